@@ -1,0 +1,22 @@
+// Windows-1252 text. Inside the core, text is std::string holding Windows-1252
+// bytes, exactly as files, sentences and checksums need it; it becomes a
+// QString only at the Qt boundary, through these two functions.
+#pragma once
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace Platform::Text {
+
+// Every byte maps to one character (the five unassigned bytes 81 8D 8F 90 9D
+// map to the C1 controls of the same value, so any byte string round-trips).
+QString FromCp1252(std::string_view bytes);
+// Characters outside Windows-1252 become `replacement`.
+std::string ToCp1252(const QString& text, char replacement = '?');
+
+// UTF-8 <-> Windows-1252 conveniences for literals and std::string APIs.
+std::string Utf8ToCp1252(std::string_view utf8);
+std::string Cp1252ToUtf8(std::string_view bytes);
+
+}  // namespace Platform::Text

@@ -1,0 +1,225 @@
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "platform/errors.h"
+#include "platform/fs.h"
+#include "testenv/test_env.h"
+
+namespace {
+namespace fs = std::filesystem;
+namespace Fs = Platform::Fs;
+
+class FsTest : public TestSupport::TestEnv {};
+
+// Runs `body` and returns the error number it raised, or 0.
+template <class F>
+int ErrorOf(F&& body) {
+  try {
+    body();
+  } catch (const Platform::VbError& e) {
+    return e.number;
+  }
+  return 0;
+}
+
+std::vector<std::string> FilesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(FsTest, ResolvesEachComponentIgnoringCase) {
+  const fs::path file = WriteFile("data/RASCHTS/040/4000/4000.hdr", "header");
+  const fs::path base = Home() / "data";
+
+  EXPECT_EQ(Fs::FromBackslash("raschts\\040\\4000\\4000.HDR"), fs::path("raschts/040/4000/4000.HDR"));
+  EXPECT_EQ(Fs::Resolve(base, "raschts\\040\\4000\\4000.HDR"), file);
+  EXPECT_EQ(Fs::Resolve(base, "Raschts/040/4000/4000.Hdr"), file);
+  ASSERT_TRUE(Fs::Find(base, "RASCHTS\\040\\4000\\4000.HDR"));
+  EXPECT_EQ(Fs::ReadAll(*Fs::Find(base, "RASCHTS\\040\\4000\\4000.HDR")), "header");
+  // The native-path form, absolute.
+  EXPECT_EQ(Fs::Resolve(base / "raschts/040/4000/4000.HDR"), file);
+
+  // What does not exist keeps the spelling it was given after the last match.
+  EXPECT_EQ(Fs::Resolve(base, "raschts\\041\\X.hdr"), base / "RASCHTS" / "041" / "X.hdr");
+  EXPECT_FALSE(Fs::Find(base, "raschts\\040\\4000\\4001.hdr"));
+  EXPECT_FALSE(Fs::Find(base, "nothing\\4000.hdr"));
+}
+
+TEST_F(FsTest, ExactSpellingWinsOverOtherCases) {
+  WriteFile("d/Chart.txt", "mixed");
+  WriteFile("d/chart.txt", "lower");
+  EXPECT_EQ(Fs::ReadAll(Fs::Resolve(Home() / "d", "chart.txt")), "lower");
+  EXPECT_EQ(Fs::ReadAll(Fs::Resolve(Home() / "d", "Chart.txt")), "mixed");
+  // Neither spelling exact: the first in case-insensitive, then byte order.
+  EXPECT_EQ(Fs::Resolve(Home() / "d", "CHART.TXT"), Home() / "d" / "Chart.txt");
+}
+
+TEST(FsPaths, SafeRelative) {
+  struct Case {
+    const char* path;
+    bool safe;
+  } cases[] = {
+      {"raschts\\040\\4000\\4000.HDR", true},
+      {"a/b.txt", true},
+      {"name.with..dots", true},
+      {"", false},
+      {"..\\secret", false},
+      {"a\\..\\..\\b", false},
+      {"a/../b", false},
+      {"\\abs", false},
+      {"/etc/passwd", false},
+      {"C:\\x", false},
+      {"c:x", false},
+      {"a\\\\b", false},
+      {"a\\", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Fs::SafeRelative(c.path), c.safe) << c.path;
+}
+
+TEST(FsPaths, WildcardsFollowWindows) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool match;
+  } cases[] = {
+      {"*.Hdr", "4000.HDR", true},
+      {"*.hdr", "4000.hdr.bak", false},
+      {"qlx?????.rte", "QLX00000.RTE", true},
+      {"qlx?????.rte", "QLX0000.RTE", false},
+      {"qlx?????.rte", "QLX000000.RTE", false},
+      {"*.*", "README", true},
+      {"*.*", "a.b.c", true},
+      {"*", "anything", true},
+      {"a*b*c", "aXXbYYc", true},
+      {"a*b*c", "aXXbYY", false},
+      {"data.*", "data", true},
+      {"*.", "noext", true},
+      {"*.", "has.ext", false},
+      {"?", "", false},
+      {"", "", true},
+      {"Ä*.txt", "äpfel.TXT", true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Fs::WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " vs " << c.name;
+}
+
+TEST_F(FsTest, ListsSortedIgnoringCaseWithKinds) {
+  const fs::path dir = MakeDir("list");
+  for (const char* name : {"b.hdr", "A.HDR", "c.Hdr", "B.hdr", "a.txt", "_x.hdr"}) WriteFile(std::string("list/") + name, "");
+  fs::create_directories(dir / "Sub.hdr");
+  fs::create_directories(dir / "other");
+
+  EXPECT_EQ(Fs::List(dir, "*.Hdr"),
+            (std::vector<std::string>{"_x.hdr", "A.HDR", "B.hdr", "b.hdr", "c.Hdr"}));
+  EXPECT_EQ(Fs::List(dir, "*", Fs::ListKind::Folders), (std::vector<std::string>{"other", "Sub.hdr"}));
+  EXPECT_EQ(Fs::List(dir, "*.hdr", Fs::ListKind::Both),
+            (std::vector<std::string>{"_x.hdr", "A.HDR", "B.hdr", "b.hdr", "c.Hdr", "Sub.hdr"}));
+  EXPECT_TRUE(Fs::List(Home() / "missing").empty());
+  EXPECT_TRUE(Fs::List(dir / "a.txt").empty());
+}
+
+TEST(FsText, SplitLinesAcceptsEveryLineEnd) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\nb\n", {"a", "b"}},
+      {"a\rb\r", {"a", "b"}},
+      {"a\r\n\r\nb", {"a", "", "b"}},
+      {"a\n\rb", {"a", "", "b"}},  // LF then CR: two line ends
+      {"mixed\rcr\nlf\r\ncrlf", {"mixed", "cr", "lf", "crlf"}},
+      {"", {}},
+      {"\r\n", {""}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Fs::SplitLines(c.text), c.lines) << c.text;
+}
+
+TEST_F(FsTest, ReadLinesAndReadErrors) {
+  const fs::path file = WriteFile("t/lines.txt", "one\r\ntwo\rthree\nfour");
+  EXPECT_EQ(Fs::ReadLines(file), (std::vector<std::string>{"one", "two", "three", "four"}));
+  const std::string binary("\x00\xff\r\x1a", 4);
+  EXPECT_EQ(Fs::ReadAll(WriteFile("t/bin", binary)), binary);
+
+  EXPECT_EQ(ErrorOf([&] { Fs::ReadAll(Home() / "t" / "missing.txt"); }), 53);
+  EXPECT_EQ(ErrorOf([&] { Fs::ReadAll(Home() / "nofolder" / "missing.txt"); }), 76);
+  EXPECT_EQ(ErrorOf([&] { Fs::ReadAll(file / "below-a-file"); }), 76);
+  EXPECT_EQ(ErrorOf([&] { Fs::ReadAll(Home() / "t"); }), 75);
+}
+
+TEST(FsErrors, ErrnoMapsToRuntimeNumbers) {
+  EXPECT_EQ(Fs::ErrorNumberFromErrno(ENOENT), 53);
+  for (int e : {EACCES, EPERM, EROFS, EISDIR}) EXPECT_EQ(Fs::ErrorNumberFromErrno(e), 75) << e;
+  for (int e : {ENODEV, ENXIO}) EXPECT_EQ(Fs::ErrorNumberFromErrno(e), 68) << e;
+  EXPECT_EQ(Fs::ErrorNumberFromErrno(ENOMEDIUM), 71);
+}
+
+TEST_F(FsTest, AtomicWriteReplacesAndKeepsMode) {
+  const fs::path file = WriteFile("w/out.txt", "old contents");
+  ::chmod(file.c_str(), 0640);
+  Fs::AtomicWrite(file, "new");
+  EXPECT_EQ(Fs::ReadAll(file), "new");
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  if (::geteuid() == 0) {  // root rewriting somebody's file leaves it theirs
+    ASSERT_EQ(::chown(file.c_str(), 4321, 4321), 0);
+    Fs::AtomicWrite(file, "newer");
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 4321u);
+  }
+  Fs::AtomicWriteLines(Home() / "w" / "lines.txt", {"a", "b"});
+  EXPECT_EQ(Fs::ReadAll(Home() / "w" / "lines.txt"), "a\r\nb\r\n");
+  Fs::AtomicWriteLines(Home() / "w" / "lines.txt", {"a", "b"}, false);
+  EXPECT_EQ(Fs::ReadAll(Home() / "w" / "lines.txt"), "a\nb\n");
+  EXPECT_EQ(FilesIn(Home() / "w"), (std::vector<std::string>{"lines.txt", "out.txt"}));
+
+  // Through a link the target is rewritten and the link stays.
+  fs::create_symlink(file, Home() / "w" / "link.txt");
+  Fs::AtomicWrite(Home() / "w" / "link.txt", "via link");
+  EXPECT_TRUE(fs::is_symlink(Home() / "w" / "link.txt"));
+  EXPECT_EQ(Fs::ReadAll(file), "via link");
+}
+
+// The write itself fails half way (the file size limit stops it; root
+// cannot write past it either): the old file stays, no temporary is left.
+TEST_F(FsTest, AtomicWriteFailingMidWayKeepsOldFile) {
+  const fs::path file = WriteFile("w/chart.dat", "old contents");
+  const std::string big(1 << 20, 'x');
+
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const int number = ErrorOf([&] { Fs::AtomicWrite(file, big); });
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+
+  EXPECT_EQ(number, 75);
+  EXPECT_EQ(Fs::ReadAll(file), "old contents");
+  EXPECT_EQ(FilesIn(Home() / "w"), (std::vector<std::string>{"chart.dat"}));
+}
+
+TEST_F(FsTest, AtomicWriteThatCannotStartOrFinish) {
+  const fs::path plain = WriteFile("w/plain.txt", "keep");
+  // The folder is a file: path not found, and the file is untouched.
+  EXPECT_EQ(ErrorOf([&] { Fs::AtomicWrite(plain / "x.txt", "data"); }), 76);
+  EXPECT_EQ(ErrorOf([&] { Fs::AtomicWrite(Home() / "nofolder" / "x.txt", "data"); }), 76);
+  EXPECT_EQ(Fs::ReadAll(plain), "keep");
+  // The target is a folder: access error, the folder and its contents stay.
+  WriteFile("w/folder/inside.txt", "inside");
+  EXPECT_EQ(ErrorOf([&] { Fs::AtomicWrite(Home() / "w" / "folder", "data"); }), 75);
+  EXPECT_EQ(Fs::ReadAll(Home() / "w" / "folder" / "inside.txt"), "inside");
+  EXPECT_EQ(FilesIn(Home() / "w"), (std::vector<std::string>{"folder", "plain.txt"}));
+}
+
+}  // namespace

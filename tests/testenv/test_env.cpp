@@ -1,0 +1,76 @@
+#include "testenv/test_env.h"
+
+#include <QCoreApplication>
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/errors.h"
+
+namespace TestSupport {
+namespace fs = std::filesystem;
+
+namespace {
+const char* const kVars[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
+                             "XDG_RUNTIME_DIR", "XDG_DOCUMENTS_DIR", "SUITE_COMMON_DATA",
+                             "SUITE_PROGRAM_DIR"};
+}
+
+void TestEnv::SetUp() {
+  m_home = std::make_unique<QTemporaryDir>();
+  ASSERT_TRUE(m_home->isValid());
+  const fs::path home = Home();
+  auto set = [&](const char* var, const fs::path& p) {
+    fs::create_directories(p);
+    setenv(var, p.c_str(), 1);
+  };
+  set("HOME", home);
+  set("XDG_CONFIG_HOME", home / ".config");
+  set("XDG_DATA_HOME", home / ".local/share");
+  set("XDG_CACHE_HOME", home / ".cache");
+  set("XDG_RUNTIME_DIR", home / "run");
+  fs::permissions(home / "run", fs::perms::owner_all, fs::perm_options::replace);
+  set("XDG_DOCUMENTS_DIR", home / "Documents");
+  set("SUITE_COMMON_DATA", home / "common");
+  set("SUITE_PROGRAM_DIR", home / "program");
+
+  m_prompter = std::make_shared<Platform::ScriptedPrompter>();
+  Platform::SetPrompter(m_prompter);
+  m_clock = std::make_shared<Platform::ManualClock>();
+  Platform::SetClock(m_clock);
+}
+
+void TestEnv::TearDown() {
+  Platform::SetPrompter(nullptr);
+  Platform::SetClock(nullptr);
+  Platform::SetErrorReporter(nullptr);
+  for (const char* v : kVars) unsetenv(v);
+  m_home.reset();
+}
+
+fs::path TestEnv::Home() const { return fs::path(m_home->path().toStdString()); }
+fs::path TestEnv::ConfigHome() const { return Home() / ".config"; }
+fs::path TestEnv::DataHome() const { return Home() / ".local/share"; }
+fs::path TestEnv::CommonData() const { return Home() / "common"; }
+fs::path TestEnv::ProgramDir() const { return Home() / "program"; }
+
+fs::path TestEnv::MakeDir(const std::string& name) const {
+  fs::path p = Home() / name;
+  fs::create_directories(p);
+  return p;
+}
+
+fs::path TestEnv::WriteFile(const std::string& relative, const std::string& bytes) const {
+  fs::path p = Home() / relative;
+  fs::create_directories(p.parent_path());
+  std::ofstream out(p, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return p;
+}
+
+fs::path SharedData() {
+  fs::path p(SHARED_DATA_DIR);
+  std::error_code ec;
+  return fs::is_directory(p, ec) ? p : fs::path();
+}
+
+}  // namespace TestSupport

@@ -1,0 +1,52 @@
+// The fixture every test uses: a temporary home with its own XDG folders, a
+// scripted prompter and a manual clock, all put back when the test ends.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/prompter.h"
+
+namespace TestSupport {
+
+class TestEnv : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The temporary home and the folders inside it.
+  std::filesystem::path Home() const;
+  std::filesystem::path ConfigHome() const;   // $XDG_CONFIG_HOME
+  std::filesystem::path DataHome() const;     // $XDG_DATA_HOME
+  std::filesystem::path CommonData() const;   // $SUITE_COMMON_DATA
+  std::filesystem::path ProgramDir() const;   // $SUITE_PROGRAM_DIR
+  // A fresh empty folder under the home.
+  std::filesystem::path MakeDir(const std::string& name) const;
+  // Writes bytes to a file under the home (folders made as needed) and returns its path.
+  std::filesystem::path WriteFile(const std::string& relative, const std::string& bytes) const;
+
+  Platform::ScriptedPrompter& Prompter() { return *m_prompter; }
+  Platform::ManualClock& Clock() { return *m_clock; }
+
+ private:
+  std::unique_ptr<QTemporaryDir> m_home;
+  std::shared_ptr<Platform::ScriptedPrompter> m_prompter;
+  std::shared_ptr<Platform::ManualClock> m_clock;
+};
+
+// The shared reference data folder (../shared/data), or "" when absent;
+// tests call GTEST_SKIP() when it is empty.
+std::filesystem::path SharedData();
+
+}  // namespace TestSupport
+
+// Skips the test when the shared reference data are not present.
+#define REQUIRE_SHARED_DATA()                                              \
+  do {                                                                     \
+    if (::TestSupport::SharedData().empty()) GTEST_SKIP() << "no shared data"; \
+  } while (0)
