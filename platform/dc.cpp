@@ -1,0 +1,508 @@
+#include "platform/dc.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygon>
+#include <QRegion>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/text.h"
+
+namespace Platform {
+
+uint32_t ToQRgb(ColourRef c) { return qRgb(RedOf(c), GreenOf(c), BlueOf(c)); }
+ColourRef FromQRgb(uint32_t rgb) { return Rgb(qRed(rgb), qGreen(rgb), qBlue(rgb)); }
+
+QImage MakeIndexedImage(int width, int height, const Palette& palette) {
+  if (width <= 0 || height <= 0) return {};
+  QImage image(width, height, QImage::Format_Indexed8);
+  QList<QRgb> table;
+  for (size_t i = 0; i < palette.size() && i < 256; ++i) table.push_back(ToQRgb(palette[i]));
+  if (table.isEmpty()) table.push_back(qRgb(0, 0, 0));
+  image.setColorTable(table);
+  image.fill(0);
+  return image;
+}
+
+void BrushFromFillStyle(int fillStyle, BrushStyle& style, Hatch& hatch) {
+  // 2 horizontal, 3 vertical, 4 upward diagonal (/), 5 downward diagonal (\), 6 cross, 7 diagonal cross.
+  static const Hatch hatches[] = {Hatch::Horizontal, Hatch::Vertical, Hatch::BDiagonal,
+                                  Hatch::FDiagonal, Hatch::Cross, Hatch::DiagCross};
+  hatch = Hatch::Horizontal;
+  if (fillStyle == 0) {
+    style = BrushStyle::Solid;
+  } else if (fillStyle >= 2 && fillStyle <= 7) {
+    style = BrushStyle::Hatched;
+    hatch = hatches[fillStyle - 2];
+  } else {
+    style = BrushStyle::Null;
+  }
+}
+
+struct Dc::SavedState {
+  ColourRef penColour;
+  int penWidth;
+  PenStyle penStyle;
+  DrawMode drawMode;
+  ColourRef brushColour;
+  BrushStyle brushStyle;
+  Hatch hatch;
+  FillMode fillMode;
+  Palette palette;
+  ColourRef textColour, backColour;
+  BackMode backMode;
+  int textAlign;
+  FontSpec font;
+  Point current;
+};
+
+Dc::Dc(QImage* image) : m_device(image), m_image(image) { Begin(); }
+
+Dc::Dc(QPixmap* pixmap) : m_device(pixmap) { Begin(); }
+
+Dc::Dc(QPaintDevice* device, QPainter* activePainter) : m_device(device) {
+  if (device && device->devType() == QInternal::Image) m_image = static_cast<QImage*>(device);
+  if (activePainter && activePainter->isActive()) {
+    m_painter = activePainter;
+    m_painter->save();  // what we change is put back when the Dc ends
+    m_painter->setRenderHint(QPainter::Antialiasing, false);
+    m_painter->setRenderHint(QPainter::LosslessImageRendering, true);
+  } else {
+    Begin();
+  }
+}
+
+Dc::~Dc() {
+  if (!m_painter) return;
+  if (m_ownPainter) {
+    m_ownPainter->end();
+  } else {
+    while (!m_saved.empty()) {
+      m_saved.pop_back();
+      m_painter->restore();
+    }
+    m_painter->restore();
+  }
+}
+
+void Dc::Begin() {
+  if (!m_device) return;
+  if (m_image && (m_image->isNull() || m_image->format() == QImage::Format_Indexed8 ||
+                  m_image->format() == QImage::Format_Mono ||
+                  m_image->format() == QImage::Format_MonoLSB))
+    return;
+  if (m_device->devType() == QInternal::Pixmap && static_cast<QPixmap*>(m_device)->isNull()) return;
+  auto painter = std::make_unique<QPainter>();
+  if (!painter->begin(m_device)) return;
+  painter->setRenderHint(QPainter::Antialiasing, false);
+  painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+  // Pictures keep their exact colours in a PDF (no JPEG).
+  painter->setRenderHint(QPainter::LosslessImageRendering, true);
+  m_ownPainter = std::move(painter);
+  m_painter = m_ownPainter.get();
+}
+
+bool Dc::IsValid() const { return m_painter != nullptr && m_painter->isActive(); }
+
+bool Dc::IsRaster() const {
+  return IsValid() && m_painter->paintEngine() &&
+         m_painter->paintEngine()->type() == QPaintEngine::Raster;
+}
+
+int Dc::Width() const { return m_device ? m_device->width() : 0; }
+int Dc::Height() const { return m_device ? m_device->height() : 0; }
+int Dc::DpiX() const { return m_device ? m_device->logicalDpiX() : 0; }
+int Dc::DpiY() const { return m_device ? m_device->logicalDpiY() : 0; }
+
+void Dc::CopyStateFrom(const Dc& other) {
+  m_penColour = other.m_penColour;
+  m_penWidth = other.m_penWidth;
+  m_penStyle = other.m_penStyle;
+  m_drawMode = other.m_drawMode;
+  m_brushColour = other.m_brushColour;
+  m_brushStyle = other.m_brushStyle;
+  m_hatch = other.m_hatch;
+  m_fillMode = other.m_fillMode;
+  m_palette = other.m_palette;
+  m_textColour = other.m_textColour;
+  m_backColour = other.m_backColour;
+  m_backMode = other.m_backMode;
+  m_textAlign = other.m_textAlign;
+  m_font = other.m_font;
+  m_current = other.m_current;
+}
+
+int Dc::Save() {
+  if (!IsValid()) return 0;
+  m_saved.push_back({m_penColour, m_penWidth, m_penStyle, m_drawMode, m_brushColour, m_brushStyle,
+                     m_hatch, m_fillMode, m_palette, m_textColour, m_backColour, m_backMode,
+                     m_textAlign, m_font, m_current});
+  m_painter->save();
+  return static_cast<int>(m_saved.size());
+}
+
+bool Dc::Restore(int level) {
+  const int depth = static_cast<int>(m_saved.size());
+  const int target = level < 0 ? depth + level : level - 1;  // depth to keep
+  if (!IsValid() || level == 0 || target < 0 || target >= depth) return false;
+  while (static_cast<int>(m_saved.size()) > target) {
+    const SavedState s = m_saved.back();
+    m_saved.pop_back();
+    m_painter->restore();
+    m_penColour = s.penColour;
+    m_penWidth = s.penWidth;
+    m_penStyle = s.penStyle;
+    m_drawMode = s.drawMode;
+    m_brushColour = s.brushColour;
+    m_brushStyle = s.brushStyle;
+    m_hatch = s.hatch;
+    m_fillMode = s.fillMode;
+    m_palette = s.palette;
+    m_textColour = s.textColour;
+    m_backColour = s.backColour;
+    m_backMode = s.backMode;
+    m_textAlign = s.textAlign;
+    m_font = s.font;
+    m_current = s.current;
+  }
+  return true;
+}
+
+void Dc::SetForeColour(ColourRef colour) { m_penColour = colour; }
+void Dc::SetDrawWidth(int width) { m_penWidth = std::max(1, width); }
+void Dc::SetDrawStyle(PenStyle style) { m_penStyle = style; }
+void Dc::SetDrawMode(DrawMode mode) { m_drawMode = mode; }
+void Dc::SetFillColour(ColourRef colour) { m_brushColour = colour; }
+void Dc::SetFillStyle(BrushStyle style, Hatch hatch) {
+  m_brushStyle = style;
+  const int h = static_cast<int>(hatch);
+  m_hatch = (h >= 0 && h <= 5) ? hatch : Hatch::Horizontal;
+}
+void Dc::SelectPalette(const Palette& palette) { m_palette = palette; }
+void Dc::SetFont(const FontSpec& font) { m_font = font; }
+
+uint32_t Dc::Resolve(ColourRef colour) const {
+  if ((colour & 0xFF000000u) == 0x01000000u) {
+    const size_t index = colour & 0xFFFF;
+    return index < m_palette.size() ? ToQRgb(m_palette[index]) : qRgb(0, 0, 0);
+  }
+  return ToQRgb(colour & 0x00FFFFFFu);
+}
+
+void Dc::ApplyPen() {
+  QColor colour = QColor::fromRgb(Resolve(m_penColour));
+  if (m_drawMode == DrawMode::Black) colour = Qt::black;
+  if (m_drawMode == DrawMode::White || m_drawMode == DrawMode::Not) colour = Qt::white;
+  if (m_penStyle == PenStyle::Null) {
+    m_painter->setPen(Qt::NoPen);
+    return;
+  }
+  QPen pen(colour);
+  pen.setWidth(m_penWidth);
+  static const Qt::PenStyle styles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine,
+                                        Qt::DashDotLine, Qt::DashDotDotLine, Qt::NoPen,
+                                        Qt::SolidLine};
+  const int s = static_cast<int>(m_penStyle);
+  pen.setStyle(s >= 0 && s <= 6 ? styles[s] : Qt::SolidLine);
+  // One-pixel lines leave out their end point; wide lines have round ends.
+  pen.setCapStyle(m_penWidth <= 1 ? Qt::FlatCap : Qt::RoundCap);
+  pen.setJoinStyle(m_penWidth <= 1 ? Qt::MiterJoin : Qt::RoundJoin);
+  m_painter->setPen(pen);
+}
+
+void Dc::ApplyBrush() {
+  QColor colour = QColor::fromRgb(Resolve(m_brushColour));
+  if (m_drawMode == DrawMode::Black) colour = Qt::black;
+  if (m_drawMode == DrawMode::White || m_drawMode == DrawMode::Not) colour = Qt::white;
+  switch (m_brushStyle) {
+    case BrushStyle::Solid:
+      m_painter->setBrush(colour);
+      break;
+    case BrushStyle::Hatched: {
+      static const Qt::BrushStyle hatches[] = {Qt::HorPattern,   Qt::VerPattern,
+                                               Qt::FDiagPattern, Qt::BDiagPattern,
+                                               Qt::CrossPattern, Qt::DiagCrossPattern};
+      m_painter->setBrush(QBrush(colour, hatches[static_cast<int>(m_hatch)]));
+      break;
+    }
+    default:
+      m_painter->setBrush(Qt::NoBrush);
+  }
+  // Hatches are laid on the background colour in opaque mode.
+  m_painter->setBackground(QColor::fromRgb(Resolve(m_backColour)));
+  m_painter->setBackgroundMode(m_backMode == BackMode::Opaque ? Qt::OpaqueMode
+                                                              : Qt::TransparentMode);
+}
+
+void Dc::ApplyMode() {
+  QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
+  if (IsRaster()) {
+    switch (m_drawMode) {
+      case DrawMode::Xor: mode = QPainter::RasterOp_SourceXorDestination; break;
+      case DrawMode::NotXor: mode = QPainter::RasterOp_NotSourceXorDestination; break;
+      case DrawMode::Mask: mode = QPainter::RasterOp_SourceAndDestination; break;
+      case DrawMode::Merge: mode = QPainter::RasterOp_SourceOrDestination; break;
+      // Not: white xor destination inverts it.
+      case DrawMode::Not: mode = QPainter::RasterOp_SourceXorDestination; break;
+      default: break;
+    }
+  }
+  m_painter->setCompositionMode(mode);
+}
+
+int Dc::IntersectClip(const Rect& rect) {
+  if (!IsValid()) return RegionError;
+  const QRect r(rect.left, rect.top, std::max(0, rect.Width()), std::max(0, rect.Height()));
+  m_painter->setClipRect(r, m_painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+  const QRegion region = m_painter->clipRegion().intersected(QRect(0, 0, Width(), Height()));
+  if (region.isEmpty()) return NullRegion;
+  return region.rectCount() == 1 ? SimpleRegion : ComplexRegion;
+}
+
+void Dc::ClearClip() {
+  if (IsValid()) m_painter->setClipping(false);
+}
+
+void Dc::MoveTo(int x, int y) { m_current = {x, y}; }
+
+void Dc::LineTo(int x, int y) {
+  if (IsValid() && m_drawMode != DrawMode::Nop) {
+    ApplyPen();
+    ApplyMode();
+    m_painter->drawLine(m_current.x, m_current.y, x, y);
+  }
+  m_current = {x, y};
+}
+
+static QPolygon ToPolygon(const std::vector<Point>& points) {
+  QPolygon polygon;
+  polygon.reserve(static_cast<int>(points.size()));
+  for (const Point& p : points) polygon << QPoint(p.x, p.y);
+  return polygon;
+}
+
+void Dc::Polyline(const std::vector<Point>& points) {
+  if (!IsValid() || points.size() < 2 || m_drawMode == DrawMode::Nop) return;
+  ApplyPen();
+  ApplyMode();
+  m_painter->drawPolyline(ToPolygon(points));
+}
+
+void Dc::Polygon(const std::vector<Point>& points) {
+  if (!IsValid() || points.size() < 2 || m_drawMode == DrawMode::Nop) return;
+  ApplyPen();
+  ApplyBrush();
+  ApplyMode();
+  m_painter->drawPolygon(ToPolygon(points),
+                         m_fillMode == FillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill);
+}
+
+void Dc::Rectangle(const Rect& rect) {
+  if (!IsValid() || rect.Width() < 1 || rect.Height() < 1 || m_drawMode == DrawMode::Nop) return;
+  ApplyPen();
+  ApplyBrush();
+  ApplyMode();
+  m_painter->drawRect(QRect(rect.left, rect.top, rect.Width() - 1, rect.Height() - 1));
+}
+
+void Dc::Ellipse(const Rect& rect) {
+  if (!IsValid() || rect.Width() < 1 || rect.Height() < 1 || m_drawMode == DrawMode::Nop) return;
+  ApplyPen();
+  ApplyBrush();
+  ApplyMode();
+  m_painter->drawEllipse(QRect(rect.left, rect.top, rect.Width() - 1, rect.Height() - 1));
+}
+
+void Dc::FillRect(const Rect& rect, ColourRef colour) {
+  if (!IsValid() || rect.Width() < 1 || rect.Height() < 1) return;
+  m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  m_painter->fillRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()),
+                      QColor::fromRgb(Resolve(colour)));
+}
+
+void Dc::SetPixel(int x, int y, ColourRef colour) {
+  if (!IsValid()) return;
+  m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  m_painter->fillRect(QRect(x, y, 1, 1), QColor::fromRgb(Resolve(colour)));
+}
+
+ColourRef Dc::GetPixel(int x, int y) const {
+  if (!m_image || !IsRaster() || !m_image->valid(x, y)) return InvalidColour;
+  return FromQRgb(m_image->pixel(x, y));
+}
+
+static QFont MakeFont(const FontSpec& wanted, const QPaintDevice* device) {
+  QFont font(QString::fromStdString(wanted.face.empty() ? "Arial" : wanted.face));
+  int pixels = std::abs(wanted.height);
+  if (pixels == 0) pixels = 13;
+  font.setPixelSize(pixels);
+  const int weight = wanted.weight <= 0 ? 400 : std::clamp(wanted.weight, 100, 900);
+  font.setWeight(static_cast<QFont::Weight>(weight));
+  font.setItalic(wanted.italic);
+  font.setUnderline(wanted.underline);
+  font.setStrikeOut(wanted.strikeOut);
+  if (wanted.height > 0 && device) {
+    // A positive height is the cell height: scale the character size to fit it.
+    const QFontMetrics metrics(font, device);
+    if (metrics.height() > 0 && metrics.height() != pixels)
+      font.setPixelSize(std::max(1, pixels * pixels / metrics.height()));
+  }
+  return font;
+}
+
+void Dc::ApplyFont() { m_painter->setFont(MakeFont(m_font, m_device)); }
+
+Size Dc::TextExtent(const std::string& text) const {
+  if (!m_device) return {};
+  const QFontMetrics metrics(MakeFont(m_font, m_device), m_device);
+  return {metrics.horizontalAdvance(Text::FromCp1252(text)), metrics.height()};
+}
+
+int Dc::TextAscent() const {
+  if (!m_device) return 0;
+  return QFontMetrics(MakeFont(m_font, m_device), m_device).ascent();
+}
+
+void Dc::TextOut(int x, int y, const std::string& text) {
+  if ((m_textAlign & Ta::UpdateCp) != 0) {
+    x = m_current.x;
+    y = m_current.y;
+  }
+  const QString qtext = Text::FromCp1252(text);
+  if (!IsValid()) return;
+  ApplyFont();
+  const QFontMetrics metrics(m_painter->font(), m_device);
+  const int width = metrics.horizontalAdvance(qtext);
+  const int horizontal = m_textAlign & 6;
+  const int vertical = m_textAlign & 24;
+  const int left = horizontal == Ta::Center ? x - width / 2 : horizontal == Ta::Right ? x - width : x;
+  const int baseline = vertical == Ta::Baseline ? y
+                       : vertical == Ta::Bottom ? y - metrics.descent()
+                                                : y + metrics.ascent();
+  m_painter->save();
+  m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  m_painter->translate(left, baseline);
+  if (m_font.escapement != 0) m_painter->rotate(-m_font.escapement / 10.0);
+  if (m_backMode == BackMode::Opaque)
+    m_painter->fillRect(QRect(0, -metrics.ascent(), width, metrics.height()),
+                        QColor::fromRgb(Resolve(m_backColour)));
+  m_painter->setPen(QColor::fromRgb(Resolve(m_textColour)));
+  m_painter->drawText(0, 0, qtext);
+  m_painter->restore();
+  if ((m_textAlign & Ta::UpdateCp) != 0 && horizontal == Ta::Left) m_current.x = x + width;
+}
+
+int Dc::DrawText(const std::string& text, Rect& rect, int flags) {
+  if (!m_device) return 0;
+  QString qtext = Text::FromCp1252(text);
+  qtext.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  qtext.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  if ((flags & Dt::SingleLine) != 0) qtext.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  int qflags = (flags & Dt::Center) ? Qt::AlignHCenter : (flags & Dt::Right) ? Qt::AlignRight
+                                                                             : Qt::AlignLeft;
+  qflags |= (flags & Dt::VCenter) ? Qt::AlignVCenter : (flags & Dt::Bottom) ? Qt::AlignBottom
+                                                                           : Qt::AlignTop;
+  if (flags & Dt::WordBreak) qflags |= Qt::TextWordWrap;
+  const QFont font = MakeFont(m_font, m_device);
+  const QFontMetrics metrics(font, m_device);
+  if (flags & Dt::CalcRect) {
+    const int width = (flags & Dt::WordBreak) ? std::max(1, rect.Width()) : 1 << 24;
+    const QRect bounds = metrics.boundingRect(QRect(rect.left, rect.top, width, 1 << 24),
+                                              (qflags & ~Qt::AlignVertical_Mask & ~Qt::AlignHorizontal_Mask) |
+                                                  Qt::AlignLeft | Qt::AlignTop,
+                                              qtext);
+    rect.right = rect.left + bounds.width();
+    rect.bottom = rect.top + bounds.height();
+    return bounds.height();
+  }
+  if (!IsValid()) return 0;
+  const QRect box(rect.left, rect.top, rect.Width(), rect.Height());
+  m_painter->save();
+  m_painter->setFont(font);
+  m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  m_painter->setPen(QColor::fromRgb(Resolve(m_textColour)));
+  if (!(flags & Dt::NoClip)) m_painter->setClipRect(box, m_painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+  QRect drawn = metrics.boundingRect(box, qflags, qtext);
+  if (m_backMode == BackMode::Opaque)
+    m_painter->fillRect(drawn, QColor::fromRgb(Resolve(m_backColour)));
+  m_painter->drawText(box, qflags, qtext, &drawn);
+  m_painter->restore();
+  return drawn.height();
+}
+
+void Dc::BitBlt(int x, int y, int width, int height, const QImage& source, int sx, int sy,
+                RasterOp op) {
+  // Only the part of the source that exists is copied, at its own place.
+  QRect src(sx, sy, width, height);
+  const QRect inside = src.intersected(source.rect());
+  if (inside.isEmpty()) return;
+  const int dx = x + (inside.left() - sx);
+  const int dy = y + (inside.top() - sy);
+  Blit({dx, dy, dx + inside.width(), dy + inside.height()}, source,
+       {inside.left(), inside.top(), inside.right() + 1, inside.bottom() + 1}, op);
+}
+
+void Dc::BitBlt(int x, int y, int width, int height, const Dc& source, int sx, int sy,
+                RasterOp op) {
+  if (source.m_image) {
+    BitBlt(x, y, width, height, *source.m_image, sx, sy, op);
+  } else if (source.m_device && source.m_device->devType() == QInternal::Pixmap) {
+    BitBlt(x, y, width, height, static_cast<QPixmap*>(source.m_device)->toImage(), sx, sy, op);
+  }
+}
+
+void Dc::StretchBlt(const Rect& dest, const QImage& source, const Rect& src, RasterOp op) {
+  Blit(dest, source, src, op);
+}
+
+void Dc::Blit(const Rect& dest, const QImage& source, const Rect& src, RasterOp op) {
+  if (!IsValid() || source.isNull() || dest.Width() == 0 || dest.Height() == 0 ||
+      src.Width() <= 0 || src.Height() <= 0)
+    return;
+  QImage part = source.copy(QRect(src.left, src.top, src.Width(), src.Height()));
+  if (part.isNull()) return;
+  // A negative destination size mirrors the picture, as it does on Windows.
+  QRect target(dest.left, dest.top, dest.Width(), dest.Height());
+  if (dest.Width() < 0 || dest.Height() < 0) {
+    part = part.mirrored(dest.Width() < 0, dest.Height() < 0);
+    target = target.normalized();
+  }
+  QPainter::CompositionMode mode = QPainter::CompositionMode_Source;
+  if (IsRaster()) {
+    switch (op) {
+      case SRCAND: mode = QPainter::RasterOp_SourceAndDestination; break;
+      case SRCPAINT: mode = QPainter::RasterOp_SourceOrDestination; break;
+      case SRCINVERT: mode = QPainter::RasterOp_SourceXorDestination; break;
+      case NOTSRCCOPY: mode = QPainter::RasterOp_NotSource; break;
+      default: break;
+    }
+    if (part.format() != QImage::Format_RGB32) part = part.convertToFormat(QImage::Format_RGB32);
+  } else {
+    // The page cannot be read back: white leaves the page alone under AND,
+    // black under OR and XOR.
+    part = part.convertToFormat(QImage::Format_ARGB32);
+    if (op == NOTSRCCOPY) {
+      part.invertPixels(QImage::InvertRgb);
+    } else if (op == SRCAND || op == SRCPAINT || op == SRCINVERT) {
+      const QRgb clear = op == SRCAND ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+      for (int row = 0; row < part.height(); ++row) {
+        auto* line = reinterpret_cast<QRgb*>(part.scanLine(row));
+        for (int col = 0; col < part.width(); ++col)
+          if ((line[col] | 0xFF000000u) == clear) line[col] = 0;
+      }
+    }
+    mode = QPainter::CompositionMode_SourceOver;
+  }
+  m_painter->save();
+  m_painter->setCompositionMode(mode);
+  m_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+  m_painter->drawImage(target, part);
+  m_painter->restore();
+}
+
+}  // namespace Platform

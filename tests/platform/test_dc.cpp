@@ -1,0 +1,407 @@
+// The device context on raster images: draw modes, raster operations,
+// hatches, palettes, state saving and text measuring.
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <random>
+
+#include "platform/dc.h"
+#include "tests/testenv/test_env.h"
+
+using namespace Platform;
+
+namespace {
+
+class DcTest : public TestSupport::TestEnv {};
+
+// A busy background so that xor and the raster operations meet every bit.
+QImage Noise(int width, int height, unsigned seed) {
+  QImage image(width, height, QImage::Format_RGB32);
+  std::mt19937 random(seed);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) image.setPixel(x, y, 0xFF000000u | (random() & 0xFFFFFFu));
+  return image;
+}
+
+QImage White(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  return image;
+}
+
+bool SameImage(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return false;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if ((a.pixel(x, y) & 0xFFFFFFu) != (b.pixel(x, y) & 0xFFFFFFu)) return false;
+  return true;
+}
+
+// Bounding box of the pixels that are not white, as left, top, right, bottom (exclusive).
+Rect InkBox(const QImage& image) {
+  Rect box{image.width(), image.height(), 0, 0};
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if ((image.pixel(x, y) & 0xFFFFFFu) != 0xFFFFFFu) {
+        box.left = std::min(box.left, x);
+        box.top = std::min(box.top, y);
+        box.right = std::max(box.right, x + 1);
+        box.bottom = std::max(box.bottom, y + 1);
+      }
+  return box;
+}
+
+}  // namespace
+
+TEST_F(DcTest, XorDrawingTwiceRestoresTheImage) {
+  const QImage original = Noise(64, 48, 1);
+  QImage image = original;
+  const ColourRef colour = Rgb(0xC3, 0x5A, 0x0F);
+  auto draw = [&](Dc& dc) {
+    dc.SetDrawMode(DrawMode::Xor);
+    dc.SetForeColour(colour);
+    dc.SetFillColour(colour);
+    dc.SetFillStyle(BrushStyle::Solid);
+    dc.MoveTo(2, 3);
+    dc.LineTo(60, 40);
+    dc.SetDrawWidth(3);
+    dc.Polyline({{5, 40}, {30, 10}, {55, 44}});
+    dc.SetDrawWidth(1);
+    dc.Rectangle({10, 10, 30, 20});
+    dc.Ellipse({35, 5, 60, 25});
+  };
+  {
+    Dc dc(&image);
+    ASSERT_TRUE(dc.IsRaster());
+    draw(dc);
+    // A point on the first line is the background xor the colour.
+    const uint32_t before = original.pixel(2, 3) & 0xFFFFFFu;
+    EXPECT_EQ(image.pixel(2, 3) & 0xFFFFFFu, before ^ (ToQRgb(colour) & 0xFFFFFFu));
+  }
+  EXPECT_FALSE(SameImage(image, original));
+  {
+    Dc dc(&image);
+    draw(dc);
+  }
+  EXPECT_TRUE(SameImage(image, original));
+}
+
+TEST_F(DcTest, DrawModesCombinePenAndBackground) {
+  struct Case {
+    DrawMode mode;
+    uint32_t (*expect)(uint32_t pen, uint32_t dst);
+  } cases[] = {
+      {DrawMode::Copy, [](uint32_t p, uint32_t) { return p; }},
+      {DrawMode::Xor, [](uint32_t p, uint32_t d) { return p ^ d; }},
+      {DrawMode::Mask, [](uint32_t p, uint32_t d) { return p & d; }},
+      {DrawMode::Merge, [](uint32_t p, uint32_t d) { return p | d; }},
+      {DrawMode::Not, [](uint32_t, uint32_t d) { return ~d & 0xFFFFFFu; }},
+      {DrawMode::Nop, [](uint32_t, uint32_t d) { return d; }},
+  };
+  const ColourRef pen = Rgb(0x81, 0x3C, 0xF0);
+  for (const Case& c : cases) {
+    const QImage original = Noise(20, 4, 7);
+    QImage image = original;
+    {
+      Dc dc(&image);
+      dc.SetDrawMode(c.mode);
+      dc.SetForeColour(pen);
+      dc.MoveTo(0, 1);
+      dc.LineTo(20, 1);
+    }
+    for (int x = 0; x < 20; ++x) {
+      const uint32_t dst = original.pixel(x, 1) & 0xFFFFFFu;
+      EXPECT_EQ(image.pixel(x, 1) & 0xFFFFFFu, c.expect(ToQRgb(pen) & 0xFFFFFFu, dst))
+          << "mode " << static_cast<int>(c.mode) << " x " << x;
+      EXPECT_EQ(image.pixel(x, 0), original.pixel(x, 0));
+    }
+  }
+}
+
+TEST_F(DcTest, BitBltRasterOperationsPerPixel) {
+  struct Case {
+    RasterOp op;
+    uint32_t (*expect)(uint32_t src, uint32_t dst);
+  } cases[] = {
+      {SRCCOPY, [](uint32_t s, uint32_t) { return s; }},
+      {SRCAND, [](uint32_t s, uint32_t d) { return s & d; }},
+      {SRCPAINT, [](uint32_t s, uint32_t d) { return s | d; }},
+      {SRCINVERT, [](uint32_t s, uint32_t d) { return s ^ d; }},
+      {NOTSRCCOPY, [](uint32_t s, uint32_t) { return ~s & 0xFFFFFFu; }},
+  };
+  const QImage source = Noise(16, 16, 3);
+  for (const Case& c : cases) {
+    const QImage original = Noise(40, 30, 5);
+    QImage image = original;
+    {
+      Dc dc(&image);
+      dc.BitBlt(10, 8, 12, 10, source, 2, 3, c.op);
+    }
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 40; ++x) {
+        const uint32_t dst = original.pixel(x, y) & 0xFFFFFFu;
+        const bool inside = x >= 10 && x < 22 && y >= 8 && y < 18;
+        const uint32_t want =
+            inside ? c.expect(source.pixel(x - 8, y - 5) & 0xFFFFFFu, dst) : dst;
+        ASSERT_EQ(image.pixel(x, y) & 0xFFFFFFu, want)
+            << "op " << std::hex << c.op << std::dec << " at " << x << "," << y;
+      }
+  }
+}
+
+TEST_F(DcTest, MaskedIconKeepsTheBackgroundAroundIt) {
+  // The usual masked picture: AND a mask (black shape on white), then OR
+  // the picture (colour shape on black). Dark pixels under the white part of
+  // the mask survive SRCAND; the shape ends up in its own colours.
+  QImage image = Noise(8, 8, 9);
+  const QImage original = image;
+  QImage mask = White(8, 8);
+  QImage picture(8, 8, QImage::Format_RGB32);
+  picture.fill(Qt::black);
+  for (int y = 2; y < 6; ++y)
+    for (int x = 2; x < 6; ++x) {
+      mask.setPixel(x, y, qRgb(0, 0, 0));
+      picture.setPixel(x, y, qRgb(0, 200, 40));
+    }
+  {
+    Dc dc(&image);
+    dc.BitBlt(0, 0, 8, 8, mask, 0, 0, SRCAND);
+    dc.BitBlt(0, 0, 8, 8, picture, 0, 0, SRCPAINT);
+  }
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      const bool shape = x >= 2 && x < 6 && y >= 2 && y < 6;
+      EXPECT_EQ(image.pixel(x, y) & 0xFFFFFFu,
+                shape ? 0x00C828u : original.pixel(x, y) & 0xFFFFFFu);
+    }
+}
+
+TEST_F(DcTest, BitBltClipsToTheSourceAndStretchScales) {
+  QImage image = White(20, 20);
+  QImage source(4, 4, QImage::Format_RGB32);
+  source.fill(Qt::red);
+  {
+    Dc dc(&image);
+    // Only the 4 x 4 that exist are copied, at their own place.
+    dc.BitBlt(0, 0, 10, 10, source, -2, -2, SRCCOPY);
+    dc.StretchBlt({10, 10, 18, 18}, source, {0, 0, 4, 4}, SRCCOPY);
+  }
+  EXPECT_EQ(InkBox(image.copy(0, 0, 10, 10)).left, 2);
+  EXPECT_EQ(InkBox(image.copy(0, 0, 10, 10)).right, 6);
+  const Rect stretched = InkBox(image.copy(10, 10, 10, 10));
+  EXPECT_EQ(stretched.Width(), 8);
+  EXPECT_EQ(stretched.Height(), 8);
+}
+
+TEST_F(DcTest, SixHatchesRender) {
+  // Which lines a hatch draws: a pixel is inked when key(x, y) % 8 is the
+  // hatch's own offset; the cross hatches ink two families.
+  struct Case {
+    Hatch hatch;
+    int families;  // 1 or 2
+    int (*key1)(int x, int y);
+    int (*key2)(int x, int y);
+  } cases[] = {
+      {Hatch::Horizontal, 1, [](int, int y) { return y; }, nullptr},
+      {Hatch::Vertical, 1, [](int x, int) { return x; }, nullptr},
+      {Hatch::FDiagonal, 1, [](int x, int y) { return x - y + 64; }, nullptr},  // "\"
+      {Hatch::BDiagonal, 1, [](int x, int y) { return x + y; }, nullptr},       // "/"
+      {Hatch::Cross, 2, [](int, int y) { return y; }, [](int x, int) { return x; }},
+      {Hatch::DiagCross, 2, [](int x, int y) { return x - y + 64; }, [](int x, int y) { return x + y; }},
+  };
+  for (const Case& c : cases) {
+    QImage image = White(40, 40);
+    {
+      Dc dc(&image);
+      dc.SetDrawStyle(PenStyle::Null);
+      dc.SetFillColour(Rgb(0, 0, 0));
+      dc.SetFillStyle(BrushStyle::Hatched, c.hatch);
+      dc.SetBackMode(BackMode::Transparent);
+      dc.Rectangle({0, 0, 40, 40});
+    }
+    // Each family has exactly one line class fully inked, and every inked
+    // pixel lies on one of those lines.
+    int (*keys[2])(int, int) = {c.key1, c.key2};
+    int fullClass[2] = {-1, -1};
+    for (int f = 0; f < c.families; ++f) {
+      int inked[8] = {};
+      for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+          if ((image.pixel(x, y) & 0xFFFFFFu) == 0) ++inked[keys[f](x, y) % 8];
+      int full = 0;
+      for (int k = 0; k < 8; ++k)
+        if (inked[k] == 128) {  // 32 * 32 / 8 pixels per class
+          ++full;
+          fullClass[f] = k;
+        }
+      EXPECT_EQ(full, 1) << "hatch " << static_cast<int>(c.hatch) << " family " << f;
+    }
+    int stray = 0;
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) {
+        if ((image.pixel(x, y) & 0xFFFFFFu) != 0) continue;
+        bool onLine = false;
+        for (int f = 0; f < c.families; ++f) onLine = onLine || keys[f](x, y) % 8 == fullClass[f];
+        stray += onLine ? 0 : 1;
+      }
+    EXPECT_EQ(stray, 0) << "hatch " << static_cast<int>(c.hatch);
+  }
+}
+
+TEST_F(DcTest, OpaqueHatchFillsItsGapsWithTheBackColour) {
+  QImage image = White(16, 16);
+  {
+    Dc dc(&image);
+    dc.SetDrawStyle(PenStyle::Null);
+    dc.SetFillColour(Rgb(0, 0, 0));
+    dc.SetFillStyle(BrushStyle::Hatched, Hatch::Horizontal);
+    dc.SetBackColour(Rgb(255, 0, 0));
+    dc.SetBackMode(BackMode::Opaque);
+    dc.Rectangle({0, 0, 17, 17});
+  }
+  for (int y = 0; y < 16; ++y) {
+    const uint32_t p = image.pixel(3, y) & 0xFFFFFFu;
+    EXPECT_TRUE(p == 0 || p == 0xFF0000u) << y;
+  }
+}
+
+TEST_F(DcTest, FiguresLeaveOutTheirRightAndBottomEdges) {
+  QImage image = White(20, 20);
+  {
+    Dc dc(&image);
+    dc.MoveTo(2, 2);
+    dc.LineTo(10, 2);  // pixels 2..9
+    dc.Rectangle({2, 5, 12, 15});
+  }
+  EXPECT_EQ(InkBox(image.copy(0, 0, 20, 4)).right, 10);
+  const Rect box = InkBox(image.copy(0, 4, 20, 16));
+  EXPECT_EQ(box.left, 2);
+  EXPECT_EQ(box.right, 12);
+  EXPECT_EQ(box.Height(), 10);
+}
+
+TEST_F(DcTest, PixelsAndPaletteColours) {
+  QImage image = White(8, 8);
+  Dc dc(&image);
+  dc.SelectPalette({Rgb(0, 0, 0), Rgb(10, 20, 30), Rgb(200, 100, 50)});
+  dc.SetPixel(1, 1, PaletteIndex(2));
+  dc.SetPixel(2, 1, Rgb(1, 2, 3));
+  EXPECT_EQ(dc.GetPixel(1, 1), Rgb(200, 100, 50));
+  EXPECT_EQ(dc.GetPixel(2, 1), Rgb(1, 2, 3));
+  EXPECT_EQ(dc.GetPixel(8, 0), InvalidColour);
+  EXPECT_EQ(dc.GetPixel(-1, 0), InvalidColour);
+
+  // An indexed picture drawn through its colour table.
+  QImage indexed = MakeIndexedImage(2, 1, {Rgb(0, 0, 255), Rgb(0, 255, 0)});
+  indexed.setPixel(1, 0, 1);
+  dc.BitBlt(4, 4, 2, 1, indexed, 0, 0, SRCCOPY);
+  EXPECT_EQ(dc.GetPixel(4, 4), Rgb(0, 0, 255));
+  EXPECT_EQ(dc.GetPixel(5, 4), Rgb(0, 255, 0));
+}
+
+TEST_F(DcTest, SaveRestoreBringsBackStateAndClip) {
+  QImage image = White(20, 20);
+  Dc dc(&image);
+  dc.SetForeColour(Rgb(255, 0, 0));
+  const int level = dc.Save();
+  EXPECT_EQ(level, 1);
+  dc.SetForeColour(Rgb(0, 0, 255));
+  EXPECT_EQ(dc.IntersectClip({0, 0, 5, 5}), Dc::SimpleRegion);
+  dc.FillRect({0, 0, 20, 20}, Rgb(0, 0, 0));
+  EXPECT_EQ(InkBox(image).right, 5);
+  dc.Save();
+  EXPECT_EQ(dc.IntersectClip({10, 10, 15, 15}), Dc::NullRegion);
+  EXPECT_TRUE(dc.Restore(-1));
+  EXPECT_TRUE(dc.Restore(level));
+  EXPECT_EQ(dc.ForeColour(), Rgb(255, 0, 0));
+  dc.FillRect({0, 0, 20, 20}, Rgb(0, 0, 0));
+  EXPECT_EQ(InkBox(image).right, 20);
+  EXPECT_FALSE(dc.Restore(level));  // nothing saved any more
+  EXPECT_FALSE(dc.Restore(-1));
+}
+
+TEST_F(DcTest, TextMeasureMatchesWhatIsDrawn) {
+  QImage image = White(300, 100);
+  Dc dc(&image);
+  FontSpec font;
+  font.face = "Liberation Sans";
+  font.height = -20;
+  dc.SetFont(font);
+  const Size one = dc.TextExtent("Harbour");
+  const Size two = dc.TextExtent("HarbourHarbour");
+  EXPECT_GT(one.cx, 0);
+  EXPECT_GT(one.cy, 0);
+  EXPECT_NEAR(two.cx, 2 * one.cx, 2);
+  EXPECT_EQ(two.cy, one.cy);
+  font.height = -40;
+  dc.SetFont(font);
+  EXPECT_GT(dc.TextExtent("Harbour").cx, one.cx * 3 / 2);
+  font.height = -20;
+  dc.SetFont(font);
+
+  // The opaque background covers exactly the measured box, wherever the
+  // alignment puts it.
+  struct Case {
+    int align;
+    int left, top;  // where the box should start, from the point (100, 50)
+  } cases[] = {
+      {Ta::Left | Ta::Top, 100, 50},
+      {Ta::Right | Ta::Top, 100 - one.cx, 50},
+      {Ta::Center | Ta::Bottom, 100 - one.cx / 2, 50 - one.cy},
+  };
+  for (const Case& c : cases) {
+    image.fill(Qt::white);
+    dc.SetBackMode(BackMode::Opaque);
+    dc.SetBackColour(Rgb(0, 0, 255));
+    dc.SetTextAlign(c.align);
+    dc.TextOut(100, 50, "Harbour");
+    const Rect box = InkBox(image);
+    EXPECT_EQ(box.left, c.left) << c.align;
+    EXPECT_EQ(box.top, c.top) << c.align;
+    EXPECT_EQ(box.Width(), one.cx) << c.align;
+    EXPECT_EQ(box.Height(), one.cy) << c.align;
+  }
+  // In transparent mode only the text is inked, inside the same box.
+  image.fill(Qt::white);
+  dc.SetBackMode(BackMode::Transparent);
+  dc.SetTextAlign(Ta::Left | Ta::Top);
+  dc.TextOut(100, 50, "Harbour");
+  const Rect ink = InkBox(image);
+  EXPECT_GE(ink.left, 99);
+  EXPECT_LE(ink.right, 100 + one.cx + 1);
+  EXPECT_GE(ink.top, 50);
+  EXPECT_LE(ink.bottom, 50 + one.cy);
+  EXPECT_GT(ink.Width(), one.cx / 2);
+
+  // DrawText measures multi-line text line by line.
+  Rect calc{0, 0, 0, 0};
+  const int height = dc.DrawText("Harbour\r\nHarbourHarbour", calc, Dt::CalcRect);
+  EXPECT_NEAR(calc.Width(), two.cx, 2);
+  EXPECT_GE(height, 2 * one.cy - 2);
+}
+
+TEST_F(DcTest, WrapsAPainterWithoutChangingIt) {
+  QPixmap pixmap(10, 10);
+  pixmap.fill(Qt::white);
+  QPainter painter(&pixmap);
+  painter.setPen(QColor(Qt::green));
+  {
+    Dc dc(&pixmap, &painter);
+    ASSERT_TRUE(dc.IsValid());
+    dc.SetDrawMode(DrawMode::Xor);
+    dc.SetForeColour(Rgb(255, 0, 0));
+    dc.Save();
+    dc.MoveTo(0, 0);
+    dc.LineTo(5, 5);
+  }
+  EXPECT_TRUE(painter.isActive());
+  EXPECT_EQ(painter.pen().color(), QColor(Qt::green));
+  EXPECT_EQ(painter.compositionMode(), QPainter::CompositionMode_SourceOver);
+  painter.end();
+
+  QImage indexed = MakeIndexedImage(4, 4, {Rgb(0, 0, 0)});
+  Dc cannot(&indexed);
+  EXPECT_FALSE(cannot.IsValid());
+  cannot.LineTo(3, 3);  // harmless
+  EXPECT_EQ(cannot.GetPixel(0, 0), InvalidColour);
+}

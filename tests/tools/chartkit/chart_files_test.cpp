@@ -1,0 +1,225 @@
+// Chart kit: the files it writes, checked byte by byte against the formats'
+// own worked examples and against zlib's CRC-32.
+#include "tools/chartkit/chartkit.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <QPainter>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "testenv/test_env.h"
+
+namespace {
+
+using ChartKit::Bytes;
+namespace fs = std::filesystem;
+
+Bytes ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in.good()) << path;
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> Lines(const Bytes& bytes) {
+    std::vector<std::string> lines;
+    std::string cur;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+            lines.push_back(cur);
+            cur.clear();
+            ++i;
+        } else {
+            cur += static_cast<char>(bytes[i]);
+        }
+    }
+    if (!cur.empty()) lines.push_back(cur);
+    return lines;
+}
+
+std::uint32_t Le32(const Bytes& b, std::size_t at) {
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (std::uint32_t(b[at + 3]) << 24);
+}
+unsigned Le16(const Bytes& b, std::size_t at) { return b[at] | (b[at + 1] << 8); }
+
+std::uint32_t ZlibCrc(const Bytes& b, std::size_t size) {
+    return static_cast<std::uint32_t>(crc32(crc32(0L, Z_NULL, 0), b.data(), static_cast<uInt>(size)));
+}
+
+// Columns counted from 1, as the formats' tables give them.
+std::string Cols(const std::string& line, int first, int last) { return line.substr(first - 1, last - first + 1); }
+
+// A picture with sea, land, a line and some noise, so every code type finds work.
+QImage TestPicture(int width, int height) {
+    QImage image = ChartKit::MakeChartImage(width, height);
+    for (int row = 0; row < height; ++row) {
+        uchar* line = image.scanLine(row);
+        const int y = (row >= 150 && row < 180) ? 150 : row;  // a band of repeated lines
+        for (int x = 0; x < width; ++x) {
+            int v = ChartKit::SeaDeep;
+            if (x + y / 2 > width * 0.6) v = ChartKit::Land;
+            if (y % 37 == 0) v = ChartKit::Black;
+            if ((x * 7 + y * 13) % 97 == 0) v = ChartKit::SeaShallow;
+            if (x > 100 && x < 104 && y > 20) v = (x + y) % 3 == 0 ? ChartKit::Magenta : ChartKit::Black;
+            line[x] = static_cast<uchar>(v);
+        }
+    }
+    return image;
+}
+
+ChartKit::ZoneSpec Zone(double lat0, double lon0, double lat1, double lon1, QPointF pixel0, double ppnm) {
+    ChartKit::ZoneSpec z;
+    z.projection.kind = ChartKit::Projection::Kind::Mercator;
+    z.projection.reference = {lat0, lon0};
+    z.projection.referencePixel = pixel0;
+    z.projection.pixelsPerNm = ppnm;
+    z.border = {{lat0, lon0}, {lat0, lon1}, {lat1, lon1}, {lat1, lon0}};
+    return z;
+}
+
+// 3 x 2 tiles less a margin; one plan.
+ChartKit::ChartSpec SmallChart() {
+    ChartKit::ChartSpec c;
+    c.number = "4000";
+    c.title = "Small test chart";
+    c.image = TestPicture(3 * 128 - 40, 2 * 128 - 10);
+    ChartKit::PlanSpec p;
+    p.title = "Small test chart";
+    p.scale = 50000;
+    ChartKit::ZoneSpec z = Zone(50.5, -1.5, 50.45, -1.4, {0, 0}, 300);
+    // Border in the right order and the picture's top-left at (50.5N, 1.5W).
+    p.zones.push_back(z);
+    c.plans.push_back(p);
+    return c;
+}
+
+class ChartKitFiles : public TestSupport::TestEnv {};
+
+TEST_F(ChartKitFiles, HeaderPathsFollowTheWorkedExamples) {
+    EXPECT_EQ(ChartKit::ChartHeaderPath("4000"), "raschts\\040\\4000\\4000.HDR");
+    EXPECT_EQ(ChartKit::ChartHeaderPath("1234A"), "raschts\\012\\1234A\\1234A.HDR");
+    EXPECT_EQ(ChartKit::ChartHeaderPath("12345"), "raschts\\123\\12345\\12345.HDR");
+    EXPECT_EQ(ChartKit::ChartHeaderPath("4000    "), "raschts\\040\\4000\\4000.HDR");
+    EXPECT_EQ(ChartKit::ChartHeaderPath(""), "");
+}
+
+TEST_F(ChartKitFiles, FieldFormsFollowTheWorkedExamples) {
+    // A 23-character number field: sign, 9 characters, 9 more digits, exponent.
+    EXPECT_EQ(ChartKit::NumberField(123.45678901234567), "+1.2345678901234567E+02");
+    EXPECT_EQ(ChartKit::NumberField(0.0), "+0.0000000000000000E+00");
+    EXPECT_EQ(ChartKit::NumberField(-2.5e-7).substr(0, 1), "-");
+    EXPECT_EQ(ChartKit::NumberField(-2.5e-7).size(), 23u);
+    // Catalogue vertex: latitude -, 51, 30, 500; longitude +, 001, 45, 250.
+    EXPECT_EQ(ChartKit::CatalogueVertex({-(51 + 30.5 / 60), 1 + 45.25 / 60}), "-5130500+00145250");
+    EXPECT_EQ(ChartKit::PositionField({50.5, -1.5}), "+5030000-00130000");
+    // Position index: 50 30 N 1 30 W lies in NW, N50W000.PTR, cell 01; 5 S 110 E in SE, S00E110, cell 50.
+    EXPECT_EQ(ChartKit::PositionIndexPath({50.5, -1.5}), "ChartCat/NW/N50W000.PTR");
+    EXPECT_EQ(ChartKit::PositionIndexCellKey({50.5, -1.5}), "01");
+    EXPECT_EQ(ChartKit::PositionIndexPath({-5.5, 110.5}), "ChartCat/SE/S00E110.PTR");
+    EXPECT_EQ(ChartKit::PositionIndexCellKey({-5.5, 110.5}), "50");
+    EXPECT_EQ(ChartKit::PositionIndexPath({0, 0}), "ChartCat/NE/N00E000.PTR");
+    EXPECT_EQ(ChartKit::PositionIndexPath({-0.5, 0}), "ChartCat/SE/S00E000.PTR");
+}
+
+TEST_F(ChartKitFiles, ThreeByTwoTileChartHasCheckedIndexAndRaster) {
+    const fs::path root = MakeDir("charts");
+    const ChartKit::WrittenChart w = ChartKit::WriteChart(SmallChart(), root.string());
+    EXPECT_EQ(w.fullColumns, 3);
+    EXPECT_EQ(w.fullRows, 2);
+    const fs::path folder = root / "raschts" / "040" / "4000";
+    for (const char* name : {"4000.HDR", "4000.PAL", "4000.LOI", "4000.LOR", "4000.CHI", "4000.CHR", "4000.P00",
+                             "4000.N00"})
+        EXPECT_TRUE(fs::exists(folder / name)) << name;
+
+    const Bytes chi = ReadAll(folder / "4000.CHI");
+    const Bytes chr = ReadAll(folder / "4000.CHR");
+    ASSERT_EQ(chi.size(), 6u * 8 + 4);
+    EXPECT_EQ(Le32(chi, chi.size() - 4), ZlibCrc(chi, chi.size() - 4));
+    EXPECT_EQ(Le32(chr, chr.size() - 4), ZlibCrc(chr, chr.size() - 4));
+    // Entries row by row: column, row, stored size, offset; tiles cover the raster.
+    std::uint32_t expectOffset = 0;
+    for (int t = 0; t < 6; ++t) {
+        EXPECT_EQ(chi[t * 8], t % 3);
+        EXPECT_EQ(chi[t * 8 + 1], t / 3);
+        EXPECT_EQ(Le32(chi, t * 8 + 4), expectOffset);
+        expectOffset += Le16(chi, t * 8 + 2);
+    }
+    EXPECT_EQ(expectOffset + 4, chr.size());
+
+    // Header: identification line of 38 characters, fixed columns.
+    const std::vector<std::string> hdr = Lines(ReadAll(folder / "4000.HDR"));
+    ASSERT_EQ(hdr.size(), 4u);
+    EXPECT_EQ(hdr[0].size(), 38u);
+    EXPECT_EQ(Cols(hdr[0], 4, 5), "GB");
+    EXPECT_EQ(Cols(hdr[0], 6, 13), "4000    ");
+    EXPECT_EQ(Cols(hdr[0], 14, 21), "20261203");
+    EXPECT_EQ(Cols(hdr[0], 30, 31), " 0");
+    EXPECT_EQ(Cols(hdr[1], 10, 25), "Small test chart");
+    EXPECT_EQ(std::stoi(Cols(hdr[1], 119, 121)), 1);
+    EXPECT_EQ(std::stoi(Cols(hdr[1], 122, 125)), 4);
+    EXPECT_EQ(std::stoi(Cols(hdr[1], 126, 128)), 3);
+    EXPECT_EQ(std::stoi(Cols(hdr[1], 129, 131)), 2);
+    EXPECT_EQ(std::stoi(Cols(hdr[1], 132, 133)), w.lowColumns);
+    EXPECT_EQ(std::stoi(Cols(hdr[1], 134, 135)), w.lowRows);
+    EXPECT_EQ(hdr[2], " ");  // no warnings: one character for the reader to drop
+
+    // Palette file: the identification line, then Day, Twilight, Night, two tables.
+    const Bytes pal = ReadAll(folder / "4000.PAL");
+    std::size_t at = 40;
+    ASSERT_EQ(std::string(pal.begin(), pal.begin() + 38), hdr[0]);
+    for (int sub = 1; sub <= 3; ++sub) {
+        EXPECT_EQ(pal[at], 0);
+        EXPECT_EQ(pal[at + 1], sub);
+        EXPECT_EQ(Le16(pal, at + 2), 8u + 128 * 4);
+        EXPECT_EQ(Le16(pal, at + 4), 128u);
+        at += Le16(pal, at + 2);
+    }
+    for (int sub = 1; sub <= 2; ++sub) {
+        EXPECT_EQ(pal[at], 255);
+        EXPECT_EQ(pal[at + 1], sub);
+        EXPECT_LE(Le16(pal, at + 2) - 8u, 2047u);
+        at += Le16(pal, at + 2);
+    }
+    EXPECT_EQ(Le16(pal, at + 2), 0u);  // the end record
+}
+
+TEST_F(ChartKitFiles, EveryForcedCodeTypeRoundTripsAndIsUsed) {
+    const QImage picture = TestPicture(3 * 128, 2 * 128);
+    for (int type = 1; type <= 7; ++type) {
+        SCOPED_TRACE(type);
+        ChartKit::ChartSpec c = SmallChart();
+        c.image = picture;
+        c.defaultCoding = static_cast<ChartKit::TileCoding>(type);
+        const fs::path root = MakeDir("t" + std::to_string(type));
+        const ChartKit::WrittenChart w = ChartKit::WriteChart(c, root.string());
+        EXPECT_GT(w.typesUsed[type], 0);
+        const QImage back = ChartKit::ReadChartPicture(w.headerPath);
+        ASSERT_EQ(back.size(), picture.size());
+        for (int y = 0; y < picture.height(); ++y)
+            ASSERT_EQ(0, std::memcmp(back.constScanLine(y), picture.constScanLine(y), picture.width())) << y;
+    }
+}
+
+TEST_F(ChartKitFiles, KitDecoderFollowsTheCodeTypeCases) {
+    ChartKit::DecodeTable t{};
+    t[1] = {1, 5, 16384, 0, 0};
+    t[2] = {2, 3, 0, 0, 0};
+    t[7] = {7, 0, 0, 0, 0};
+    auto count = [](const ChartKit::TilePixelsBuffer& px, int colour) {
+        return static_cast<int>(std::count(px.begin(), px.end(), colour));
+    };
+    EXPECT_EQ(count(ChartKit::DecodeTileStream({1}, t), 5), 16384);
+    EXPECT_EQ(count(ChartKit::DecodeTileStream({2, 255}, t), 3), 2);
+    EXPECT_EQ(count(ChartKit::DecodeTileStream({2, 128}, t), 3), 129);
+    EXPECT_EQ(count(ChartKit::DecodeTileStream({2, 0, 200}, t), 3), 200);
+    EXPECT_EQ(count(ChartKit::DecodeTileStream({2, 1, 0}, t), 3), 256);
+    EXPECT_EQ(count(ChartKit::DecodeTileStream({7, 5, 2, 128}, t), 3), 129);  // type 7 at pixel 0: nothing
+    EXPECT_EQ(count(ChartKit::DecodeTileStream({2, 0, 128, 7, 2}, t), 3), 384);
+    EXPECT_EQ(count(ChartKit::DecodeTileStream({0, 2, 255}, t), 3), 2);  // an undefined code is skipped
+}
+
+}  // namespace

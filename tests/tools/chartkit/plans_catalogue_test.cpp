@@ -1,0 +1,444 @@
+// Chart kit: plan files (checked against PROJ), catalogue, notes, updates, faults
+// and the demo set.
+#include "tools/chartkit/chartkit.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "testenv/test_env.h"
+
+namespace {
+
+using ChartKit::Bytes;
+namespace fs = std::filesystem;
+
+Bytes ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in.good()) << path;
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+std::string ReadText(const fs::path& path) {
+    Bytes b = ReadAll(path);
+    return std::string(b.begin(), b.end());
+}
+std::vector<std::string> CrLfLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find("\r\n", at);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    return lines;
+}
+std::string Cols(const std::string& line, int first, int last) { return line.substr(first - 1, last - first + 1); }
+std::uint32_t Le32(const Bytes& b, std::size_t at) {
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (std::uint32_t(b[at + 3]) << 24);
+}
+std::uint32_t ZlibCrc(const Bytes& b, std::size_t from, std::size_t size) {
+    return static_cast<std::uint32_t>(crc32(crc32(0L, Z_NULL, 0), b.data() + from, static_cast<uInt>(size)));
+}
+
+const std::string kSep("\x0B\x0D\x0A", 3);
+
+// A number field read as the format describes it: high part from the sign, nine
+// characters and the exponent; low part from the sign, the nine further digits and
+// the exponent, times 1e-16.
+double FieldValue(const std::string& f) {
+    const double high = std::stod(f.substr(0, 1) + f.substr(1, 9) + f.substr(19, 4));
+    const double low = std::stod(f.substr(0, 1) + f.substr(10, 9) + f.substr(19, 4)) * 1e-16;
+    return high + low;
+}
+
+struct Set {
+    double in1, in2, out1, out2;
+    std::vector<double> c;  // 22 coefficients
+    std::pair<double, double> Apply(double u, double v) const {
+        const double X = u - in1, Y = v - in2;
+        const double t[12] = {1, X, Y, X * X, X * Y, Y * Y, X * X * X, X * X * Y, X * Y * Y, Y * Y * Y,
+                              Y * Y * Y * Y, Y * Y * Y * Y * Y};
+        double a = 0, b = 0;
+        for (int k = 0; k < 10; ++k) a += c[k] * t[k];
+        for (int k = 0; k < 12; ++k) b += c[10 + k] * t[k];
+        return {a + out1, b + out2};
+    }
+};
+
+struct Zone {
+    std::string header;
+    Set sets[4];
+    std::vector<std::string> border, checks;
+};
+
+// Splits the zone records after the identification line, as the format lays them out.
+std::vector<Zone> ParseZones(const std::string& data) {
+    std::vector<Zone> zones;
+    std::size_t at = 0;
+    for (;;) {
+        Zone z;
+        const std::size_t headerEnd = data.find(kSep, at + 251);
+        EXPECT_EQ(headerEnd, at + 251) << "the kit ends the header right after its 251 characters";
+        z.header = data.substr(at, 251);
+        at = headerEnd + 3;
+        for (Set& s : z.sets) {
+            std::vector<double> v;
+            for (int k = 0; k < 26; ++k) v.push_back(FieldValue(data.substr(at + 23 * k, 23)));
+            s = {v[0], v[1], v[2], v[3], std::vector<double>(v.begin() + 4, v.end())};
+            EXPECT_EQ(data.substr(at + 598, 3), kSep);
+            at += 598 + 3;
+        }
+        while (z.border.size() < 30 && data.compare(at, 3, kSep) != 0) {
+            z.border.push_back(data.substr(at, 17));
+            at += 17;
+        }
+        if (z.border.size() < 30) at += 3;
+        while (z.checks.size() < 10 && data.compare(at, 3, kSep) != 0) {
+            z.checks.push_back(data.substr(at, 27));
+            at += 27;
+        }
+        if (z.checks.size() < 10) at += 3;
+        zones.push_back(z);
+        if (z.header[0] == z.header[1]) break;
+    }
+    EXPECT_EQ(at, data.size());
+    return zones;
+}
+
+// Spherical Mercator through PROJ, in nautical miles (1 minute of arc of the
+// sphere's great circle = 1 nm), true scale at latitude latTs.
+bool ProjMercator(double latTs, const std::vector<ChartKit::LatLon>& in, std::vector<std::pair<double, double>>& out) {
+    if (std::system("command -v proj >/dev/null 2>&1") != 0) return false;
+    const fs::path input = fs::temp_directory_path() / "chartkit_proj_in.txt";
+    {
+        std::ofstream f(input);
+        f.precision(15);
+        for (const auto& p : in) f << p.lon << " " << p.lat << "\n";
+    }
+    char command[512];
+    std::snprintf(command, sizeof command, "proj -f %%.9f +proj=merc +R=%.12f +lat_ts=%.12f %s", 60 * 180 / M_PI,
+                  latTs, input.c_str());
+    FILE* pipe = popen(command, "r");
+    if (!pipe) return false;
+    double x, y;
+    out.clear();
+    while (std::fscanf(pipe, "%lf %lf", &x, &y) == 2) out.push_back({x, y});
+    pclose(pipe);
+    return out.size() == in.size();
+}
+
+ChartKit::ZoneSpec MercatorZone(ChartKit::LatLon ref, QPointF pixel, double ppnm, const QRectF& box) {
+    ChartKit::ZoneSpec z;
+    z.projection.reference = ref;
+    z.projection.referencePixel = pixel;
+    z.projection.pixelsPerNm = ppnm;
+    z.border = {z.projection.ToLatLon(box.topLeft()), z.projection.ToLatLon(box.topRight()),
+                z.projection.ToLatLon(box.bottomRight()), z.projection.ToLatLon(box.bottomLeft())};
+    return z;
+}
+
+// Three plans: plan 0 only the frame, plan 1 the main panel, plan 2 an inset in two zones.
+ChartKit::ChartSpec ThreePlanChart() {
+    ChartKit::ChartSpec c;
+    c.number = "1234A";
+    c.title = "Three plan chart";
+    c.image = ChartKit::MakeChartImage(5 * 128, 4 * 128);
+    c.image.fill(ChartKit::SeaDeep);
+    c.firstPlanIsFrame = true;
+    ChartKit::PlanSpec frame;
+    frame.title = "Frame";
+    ChartKit::PlanSpec main;
+    main.title = "Main panel";
+    main.scale = 75000;
+    main.zones.push_back(MercatorZone({50.5, -1.5}, {300, 250}, ChartKit::PixelsPerNmForScale(75000),
+                                      QRectF(10, 10, 600, 480)));
+    main.zones[0].wgs84ShiftMinutes = ChartKit::LatLon{0.1, -0.05};
+    ChartKit::PlanSpec inset;
+    inset.title = "Inset";
+    inset.scale = 20000;
+    inset.horizontalDatum = "OGB";
+    ChartKit::ZoneSpec west = MercatorZone({50.45, -1.45}, {450, 380}, ChartKit::PixelsPerNmForScale(20000),
+                                           QRectF(400, 300, 50, 180));
+    ChartKit::ZoneSpec east = MercatorZone({50.45, -1.45}, {450, 380}, ChartKit::PixelsPerNmForScale(20000),
+                                           QRectF(450, 300, 150, 180));
+    east.checkPoints = {{east.projection.ToLatLon({500, 350}), std::nullopt}};
+    inset.zones = {west, east};
+    c.plans = {frame, main, inset};
+    c.notes = {{}, {{QRect(20, 30, 100, 40), "T1"}, {QRect(200, 210, 50, 51), "ZZ"}}, {}};
+    return c;
+}
+
+class ChartKitPlans : public TestSupport::TestEnv {};
+
+TEST_F(ChartKitPlans, PlanFilesHoldZoneRecordsThatAgreeWithProj) {
+    const fs::path root = MakeDir("charts");
+    const ChartKit::ChartSpec chart = ThreePlanChart();
+    const ChartKit::WrittenChart w = ChartKit::WriteChart(chart, root.string());
+    const fs::path folder = root / "raschts" / "012" / "1234A";
+    ASSERT_TRUE(fs::exists(folder / "1234A.HDR"));
+
+    // Plan 0 is only the frame: the identification line and 21 bytes.
+    EXPECT_EQ(fs::file_size(folder / "1234A.P00"), 40u + 21);
+
+    const std::string p1 = ReadText(folder / "1234A.P01");
+    EXPECT_EQ(p1.substr(0, 38), CrLfLines(ReadText(folder / "1234A.HDR"))[0].substr(0, 38));
+    EXPECT_EQ(Cols(p1.substr(0, 38), 30, 31), " 2");  // highest plan index
+    const std::vector<Zone> zones1 = ParseZones(p1.substr(40));
+    ASSERT_EQ(zones1.size(), 1u);
+    const std::string& h = zones1[0].header;
+    // Descriptive record columns, counted from 1 after the identification line.
+    EXPECT_EQ(Cols(h, 1, 2), "11");
+    EXPECT_EQ(Cols(h, 3, 12), "Main panel");
+    EXPECT_EQ(std::stoi(Cols(h, 160, 167)), 75000);
+    EXPECT_EQ(Cols(h, 216, 218), "WGD");
+    EXPECT_EQ(Cols(h, 220, 220), "1");
+    EXPECT_EQ(Cols(h, 226, 232), "+0.1000");
+    EXPECT_EQ(Cols(h, 233, 239), "-0.0500");
+
+    // Set 0 against PROJ: chart-datum positions to pixels.
+    const ChartKit::Projection& proj = chart.plans[1].zones[0].projection;
+    std::vector<ChartKit::LatLon> probes;
+    for (double lat : {50.4, 50.45, 50.5, 50.55})
+        for (double lon : {-1.6, -1.5, -1.42}) probes.push_back({lat, lon});
+    std::vector<std::pair<double, double>> metres;
+    std::vector<std::pair<double, double>> refXY;
+    if (!ProjMercator(50.5, probes, metres) || !ProjMercator(50.5, {{50.5, -1.5}}, refXY))
+        GTEST_SKIP() << "PROJ's proj command is not available";
+    for (std::size_t i = 0; i < probes.size(); ++i) {
+        const double expectX = 300 + (metres[i].first - refXY[0].first) * proj.pixelsPerNm;
+        const double expectY = 250 - (metres[i].second - refXY[0].second) * proj.pixelsPerNm;
+        const auto got = zones1[0].sets[0].Apply(probes[i].lon * 3600, probes[i].lat * 3600);
+        EXPECT_NEAR(got.first, expectX, 0.01) << i;
+        EXPECT_NEAR(got.second, expectY, 0.01) << i;
+        // Set 1 back to the position.
+        const auto back = zones1[0].sets[1].Apply(expectX, expectY);
+        EXPECT_NEAR(back.first, probes[i].lon * 3600, 0.01) << i;
+        EXPECT_NEAR(back.second, probes[i].lat * 3600, 0.01) << i;
+        // Set 2 takes WGS84: chart datum = WGS84 + shift (0.1' N, 0.05' W).
+        const auto wgs = zones1[0].sets[2].Apply(probes[i].lon * 3600 + 3, probes[i].lat * 3600 - 6);
+        EXPECT_NEAR(wgs.first, expectX, 0.01) << i;
+        EXPECT_NEAR(wgs.second, expectY, 0.01) << i;
+    }
+    // Border: four 17-character position fields; one check point of 27 characters.
+    ASSERT_EQ(zones1[0].border.size(), 4u);
+    EXPECT_EQ(zones1[0].checks.size(), 1u);
+
+    // The inset: two zones numbered 1 and 2 of 2; a zone without shift copies sets 0/1.
+    const std::vector<Zone> zones2 = ParseZones(ReadText(folder / "1234A.P02").substr(40));
+    ASSERT_EQ(zones2.size(), 2u);
+    EXPECT_EQ(Cols(zones2[0].header, 1, 2), "12");
+    EXPECT_EQ(Cols(zones2[1].header, 1, 2), "22");
+    EXPECT_EQ(Cols(zones2[1].header, 216, 218), "OGB");
+    EXPECT_EQ(Cols(zones2[1].header, 226, 239), "99999999999999");
+    const auto a = zones2[1].sets[0].Apply(-1.45 * 3600, 50.45 * 3600);
+    const auto b = zones2[1].sets[2].Apply(-1.45 * 3600, 50.45 * 3600);
+    EXPECT_NEAR(a.first, 450, 0.01);
+    EXPECT_NEAR(a.second, 380, 0.01);
+    EXPECT_DOUBLE_EQ(a.first, b.first);
+    // The check point's pixel is its position's pixel.
+    const std::string& cp = zones2[1].checks.at(0);
+    EXPECT_EQ(std::stoi(cp.substr(17, 5)), 500);
+    EXPECT_EQ(std::stoi(cp.substr(22, 5)), 350);
+    (void)w;
+}
+
+TEST_F(ChartKitPlans, CatalogueEntriesPointAtTheirCharts) {
+    const fs::path root = MakeDir("catalogue");
+    ChartKit::ChartSpec small = ThreePlanChart();
+    small.firstPlanIsFrame = false;
+    small.plans[0] = small.plans[1];
+    small.plans[0].title = "Other chart";
+    small.number = "2045";
+    small.title = "Other chart";
+    const ChartKit::ChartSpec three = ThreePlanChart();
+    const auto w1 = ChartKit::WriteChart(three, root.string());
+    const auto w2 = ChartKit::WriteChart(small, root.string());
+    ChartKit::WriteCatalogue({{three, w1}, {small, w2}}, root.string());
+
+    const std::string ptr = ReadText(root / "ChartCat" / "Chart.PTR");
+    ASSERT_EQ(ptr.size(), 2u * 18);
+    const std::string cat = ReadText(root / "ChartCat" / "Chart.CAT");
+    const std::string planCat = ReadText(root / "ChartCat" / "Plan.CAT");
+    for (int i = 0; i < 2; ++i) {
+        const std::string line = ptr.substr(i * 18, 18);
+        EXPECT_EQ(line.substr(16), "\r\n");
+        const std::string number = line.substr(0, 8);
+        const long offset = std::stol(line.substr(8, 8));
+        EXPECT_EQ(offset, std::stol(line.substr(8, 7)));
+        const std::vector<std::string> entry = CrLfLines(cat.substr(offset));
+        EXPECT_EQ(Cols(entry[0], 3, 10), number);
+        const auto& w = i == 0 ? w1 : w2;
+        // Check values: the last four bytes of the .CHR and .CHI as 8 hex digits.
+        const Bytes chr = ReadAll(fs::path(w.folder) / (std::string(i == 0 ? "1234A" : "2045") + ".CHR"));
+        const Bytes chi = ReadAll(fs::path(w.folder) / (std::string(i == 0 ? "1234A" : "2045") + ".CHI"));
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "%08X", Le32(chr, chr.size() - 4));
+        EXPECT_EQ(Cols(entry[0], 178, 185), hex);
+        std::snprintf(hex, sizeof hex, "%08X", Le32(chi, chi.size() - 4));
+        EXPECT_EQ(Cols(entry[0], 186, 193), hex);
+        EXPECT_EQ(std::stoi(Cols(entry[0], 157, 158)), 2);
+        // Plan groups: characters 3-9 of each 9-character group point into Plan.CAT.
+        ASSERT_EQ(entry[2].size(), 18u);
+        for (int g = 0; g < 2; ++g) {
+            const long planOffset = std::stol(entry[2].substr(g * 9 + 2, 7));
+            const std::string planLine = CrLfLines(planCat.substr(planOffset))[0];
+            EXPECT_EQ(Cols(planLine, 3, 10), number);
+            EXPECT_EQ(Cols(planLine, 29, 28 + (g == 0 ? 10 : 5)), g == 0 ? "Main panel" : "Inset");
+        }
+        if (i == 0) EXPECT_EQ(entry[1].size(), 1u);  // plan 0 only a frame
+        else EXPECT_EQ(entry[1].size() % 17, 0u);
+    }
+    // The position index of the charts' square lists both.
+    const std::string index = ReadText(root / "ChartCat" / "NW" / "N50W000.PTR");
+    EXPECT_NE(index.find("2" + ptr.substr(8, 7)), std::string::npos);
+    EXPECT_NE(index.find("2" + ptr.substr(18 + 8, 7)), std::string::npos);
+    EXPECT_EQ(index.substr(0, 1), "0");
+}
+
+TEST_F(ChartKitPlans, NotesFilesCountTheirLines) {
+    const fs::path root = MakeDir("notes");
+    ChartKit::WriteChart(ThreePlanChart(), root.string());
+    const fs::path folder = root / "raschts" / "012" / "1234A";
+    const std::vector<std::string> n1 = CrLfLines(ReadText(folder / "1234A.N01"));
+    ASSERT_EQ(n1.size(), 3u);
+    EXPECT_EQ(Cols(n1[0], 37, 38), " 2");
+    EXPECT_EQ(n1[1], "   20   30  119   69T1");
+    EXPECT_EQ(Cols(n1[2], 21, 22), "ZZ");
+    EXPECT_EQ(Cols(CrLfLines(ReadText(folder / "1234A.N00"))[0], 37, 38), " 0");
+}
+
+TEST_F(ChartKitPlans, UpdateMergedAsTheFormatSaysGivesTheAnnouncedCheckValues) {
+    const fs::path root = MakeDir("update");
+    ChartKit::ChartSpec before = ThreePlanChart();
+    for (int y = 0; y < before.image.height(); ++y)
+        for (int x = 0; x < before.image.width(); ++x)
+            if ((x / 7 + y / 5) % 3 == 0) before.image.setPixel(x, y, ChartKit::Land);
+    const auto w = ChartKit::WriteChart(before, root.string());
+    ChartKit::ChartSpec after = before;
+    after.image = before.image.copy();
+    for (int y = 140; y < 200; ++y)
+        for (int x = 10; x < 60; ++x) after.image.setPixel(x, y, ChartKit::Black);  // tile 5
+    for (int y = 300; y < 310; ++y)
+        for (int x = 600; x < 620; ++x) after.image.setPixel(x, y, ChartKit::Red);  // tile 14
+    const fs::path updateRoot = MakeDir("cd");
+    const ChartKit::WrittenUpdate u = ChartKit::WriteUpdate(before, after, updateRoot.string());
+    EXPECT_EQ(u.tiles, (std::vector<int>{5, 14}));
+
+    // Merge: tiles in index order, update tiles in place of the chart's.
+    const Bytes chi = ReadAll(fs::path(w.folder) / "1234A.CHI");
+    const Bytes chr = ReadAll(fs::path(w.folder) / "1234A.CHR");
+    const Bytes upi = ReadAll(u.indexPath);
+    const Bytes upr = ReadAll(u.rasterPath);
+    ASSERT_EQ(upi.size() / 8, 2u);
+    Bytes index, raster;
+    std::size_t next = 0, updateAt = 0;
+    for (std::size_t e = 0; e + 8 <= chi.size() - 4; e += 8) {
+        std::size_t size;
+        const std::uint8_t* data;
+        if (next < upi.size() / 8 && upi[next * 8] == chi[e] && upi[next * 8 + 1] == chi[e + 1]) {
+            size = upi[next * 8 + 2] | (upi[next * 8 + 3] << 8);
+            data = upr.data() + updateAt;
+            updateAt += size;
+            ++next;
+        } else {
+            size = chi[e + 2] | (chi[e + 3] << 8);
+            data = chr.data() + Le32(chi, e + 4);
+        }
+        const std::uint32_t offset = static_cast<std::uint32_t>(raster.size());
+        raster.insert(raster.end(), data, data + size);
+        index.insert(index.end(), {chi[e], chi[e + 1], static_cast<std::uint8_t>(size & 0xFF),
+                                   static_cast<std::uint8_t>(size >> 8), static_cast<std::uint8_t>(offset),
+                                   static_cast<std::uint8_t>(offset >> 8), static_cast<std::uint8_t>(offset >> 16),
+                                   static_cast<std::uint8_t>(offset >> 24)});
+    }
+    EXPECT_EQ(next, 2u);
+    EXPECT_EQ(updateAt, upr.size());
+    EXPECT_EQ(ZlibCrc(raster, 0, raster.size()), u.mergedRasterCrc);
+    EXPECT_EQ(ZlibCrc(index, 0, index.size()), u.mergedIndexCrc);
+    EXPECT_NE(u.mergedRasterCrc, w.rasterCrc);
+}
+
+TEST_F(ChartKitPlans, FaultOptionsDamageOnlyWhatTheyName) {
+    const fs::path root = MakeDir("faults");
+    ChartKit::ChartSpec c = ThreePlanChart();
+    c.lfOnly = true;
+    c.faults = {ChartKit::FileFault::Corrupt("CHR", 3), ChartKit::FileFault::Truncate("LOR", 10),
+                ChartKit::FileFault::Remove("N02"), ChartKit::FileFault::Corrupt("CHI", 1, true, 0x01),
+                ChartKit::FileFault::Append("P01", {0x0B, 0x0D, 0x0A})};
+    c.issueDateOverride["P01"] = "19990101";
+    ChartKit::WriteChart(c, root.string());
+    const fs::path folder = root / "raschts" / "012" / "1234A";
+    const std::string hdr = ReadText(folder / "1234A.HDR");
+    EXPECT_EQ(hdr.find('\r'), std::string::npos);
+    EXPECT_EQ(hdr[38], '\n');
+    const Bytes chr = ReadAll(folder / "1234A.CHR");
+    EXPECT_NE(Le32(chr, chr.size() - 4), ZlibCrc(chr, 0, chr.size() - 4));
+    const Bytes chi = ReadAll(folder / "1234A.CHI");
+    EXPECT_NE(Le32(chi, chi.size() - 4), ZlibCrc(chi, 0, chi.size() - 4));
+    EXPECT_EQ(fs::file_size(folder / "1234A.LOR"), 10u);
+    EXPECT_FALSE(fs::exists(folder / "1234A.N02"));
+    EXPECT_TRUE(fs::exists(folder / "1234A.N01"));
+    const std::string p01 = ReadText(folder / "1234A.P01");
+    EXPECT_EQ(p01.substr(13, 8), "19990101");
+    EXPECT_EQ(p01.substr(p01.size() - 3), std::string("\x0B\x0D\x0A", 3));
+    EXPECT_EQ(ReadText(folder / "1234A.P02").substr(13, 8), "20261203");
+}
+
+TEST_F(ChartKitPlans, DemoSetHasChartCatalogueAndAReplayableLog) {
+    const fs::path root = MakeDir("demo");
+    const ChartKit::DemoResult r = ChartKit::WriteDemo(root.string());
+    ASSERT_EQ(r.charts.size(), 1u);
+    EXPECT_TRUE(fs::exists(root / "ChartCat" / "Chart.PTR"));
+    EXPECT_TRUE(fs::exists(root / "ChartCat" / "NE" / "N50E000.PTR"));
+    EXPECT_TRUE(fs::exists(root / "raschts" / "040" / "4000" / "ReadMe.CDV"));
+    const QImage picture = ChartKit::ReadChartPicture(r.charts[0]);
+    const ChartKit::ChartSpec demo = ChartKit::DemoChart();
+    for (int y = 0; y < demo.image.height(); y += 7)
+        ASSERT_EQ(0, std::memcmp(picture.constScanLine(y), demo.image.constScanLine(y), demo.image.width())) << y;
+
+    // The log: GGA, RMC, VTG each second, valid checksums, positions on plan 0.
+    std::ifstream log(r.nmeaLog, std::ios::binary);
+    std::string line;
+    int count = 0, previous = -1;
+    const auto& border = demo.plans[0].zones[0].border;
+    while (std::getline(log, line)) {
+        ASSERT_GE(line.size(), 6u);
+        ASSERT_EQ(line.back(), '\r');
+        line.pop_back();
+        const std::size_t star = line.rfind('*');
+        ASSERT_NE(star, std::string::npos);
+        unsigned sum = 0;
+        for (std::size_t i = 1; i < star; ++i) sum ^= static_cast<unsigned char>(line[i]);
+        EXPECT_EQ(std::stoul(line.substr(star + 1), nullptr, 16), sum) << line;
+        const std::string type = line.substr(3, 3);
+        EXPECT_EQ(type, count % 3 == 0 ? "GGA" : (count % 3 == 1 ? "RMC" : "VTG"));
+        if (type == "RMC") {
+            std::vector<std::string> f;
+            std::stringstream ss(line.substr(0, star));
+            for (std::string part; std::getline(ss, part, ',');) f.push_back(part);
+            const int t = std::stoi(f[1].substr(0, 2)) * 3600 + std::stoi(f[1].substr(2, 2)) * 60 +
+                          std::stoi(f[1].substr(4, 2));
+            if (previous >= 0) {
+                EXPECT_EQ(t, previous + 1);
+            }
+            previous = t;
+            const double lat = std::stod(f[3].substr(0, 2)) + std::stod(f[3].substr(2)) / 60;
+            const double lon = std::stod(f[5].substr(0, 3)) + std::stod(f[5].substr(3)) / 60;
+            EXPECT_GT(lat, border[2].lat);
+            EXPECT_LT(lat, border[0].lat);
+            EXPECT_GT(lon, border[0].lon);
+            EXPECT_LT(lon, border[1].lon);
+        }
+        ++count;
+    }
+    EXPECT_GT(count, 300);
+}
+
+}  // namespace

@@ -1,0 +1,17 @@
+// Inside the kit: pieces of the chart writer shared with the catalogue and updates.
+#pragma once
+
+#include "tools/chartkit/chartkit.h"
+
+namespace ChartKit {
+
+std::string PlanSuffix(char letter, int index);   // "P01", "N00"
+std::string IssueDateFor(const ChartSpec& chart, const std::string& suffix);
+std::vector<LatLon> PlanOutline(const ChartSpec& chart, int planIndex);
+std::vector<LatLon> ChartOutline(const ChartSpec& chart);   // empty when plan 0 is a frame
+QImage LowResolutionImage(const ChartSpec& chart);
+DecodeTable FullTableOf(const ChartSpec& chart);
+// Every full-resolution tile's code stream, in index order.
+std::vector<Bytes> EncodeFullTiles(const ChartSpec& chart, const DecodeTable& table, int& columns, int& rows);
+
+}  // namespace ChartKit

@@ -1,0 +1,378 @@
+// Chart kit: writes complete raster chart sets (header, palette, tile indexes and
+// rasters, plan, notes and update files), the chart catalogue and CD marker files,
+// from a chart described in code. Test and demo tooling: every chart test builds
+// the charts it needs with it, and the demo chart comes from it.
+//
+// Positions are given in degrees (north and east positive); the kit writes them in
+// the files' own forms. Pixels are full-resolution raster pixels, x right, y down.
+// File layouts are described in tools/chartkit/FORMATS.md.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <QPointF>
+#include <QRect>
+#include <QRgb>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ChartKit {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// ---------------------------------------------------------------- colours
+
+// The 128 colour indexes a chart picture uses, with the kit's standard meanings.
+// Index 0 is the blank outside the chart. Indexes 1, 4, 5, 6 are sea and 7, 8 land
+// for the engine's sea test; the kit's standard palettes follow that.
+enum ChartColour : std::uint8_t {
+    Blank = 0,
+    SeaDeep = 1,       // sea deeper than the last contour (white-ish)
+    Black = 2,         // lines, text, soundings
+    Magenta = 3,       // lights, caution lines
+    SeaShallow = 4,    // blue tint of shallow water
+    SeaMedium = 5,     // lighter blue tint
+    SeaContour = 6,    // depth contour lines drawn in the sea
+    Land = 7,          // buff land tint
+    LandDark = 8,      // built-up area
+    Drying = 9,        // green drying area
+    Grey = 10,         // frame, graticule
+    Red = 11,
+    Green = 12,
+    Yellow = 13,
+    White = 14,        // title block background
+    Blue = 15,
+};
+
+// A 128-entry colour table (index -> colour); entries beyond those defined are black.
+using ColourTable = std::array<QRgb, 128>;
+
+// The kit's standard Day, Twilight and Night tables.
+ColourTable StandardPalette(int chartPalette /* 0 Day, 1 Twilight, 2 Night */);
+// The same as a QImage colour table (128 entries).
+QList<QRgb> ToQtColourTable(const ColourTable& table);
+
+// A blank indexed picture (every pixel Blank) with the Day colour table, ready to
+// draw on with QPainter after conversion, or to fill pixel by pixel.
+QImage MakeChartImage(int width, int height);
+
+// Draws into an indexed picture with QPainter. The painter works on a grey copy in
+// which every colour index i is the grey (i, i, i); draw with Ink(i) and keep
+// anti-aliasing off (text too: QFont::NoAntialias), so each pixel stays an index.
+QColor Ink(int colourIndex);
+void PaintIndexed(QImage& image, const std::function<void(QPainter&)>& paint);
+
+// ---------------------------------------------------------------- tiles
+
+constexpr int TileSize = 128;
+constexpr int TilePixels = TileSize * TileSize;
+
+// One code of a tile decoding table (types 1-7; 0 means the code is undefined).
+struct DecodeEntry {
+    std::uint8_t type = 0;
+    std::uint8_t a = 0;
+    std::uint16_t run = 0;  // fixed run length of types 1 and 4
+    std::uint8_t b = 0;     // second colour of types 3, 5, 6
+    std::uint8_t c = 0;     // last colour of types 4 and 6
+};
+using DecodeTable = std::array<DecodeEntry, 256>;
+
+// The kit's standard table: codes 0-127 are "run of colour n, length in the stream"
+// (type 2), code 128 repeats lines (type 7), codes 129-255 hold the other types
+// built from the given colours, most used first (at least one; repeated as needed).
+DecodeTable StandardDecodeTable(const std::vector<std::uint8_t>& frequentColours);
+// The colours of a picture by use, most used first (index 0 last unless only it).
+std::vector<std::uint8_t> ColoursByUse(const QImage& image);
+
+// Encoding choice for a tile. Auto picks the shortest greedy coding. Forcing a type
+// makes the encoder take a code of that type wherever the table has one that fits
+// the pixels at hand, and the cheapest other code elsewhere.
+enum class TileCoding { Auto = 0, Type1 = 1, Type2 = 2, Type3 = 3, Type4 = 4, Type5 = 5,
+                        Type6 = 6, Type7 = 7 };
+
+// 16,384 colour indexes, row by row from the top-left corner.
+using TilePixelsBuffer = std::array<std::uint8_t, TilePixels>;
+
+// Encodes one tile through `table`. Throws std::runtime_error when a pixel cannot be
+// expressed by the table. `typesUsed`, when given, receives a count per type 0-7.
+Bytes EncodeTile(const TilePixelsBuffer& pixels, const DecodeTable& table,
+                 TileCoding coding = TileCoding::Auto,
+                 std::array<int, 8>* typesUsed = nullptr);
+// Convenience: the tile through the standard table built from the tile's own colours.
+Bytes EncodeTile(const TilePixelsBuffer& pixels, TileCoding coding = TileCoding::Auto);
+
+// The kit's own decoder (for `chartkit png` and self-checks; the engine has its own).
+// Stops at the end of `stream`; pixels never written stay 0.
+TilePixelsBuffer DecodeTileStream(const Bytes& stream, const DecodeTable& table);
+
+// Cuts tile (column, row) out of a picture; pixels outside the picture are Blank.
+TilePixelsBuffer CutTile(const QImage& image, int column, int row);
+
+// CRC-32 (reflected, polynomial 0xEDB88320, initial and final complement).
+std::uint32_t Crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0);
+inline std::uint32_t Crc32(const Bytes& data) { return Crc32(data.data(), data.size()); }
+
+// ---------------------------------------------------------------- georeferencing
+
+// A position in degrees, north and east positive.
+struct LatLon {
+    double lat = 0;
+    double lon = 0;
+};
+
+// A simple projection of chart-datum positions onto the raster, turned by the kit
+// into the plan files' polynomial transforms.
+struct Projection {
+    enum class Kind { Mercator, Equirectangular };
+    Kind kind = Kind::Mercator;
+    LatLon reference;          // the position that falls on referencePixel
+    QPointF referencePixel;    // full-resolution pixel of the reference position
+    double pixelsPerNm = 100;  // raster pixels per nautical mile at the reference latitude
+
+    // Chart-datum position -> pixel (unrounded) and back.
+    QPointF ToPixel(LatLon p) const;
+    LatLon ToLatLon(QPointF pixel) const;
+};
+
+// Raster pixels per nautical mile of a chart of natural scale 1:scale printed at
+// the given resolution (dots per inch).
+double PixelsPerNmForScale(double scale, double dpi = 254.0);
+
+// A check point of a zone: its position; the pixel written is the projection of the
+// position unless `pixel` is given (a wrong pixel makes a check point disagree).
+struct CheckPoint {
+    LatLon position;
+    std::optional<QPoint> pixel;
+};
+
+// One zone of a plan: its border, its projection and its shift to WGS84.
+struct ZoneSpec {
+    Projection projection;
+    std::vector<LatLon> border;            // 1 to 30 points (chart datum)
+    std::vector<CheckPoint> checkPoints;   // 1 to 10 (none: one is made at the border's middle)
+    // Chart datum = WGS84 + shift, in minutes of arc. No value: the zone has no
+    // shift to WGS84 (the field holds nines and the WGS84 transforms copy the
+    // chart-datum ones).
+    std::optional<LatLon> wgs84ShiftMinutes;
+};
+
+// One plan (panel) of a chart.
+struct PlanSpec {
+    std::string title;
+    int scale = 0;                         // natural scale denominator; 0 none
+    std::string horizontalDatum = "WGD";   // three letters
+    std::string depthUnits = "1";          // one character ("1" metres)
+    std::string verticalDatum = "11";      // two digits
+    double skewDegrees = 0;                // written as text; 0 leaves the field blank
+    std::vector<ZoneSpec> zones;           // 1 to 6; empty: the plan has no georeferencing
+    // Catalogue outline of the plan; empty: the border of its first zone.
+    std::vector<LatLon> outline;
+    std::string notesIssueDate;            // Plan.CAT columns 11-18; empty: the chart's date
+};
+
+// A note area of a plan (full-resolution pixels) with its two-character category.
+struct NoteSpec {
+    QRect area;
+    std::string category;
+};
+
+// Faults the kit can put into the files it has written, for fixture charts.
+struct FileFault {
+    enum class Kind { Truncate, Corrupt, Remove, Append };
+    std::string suffix;        // file extension without dot: "CHR", "P01", "HDR"...
+    Kind kind = Kind::Corrupt;
+    std::uint64_t offset = 0;  // Truncate: the new size; Corrupt: the byte's offset
+    bool fromEnd = false;      // Corrupt: offset counts back from the end (1 = last byte)
+    std::uint8_t xorMask = 0xFF;  // Corrupt: the byte is xor-ed with this
+    Bytes data;                // Append: bytes added at the end
+
+    static FileFault Truncate(std::string suffix, std::uint64_t size) {
+        return {std::move(suffix), Kind::Truncate, size, false, 0xFF, {}};
+    }
+    static FileFault Corrupt(std::string suffix, std::uint64_t offset, bool fromEnd = false,
+                             std::uint8_t xorMask = 0xFF) {
+        return {std::move(suffix), Kind::Corrupt, offset, fromEnd, xorMask, {}};
+    }
+    static FileFault Remove(std::string suffix) { return {std::move(suffix), Kind::Remove, 0, false, 0xFF, {}}; }
+    static FileFault Append(std::string suffix, Bytes data) {
+        return {std::move(suffix), Kind::Append, 0, false, 0xFF, std::move(data)};
+    }
+};
+
+// A whole chart.
+struct ChartSpec {
+    // Identification line (header, palette, plan and notes files).
+    std::string number = "4000";           // chart number, at most 8 characters
+    std::string code = "RAS";              // columns 1-3
+    std::string countryCode = "GB";        // columns 4-5
+    std::string fileIssueDate = "20261203";   // yyyymmdd
+    std::string editionDate = "20260101";     // yyyymmdd
+    double identificationReal = 1.0;       // columns 32-36
+    std::string identificationTwo = "  ";  // columns 37-38 (header and palette files)
+    // Per-file issue date overrides, by extension ("PAL", "P01", "N00", ...).
+    std::map<std::string, std::string> issueDateOverride;
+
+    // Header lines 2-4.
+    std::string headerNine = "";           // columns 1-9 of line 2
+    std::string title = "Kit chart";
+    std::string headerFive = "";           // columns 110-114
+    std::string headerTwoA = "";           // columns 115-116
+    std::string headerTwoB = "";           // columns 117-118
+    int lowResDivisor = 1;                 // overview raster pixel = multiplier / divisor
+    int lowResMultiplier = 4;              //   full-resolution pixels
+    double transformXOffset = 0, transformYOffset = 0, transformDivisor = 0;
+    std::string specialWarnings;           // line 3 (the kit adds the character the reader drops)
+    std::string line4 = "END";
+
+    // The picture: Indexed8, colour indexes 0-127. The raster is the picture cut into
+    // 128 x 128 tiles; the last column and row of tiles are padded with Blank.
+    QImage image;
+    // The overview picture; empty: made from `image` by the low-resolution ratio.
+    QImage lowImage;
+
+    // Colour tables for Day, Twilight, Night; a missing one is not written.
+    std::array<std::optional<ColourTable>, 3> palettes{StandardPalette(0), StandardPalette(1),
+                                                       StandardPalette(2)};
+    // Decoding tables; empty: the standard table from the picture's colours.
+    std::optional<DecodeTable> fullDecodeTable;
+    std::optional<DecodeTable> lowDecodeTable;
+    // Tile coding by full-resolution tile number (row x columns + column); others Auto.
+    std::map<int, TileCoding> tileCoding;
+    TileCoding defaultCoding = TileCoding::Auto;
+
+    std::vector<PlanSpec> plans;           // plan 0 first; at least one, at most 12
+    // Plan 0 is only the chart frame: its plan file has no georeferencing, its
+    // catalogue outline line is one character and the chart's first plan is 1.
+    bool firstPlanIsFrame = false;
+    std::vector<std::vector<NoteSpec>> notes;   // per plan; missing plans have none
+
+    // Catalogue entry.
+    std::string prefix = "GB";
+    std::string cdIdentifier = "RC1";
+    std::string latestNotice = "";          // 9 characters: year (4) + number (5)
+    std::vector<std::string> notices;       // 9-character entries
+    std::string notesIssueDate;             // notes file of plan 0; empty: fileIssueDate
+    std::vector<LatLon> outline;            // chart outline; empty: plan 0's outline
+    int catalogueDigit = 0;                 // column 177
+    // Check values written to the catalogue instead of the real ones (8 hex digits).
+    std::optional<std::string> catalogueRasterCheck, catalogueIndexCheck;
+
+    // Output options.
+    bool lfOnly = false;                   // LF line ends in the text files (HDR, Nnn)
+    bool lfOnlyIdentificationLines = false;   // LF after the identification line of PAL/Pnn
+    std::vector<FileFault> faults;         // applied after everything is written
+};
+
+// What WriteChart wrote, for tests and the catalogue.
+struct WrittenChart {
+    std::string headerPath;                // full path of the .HDR
+    std::string folder;                    // chart folder, ending in '/'
+    std::string relativeHeaderPath;        // "raschts\040\4000\4000.HDR"
+    int headerLineLength = 0;              // identification line + 2, as the header's reader counts it
+    int fullColumns = 0, fullRows = 0, lowColumns = 0, lowRows = 0;
+    std::uint32_t rasterCrc = 0;           // check value of the .CHR
+    std::uint32_t indexCrc = 0;            // check value of the .CHI
+    DecodeTable fullTable, lowTable;
+    std::array<int, 8> typesUsed{};        // code types used over all full-resolution tiles
+};
+
+// The relative header path of a chart number, with backslashes, e.g.
+// "raschts\040\4000\4000.HDR" (the group folder is the first three characters of the
+// number's digits padded to five).
+std::string ChartHeaderPath(const std::string& number);
+// The chart's folder as a native path below a root folder, ending in '/'.
+std::string NativeChartFolder(const std::string& root, const std::string& number);
+
+// Writes the chart's whole file set under root (root/raschts/ddd/number/...).
+// Throws std::runtime_error on a bad description or a failed write.
+WrittenChart WriteChart(const ChartSpec& chart, const std::string& root);
+
+// Writes the files of the set one by one (used by WriteChart; handy for fixtures).
+std::string IdentificationLine(const ChartSpec& chart, const std::string& suffix,
+                               const std::string& columns37to38);
+Bytes HeaderFile(const ChartSpec& chart, const WrittenChart& layout);
+Bytes PaletteFile(const ChartSpec& chart, const DecodeTable& low, const DecodeTable& full);
+Bytes PlanFile(const ChartSpec& chart, int planIndex);
+Bytes NotesFile(const ChartSpec& chart, int planIndex);
+
+// Field formats of the plan files, exposed for tests.
+std::string NumberField(double value);                 // 23 characters
+std::string PositionField(LatLon position);            // 17 characters
+std::string CatalogueVertex(LatLon position);          // 17 characters (8 + 9)
+
+// ---------------------------------------------------------------- catalogue
+
+struct CatalogueOptions {
+    std::string subFolder;       // "" or e.g. "26_50" (catalogue of a weekly issue)
+    bool lfOnly = false;
+    // Charts listed square-wide in a position index when they touch more than this
+    // many one-degree cells of the square; the others are listed per cell.
+    int squareWideCellLimit = 4;
+};
+
+// Writes root/ChartCat/<sub>/Chart.PTR, Chart.CAT, Plan.CAT and the position indexes
+// root/ChartCat/<quadrant>/<square>.PTR (the position indexes; readers match folder
+// names without regard to case, so this is also "CHARTCAT\\<quadrant>") for the charts
+// with their written check values.
+void WriteCatalogue(const std::vector<std::pair<ChartSpec, WrittenChart>>& charts,
+                    const std::string& root, const CatalogueOptions& options = {});
+
+// The position index file of a position, relative to the catalogue root
+// ("ChartCat/NW/N50W000.PTR"), and its one-degree cell key ("01").
+std::string PositionIndexPath(LatLon position);
+std::string PositionIndexCellKey(LatLon position);
+
+// ---------------------------------------------------------------- updates and CDs
+
+struct WrittenUpdate {
+    std::string indexPath, rasterPath;   // the .UPI and .UPR
+    std::vector<int> tiles;              // changed full-resolution tile numbers, in order
+    std::uint32_t mergedRasterCrc = 0;   // check values of the merged chart files
+    std::uint32_t mergedIndexCrc = 0;
+};
+
+// Writes an update set for a chart whose picture changes from `before` to `after`
+// (same size): the tiles that differ, encoded as `after` would encode them, into
+// root/raschts/.../<number>.UPI and .UPR. The merged check values are those of the
+// chart written afresh from `after` (tiles stored contiguously in index order).
+// `order` (optional) lists tile numbers in the order to write them (for fixtures
+// with out-of-order updates); by default the changed tiles in index order.
+WrittenUpdate WriteUpdate(const ChartSpec& before, const ChartSpec& after, const std::string& root,
+                          const std::vector<int>& order = {});
+
+// ReadMe.CDV / readme.cdv: one line, fixed columns (CD name in 3-12, issue date
+// yyyymmdd in 13-20, kind in 21-30). Written into `folder`.
+// Columns 1-2 hold "GB", so a chart CD named "RC<n>" reads "GBRC<n>".
+void WriteCdMarker(const std::string& folder, const std::string& fileName,
+                   const std::string& cdName, const std::string& issueDate,
+                   const std::string& kind);
+// The weekly marker for a chart folder: name "WK<ww>_<yy>", kind "HCRF_B".
+void WriteWeeklyMarker(const std::string& chartFolder, int week, int year2, const std::string& issueDate);
+
+// ---------------------------------------------------------------- demo
+
+// The demo chart set (chart 4000 and its catalogue) and an NMEA log of a passage.
+// Drawing the demo needs a QGuiApplication (fonts).
+struct DemoResult {
+    std::vector<std::string> charts;     // header paths
+    std::string nmeaLog;                 // path of the log
+};
+DemoResult WriteDemo(const std::string& folder);
+// The demo chart's description (for tests and other tools).
+ChartSpec DemoChart();
+
+// Reads a written chart folder back into one picture through its own files (the kit's
+// decoder), full or low resolution, with the Day colours of its palette file.
+// Throws std::runtime_error when a file is missing or malformed.
+QImage ReadChartPicture(const std::string& headerPath, bool lowResolution = false);
+// The .HDR file in a chart folder (or the path itself when it names a file).
+std::string FindHeaderFile(const std::string& chartFolderOrHeader);
+
+}  // namespace ChartKit

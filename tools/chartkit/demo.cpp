@@ -1,0 +1,501 @@
+// The demo chart: an imaginary coast with a harbour, set in the North Sea west of
+// the Danish coast (54°50'N 4°40'E, where the magnetic variation is about 2.7°E),
+// with an inset of the harbour at a larger scale, its catalogue, and an NMEA log of
+// a passage from the open sea into the harbour.
+#include "tools/chartkit/chartkit.h"
+#include "tools/chartkit/text_fields.h"
+
+#include <QFont>
+#include <QPainterPath>
+#include <QPainterPathStroker>
+#include <QPolygonF>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+
+namespace ChartKit {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+const LatLon kCentre{54 + 50.0 / 60, 4 + 40.0 / 60};
+constexpr int kWidth = 2530, kHeight = 1770;
+const QRect kNeatline(50, 50, 2430, 1670);          // plan 0 panel
+const QRect kInset(1770, 1090, 690, 610);           // plan 1 panel
+const LatLon kInsetCentre{kCentre.lat + 0.30 / 60, kCentre.lon + 1.72 / (60 * std::cos(kCentre.lat * kPi / 180))};
+// Chart datum (European 1950) = WGS84 + shift, minutes of arc.
+const LatLon kShift{0.0520, 0.0830};
+constexpr double kVariation = 2.74;                  // degrees east, December 2026
+
+// Local nautical miles (x east, y north) about the centre -> chart-datum position.
+LatLon FromNm(double x, double y) {
+    return {kCentre.lat + y / 60.0, kCentre.lon + x / (60.0 * std::cos(kCentre.lat * kPi / 180))};
+}
+
+Projection MainProjection() {
+    Projection p;
+    p.reference = kCentre;
+    p.referencePixel = QPointF(kNeatline.center().x(), kNeatline.center().y());
+    p.pixelsPerNm = PixelsPerNmForScale(60000);
+    return p;
+}
+
+Projection InsetProjection() {
+    Projection p;
+    p.reference = kInsetCentre;
+    p.referencePixel = QPointF(kInset.x() + kInset.width() / 2.0, kInset.y() + kInset.height() / 2.0);
+    p.pixelsPerNm = PixelsPerNmForScale(30000);
+    return p;
+}
+
+// Coast shapes in local nautical miles.
+const std::vector<QPointF> kMainland = {
+    {1.8, 3.6},   {1.45, 2.7},  {1.62, 2.0},  {1.15, 1.35}, {1.25, 0.8},  {1.5, 0.82}, {1.85, 0.86},
+    {2.15, 0.8},  {2.35, 0.62}, {2.42, 0.35}, {2.35, 0.0},  {2.1, -0.18}, {1.7, -0.2}, {1.3, -0.25},
+    {1.2, -0.35}, {0.9, -0.8},  {1.25, -1.55}, {0.65, -2.15}, {0.35, -2.9}, {0.2, -3.6}, {8, -3.6}, {8, 3.6}};
+const std::vector<QPointF> kIsland = {{-2.1, 1.42}, {-1.95, 1.66}, {-1.6, 1.78}, {-1.22, 1.64},
+                                      {-1.05, 1.4}, {-1.25, 1.16}, {-1.62, 1.1},  {-1.95, 1.2}};
+const std::vector<QPointF> kRock = {{-0.85, -1.12}, {-0.72, -1.05}, {-0.66, -1.2}, {-0.8, -1.28}};
+const std::vector<QPointF> kTown = {{2.2, 0.95}, {2.55, 0.55}, {3.4, 0.6}, {3.5, 1.6}, {2.4, 1.7}};
+// Breakwaters (local nm), each a line.
+const std::vector<std::pair<QPointF, QPointF>> kBreakwaters = {{{1.25, 0.8}, {1.12, 0.5}},
+                                                               {{1.3, -0.25}, {1.16, 0.1}}};
+// The passage: from the open sea to the harbour (chart datum, local nm).
+const std::vector<QPointF> kPassage = {{-3.7, 0.95}, {-2.6, 0.55}, {-0.6, 0.28}, {0.8, 0.3}, {1.3, 0.3},
+                                       {1.9, 0.3}};
+
+struct Light {
+    QPointF at;
+    const char* text;
+    int colour;
+};
+const Light kLights[] = {{{-2.08, 1.42}, "Fl(2)10s24m15M", Magenta},
+                         {{1.12, 0.5}, "Fl.R.3s", Red},
+                         {{1.16, 0.1}, "Fl.G.3s", Green},
+                         {{0.9, -0.8}, "Iso.WR.6s12m9M", Magenta}};
+
+QFont Font(int pixels, bool bold = false, bool italic = false) {
+    QFont f("DejaVu Sans");
+    f.setPixelSize(std::max(6, pixels));
+    f.setBold(bold);
+    f.setItalic(italic);
+    f.setStyleStrategy(QFont::NoAntialias);
+    return f;
+}
+
+QPolygonF ToPixels(const Projection& p, const std::vector<QPointF>& nm) {
+    QPolygonF poly;
+    for (const auto& q : nm) poly << p.ToPixel(FromNm(q.x(), q.y()));
+    return poly;
+}
+
+QPainterPath Path(const QPolygonF& poly) {
+    QPainterPath path;
+    path.addPolygon(poly);
+    path.closeSubpath();
+    return path;
+}
+
+// Sea tints, contours, drying areas, land, town and coastline of a panel.
+void DrawAreas(QPainter& g, const Projection& p, const QRect& panel) {
+    const double nm = p.pixelsPerNm;
+    g.save();
+    g.setClipRect(panel);
+    g.fillRect(panel, Ink(SeaDeep));
+    QPainterPath land = Path(ToPixels(p, kMainland)).united(Path(ToPixels(p, kIsland)));
+    QPainterPath rock = Path(ToPixels(p, kRock));
+    auto band = [&](const QPainterPath& shape, double widthNm) {
+        QPainterPathStroker s;
+        s.setWidth(2 * widthNm * nm);
+        s.setJoinStyle(Qt::RoundJoin);
+        s.setCapStyle(Qt::RoundCap);
+        return s.createStroke(shape).united(shape).simplified();
+    };
+    const QPainterPath medium = band(land, 0.55).united(band(rock, 0.3));
+    const QPainterPath shallow = band(land, 0.22).united(band(rock, 0.12));
+    const QPainterPath drying = band(land, 0.05).united(band(rock, 0.05));
+    g.setPen(Qt::NoPen);
+    g.setBrush(Ink(SeaMedium));
+    g.drawPath(medium);
+    g.setBrush(Ink(SeaShallow));
+    g.drawPath(shallow);
+    g.setBrush(Qt::NoBrush);
+    g.setPen(QPen(Ink(SeaContour), std::max(1.0, nm / 300)));
+    g.drawPath(medium);
+    g.drawPath(shallow);
+    g.setPen(Qt::NoPen);
+    g.setBrush(Ink(Drying));
+    g.drawPath(drying);
+    // The dredged approach to the harbour keeps its depth.
+    QPolygonF channel = ToPixels(p, {{0.7, 0.2}, {1.4, 0.18}, {1.45, 0.02}, {2.1, 0.02}, {2.1, 0.6},
+                                     {1.45, 0.6}, {1.4, 0.42}, {0.7, 0.4}});
+    g.setBrush(Ink(SeaMedium));
+    g.drawPolygon(channel);
+    g.setBrush(Ink(Land));
+    g.drawPath(land);
+    g.setBrush(Ink(LandDark));
+    g.drawPolygon(ToPixels(p, kTown));
+    g.setBrush(Ink(Drying));
+    g.drawPolygon(ToPixels(p, kRock));
+    g.setBrush(Qt::NoBrush);
+    g.setPen(QPen(Ink(Black), std::max(2.0, nm / 250)));
+    g.drawPath(land);
+    g.setPen(QPen(Ink(Black), 1, Qt::DashLine));
+    g.drawPolygon(channel);
+    g.setPen(QPen(Ink(Black), std::max(4.0, nm / 60)));
+    for (const auto& [a, b] : kBreakwaters)
+        g.drawLine(p.ToPixel(FromNm(a.x(), a.y())), p.ToPixel(FromNm(b.x(), b.y())));
+    g.restore();
+}
+
+// Soundings where the picture shows water, deeper to seaward.
+// Areas kept clear of soundings on the main panel: title block, compass rose, inset.
+const QRect kTitleBlock(120, 110, 700, 300);
+const QPointF kRoseNm(-3.0, -1.75);
+constexpr double kRoseRadius = 200;
+
+bool KeptClear(const Projection& p, QPointF px, bool mainPanel) {
+    if (!mainPanel) return false;
+    const QPointF rose = p.ToPixel(FromNm(kRoseNm.x(), kRoseNm.y()));
+    return kTitleBlock.adjusted(-30, -30, 30, 30).contains(px.toPoint()) ||
+           kInset.adjusted(-40, -30, 40, 30).contains(px.toPoint()) ||
+           std::hypot(px.x() - rose.x(), px.y() - rose.y()) < kRoseRadius * 1.3;
+}
+
+void DrawSoundings(QPainter& g, const QImage& areas, const Projection& p, const QRect& panel, double stepNm) {
+    std::mt19937 random(4000);
+    std::uniform_real_distribution<double> jitter(-0.35, 0.35);
+    g.save();
+    g.setClipRect(panel);
+    g.setFont(Font(static_cast<int>(std::clamp(p.pixelsPerNm / 18, 14.0, 24.0)), false, true));
+    g.setPen(Ink(Black));
+    for (double y = -3.5; y <= 3.5; y += stepNm) {
+        for (double x = -4.2; x <= 4.2; x += stepNm) {
+            const double lx = x + jitter(random) * stepNm, ly = y + jitter(random) * stepNm;
+            const QPointF px = p.ToPixel(FromNm(lx, ly));
+            if (!panel.adjusted(30, 30, -30, -30).contains(px.toPoint())) continue;
+            if (KeptClear(p, px, panel == kNeatline)) continue;
+            const int colour = areas.pixelIndex(px.toPoint());
+            const double seaward = std::clamp(4.5 - lx, 0.0, 9.0);
+            int depth;
+            if (colour == SeaDeep) depth = 11 + static_cast<int>(seaward * 2.4 + std::fabs(jitter(random)) * 6);
+            else if (colour == SeaMedium) depth = 6 + static_cast<int>(std::fabs(jitter(random)) * 10);
+            else if (colour == SeaShallow) depth = 2 + static_cast<int>(std::fabs(jitter(random)) * 8);
+            else continue;
+            g.drawText(QRectF(px.x() - 30, px.y() - 15, 60, 30), Qt::AlignCenter, QString::number(depth));
+        }
+    }
+    g.restore();
+}
+
+void DrawLights(QPainter& g, const Projection& p, const QRect& panel, bool labels) {
+    g.save();
+    g.setClipRect(panel);
+    g.setFont(Font(18));
+    for (const Light& light : kLights) {
+        const QPointF at = p.ToPixel(FromNm(light.at.x(), light.at.y()));
+        // A light flare: a tear drop leaning away from the position.
+        QPainterPath flare;
+        flare.moveTo(at);
+        flare.cubicTo(at + QPointF(30, -8), at + QPointF(44, -30), at + QPointF(26, -38));
+        flare.cubicTo(at + QPointF(14, -40), at + QPointF(6, -20), at);
+        g.setPen(QPen(Ink(Black), 1));
+        g.setBrush(Ink(light.colour));
+        g.drawPath(flare);
+        g.setBrush(Ink(Black));
+        g.drawEllipse(at, 4, 4);
+        if (labels) {
+            g.setPen(Ink(Black));
+            g.drawText(at + QPointF(34, -14), QString::fromUtf8(light.text));
+        }
+    }
+    g.restore();
+}
+
+void DrawCompassRose(QPainter& g, QPointF centre, double radius) {
+    g.save();
+    g.setPen(QPen(Ink(Magenta), 2));
+    g.setBrush(Qt::NoBrush);
+    g.drawEllipse(centre, radius, radius);
+    g.drawEllipse(centre, radius * 0.72, radius * 0.72);
+    g.setFont(Font(14));
+    for (int deg = 0; deg < 360; deg += 5) {
+        const double a = deg * kPi / 180;
+        const double inner = deg % 30 == 0 ? 0.86 : (deg % 10 == 0 ? 0.91 : 0.95);
+        const QPointF dir(std::sin(a), -std::cos(a));
+        g.drawLine(centre + dir * radius * inner, centre + dir * radius);
+        if (deg % 30 == 0) {
+            const QPointF t = centre + dir * radius * 1.12;
+            g.drawText(QRectF(t.x() - 20, t.y() - 10, 40, 20), Qt::AlignCenter, QString::number(deg));
+        }
+        // Magnetic ring turned by the variation.
+        const double m = (deg + kVariation) * kPi / 180;
+        const QPointF md(std::sin(m), -std::cos(m));
+        g.drawLine(centre + md * radius * (deg % 30 == 0 ? 0.6 : 0.66), centre + md * radius * 0.72);
+    }
+    // North star and the magnetic arrow.
+    g.setBrush(Ink(Magenta));
+    QPolygonF star;
+    star << centre + QPointF(0, -radius * 0.84) << centre + QPointF(-10, -radius * 0.62) << centre
+         << centre + QPointF(10, -radius * 0.62);
+    g.drawPolygon(star);
+    const double m = kVariation * kPi / 180;
+    g.drawLine(centre, centre + QPointF(std::sin(m), -std::cos(m)) * radius * 0.58);
+    g.setFont(Font(16, true));
+    g.setPen(Ink(Magenta));
+    g.drawText(QRectF(centre.x() - radius, centre.y() + 12, 2 * radius, 24), Qt::AlignCenter,
+               QString::fromUtf8("VAR 2°44'E 2026 (11'E)"));
+    g.restore();
+}
+
+void DrawBorder(QPainter& g, const Projection& p, const QRect& panel, bool labels) {
+    g.save();
+    g.setPen(QPen(Ink(Black), 2));
+    g.setBrush(Qt::NoBrush);
+    g.drawRect(panel);
+    const QRect inner = panel.adjusted(10, 10, -10, -10);
+    g.drawRect(inner);
+    const LatLon topLeft = p.ToLatLon(panel.topLeft()), bottomRight = p.ToLatLon(panel.bottomRight());
+    g.setFont(Font(14));
+    // Alternate black and white minutes along the border, tenths as ticks.
+    for (int tenth = static_cast<int>(std::floor(topLeft.lon * 600)); tenth <= bottomRight.lon * 600; ++tenth) {
+        const double x = p.ToPixel({topLeft.lat, tenth / 600.0}).x();
+        const double x2 = p.ToPixel({topLeft.lat, (tenth + 1) / 600.0}).x();
+        if (x2 < panel.left() || x > panel.right()) continue;
+        const double a = std::max<double>(x, panel.left()), b = std::min<double>(x2, panel.right());
+        const int minute = static_cast<int>(std::floor(tenth / 10.0));
+        if (minute % 2 == 0) {
+            g.fillRect(QRectF(a, panel.top(), b - a, 10), Ink(Black));
+            g.fillRect(QRectF(a, panel.bottom() - 10, b - a, 10), Ink(Black));
+        }
+        if (tenth % 10 == 0 && labels && x > panel.left() + 40 && x < panel.right() - 40) {
+            const int deg = minute / 60, min = minute % 60;
+            g.drawText(QRectF(x - 40, panel.top() - 26, 80, 20), Qt::AlignCenter,
+                       QString::fromUtf8("%1°%2'E").arg(deg).arg(min, 2, 10, QChar('0')));
+        }
+    }
+    for (int tenth = static_cast<int>(std::floor(bottomRight.lat * 600)); tenth <= topLeft.lat * 600; ++tenth) {
+        const double y = p.ToPixel({tenth / 600.0, topLeft.lon}).y();
+        const double y2 = p.ToPixel({(tenth + 1) / 600.0, topLeft.lon}).y();
+        if (y < panel.top() || y2 > panel.bottom()) continue;
+        const double a = std::max<double>(y2, panel.top()), b = std::min<double>(y, panel.bottom());
+        const int minute = static_cast<int>(std::floor(tenth / 10.0));
+        if (minute % 2 == 0) {
+            g.fillRect(QRectF(panel.left(), a, 10, b - a), Ink(Black));
+            g.fillRect(QRectF(panel.right() - 10, a, 10, b - a), Ink(Black));
+        }
+        if (tenth % 10 == 0 && labels && y > panel.top() + 30 && y < panel.bottom() - 30) {
+            const int deg = minute / 60, min = minute % 60;
+            g.save();
+            g.translate(panel.left() - 8, y);
+            g.rotate(-90);
+            g.drawText(QRectF(-50, -18, 100, 18), Qt::AlignCenter,
+                       QString::fromUtf8("%1°%2'N").arg(deg).arg(min, 2, 10, QChar('0')));
+            g.restore();
+        }
+    }
+    g.restore();
+}
+
+void DrawNames(QPainter& g, const Projection& p, bool inset) {
+    g.save();
+    g.setPen(Ink(Black));
+    auto text = [&](double x, double y, const QString& s, int size, bool bold, bool italic) {
+        g.setFont(Font(size, bold, italic));
+        const QPointF at = p.ToPixel(FromNm(x, y));
+        g.drawText(QRectF(at.x() - 300, at.y() - 30, 600, 60), Qt::AlignCenter, s);
+    };
+    if (!inset) {
+        text(-1.58, 1.42, "KESTREL ISLAND", 20, true, false);
+        text(2.4, 2.2, "HALVARD", 34, true, false);
+        text(-1.5, -0.6, "KESTREL SOUND", 30, false, true);
+        text(-2.6, 0.95, "NORTH SEA", 44, false, true);
+        text(-0.76, -1.35, "Skarre Rock", 16, false, true);
+    }
+    if (inset) text(1.75, 0.32, "Harbour Basin", 24, false, true);
+    else text(2.9, 1.15, "PORT ALDER", 22, true, false);
+    g.restore();
+}
+
+void DrawTitleBlock(QPainter& g) {
+    const QRect box = kTitleBlock;
+    g.save();
+    g.fillRect(box, Ink(White));
+    g.setPen(QPen(Ink(Black), 2));
+    g.drawRect(box);
+    g.setPen(Ink(Black));
+    int y = box.top() + 16;
+    auto line = [&](const QString& s, int size, bool bold) {
+        g.setFont(Font(size, bold));
+        g.drawText(QRect(box.left(), y, box.width(), size + 10), Qt::AlignHCenter, s);
+        y += size + 14;
+    };
+    line("NORTH SEA", 22, false);
+    line("KESTREL SOUND", 38, true);
+    line("AND THE APPROACHES TO PORT ALDER", 20, false);
+    line("Scale 1:60 000 at lat 54°50'N   Mercator projection", 17, false);
+    line("DEPTHS IN METRES reduced to Lowest Astronomical Tide", 17, false);
+    line("Datum: European 1950. WGS84 positions: move 0.05' S and 0.08' W", 15, false);
+    line("IMAGINARY COAST FOR DEMONSTRATION - NOT FOR NAVIGATION", 15, true);
+    g.restore();
+}
+
+QImage DrawDemoPicture() {
+    QImage image = MakeChartImage(kWidth, kHeight);
+    const Projection main = MainProjection(), inset = InsetProjection();
+    // Paper margin, then the sea and land areas of both panels.
+    PaintIndexed(image, [&](QPainter& g) {
+        g.fillRect(QRect(0, 0, kWidth - 12, kHeight - 9), Ink(White));
+        DrawAreas(g, main, kNeatline);
+        DrawAreas(g, inset, kInset);
+    });
+    const QImage areas = image.copy();
+    PaintIndexed(image, [&](QPainter& g) {
+        DrawSoundings(g, areas, main, kNeatline, 0.32);
+        DrawSoundings(g, areas, inset, kInset, 0.09);
+        DrawNames(g, main, false);
+        DrawLights(g, main, kNeatline, true);
+        DrawCompassRose(g, main.ToPixel(FromNm(kRoseNm.x(), kRoseNm.y())), kRoseRadius);
+        // Recommended track into the harbour.
+        g.setPen(QPen(Ink(Black), 2, Qt::DashLine));
+        g.drawPolyline(ToPixels(main, {{-3.4, 0.85}, {-2.6, 0.55}, {-0.6, 0.28}, {0.7, 0.3}}));
+        g.setFont(Font(16));
+        g.drawText(main.ToPixel(FromNm(-1.6, 0.5)), QString::fromUtf8("085°"));
+        DrawTitleBlock(g);
+        // The inset on top: its panel, names, lights and border.
+        DrawNames(g, inset, true);
+        DrawLights(g, inset, kInset, true);
+        g.fillRect(QRect(kInset.left(), kInset.bottom() - 34, kInset.width(), 34), Ink(White));
+        g.setPen(Ink(Black));
+        g.setFont(Font(18, true));
+        g.drawText(QRect(kInset.left(), kInset.bottom() - 32, kInset.width(), 30), Qt::AlignCenter,
+                   "PORT ALDER   Scale 1:30 000");
+        DrawBorder(g, inset, kInset, false);
+        DrawBorder(g, main, kNeatline, true);
+    });
+    return image;
+}
+
+std::vector<LatLon> PanelBorder(const Projection& p, const QRect& panel) {
+    return {p.ToLatLon(panel.topLeft()), p.ToLatLon(QPointF(panel.right(), panel.top())),
+            p.ToLatLon(panel.bottomRight()), p.ToLatLon(QPointF(panel.left(), panel.bottom()))};
+}
+
+// ---------------------------------------------------------------- NMEA log
+
+std::string WithChecksum(const std::string& body) {
+    unsigned sum = 0;
+    for (char c : body) sum ^= static_cast<unsigned char>(c);
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "*%02X", sum);
+    return "$" + body + buffer + "\r\n";
+}
+
+std::string NmeaLat(double lat) {
+    const double a = std::fabs(lat);
+    const int d = static_cast<int>(a);
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%02d%07.4f,%c", d, (a - d) * 60, lat >= 0 ? 'N' : 'S');
+    return buffer;
+}
+
+std::string NmeaLon(double lon) {
+    const double a = std::fabs(lon);
+    const int d = static_cast<int>(a);
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%03d%07.4f,%c", d, (a - d) * 60, lon >= 0 ? 'E' : 'W');
+    return buffer;
+}
+
+std::string PassageLog() {
+    std::string log;
+    int second = 10 * 3600;  // 10:00:00 UTC, 3 December 2026
+    for (std::size_t leg = 0; leg + 1 < kPassage.size(); ++leg) {
+        const QPointF a = kPassage[leg], b = kPassage[leg + 1];
+        const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
+        const double knots = leg + 2 >= kPassage.size() ? 4.0 : (leg + 3 >= kPassage.size() ? 6.0 : 9.0);
+        const double course = std::fmod(std::atan2(b.x() - a.x(), b.y() - a.y()) * 180 / kPi + 360, 360);
+        const int steps = static_cast<int>(std::ceil(length / knots * 3600));
+        for (int s = 0; s < steps; ++s, ++second) {
+            const double f = double(s) / steps;
+            const LatLon chart = FromNm(a.x() + (b.x() - a.x()) * f, a.y() + (b.y() - a.y()) * f);
+            // The receiver gives WGS84: chart datum less the shift.
+            const LatLon wgs{chart.lat - kShift.lat / 60, chart.lon - kShift.lon / 60};
+            char time[16], speed[64];
+            std::snprintf(time, sizeof time, "%02d%02d%02d.00", second / 3600, second / 60 % 60, second % 60);
+            const std::string pos = NmeaLat(wgs.lat) + "," + NmeaLon(wgs.lon);
+            log += WithChecksum("GPGGA," + std::string(time) + "," + pos + ",1,09,0.9,4.2,M,43.6,M,,");
+            std::snprintf(speed, sizeof speed, "%.1f,%.1f,031226,%.1f,E,A", knots, course, kVariation);
+            log += WithChecksum("GPRMC," + std::string(time) + ",A," + pos + "," + speed);
+            std::snprintf(speed, sizeof speed, "%.1f,T,%.1f,M,%.1f,N,%.1f,K,A", course,
+                          std::fmod(course - kVariation + 360, 360), knots, knots * 1.852);
+            log += WithChecksum(std::string("GPVTG,") + speed);
+        }
+    }
+    return log;
+}
+
+}  // namespace
+
+ChartSpec DemoChart() {
+    ChartSpec c;
+    c.number = "4000";
+    c.title = "KESTREL SOUND AND THE APPROACHES TO PORT ALDER";
+    c.fileIssueDate = "20261203";
+    c.editionDate = "20260115";
+    c.specialWarnings = "Imaginary coast for demonstration only. Not for navigation.";
+    c.image = DrawDemoPicture();
+    c.lowResDivisor = 1;
+    c.lowResMultiplier = 4;
+    c.cdIdentifier = "RC1";
+    c.latestNotice = "202604711";
+    c.notices = {"202601234", "202604711"};
+
+    PlanSpec main;
+    main.title = c.title;
+    main.scale = 60000;
+    main.horizontalDatum = "EUR";
+    main.verticalDatum = "11";
+    ZoneSpec z0;
+    z0.projection = MainProjection();
+    z0.border = PanelBorder(z0.projection, kNeatline);
+    z0.wgs84ShiftMinutes = kShift;
+    z0.checkPoints = {{FromNm(-2.0, -2.0), std::nullopt}, {FromNm(1.0, 2.0), std::nullopt}};
+    main.zones.push_back(z0);
+
+    PlanSpec harbour;
+    harbour.title = "PORT ALDER";
+    harbour.scale = 20000;
+    harbour.horizontalDatum = "EUR";
+    harbour.verticalDatum = "11";
+    ZoneSpec z1;
+    z1.projection = InsetProjection();
+    z1.border = PanelBorder(z1.projection, kInset);
+    z1.wgs84ShiftMinutes = kShift;
+    harbour.zones.push_back(z1);
+    c.plans = {main, harbour};
+
+    c.notes = {{{QRect(120, 110, 700, 300), "YY"},
+                {QRect(c.plans[0].zones[0].projection.ToPixel(FromNm(kRoseNm.x(), kRoseNm.y())).toPoint() - QPoint(230, 230),
+                       QSize(460, 460)),
+                 "M3"}},
+               {{QRect(kInset.left(), kInset.bottom() - 34, kInset.width(), 34), "F1"}}};
+    return c;
+}
+
+DemoResult WriteDemo(const std::string& folder) {
+    std::filesystem::create_directories(folder);
+    const ChartSpec chart = DemoChart();
+    const WrittenChart written = WriteChart(chart, folder);
+    WriteCdMarker(written.folder, "ReadMe.CDV", "RC1", chart.fileIssueDate, "HCRF_A");
+    WriteCatalogue({{chart, written}}, folder);
+    DemoResult r;
+    r.charts.push_back(written.headerPath);
+    r.nmeaLog = JoinPath(folder, "passage.nmea");
+    WriteText(r.nmeaLog, PassageLog());
+    return r;
+}
+
+}  // namespace ChartKit

@@ -1,0 +1,67 @@
+// Writes chart update sets: the changed tiles' index (.UPI) and raster (.UPR).
+#include "tools/chartkit/chart_writer.h"
+#include "tools/chartkit/text_fields.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace ChartKit {
+
+WrittenUpdate WriteUpdate(const ChartSpec& before, const ChartSpec& after, const std::string& root,
+                          const std::vector<int>& order) {
+    if (before.image.size() != after.image.size())
+        throw std::invalid_argument("an update keeps the chart's picture size");
+    // The installed chart's decoding table codes the new tiles too.
+    const DecodeTable table = FullTableOf(before);
+    int columns = 0, rows = 0;
+    const std::vector<Bytes> oldTiles = EncodeFullTiles(before, table, columns, rows);
+    ChartSpec changed = after;
+    const std::vector<Bytes> newTiles = EncodeFullTiles(changed, table, columns, rows);
+
+    WrittenUpdate u;
+    std::vector<int> differing;
+    for (int t = 0; t < columns * rows; ++t)
+        if (CutTile(before.image, t % columns, t / columns) != CutTile(after.image, t % columns, t / columns))
+            differing.push_back(t);
+    u.tiles = order.empty() ? differing : order;
+    for (int t : u.tiles)
+        if (t < 0 || t >= columns * rows) throw std::invalid_argument("update tile outside the chart");
+
+    Bytes index, raster;
+    for (int t : u.tiles) {
+        index.push_back(static_cast<std::uint8_t>(t % columns));
+        index.push_back(static_cast<std::uint8_t>(t / columns));
+        AppendU16(index, static_cast<unsigned>(newTiles[t].size()));
+        AppendU32(index, static_cast<std::uint32_t>(raster.size()));
+        raster.insert(raster.end(), newTiles[t].begin(), newTiles[t].end());
+    }
+    AppendU32(index, Crc32(index));
+
+    // The merged chart: every tile of the new picture stored contiguously in index
+    // order (tiles the update does not carry keep their old code streams).
+    Bytes mergedIndex, mergedRaster;
+    std::uint32_t offset = 0;
+    for (int t = 0; t < columns * rows; ++t) {
+        const bool carried = std::find(u.tiles.begin(), u.tiles.end(), t) != u.tiles.end();
+        const Bytes& stream = carried ? newTiles[t] : oldTiles[t];
+        mergedIndex.push_back(static_cast<std::uint8_t>(t % columns));
+        mergedIndex.push_back(static_cast<std::uint8_t>(t / columns));
+        AppendU16(mergedIndex, static_cast<unsigned>(stream.size()));
+        AppendU32(mergedIndex, offset);
+        offset += static_cast<std::uint32_t>(stream.size());
+        mergedRaster.insert(mergedRaster.end(), stream.begin(), stream.end());
+    }
+    u.mergedIndexCrc = Crc32(mergedIndex);
+    u.mergedRasterCrc = Crc32(mergedRaster);
+
+    const std::string folder = NativeChartFolder(root, before.number);
+    std::string number = before.number;
+    while (!number.empty() && number.back() == ' ') number.pop_back();
+    u.indexPath = JoinPath(folder, number + ".UPI");
+    u.rasterPath = JoinPath(folder, number + ".UPR");
+    WriteBytes(u.indexPath, index);
+    WriteBytes(u.rasterPath, raster);
+    return u;
+}
+
+}  // namespace ChartKit
