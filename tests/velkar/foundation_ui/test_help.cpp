@@ -1,0 +1,92 @@
+#include <QApplication>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "ui_test_env.h"
+#include "velkar/foundation/ui/win_help.h"
+
+namespace {
+
+class UiHelpTest : public UiTest::UiEnv {
+ protected:
+  void SetUp() override {
+    UiEnv::SetUp();
+    Globals::S().HelpFile = ProgramDir() / "Velkar.hlp";
+    WINHELP::SetViewer([this](const QUrl& url) {
+      opened.push_back(url.toLocalFile().toStdString());
+      return true;
+    });
+  }
+  void TearDown() override {
+    WINHELP::SetViewer(nullptr);
+    UiEnv::TearDown();
+  }
+  std::string Page(const std::string& name) { return (ProgramDir() / "Velkar" / name).string(); }
+  void Install(const std::string& name) { WriteFile("program/Velkar/" + name, "<html></html>"); }
+  std::vector<std::string> opened;
+};
+
+TEST_F(UiHelpTest, ContextFromControlThenWindow) {
+  Install("85.html");
+  Install("120.html");
+  Install("index.html");
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* plain = new QLineEdit(&window);
+  auto* numbered = new QLineEdit(&window);
+  layout->addWidget(plain);
+  layout->addWidget(numbered);
+  WINHELP::SetHelpContext(&window, 85);
+  WINHELP::SetHelpContext(numbered, 120);
+  window.show();
+  QApplication::setActiveWindow(&window);
+
+  plain->setFocus();
+  EXPECT_EQ(WINHELP::ContextNumberFor(&window), 85);
+  WINHELP::ShowContextHelp(&window);
+  numbered->setFocus();
+  WINHELP::ShowContextHelp(&window);
+  WINHELP::SetHelpContext(&window, 0);
+  plain->setFocus();
+  WINHELP::ShowContextHelp(&window);  // no number anywhere: the finder (contents)
+  EXPECT_EQ(opened, (std::vector<std::string>{Page("85.html"), Page("120.html"), Page("index.html")}));
+  EXPECT_TRUE(Prompter().Records().empty());
+}
+
+TEST_F(UiHelpTest, MenuCommands) {
+  Install("index.html");
+  Install("search.html");
+  Install("helponhelp.html");
+  WINHELP::ShowHelpContents();
+  WINHELP::ShowHelpSearch();
+  WINHELP::ShowHelpOnHelp();
+  EXPECT_EQ(opened, (std::vector<std::string>{Page("index.html"), Page("search.html"),
+                                              Page("helponhelp.html")}));
+}
+
+TEST_F(UiHelpTest, NotInstalledSaysSo) {
+  WINHELP::ShowHelpContents();
+  EXPECT_TRUE(opened.empty());
+  ASSERT_EQ(Prompter().Records().size(), 1u);
+  EXPECT_NE(Prompter().Last().text.find("Help is not installed"), std::string::npos);
+  EXPECT_NE(Prompter().Last().text.find("index.html"), std::string::npos);
+  EXPECT_EQ(Prompter().Last().title, UiTest::kTitle);
+}
+
+TEST_F(UiHelpTest, HelpFileNotSet) {
+  Globals::S().HelpFile.clear();
+  Install("index.html");
+  QWidget window;
+  WINHELP::ShowContextHelp(&window);
+  WINHELP::ShowHelpSearch();
+  EXPECT_TRUE(opened.empty());
+  ASSERT_EQ(Prompter().Records().size(), 2u);
+  for (const auto& r : Prompter().Records()) {
+    EXPECT_EQ(r.text, "The HelpFile property has not been set for this project.");
+    EXPECT_EQ(r.title, "Error!");
+    EXPECT_EQ(r.flags, Platform::Mb::Exclamation);
+  }
+}
+
+}  // namespace
