@@ -155,8 +155,16 @@ std::string DefaultOf(const SettingEntry& e) {
   return e.defaultValue;
 }
 
+// A section is needed to find a value: before InitGlobals, and for an edition
+// without one, the store refuses the call (invalid argument) rather than
+// reading or writing values outside every edition's section.
+void RequireSection(SettingIndex index) {
+  if (SectionOf(index).empty()) Platform::Raise(5);
+}
+
 // The stored text or the default; throws the store's error.
 std::string ReadRaw(const SettingEntry& e) {
+  RequireSection(e.index);
   std::optional<std::string> v = Platform::Registry::ReadString(StorePath(e.index), e.key);
   return v ? *v : DefaultOf(e);
 }
@@ -246,6 +254,7 @@ void WriteSetting(SettingIndex index, const std::string& value) {
   const SettingEntry* e = FindSetting(index);
   if (!e || !e->writable) Platform::Raise(5);
   try {
+    RequireSection(index);
     Platform::Registry::WriteString(StorePath(index), e->key, value);
   } catch (const Platform::VbError& err) {
     NoteFailure("writing", index, err);

@@ -101,11 +101,12 @@ std::string StorePath(SettingIndex index);
 // The stored text, or the default when the key holds no value (an empty value
 // stays empty). An index without a key gives "". A failing store gives the
 // default, so a failure is never mistaken for a stored text; the first failure
-// is logged. Never shows a message, never throws.
+// is logged; so does a read while no section is set (before InitGlobals, or
+// an edition without a section). Never shows a message, never throws.
 std::string ReadSetting(SettingIndex index);
 // Stores the text under the index's key, replacing the old value. An index
-// without a key, or one that is read only, throws VbError 5; a failing store
-// throws its error (75).
+// without a key, or one that is read only, and any write while no section is
+// set throw VbError 5; a failing store throws its error (75).
 void WriteSetting(SettingIndex index, const std::string& value);
 
 // As ReadSetting, but nullopt when the store failed (the failure is logged

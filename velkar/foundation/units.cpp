@@ -1,5 +1,7 @@
 #include "velkar/foundation/units.h"
 
+#include <charconv>
+
 #include "platform/vbnum.h"
 #include "velkar/foundation/registry.h"
 
@@ -17,6 +19,18 @@ void Lookup(const std::string& text, const char* const (&names)[3], int16_t& cho
 
 const char* NameOf(const char* const (&names)[3], int16_t choice) {
   return (choice >= 0 && choice < 3) ? names[choice] : "";
+}
+
+// A single-precision value as the number formatting sees it: the runtime
+// turns a Single into its 7-significant-digit decimal before it rounds to the
+// pattern, so 2.675 (held as 2.67499995) shows as "2.68" with "0.00".
+double SingleValue(float value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, static_cast<double>(value),
+                                 std::chars_format::general, 7).ptr;
+  double shown = value;
+  std::from_chars(text, end, shown);
+  return shown;
 }
 
 int16_t ChoiceOf(int16_t kind) {
@@ -64,7 +78,7 @@ std::string FormatInUnits(int16_t kind, float value, std::string_view format) {
     if (choice == 1) value = static_cast<float>(value * (1852.0 / 1609.3));
     else if (choice == 2) value = static_cast<float>(value * (1852.0 / 1000.0));
   }
-  return Vb::Format(value, format);
+  return Vb::Format(SingleValue(value), format);
 }
 
 float ToNauticalUnits(int16_t kind, float& value) {

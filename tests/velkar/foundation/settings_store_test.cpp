@@ -149,6 +149,41 @@ TEST_F(FoundationSettings, FailingStoreGivesDefaultsNotEmptyTexts) {
   EXPECT_TRUE(Prompter().Records().empty());
 }
 
+// Without a section (before InitGlobals, or an edition that has none) the
+// store finds no values: reads give defaults and writes are refused, so
+// nothing lands outside every edition's section.
+class FoundationSettingsWithoutSection : public FoundationEnv {};
+
+TEST_F(FoundationSettingsWithoutSection, ReadsGiveDefaultsAndWritesAreRefused) {
+  ASSERT_TRUE(Globals::S().SettingsSection.empty());
+  const struct {
+    SettingIndex index;
+    const char* value;
+  } cases[] = {{Setting::VesselName, "Nowhere"}, {Setting::ZoomRect, "False"},
+               {Setting::LastChartNumber, "1234A   "}};
+  for (const auto& c : cases) {
+    try {
+      WriteSetting(c.index, c.value);
+      ADD_FAILURE() << "write of " << c.index << " without a section succeeded";
+    } catch (const Platform::VbError& e) {
+      EXPECT_EQ(e.number, 5) << c.index;
+    }
+    EXPECT_EQ(ReadSetting(c.index), SettingDefault(c.index)) << c.index;
+  }
+  EXPECT_FALSE(fs::exists(IniFile()) &&
+               Platform::Registry::ReadString("VB and VBA Program Settings\\Kestavo", "VesselName"));
+  EXPECT_TRUE(Prompter().Records().empty());
+}
+
+TEST_F(FoundationSettingsWithoutSection, EditionWithoutSectionStopsStartUp) {
+  Globals::S().EditionNumber = 6;
+  EXPECT_FALSE(Globals::InitGlobals());
+  ASSERT_EQ(Prompter().Records().size(), 1u);
+  EXPECT_EQ(Prompter().Last().text, "Error in 'InitGlobals'\r\n" + Platform::ErrorDescription(5));
+  EXPECT_FALSE(fs::exists(IniFile()));
+  EXPECT_TRUE(Globals::S().UserDataFolder.empty());
+}
+
 // The INI file as another program sees it: an ordinary INI reader finds the
 // exact key names (blanks included) and texts.
 TEST_F(FoundationSettings, IniFileReadsBackWithAnIndependentReader) {

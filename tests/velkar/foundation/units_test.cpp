@@ -24,6 +24,9 @@ TEST_F(FoundationUnits, FormatInUnits) {
       {0, 0, KindDistance, 1.0f, "0.00", "1.00"}, {0, 1, KindSpeed, 10.0f, "0.0", "11.5"},
       {0, 2, KindSpeed, 10.0f, "##0.0", "18.5"},  {2, 2, KindBearing, 123.4f, "000", "123"},
       {2, 2, 7, 1.0f, "0.00", "1.00"},
+      // A Single rounds as its 7-digit decimal shows it, not as its binary value.
+      {0, 0, KindDistance, 2.675f, "0.00", "2.68"}, {0, 0, KindSpeed, 1.005f, "0.00", "1.01"},
+      {0, 0, KindDistance, 0.125f, "0.00", "0.13"}, {0, 0, KindDistance, 1234.5f, "0", "1235"},
   };
   for (const auto& c : cases) {
     S().DistanceUnits = c.distance;
