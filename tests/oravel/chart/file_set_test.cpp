@@ -1,0 +1,162 @@
+// Opening a chart's file set: palettes, decoding tables, tile indexes, plans.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine_test.h"
+#include "oravel/file_set.h"
+
+namespace {
+
+using MiniChart::ColourRecord;
+using MiniChart::PaletteRecord;
+using OpenChartTest = EngineTest;
+
+MiniChart::Spec TwoByOne() { return MiniChart::Spec{MiniChart::Picture(256, 128, 1)}; }
+
+void ExpectReset() {
+  const Oravel::ChartObject& chart = Oravel::TheChart();
+  EXPECT_FALSE(chart.IsOpen());
+  EXPECT_TRUE(chart.m_path.empty());
+  EXPECT_EQ(chart.m_layout.lastPlan, 0);
+  EXPECT_EQ(chart.m_layout.fullColumns, 0);
+  EXPECT_TRUE(chart.m_fullIndex.empty());
+  EXPECT_TRUE(chart.m_lowIndex.empty());
+  for (const auto& palette : chart.m_palettes) EXPECT_TRUE(palette.isEmpty());
+  for (int i = 0; i < Oravel::kPlanSlots; ++i) EXPECT_EQ(chart.PlanAt(i), nullptr);
+}
+
+TEST_F(OpenChartTest, OpensAWholeSet) {
+  MiniChart::Spec spec = TwoByOne();
+  spec.lastPlan = 2;
+  MiniChart::Written w;
+  ASSERT_EQ(Open(spec, &w), 1);
+  const Oravel::ChartObject& chart = Oravel::TheChart();
+  EXPECT_EQ(chart.m_path, w.headerPath);
+  EXPECT_EQ(chart.m_layout.fullColumns, 2);
+  EXPECT_EQ(chart.m_layout.fullRows, 1);
+  EXPECT_EQ(chart.m_fullIndex.size(), 2u);
+  EXPECT_EQ(chart.m_lowIndex.size(), 1u);
+  for (int p = 0; p < 3; ++p) {
+    ASSERT_EQ(chart.m_palettes[p].size(), 128);
+    EXPECT_EQ(chart.m_palettes[p][37], MiniChart::FixtureColour(p, 37));
+  }
+  EXPECT_EQ(chart.m_fullDecode[5].type, 2);
+  EXPECT_EQ(chart.m_fullDecode[5].a, 5);
+  EXPECT_EQ(chart.m_lowDecode[128].type, 7);
+  EXPECT_EQ(chart.m_fullDecode[129].type, 0);
+  for (int i = 0; i <= 2; ++i) EXPECT_NE(chart.PlanAt(i), nullptr) << i;
+  EXPECT_EQ(chart.PlanAt(3), nullptr);
+}
+
+TEST_F(OpenChartTest, MissingFilesAndBadLayoutsFailWithTheObjectReset) {
+  struct Case {
+    const char* name;
+    std::function<void(MiniChart::Spec&)> change;
+    std::function<void(const MiniChart::Written&)> damage;
+  };
+  const std::vector<Case> cases = {
+      {"missing plan file", [](MiniChart::Spec& s) { s.lastPlan = 2; s.missingPlans = {1}; }, {}},
+      {"missing .CHI", {},
+       [](const MiniChart::Written& w) { std::filesystem::remove(w.folder / "9001.CHI"); }},
+      {"missing .LOI", {},
+       [](const MiniChart::Written& w) { std::filesystem::remove(w.folder / "9001.LOI"); }},
+      {"index shorter than columns x rows", [](MiniChart::Spec& s) { s.fullIndexEntries = 1; }, {}},
+      {"last plan index 12", [](MiniChart::Spec& s) { s.lastPlan = 11; }, {}},
+      {"plan file shorter than its header line", {},
+       [](const MiniChart::Written& w) { std::filesystem::resize_file(w.folder / "9001.P00", 10); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A chart is open before each case: the failed open discards it too.
+    ASSERT_EQ(Open(TwoByOne(), nullptr, "charts/previous"), 1);
+    MiniChart::Spec spec = TwoByOne();
+    if (c.change) c.change(spec);
+    MiniChart::Written w = MiniChart::Write(Home() / "charts" / "case", spec);
+    if (c.damage) c.damage(w);
+    if (std::string(c.name) == "last plan index 12") w.layout.lastPlan = 12;
+    EXPECT_EQ(OpenChart(w.headerPath.c_str(), &w.layout, static_cast<int16_t>(w.headerLineLength)), 0);
+    ExpectReset();
+    std::filesystem::remove_all(Home() / "charts");
+  }
+}
+
+TEST_F(OpenChartTest, MalformedPaletteRecordsFailTheOpen) {
+  const std::string decode = MiniChart::FixtureDecodeBody();
+  std::string truncatedTable = decode.substr(0, 100);  // codes 50 to 255 are missing
+  std::string cutEntry = std::string("\x01\x05", 2);   // a type 1 entry needs 4 bytes
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"length below 8", ColourRecord(0) + PaletteRecord(0, 1, 4, 0, "") + std::string(16, '\x11')},
+      {"body above 2,047 bytes",
+       PaletteRecord(0, 1, 8 + 2100, 525, std::string(2100, '\0')) + std::string(8, '\0')},
+      {"palette entries past the body", PaletteRecord(0, 1, 8 + 40, 128, std::string(40, '\0'))},
+      {"decode table ends before code 255",
+       PaletteRecord(255, 2, static_cast<int>(8 + truncatedTable.size()), 0, truncatedTable)},
+      {"decode entry cut by the body's end",
+       PaletteRecord(255, 1, static_cast<int>(8 + cutEntry.size()), 0, cutEntry)},
+  };
+  for (const auto& [name, records] : cases) {
+    SCOPED_TRACE(name);
+    MiniChart::Spec spec = TwoByOne();
+    spec.paletteRecords = records;
+    EXPECT_EQ(Open(spec, nullptr, std::string("charts/") + name), 0);
+    ExpectReset();
+  }
+}
+
+TEST_F(OpenChartTest, PaletteFileEdgeCases) {
+  {
+    SCOPED_TRACE("only the header line: opens, no palettes");
+    MiniChart::Spec spec = TwoByOne();
+    spec.paletteRecords = "";
+    ASSERT_EQ(Open(spec, nullptr, "charts/a"), 1);
+    for (const auto& palette : Oravel::TheChart().m_palettes) EXPECT_TRUE(palette.isEmpty());
+  }
+  {
+    SCOPED_TRACE("no palette file: opens");
+    MiniChart::Spec spec = TwoByOne();
+    spec.writePalette = false;
+    ASSERT_EQ(Open(spec, nullptr, "charts/b"), 1);
+  }
+  {
+    SCOPED_TRACE("second record of a sub-kind replaces the first; other sub-kinds ignored");
+    std::string second = PaletteRecord(0, 1, 8 + 8, 2, std::string("\x05\x01\x02\x03\x90\x09\x09\x09", 8));
+    MiniChart::Spec spec = TwoByOne();
+    spec.paletteRecords = ColourRecord(0) + second + PaletteRecord(0, 4, 8 + 4, 1, "\x05\x07\x07\x07") +
+                          PaletteRecord(7, 0, 8 + 3, 0, "abc") + ColourRecord(2);
+    ASSERT_EQ(Open(spec, nullptr, "charts/c"), 1);
+    const auto& chart = Oravel::TheChart();
+    ASSERT_EQ(chart.m_palettes[0].size(), 128);
+    EXPECT_EQ(chart.m_palettes[0][5], qRgb(1, 2, 3));
+    EXPECT_EQ(chart.m_palettes[0][6], qRgb(0, 0, 0));
+    EXPECT_TRUE(chart.m_palettes[1].isEmpty());
+    EXPECT_EQ(chart.m_palettes[2][6], MiniChart::FixtureColour(2, 6));  // read past the skipped record
+  }
+  {
+    SCOPED_TRACE("a record of length 0 ends the file");
+    MiniChart::Spec spec = TwoByOne();
+    spec.paletteRecords = PaletteRecord(0, 1, 0, 0, "") + PaletteRecord(0, 1, 4, 0, "");
+    ASSERT_EQ(Open(spec, nullptr, "charts/d"), 1);
+  }
+  {
+    SCOPED_TRACE("a record cut short by the end of the file ends the reading");
+    MiniChart::Spec spec = TwoByOne();
+    spec.paletteRecords = ColourRecord(1) + ColourRecord(0).substr(0, 100);
+    ASSERT_EQ(Open(spec, nullptr, "charts/e"), 1);
+    EXPECT_EQ(Oravel::TheChart().m_palettes[1].size(), 128);
+    EXPECT_TRUE(Oravel::TheChart().m_palettes[0].isEmpty());
+  }
+}
+
+TEST_F(OpenChartTest, FilesAreFoundWhateverTheirCase) {
+  MiniChart::Written w = MiniChart::Write(Home() / "charts" / "9001", TwoByOne());
+  for (const char* ext : {"PAL", "CHI", "LOI", "P00"}) {
+    std::filesystem::rename(w.folder / (std::string("9001.") + ext),
+                            w.folder / (std::string("9001.") + QString(ext).toLower().toStdString()));
+  }
+  EXPECT_EQ(OpenChart(w.headerPath.c_str(), &w.layout, static_cast<int16_t>(w.headerLineLength)), 1);
+  EXPECT_EQ(Oravel::TheChart().m_palettes[0].size(), 128);
+}
+
+}  // namespace

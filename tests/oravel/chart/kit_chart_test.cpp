@@ -1,0 +1,154 @@
+// Chart sets written by the chart kit open, read and match the kit's own
+// reading of them, whatever code types their tiles use.
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <filesystem>
+
+#include "engine_test.h"
+#include "tools/chartkit/chartkit.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using KitChartTest = EngineTest;
+
+ChartKit::ChartSpec KitChart(int width, int height, int plans = 1) {
+  ChartKit::ChartSpec spec;
+  spec.number = "4321";
+  spec.image = ChartKit::MakeChartImage(width, height);
+  ChartKit::PaintIndexed(spec.image, [&](QPainter& p) {
+    p.fillRect(0, 0, width, height, ChartKit::Ink(ChartKit::SeaDeep));
+    p.fillRect(0, 0, width / 3, height, ChartKit::Ink(ChartKit::Land));
+    p.fillRect(width / 3, height / 2, width / 4, height / 4, ChartKit::Ink(ChartKit::SeaShallow));
+    p.setPen(ChartKit::Ink(ChartKit::Black));
+    for (int x = 5; x < width; x += 37) p.drawLine(x, 0, x + height / 3, height - 1);
+    p.setPen(ChartKit::Ink(ChartKit::Magenta));
+    p.drawEllipse(QPoint(width / 2, height / 2), width / 5, height / 5);
+  });
+  for (int i = 0; i < plans; ++i) {
+    ChartKit::PlanSpec plan;
+    plan.title = "Plan " + std::to_string(i);
+    plan.scale = 25000;
+    ChartKit::ZoneSpec zone;
+    zone.projection.reference = {50.0, -1.0};
+    zone.projection.referencePixel = QPointF(width / 2.0, height / 2.0);
+    zone.projection.pixelsPerNm = 200;
+    ChartKit::LatLon nw = zone.projection.ToLatLon(QPointF(0, 0));
+    ChartKit::LatLon se = zone.projection.ToLatLon(QPointF(width - 1, height - 1));
+    zone.border = {nw, {nw.lat, se.lon}, se, {se.lat, nw.lon}};
+    plan.zones.push_back(zone);
+    spec.plans.push_back(plan);
+  }
+  return spec;
+}
+
+OravelChartTileLayout LayoutOf(const ChartKit::ChartSpec& spec, const ChartKit::WrittenChart& w) {
+  return OravelChartTileLayout{static_cast<int16_t>(spec.plans.size() - 1),
+                               static_cast<int16_t>(w.fullColumns), static_cast<int16_t>(w.fullRows),
+                               static_cast<int16_t>(w.lowColumns), static_cast<int16_t>(w.lowRows)};
+}
+
+// The kit's reading gives a picture with the Day colours; compare colours.
+void ExpectSameColours(const QImage& kit) {
+  const QImage& raster = Oravel::TheChart().m_raster;
+  ASSERT_EQ(raster.size(), kit.size());
+  for (int y = 0; y < kit.height(); ++y)
+    for (int x = 0; x < kit.width(); ++x)
+      ASSERT_EQ(raster.pixel(x, y), kit.pixel(x, y)) << x << "," << y;
+}
+
+TEST_F(KitChartTest, OpensAndReadsBothResolutions) {
+  ChartKit::ChartSpec spec = KitChart(600, 300, 2);
+  ChartKit::WrittenChart w = ChartKit::WriteChart(spec, MakeDir("kit").string());
+  OravelChartTileLayout layout = LayoutOf(spec, w);
+  ASSERT_EQ(OpenChart(w.headerPath.c_str(), &layout, static_cast<int16_t>(w.headerLineLength)), 1);
+  EXPECT_NE(Oravel::TheChart().PlanAt(1), nullptr);
+  m_window.resize(300, 200);
+  std::string full = w.headerPath.substr(0, w.headerPath.size() - 3) + "CHR";
+  std::string low = w.headerPath.substr(0, w.headerPath.size() - 3) + "LOR";
+  ASSERT_EQ(ReadChart(&m_window, nullptr, full.c_str(), 0), 1);
+  ExpectSameColours(ChartKit::ReadChartPicture(w.headerPath, false));
+  EXPECT_EQ(Oravel::TheChart().m_chartWidth, 600);
+  EXPECT_EQ(Oravel::TheChart().m_chartHeight, 300);
+  ASSERT_EQ(ReadChart(&m_window, nullptr, low.c_str(), 0), 1);
+  ExpectSameColours(ChartKit::ReadChartPicture(w.headerPath, true));
+}
+
+TEST_F(KitChartTest, PaletteFilesWithLfLineEndsOpen) {
+  // Sets copied with LF line ends: the palette file's first line is one byte
+  // shorter than the header file's, whose length the caller passes.
+  ChartKit::ChartSpec spec = KitChart(300, 200);
+  spec.lfOnlyIdentificationLines = true;
+  ChartKit::WrittenChart w = ChartKit::WriteChart(spec, MakeDir("kit").string());
+  OravelChartTileLayout layout = LayoutOf(spec, w);
+  ASSERT_EQ(OpenChart(w.headerPath.c_str(), &layout, static_cast<int16_t>(w.headerLineLength)), 1);
+  std::string full = w.headerPath.substr(0, w.headerPath.size() - 3) + "CHR";
+  ASSERT_EQ(ReadChart(&m_window, nullptr, full.c_str(), 2), 1);
+  const QList<QRgb> night = ChartKit::ToQtColourTable(ChartKit::StandardPalette(2));
+  EXPECT_EQ(Oravel::TheChart().m_raster.colorTable(), night);
+  const QImage& raster = Oravel::TheChart().m_raster;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 300; ++x)
+      ASSERT_EQ(raster.pixelIndex(x, y), spec.image.pixelIndex(x, y)) << x << "," << y;
+}
+
+TEST_F(KitChartTest, EveryCodeTypeDecodesAsTheKitEncodedIt) {
+  ChartKit::ChartSpec spec = KitChart(7 * 128, 128);
+  for (int type = 1; type <= 7; ++type) spec.tileCoding[type - 1] = static_cast<ChartKit::TileCoding>(type);
+  ChartKit::WrittenChart w = ChartKit::WriteChart(spec, MakeDir("kit").string());
+  for (int type = 1; type <= 7; ++type) EXPECT_GT(w.typesUsed[type], 0) << "type " << type;
+  OravelChartTileLayout layout = LayoutOf(spec, w);
+  ASSERT_EQ(OpenChart(w.headerPath.c_str(), &layout, static_cast<int16_t>(w.headerLineLength)), 1);
+  std::string full = w.headerPath.substr(0, w.headerPath.size() - 3) + "CHR";
+  ASSERT_EQ(ReadChart(&m_window, nullptr, full.c_str(), 0), 1);
+  const QImage& raster = Oravel::TheChart().m_raster;
+  ASSERT_EQ(raster.size(), spec.image.size());
+  for (int y = 0; y < 128; ++y)
+    for (int x = 0; x < 7 * 128; ++x)
+      ASSERT_EQ(raster.pixelIndex(x, y), spec.image.pixelIndex(x, y)) << x << "," << y;
+}
+
+TEST_F(KitChartTest, BrokenSetsFailWithTheObjectReset) {
+  struct Case {
+    const char* name;
+    ChartKit::FileFault fault;
+    int lastPlanOverride;
+  };
+  auto fault = [](const char* suffix, ChartKit::FileFault::Kind kind, uint64_t offset = 0) {
+    ChartKit::FileFault f;
+    f.suffix = suffix;
+    f.kind = kind;
+    f.offset = offset;
+    return f;
+  };
+  const std::vector<Case> cases = {
+      {"missing plan file", fault("P01", ChartKit::FileFault::Kind::Remove), -1},
+      {"missing .CHI", fault("CHI", ChartKit::FileFault::Kind::Remove), -1},
+      {"short .CHI", fault("CHI", ChartKit::FileFault::Kind::Truncate, 12), -1},
+      {"last plan index 12", fault("HDR", ChartKit::FileFault::Kind::Append), 12},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChartKit::ChartSpec good = KitChart(300, 200, 2);
+    ChartKit::WrittenChart gw = ChartKit::WriteChart(good, MakeDir("good" + std::to_string(n)).string());
+    OravelChartTileLayout goodLayout = LayoutOf(good, gw);
+    ASSERT_EQ(OpenChart(gw.headerPath.c_str(), &goodLayout, static_cast<int16_t>(gw.headerLineLength)), 1);
+
+    ChartKit::ChartSpec spec = KitChart(300, 200, 2);
+    spec.faults.push_back(c.fault);
+    ChartKit::WrittenChart w = ChartKit::WriteChart(spec, MakeDir("bad" + std::to_string(n++)).string());
+    OravelChartTileLayout layout = LayoutOf(spec, w);
+    if (c.lastPlanOverride >= 0) layout.lastPlan = static_cast<int16_t>(c.lastPlanOverride);
+    EXPECT_EQ(OpenChart(w.headerPath.c_str(), &layout, static_cast<int16_t>(w.headerLineLength)), 0);
+    EXPECT_FALSE(Oravel::TheChart().IsOpen());
+    EXPECT_EQ(Oravel::TheChart().PlanAt(0), nullptr);
+    EXPECT_TRUE(Oravel::TheChart().m_palettes[0].isEmpty());
+    EXPECT_TRUE(Oravel::TheChart().m_fullIndex.empty());
+  }
+  CloseChart();
+  CloseChart();
+}
+
+}  // namespace

@@ -1,0 +1,251 @@
+// The deviation card: lookups both ways, deviate.dat, the dialog and the curve.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <fstream>
+
+#include "platform/errors.h"
+#include "platform/fs.h"
+#include "testenv/test_env.h"
+#include "velkar/navcalc/deviation.h"
+#include "velkar/navcalc/frm_deviation.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Deviation::S;
+
+class NavCalcDeviation : public TestSupport::TestEnv {
+ protected:
+  void SetUp() override {
+    TestEnv::SetUp();
+    Deviation::Reset();
+    fs::create_directories(DatFolder());
+    Platform::SetErrorReporter([this](const std::string& procedure, const Platform::VbError& e) {
+      m_errors.push_back(procedure + ": " + std::to_string(e.number));
+    });
+  }
+  void TearDown() override {
+    Platform::SetErrorReporter(nullptr);
+    Deviation::Reset();
+    TestEnv::TearDown();
+  }
+  fs::path DatFolder() const { return ProgramDir() / "dat"; }
+  fs::path Card() const { return DatFolder() / "deviate.dat"; }
+  void SetTable(std::initializer_list<std::pair<int, float>> entries) {
+    S().DeviationTable.fill(0.0f);
+    for (auto [i, v] : entries) S().DeviationTable[i] = v;
+  }
+  std::vector<std::string> m_errors;
+};
+
+TEST_F(NavCalcDeviation, GetDeviationInterpolatesByWholeDegrees) {
+  struct Case {
+    float heading, expected;
+  };
+  SetTable({{1, 2.0f}, {2, 4.0f}, {35, 1.0f}, {0, 3.0f}});
+  const Case cases[] = {
+      {17.0f, 3.4f},   // interval 10..20, fraction 0.7
+      {355.0f, 2.0f},  // wrap interval 350..360
+      {359.6f, 3.0f},  // rounds to 360 = heading 0
+      {360.0f, 3.0f},
+      {10.0f, 2.0f},
+      {-10.0f, 1.0f},  // 350
+      {5.5f, 2.4f},    // rounds to 6: 3 + (2 - 3) x 0.6
+      {4.5f, 2.6f},    // rounds to 4 (halves to even)
+  };
+  for (const auto& c : cases) EXPECT_NEAR(Deviation::GetDeviation(c.heading), c.expected, 1e-5) << c.heading;
+}
+
+TEST_F(NavCalcDeviation, GetCompassDeviationIsTheInverse) {
+  SetTable({});
+  for (float h : {0.0f, 17.3f, 180.0f, 359.9f}) EXPECT_EQ(Deviation::GetCompassDeviation(h), 0.0f);
+
+  // A negative first entry rotates the table: 358 lies between 357 and 370.
+  SetTable({{0, -3.0f}});
+  EXPECT_NEAR(Deviation::GetCompassDeviation(358.0f), -3.0f + 3.0f / 13.0f, 1e-5);
+  EXPECT_NEAR(Deviation::GetCompassDeviation(5.0f), -3.0f + 3.0f * 8.0f / 13.0f, 1e-5);
+  EXPECT_NEAR(Deviation::GetCompassDeviation(100.0f), 0.0f, 1e-6);
+
+  // An interval of width 0 or less gives the deviation at its start.
+  SetTable({{3, 5.0f}, {4, -5.0f}});  // compass 35 then 35
+  EXPECT_NEAR(Deviation::GetCompassDeviation(34.0f), 5.0f * 14.0f / 15.0f, 1e-5);
+
+  // Round trip: magnetic -> compass -> magnetic on a smooth card.
+  for (int i = 0; i < 36; ++i) S().DeviationTable[i] = 4.0f * std::sin(i * 10 * 3.14159265f / 180);
+  for (int m = 0; m < 360; m += 7) {
+    const float compass = m + Deviation::GetDeviation(static_cast<float>(m));
+    EXPECT_NEAR(compass - Deviation::GetCompassDeviation(compass), m, 0.25) << m;
+  }
+}
+
+TEST_F(NavCalcDeviation, CardRoundTripAndLargestEntry) {
+  for (int i = 0; i < 36; ++i) S().DeviationWorkCopy[i] = (i - 17) * 0.1f;
+  S().DeviationWorkCopy[0] = -4.3f;
+  Deviation::CopyWorkCopyToDeviation();
+  EXPECT_FLOAT_EQ(S().DeviationTable[36], 4.3f);  // heading 0 counts
+  Deviation::SaveDeviateDat();
+  ASSERT_TRUE(m_errors.empty());
+  const auto lines = Platform::Fs::ReadLines(Card());
+  ASSERT_EQ(lines.size(), 37u);
+  EXPECT_EQ(lines[0], "-4.3");
+  const auto saved = S().DeviationTable;
+  Deviation::Reset();
+  Deviation::InitDeviation();
+  EXPECT_EQ(S().DeviationTable, saved);
+  // Extreme values come back unchanged.
+  S().DeviationTable = {};
+  S().DeviationTable[0] = 1e-05f;
+  S().DeviationTable[1] = -3.4e38f;
+  S().DeviationTable[2] = 0.1f;
+  S().DeviationTable[36] = 3.4e38f;
+  Deviation::SaveDeviateDat();
+  const auto extreme = S().DeviationTable;
+  S().DeviationTable = {};
+  Deviation::ReadDeviateDat();
+  ASSERT_TRUE(m_errors.empty());
+  EXPECT_EQ(S().DeviationTable, extreme);
+  S().DeviationTable = saved;
+  // Once loaded, InitDeviation leaves the table alone.
+  std::ofstream(Card(), std::ios::trunc) << "9\n";
+  Deviation::InitDeviation();
+  EXPECT_EQ(S().DeviationTable, saved);
+}
+
+TEST_F(NavCalcDeviation, ReadingShortAndBadCards) {
+  // 36 numbers, separated any way: entry 36 recomputed anyway.
+  std::string text;
+  for (int i = 0; i < 36; ++i) text += std::to_string(i % 5) + (i % 3 ? "," : "\r\n");
+  std::ofstream(Card(), std::ios::binary) << text;
+  Deviation::ReadDeviateDat();
+  EXPECT_TRUE(m_errors.empty());
+  EXPECT_EQ(S().DeviationTable[4], 4.0f);
+  EXPECT_EQ(S().DeviationTable[36], 4.0f);
+
+  // A value that is not a number: reported, earlier values kept.
+  Deviation::Reset();
+  std::ofstream(Card(), std::ios::trunc) << "1\n-2\nabc\n3\n";
+  Deviation::ReadDeviateDat();
+  ASSERT_EQ(m_errors.size(), 1u);
+  EXPECT_EQ(m_errors[0], "ReadDeviateDat: 13");
+  EXPECT_EQ(S().DeviationTable[1], -2.0f);
+  EXPECT_EQ(S().DeviationTable[2], 0.0f);
+  EXPECT_EQ(S().DeviationTable[36], 2.0f);
+
+  // A value no 32-bit float can hold: an overflow, not an infinite entry.
+  m_errors.clear();
+  Deviation::Reset();
+  std::ofstream(Card(), std::ios::trunc) << "1\n1e39\n3\n";
+  Deviation::ReadDeviateDat();
+  ASSERT_EQ(m_errors.size(), 1u);
+  EXPECT_EQ(m_errors[0], "ReadDeviateDat: 6");
+  EXPECT_EQ(S().DeviationTable[1], 0.0f);
+  EXPECT_EQ(S().DeviationTable[36], 1.0f);
+
+  // More than 37 values.
+  m_errors.clear();
+  std::ofstream(Card(), std::ios::trunc) << std::string(38 * 2, ' ').replace(0, 0, "1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n");
+  Deviation::ReadDeviateDat();
+  ASSERT_EQ(m_errors.size(), 1u);
+  EXPECT_EQ(m_errors[0], "ReadDeviateDat: 9");
+
+  // Missing card: InitDeviation does nothing.
+  m_errors.clear();
+  fs::remove(Card());
+  Deviation::Reset();
+  Deviation::InitDeviation();
+  EXPECT_TRUE(m_errors.empty());
+}
+
+TEST_F(NavCalcDeviation, SaveIntoAMissingFolderKeepsNothingHalfWritten) {
+  fs::remove_all(DatFolder());
+  Deviation::SaveDeviateDat();
+  ASSERT_EQ(m_errors.size(), 1u);
+  EXPECT_EQ(m_errors[0].rfind("SaveDeviateDat: ", 0), 0u);
+}
+
+// The dialog, driven offscreen: steps the heading with wrap, edits entries,
+// and OK stores, redraws and saves; Cancel changes nothing.
+TEST_F(NavCalcDeviation, DialogFlow) {
+  S().DeviationTable[0] = 1.5f;
+  S().DeviationTable[35] = -2.0f;
+  S().DeviationTable[36] = 2.0f;
+  QImage picture(300, 120, QImage::Format_RGB32);
+  picture.fill(Qt::black);
+  int refreshed = 0;
+  bool savedBeforeDraw = false;
+  Deviation::SetDeviationPicture(&picture, [&] {
+    ++refreshed;
+    savedBeforeDraw = fs::exists(Card());
+  });
+
+  Prompter().QueueForm([](QDialog* d) {
+    auto* f = static_cast<FrmDeviation*>(d);
+    EXPECT_EQ(f->TxtHeading->text(), QString::fromUtf8("0°"));
+    EXPECT_EQ(f->TxtCorrection->text(), "1.5");
+    f->SpinDown();  // 0 wraps to 35
+    EXPECT_EQ(f->TxtHeading->text(), QString::fromUtf8("350°"));
+    EXPECT_EQ(f->TxtCorrection->text(), "-2");
+    f->TxtCorrection->setText("-2.5");
+    f->SpinUp();  // 35 wraps to 0
+    EXPECT_EQ(f->HeadingIndex(), 0);
+    f->SpinUp();
+    f->TxtCorrection->setText("abc");    // ignored
+    f->TxtCorrection->setText("1e39");   // beyond a 32-bit float: ignored
+    f->TxtCorrection->setText("1e999");  // beyond any number: ignored
+    f->TxtCorrection->setText("");
+    f->TxtCorrection->setText("0.75");
+    f->CmdOK->click();
+    return d->result();
+  });
+  Deviation::ShowFrmDeviation();
+  EXPECT_EQ(S().DeviationTable[35], -2.5f);
+  EXPECT_EQ(S().DeviationTable[1], 0.75f);
+  EXPECT_EQ(S().DeviationTable[36], 2.5f);
+  EXPECT_EQ(refreshed, 1);
+  EXPECT_FALSE(savedBeforeDraw);  // the curve is drawn before the card is written
+  ASSERT_TRUE(fs::exists(Card()));
+  EXPECT_EQ(Platform::Fs::ReadLines(Card())[35], "-2.5");
+  EXPECT_EQ(picture.pixel(0, 0), qRgb(255, 255, 255));
+
+  // Cancel: table and card untouched.
+  const auto before = S().DeviationTable;
+  const std::string card = Platform::Fs::ReadAll(Card());
+  Prompter().QueueForm([](QDialog* d) {
+    auto* f = static_cast<FrmDeviation*>(d);
+    f->TxtCorrection->setText("9");
+    f->CmdCancel->click();
+    return d->result();
+  });
+  Deviation::ShowFrmDeviation();
+  EXPECT_EQ(S().DeviationTable, before);
+  EXPECT_EQ(Platform::Fs::ReadAll(Card()), card);
+  EXPECT_EQ(refreshed, 1);
+}
+
+TEST_F(NavCalcDeviation, CurvePoints) {
+  // Picture 300 x 200: x0 = 80, centre 100; largest 4 -> scale 20 per degree.
+  SetTable({{0, 4.0f}, {9, -4.0f}, {18, 2.0f}});
+  S().DeviationTable[36] = 4.0f;
+  const auto p = Deviation::DeviationCurvePoints(300, 200);
+  ASSERT_EQ(p.size(), 37u);
+  EXPECT_EQ(p[0], QPoint(80, 20));    // West upwards
+  EXPECT_EQ(p[9], QPoint(125, 180));
+  EXPECT_EQ(p[18], QPoint(170, 60));
+  EXPECT_EQ(p[36], QPoint(260, 20));  // 360 = 0
+  // An empty card: scale 1, a flat line through the centre.
+  SetTable({});
+  const auto flat = Deviation::DeviationCurvePoints(300, 200);
+  for (const auto& q : flat) EXPECT_EQ(q.y(), 100);
+  QImage image(300, 200, QImage::Format_RGB32);
+  image.fill(Qt::black);
+  Deviation::SetDeviationPicture(&image);
+  Deviation::DrawDeviationCurve();
+  EXPECT_EQ(image.pixel(150, 100), qRgb(0, 0, 0));    // the heading axis
+  EXPECT_EQ(image.pixel(150, 150), qRgb(255, 255, 255));
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+// The deviation dialog: one magnetic heading at a time with its deviation.
+// The form only shows and forwards; the table lives in the Deviation module.
+#pragma once
+
+#include <QDialog>
+#include <string>
+
+class QLineEdit;
+class QSpinBox;
+class QPushButton;
+
+class FrmDeviation : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit FrmDeviation(QWidget* parent = nullptr);
+
+  // Shows heading 0 and its deviation from the work copy.
+  void Load();
+  const std::string& Tag() const { return m_tag; }
+  int HeadingIndex() const { return m_index; }
+
+  // The controls, by the names the program knows them by.
+  QLineEdit* TxtHeading = nullptr;
+  QLineEdit* TxtCorrection = nullptr;
+  QSpinBox* SpinButton1 = nullptr;
+  QPushButton* CmdOK = nullptr;
+  QPushButton* CmdCancel = nullptr;
+
+  // One step of the spin button: down wraps 0 to 35, up 35 to 0.
+  void SpinDown();
+  void SpinUp();
+
+ private:
+  void ShowIndex(int index);
+  void CorrectionChanged(const QString& text);
+
+  std::string m_tag;
+  int m_index = 0;
+  bool m_showing = false;
+};
