@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QGroupBox>
+#include <QSpinBox>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -52,6 +54,33 @@ TEST_F(UiHelpTest, ContextFromControlThenWindow) {
   WINHELP::ShowContextHelp(&window);  // no number anywhere: the finder (contents)
   EXPECT_EQ(opened, (std::vector<std::string>{Page("85.html"), Page("120.html"), Page("index.html")}));
   EXPECT_TRUE(Prompter().Records().empty());
+}
+
+// Only the focused control and the window count: a frame around the control
+// does not, a spin box whose inner edit has the focus does.
+TEST_F(UiHelpTest, ContextSkipsContainers) {
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* group = new QGroupBox(QStringLiteral("Frame"), &window);
+  auto* inner = new QVBoxLayout(group);
+  auto* edit = new QLineEdit(group);
+  auto* spin = new QSpinBox(group);
+  inner->addWidget(edit);
+  inner->addWidget(spin);
+  layout->addWidget(group);
+  WINHELP::SetHelpContext(&window, 85);
+  WINHELP::SetHelpContext(group, 50);
+  WINHELP::SetHelpContext(spin, 77);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  struct Case {
+    QWidget* focus;
+    int expected;
+  } cases[] = {{edit, 85}, {spin, 77}};
+  for (const Case& c : cases) {
+    c.focus->setFocus();
+    EXPECT_EQ(WINHELP::ContextNumberFor(&window), c.expected) << c.focus->metaObject()->className();
+  }
 }
 
 TEST_F(UiHelpTest, MenuCommands) {

@@ -254,6 +254,31 @@ TEST_F(UiListBoxTest, RenderedOverflowingList) {
   EXPECT_EQ(At(150, 30), kHighlight.rgb());  // row 2 is now at the top
 }
 
+// The row below the last whole one is cut at the list area: its highlight,
+// text and row line never cover the sunken border at the bottom.
+TEST_F(UiListBoxTest, PartRowKeepsBottomBorder) {
+  Fill(20);
+  for (int r = 1; r <= 20; ++r) list.Item(3, r, "Wgjpqy|");  // ink from top to bottom of a line
+  list.RowLines(true);
+  list.ColumnLines(true);
+  for (int h : {124, 134, 143, 150}) {
+    canvas->resize(300, h);
+    const int v = cListBox::VisibleRows(h);
+    list.Selected(v + 1);  // the part row under the last whole one
+    list.Draw();
+    ASSERT_EQ(bar->value(), 1);
+    for (int x = 2; x <= 297; ++x) {
+      ASSERT_EQ(At(x, h - 2), kLight3D.rgb()) << "h " << h << " x " << x;
+      ASSERT_EQ(At(x, h - 1), kHighlight3D.rgb()) << "h " << h << " x " << x;
+    }
+    // The part row is still drawn as far as the area goes (below the line
+    // under the row above it).
+    if (v * 20 + 22 <= h - 3) {
+      EXPECT_EQ(At(150, v * 20 + 22), kHighlight.rgb()) << h;
+    }
+  }
+}
+
 TEST_F(UiListBoxTest, OwnerForwardsEvents) {
   Fill(8);
   list.Draw();

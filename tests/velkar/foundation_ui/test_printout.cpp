@@ -323,6 +323,48 @@ TEST_F(UiPrintoutPdf, SampleReport) {
   EXPECT_TRUE(pages[0].mid(start, end - start).contains("watch for the outfall"));
 }
 
+// Where poppler finds each cell's text: left text one "x" inside the left
+// edge, centred text about the middle, right text and numbers one "x" inside
+// the right edge.
+TEST_F(UiPrintoutPdf, CellAlignmentOnThePage) {
+  const auto path = Home() / "cells.pdf";
+  Printout::SetReportDevice(nullptr);
+  auto dialogs = Platform::SetHeadlessPrinting(path.string());
+  ASSERT_TRUE(Printout::InitPrintout());
+  auto& pr = Printer();
+  const PrintRow row = {{"", 0, 0, 3},          {"~Leftward", 0, 0, 20}, {"~Midway", 1, 0, 20},
+                        {"~Rightward", 2, 0, 20}, {"##0.0", 3.14159, 0, 20}};
+  Printout::PrintTableRow(row, 3);
+  const Platform::DeviceCaps caps = pr.Caps();
+  const double u = pr.ScaleWidth() / 108, x = pr.TextWidth("x");
+  auto points = [&](double v) { return (caps.offsetX + pr.ToPixelsX(v)) * 72.0 / caps.dpiX; };
+  pr.EndDoc();
+
+  const QString boxes = RunTool("pdftotext", {"-bbox", QString::fromStdString(path.string()), "-"});
+  auto word = [&](const QString& w) {
+    const QRegularExpression re(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\"[^>]*>%1</word>")
+                                    .arg(QRegularExpression::escape(w)));
+    const auto m = re.match(boxes);
+    return m.hasMatch() ? std::make_pair(m.captured(1).toDouble(), m.captured(2).toDouble())
+                        : std::make_pair(-1.0, -1.0);
+  };
+  enum Edge { Left, Middle, Right };
+  struct Case {
+    const char* text;
+    Edge edge;
+    double expected;  // page units from the page's left
+  } cases[] = {{"Leftward", Left, 3 * u + x},
+               {"Midway", Middle, 33 * u},
+               {"Rightward", Right, 63 * u - x},
+               {"3.1", Right, 83 * u - x}};  // "##0.0" of 3.14159
+  for (const Case& c : cases) {
+    const auto [xMin, xMax] = word(c.text);
+    ASSERT_GE(xMin, 0) << c.text << "\n" << boxes.toStdString();
+    const double found = c.edge == Left ? xMin : c.edge == Right ? xMax : (xMin + xMax) / 2;
+    EXPECT_NEAR(found, points(c.expected), 0.75) << c.text;
+  }
+}
+
 TEST_F(UiPrintoutPdf, NoLetterheadWithoutBitmaps) {
   const auto path = Home() / "plotter.pdf";
   Platform::PrintSettings settings;

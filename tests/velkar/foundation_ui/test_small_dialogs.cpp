@@ -89,6 +89,19 @@ TEST_F(UiSmallDialogs, TwoChoicesSizesToMessage) {
   });
   Common::ShowFrmTwoChoices("C", "Short", "A", "B");
 
+  // Captions keep their designed button width when they fit, and are never cut off.
+  OnForm([](QDialog* d) {
+    auto* f = static_cast<Common::FrmTwoChoices*>(d);
+    for (QPushButton* b : {f->Com1(), f->Com2()}) {
+      EXPECT_GE(b->width(), 80) << b->text().toStdString();
+      EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+    }
+    EXPECT_GE(f->Com2()->x(), f->Com1()->x() + f->Com1()->width());
+  });
+  Common::ShowFrmTwoChoices("No Waypoint database open",
+                            "Open existing database file or create a new one?",
+                            "Open Existing Database", "Create New");
+
   const std::string message(60, 'W');
   Common::FrmTwoChoices probe;
   const int wide = QFontMetrics(probe.font()).horizontalAdvance(QString::fromStdString(message));

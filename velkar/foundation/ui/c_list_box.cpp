@@ -43,10 +43,13 @@ void Line(QPainter& p, int x1, int y1, int x2, int y2, const QColor& colour) {
   }
 }
 
-void Text(QPainter& p, const QRect& rect, const std::string& text, const QColor& colour) {
-  if (rect.width() <= 0 || rect.height() <= 0) return;
+// Text clipped to its rectangle, and to `limit` when one is given.
+void Text(QPainter& p, const QRect& rect, const std::string& text, const QColor& colour,
+          const QRect* limit = nullptr) {
+  const QRect clip = limit ? rect & *limit : rect;
+  if (rect.width() <= 0 || rect.height() <= 0 || clip.isEmpty()) return;
   p.save();
-  p.setClipRect(rect);
+  p.setClipRect(clip);
   p.setPen(colour);
   p.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
              Platform::Text::FromCp1252(text));
@@ -177,11 +180,15 @@ void cListBox::DrawBody() {
   Line(p, 2, 2, w - 2, 2, c.highlight3D);
   Line(p, 2, 19, w - 2, 19, c.shadow);
   Line(p, 2, 20, w - 2, 20, c.darkShadow);
-  p.fillRect(QRect(QPoint(2, 21), QPoint(w - 3, h - 3)), c.window);
+  // The list area. The row below the last whole one is drawn only as far as
+  // the area goes, so it never paints over the border.
+  const QRect listArea(QPoint(2, 21), QPoint(w - 3, h - 3));
+  p.fillRect(listArea, c.window);
 
   const int sel = m_selected;
   if (sel > 0 && sel >= top && sel <= last)
-    p.fillRect(QRect(QPoint(2, (sel - top) * RowHeight + 21), QPoint(w - 3, (sel - top) * RowHeight + 40)),
+    p.fillRect(QRect(QPoint(2, (sel - top) * RowHeight + 21), QPoint(w - 3, (sel - top) * RowHeight + 40)) &
+                   listArea,
                c.highlight);
 
   int x = 2;
@@ -212,7 +219,7 @@ void cListBox::DrawBody() {
       const int k = r - top;
       const QRect cell(x + 4, 22 + RowHeight * k, stored - 4, 19);
       const std::string& text = Item(col, r);
-      Text(p, cell, text, r == sel ? c.highlightText : c.fore);
+      Text(p, cell, text, r == sel ? c.highlightText : c.fore, &listArea);
     }
 
     if (m_columnLines && !isLast) {
@@ -223,7 +230,7 @@ void cListBox::DrawBody() {
   }
 
   if (m_rowLines)
-    for (int k = 0; k <= last - top; ++k)
+    for (int k = 0; k <= last - top && 41 + RowHeight * k <= listArea.bottom(); ++k)
       Line(p, 2, 41 + RowHeight * k, w - 2, 41 + RowHeight * k, c.windowText);
 }
 

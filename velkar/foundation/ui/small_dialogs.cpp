@@ -50,6 +50,9 @@ void LayoutTwoChoices(FrmTwoChoices& form, const std::string& message) {
   const int f = std::max(250, t + 4);
   QPushButton* com1 = form.Com1();
   QPushButton* com2 = form.Com2();
+  // A caption wider than the designed button widens the button rather than
+  // being cut off.
+  for (QPushButton* b : {com1, com2}) b->resize(std::max(b->width(), b->sizeHint().width()), b->height());
   const int g = RoundInt((f - com1->width() - com2->width()) / 3.0);
   form.setFixedWidth(f);
   QLabel* label = form.LabMsg();

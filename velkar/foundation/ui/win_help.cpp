@@ -41,8 +41,13 @@ int HelpContext(const QWidget* widget) {
 
 int ContextNumberFor(const QWidget* window) {
   if (!window) return 0;
-  for (const QWidget* w = window->focusWidget(); w && w != window; w = w->parentWidget())
+  // The control with the focus: the focus widget, or the compound control
+  // (spin box, editable combo) whose inner part holds the focus for it.
+  for (const QWidget* w = window->focusWidget(); w && w != window; w = w->parentWidget()) {
     if (int n = HelpContext(w)) return n;
+    const QWidget* parent = w->parentWidget();
+    if (!parent || parent == window || parent->focusProxy() != w) break;
+  }
   return HelpContext(window);
 }
 

@@ -21,8 +21,9 @@ enum Command : int { HELP_CONTEXT = 1, HELP_CONTENTS = 3, HELP_HELPONHELP = 4, H
 void SetHelpContext(QWidget* widget, int context);
 int HelpContext(const QWidget* widget);
 
-// The number that context help uses in `window`: the focused control's
-// (or the nearest container's up to the window), else the window's own.
+// The number that context help uses in `window`: the focused control's,
+// else the window's own. A container (frame, group) of the control does not
+// count; a compound control whose inner part has the focus does.
 int ContextNumberFor(const QWidget* window);
 
 // The page a command opens; empty when the command has none.
