@@ -222,14 +222,18 @@ bool WriteChartBitmap(const ChartObject& chart, const std::string& target) {
   std::string folder;
   std::string output = BitmapOutputPath(chart.m_path, target, &folder);
   try {
+    // Folders and files are matched whatever their case, as the chart's own
+    // files are: an existing "bmps" folder is the BMPS folder.
     if (!folder.empty()) {
-      std::filesystem::path native(Platform::Text::Cp1252ToUtf8(folder));
+      std::filesystem::path native =
+          Platform::Fs::Resolve(std::filesystem::path(Platform::Text::Cp1252ToUtf8(folder)));
       std::error_code ec;
       std::filesystem::create_directory(native, ec);
       if (!std::filesystem::is_directory(native)) return false;
     }
-    Platform::Fs::AtomicWrite(std::filesystem::path(Platform::Text::Cp1252ToUtf8(output)),
-                              EncodeChartBitmap(chart.m_raster));
+    Platform::Fs::AtomicWrite(
+        Platform::Fs::Resolve(std::filesystem::path(Platform::Text::Cp1252ToUtf8(output))),
+        EncodeChartBitmap(chart.m_raster));
   } catch (const std::exception&) {
     return false;
   }

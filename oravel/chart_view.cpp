@@ -140,10 +140,12 @@ bool PointIsSea(const ChartObject& chart, int32_t x, int32_t y) {
   const int64_t qx = static_cast<int64_t>(chart.m_view.originX) + x;
   const int64_t qy = static_cast<int64_t>(chart.m_view.originY) + y;
   const int64_t s = chart.m_pixelSize;
+  // The raster pixel is truncated toward zero first; only a pixel that is
+  // then negative lies outside (zoomed in, display -1 is still raster 0).
   auto classAt = [&](int64_t px, int64_t py) {
     int64_t rx = px * 128 / s;
     int64_t ry = py * 128 / s;
-    if (px < 0 || py < 0 || rx >= chart.m_raster.width() || ry >= chart.m_raster.height())
+    if (rx < 0 || ry < 0 || rx >= chart.m_raster.width() || ry >= chart.m_raster.height())
       return -1;
     return ColourClass(chart.m_raster.constScanLine(static_cast<int>(ry))[rx]);
   };
@@ -372,10 +374,10 @@ void DrawChartView(ChartObject& chart, OravelDc* dc, int32_t centreX, int32_t ce
   // so the lower edge of the bottom-up bitmap is counted from the bottom.
   const int64_t s = chart.m_pixelSize;
   const int64_t rasterH = chart.m_raster.height();
-  int64_t sw = view.clientWidth * 128 / s;
-  int64_t sh = view.clientHeight * 128 / s;
-  int64_t sx = view.originX * 128 / s;
-  int64_t top = view.originY * 128 / s;
+  int64_t sw = int64_t{view.clientWidth} * 128 / s;
+  int64_t sh = int64_t{view.clientHeight} * 128 / s;
+  int64_t sx = int64_t{view.originX} * 128 / s;
+  int64_t top = int64_t{view.originY} * 128 / s;
   int64_t sy = rasterH - top - sh;
   int64_t dw = view.clientWidth;
   int64_t dh = view.clientHeight;

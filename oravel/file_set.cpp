@@ -1,5 +1,6 @@
 #include "oravel/file_set.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "oravel/formats/chart_fields.h"
@@ -53,10 +54,10 @@ std::string ChartSetFileName(const std::string& headerPath, std::string_view suf
 
 bool BuildChartPalette(int subKind, int count, std::string_view body, ChartObject& chart,
                        std::string* error) {
+  if (subKind < 1 || subKind > 3) return true;  // not a palette of ours: nothing is read
   if (static_cast<size_t>(count) * 4 > body.size())
     return Fail(error, "palette record: " + std::to_string(count) + " entries in " +
                            std::to_string(body.size()) + " bytes");
-  if (subKind < 1 || subKind > 3) return true;
   ChartColours colours(kPaletteEntries, qRgb(0, 0, 0));
   for (int i = 0; i < count; ++i) {
     size_t at = static_cast<size_t>(i) * 4;
@@ -115,8 +116,14 @@ bool BuildDecodeTable(std::string_view body, TileDecodeTable& table, std::string
 
 bool ReadPaletteData(std::string_view data, int headerLineLength, ChartObject& chart,
                      std::string* error) {
-  size_t header = ChartFormats::HeaderLineLength(
-      data, headerLineLength > 0 ? static_cast<size_t>(headerLineLength) : 0);
+  // The caller passes the length of the header file's first line. A set
+  // copied with other line ends has a palette header line a byte shorter or
+  // longer, so the file's own line end counts, but only where it can be the
+  // end of that line: a byte 10 further on belongs to the records (a file
+  // whose lines end in a lone CR has none in its header line).
+  const size_t given = headerLineLength > 0 ? static_cast<size_t>(headerLineLength) : 0;
+  size_t header =
+      ChartFormats::HeaderLineLength(data.substr(0, std::min(data.size(), given + 1)), given);
   if (data.size() < header) return true;  // no header line: nothing to read
   size_t at = header;
   while (at + kPaletteRecordHeader <= data.size()) {

@@ -244,4 +244,22 @@ TEST_F(ReadChartTest, BitmapCopyReadsBackWithPil) {
   EXPECT_EQ(RealignChart((Home() / "no" / "such" / "folder/").string().c_str()), 0);
 }
 
+TEST_F(ReadChartTest, BitmapCopyUsesExistingFoldersWhateverTheirCase) {
+  fs::path deep = Home() / "Data" / "Charts" / "UK" / "9001";
+  MiniChart::Written w = MiniChart::Write(deep, MiniChart::Spec{Patterned(256, 128)});
+  ASSERT_EQ(OpenChart(w.headerPath.c_str(), &w.layout, static_cast<int16_t>(w.headerLineLength)), 1);
+  ASSERT_EQ(ReadChart(&m_window, nullptr, w.fullRaster.c_str(), 0), 1);
+  fs::create_directories(Home() / "Data" / "bmps");
+  std::ofstream(Home() / "Data" / "bmps" / "9001.bmp") << "old";
+  ASSERT_EQ(RealignChart(""), 1);
+  EXPECT_FALSE(fs::exists(Home() / "Data" / "BMPS"));
+  EXPECT_FALSE(fs::exists(Home() / "Data" / "bmps" / "9001.BMP"));
+  EXPECT_EQ(fs::file_size(Home() / "Data" / "bmps" / "9001.bmp"), 33846u);
+  // A folder target spelt in another case.
+  fs::create_directories(Home() / "Out");
+  ASSERT_EQ(RealignChart((Home() / "OUT").string().append("/").c_str()), 1);
+  EXPECT_TRUE(fs::exists(Home() / "Out" / "9001.BMP"));
+  EXPECT_FALSE(fs::exists(Home() / "OUT"));
+}
+
 }  // namespace

@@ -235,6 +235,9 @@ TEST_F(ChartViewTest, IsPointSea) {
       {"left of the raster", 128, {100, 50}, {-150, 10}, 0},
       {"below the raster", 128, {100, 50}, {10, 200}, 0},
       {"zoomed in: index 4 at raster (5, 5)", 256, {100, 50}, {10, 10}, 1},
+      // Display (-1, 10) at 256 truncates to raster (0, 5): inside, over index 4.
+      {"zoomed in: display -1 is raster column 0", 256, {99, 50}, {0, 10}, 1},
+      {"at 1:1 display -1 is outside", 128, {99, 50}, {0, 10}, 0},
       {"zoomed out: index 2 among land at raster (318, 60)", 64, {100, 50}, {159, 30}, 0},
   };
   for (const Case& c : cases) {

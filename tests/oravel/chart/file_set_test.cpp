@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine_test.h"
@@ -123,7 +124,9 @@ TEST_F(OpenChartTest, PaletteFileEdgeCases) {
     SCOPED_TRACE("second record of a sub-kind replaces the first; other sub-kinds ignored");
     std::string second = PaletteRecord(0, 1, 8 + 8, 2, std::string("\x05\x01\x02\x03\x90\x09\x09\x09", 8));
     MiniChart::Spec spec = TwoByOne();
+    // An ignored sub-kind is not read at all, whatever its entry count says.
     spec.paletteRecords = ColourRecord(0) + second + PaletteRecord(0, 4, 8 + 4, 1, "\x05\x07\x07\x07") +
+                          PaletteRecord(0, 9, 8 + 4, 300, "\x05\x07\x07\x07") +
                           PaletteRecord(7, 0, 8 + 3, 0, "abc") + ColourRecord(2);
     ASSERT_EQ(Open(spec, nullptr, "charts/c"), 1);
     const auto& chart = Oravel::TheChart();
@@ -146,6 +149,35 @@ TEST_F(OpenChartTest, PaletteFileEdgeCases) {
     ASSERT_EQ(Open(spec, nullptr, "charts/e"), 1);
     EXPECT_EQ(Oravel::TheChart().m_palettes[1].size(), 128);
     EXPECT_TRUE(Oravel::TheChart().m_palettes[0].isEmpty());
+  }
+}
+
+TEST_F(OpenChartTest, PaletteHeaderLineIsSkippedByItsLength) {
+  // Header line endings against the length the caller passes (the header
+  // file's first line with CR LF). The colour records hold bytes of value 10.
+  const std::string text = MiniChart::Spec().headerLine;
+  struct Case { const char* name; std::string line; int passed; };
+  const std::vector<Case> cases = {
+      {"CR LF as passed", text + "\r\n", static_cast<int>(text.size() + 2)},
+      {"LF copy: one byte shorter", text + "\n", static_cast<int>(text.size() + 2)},
+      {"CR LF where LF was passed", text + "\r\n", static_cast<int>(text.size() + 1)},
+      {"lone CR line ends", text + "\r", static_cast<int>(text.size() + 1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MiniChart::Written w = MiniChart::Write(Home() / "charts" / c.name, TwoByOne());
+    std::string records;
+    for (int p = 0; p < 3; ++p) records += ColourRecord(p);
+    {
+      std::ofstream out(w.folder / "9001.PAL", std::ios::binary | std::ios::trunc);
+      out << c.line << records;
+    }
+    ASSERT_EQ(OpenChart(w.headerPath.c_str(), &w.layout, static_cast<int16_t>(c.passed)), 1);
+    for (int p = 0; p < 3; ++p) {
+      ASSERT_EQ(Oravel::TheChart().m_palettes[p].size(), 128) << p;
+      EXPECT_EQ(Oravel::TheChart().m_palettes[p][10], MiniChart::FixtureColour(p, 10));
+      EXPECT_EQ(Oravel::TheChart().m_palettes[p][37], MiniChart::FixtureColour(p, 37));
+    }
   }
 }
 
