@@ -116,14 +116,11 @@ bool BuildDecodeTable(std::string_view body, TileDecodeTable& table, std::string
 
 bool ReadPaletteData(std::string_view data, int headerLineLength, ChartObject& chart,
                      std::string* error) {
-  // The caller passes the length of the header file's first line. A set
+  // The caller passes the length of the header file's first line; a set
   // copied with other line ends has a palette header line a byte shorter or
-  // longer, so the file's own line end counts, but only where it can be the
-  // end of that line: a byte 10 further on belongs to the records (a file
-  // whose lines end in a lone CR has none in its header line).
+  // longer (see HeaderLineLength).
   const size_t given = headerLineLength > 0 ? static_cast<size_t>(headerLineLength) : 0;
-  size_t header =
-      ChartFormats::HeaderLineLength(data.substr(0, std::min(data.size(), given + 1)), given);
+  size_t header = ChartFormats::HeaderLineLength(data, given);
   if (data.size() < header) return true;  // no header line: nothing to read
   size_t at = header;
   while (at + kPaletteRecordHeader <= data.size()) {

@@ -75,9 +75,10 @@ DatumShift ParseDatumShift(std::string_view latField, std::string_view lonField)
   return shift;
 }
 
-std::size_t HeaderLineLength(std::string_view data, std::size_t fallback) {
-  std::size_t lf = data.find('\n');
-  if (lf == std::string_view::npos) return fallback;
+std::size_t HeaderLineLength(std::string_view data, std::size_t expected) {
+  const std::size_t window = expected < data.size() ? expected + 1 : data.size();
+  const std::size_t lf = data.substr(0, window).find('\n');
+  if (lf == std::string_view::npos) return expected;
   return lf + 1;
 }
 

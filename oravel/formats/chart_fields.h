@@ -32,10 +32,13 @@ constexpr std::string_view kNoDatumShift = "9999999";
 double DatumShiftMinutes(std::string_view field);
 DatumShift ParseDatumShift(std::string_view latField, std::string_view lonField);
 
-// Length of the first line of a chart file, its line end (LF or CR LF)
-// included, measured from the bytes themselves. Chart sets copied with LF
-// line ends have shorter header lines than the CR LF originals. Returns
-// `fallback` when the data holds no line end.
-std::size_t HeaderLineLength(std::string_view data, std::size_t fallback);
+// Length of the header line that begins a chart file (palette and plan
+// files), its line end included. `expected` is the length the caller knows
+// from the chart header file. Sets copied with LF-only or CR LF line ends
+// have header lines one byte shorter or longer than that, so the file's own
+// LF counts, but only within the first `expected` + 1 bytes: an LF further
+// on belongs to the binary records (a file whose lines end in a lone CR has
+// none in its header line). Without an LF there, `expected` is returned.
+std::size_t HeaderLineLength(std::string_view data, std::size_t expected);
 
 }  // namespace ChartFormats

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "oravel/formats/chart_fields.h"
 #include "oravel/georef/plan.h"
@@ -372,10 +373,58 @@ TEST(GeoDatumShift, OneParserForEngineAndMainProgram) {
   EXPECT_DOUBLE_EQ(plan.zones[0].lonShift, 18.0);
 }
 
-TEST(GeoChartFields, HeaderLineLengthFromTheLineEnd) {
-  EXPECT_EQ(ChartFormats::HeaderLineLength("abc\r\nrest", 99), 5u);
-  EXPECT_EQ(ChartFormats::HeaderLineLength("abc\nrest", 99), 4u);
+// The identification line is skipped by its own line end when that lies
+// within one byte of the length the caller passes, else by that length.
+TEST_F(GeoPlanFile, IdentificationLineWhateverItsLineEnd) {
+  const LinearZone z = SquareZone(-5 * kDeg, 50 * kDeg);
+  const std::string records = ZoneRecord(z);
+  std::string loneCr = HeaderLine(true);
+  loneCr.back() = '\r';
+  struct Case {
+    const char* name;
+    std::string line;
+    int passed;
+  };
+  const Case cases[] = {
+      {"CR LF", HeaderLine(), kCrLfHeaderLength},
+      {"LF copy, CR LF length passed", HeaderLine(true), kCrLfHeaderLength},
+      {"CR LF, LF length passed", HeaderLine(), kCrLfHeaderLength - 1},
+      // No LF in the line: the first LF of the file is in a separator of the
+      // zone record, which must not be taken for the line's end.
+      {"lone CR", loneCr, kCrLfHeaderLength - 1},
+  };
+  double refLon = 0, refLat = 0;
+  Oravel::PixelToGeo(Parse(HeaderLine() + records), 0, Oravel::kAnyZone, 321, 123, refLon, refLat);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = c.line + records;
+    EXPECT_EQ(ChartFormats::HeaderLineLength(file, static_cast<size_t>(c.passed)), c.line.size());
+    ChartPlan plan = Parse(file, c.passed);
+    ASSERT_EQ(plan.zoneCount, 1);
+    EXPECT_EQ(plan.zones[0].border.size(), 4u);
+    EXPECT_TRUE(plan.checkFailures.empty());
+    double lon = 0, lat = 0;
+    Oravel::PixelToGeo(plan, 0, Oravel::kAnyZone, 321, 123, lon, lat);
+    EXPECT_DOUBLE_EQ(lon, refLon);
+    EXPECT_DOUBLE_EQ(lat, refLat);
+    // The same line before a plan without georeferencing.
+    plan = Parse(c.line + std::string(21, 'x'), c.passed);
+    EXPECT_EQ(plan.zoneCount, 0);
+  }
+  // A lone-CR line read by a longer passed length loses the zone number:
+  // the file is refused rather than read from a byte inside the records.
+  ChartPlan plan;
+  EXPECT_FALSE(Oravel::ParsePlanData(loneCr + records, kCrLfHeaderLength, plan));
+}
+
+TEST(GeoChartFields, HeaderLineLengthAndLeadingNumber) {
+  EXPECT_EQ(ChartFormats::HeaderLineLength("abc\r\nrest", 5), 5u);
+  EXPECT_EQ(ChartFormats::HeaderLineLength("abc\nrest", 5), 4u);
+  EXPECT_EQ(ChartFormats::HeaderLineLength("abc\rX\nrest", 4), 4u);  // LF past the window
   EXPECT_EQ(ChartFormats::HeaderLineLength("no line end", 7), 7u);
+  EXPECT_EQ(ChartFormats::HeaderLineLength("ab", 9), 9u);              // shorter than passed
+  // No overflow of the window.
+  EXPECT_EQ(ChartFormats::HeaderLineLength("ab\n", std::numeric_limits<size_t>::max()), 3u);
   EXPECT_DOUBLE_EQ(ChartFormats::LeadingNumber(" -1 2.5E+01xyz"), -125.0);
   EXPECT_DOUBLE_EQ(ChartFormats::LeadingNumber("abc"), 0.0);
   EXPECT_DOUBLE_EQ(ChartFormats::LeadingNumber(".5"), 0.5);
