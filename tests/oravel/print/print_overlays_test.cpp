@@ -184,6 +184,50 @@ TEST_F(OravelPrintOverlayTest, BoxedTextAndOwnColours) {
   EXPECT_FALSE(InkBox(Page(), qRgb(0, 255, 0), QRect(200, 600, 400, 200)).Empty());
 }
 
+TEST_F(OravelPrintOverlayTest, TextBackgroundAndBoxBits) {
+  StartOverlayPage();
+  // Each text goes over a green patch: opaque cells show white around the
+  // glyphs, transparent ones let the patch through; a box is outlined in the
+  // text's colour, or in black with 0x0080.
+  const QRgb green = qRgb(0, 255, 0), blue = qRgb(0, 0, 255), black = qRgb(0, 0, 0);
+  struct Case {
+    int style;
+    bool opaque;
+    bool boxed;
+    QRgb frame;
+  };
+  const Case cases[] = {{0x0000, true, false, 0},
+                        {0x0002, false, false, 0},
+                        {0x0001, true, true, blue},
+                        {0x0081, true, true, black}};
+  int y = 150;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    PrintRectangleOnChart(0, 0, 600, y, 800, 150, kGreen);
+    EXPECT_GT(PrintTextOnChart(static_cast<int16_t>(c.style), 600, y, "HMH", 0x22, kBlue), 0);
+    const int py = 100 + y;
+    int white = 0, blackInk = 0;
+    for (int x = 400; x < 1000; ++x)
+      for (int row = py - 20; row <= py + 20; ++row) {
+        white += Page().pixel(x, row) == kWhite;
+        blackInk += Page().pixel(x, row) == black;
+      }
+    EXPECT_EQ(white > 0, c.opaque);
+    if (!c.boxed) EXPECT_EQ(blackInk, 0);
+    // The first ink left of the text along its middle row.
+    QRgb first = green;
+    for (int x = 320; x < 700 && first == green; ++x) first = Page().pixel(x, py);
+    if (c.boxed) {
+      EXPECT_EQ(first, c.frame);
+    } else {
+      // Glyph ink (blended with the patch at its edge), or a white cell.
+      EXPECT_TRUE(first == kWhite ? c.opaque : qBlue(first) > 0 && qRed(first) == 0)
+          << std::hex << first;
+    }
+    y += 250;
+  }
+}
+
 TEST_F(OravelPrintOverlayTest, MaskedWaypointIconOverTheChart) {
   StartOverlayPage();
   // A chart-coloured background, then icon 0 (a red disc) over it.
