@@ -188,32 +188,32 @@ int32_t PrintDividerOnChart(int32_t x, int32_t y, const std::string& text1,
   return fn(x, y, text1.c_str(), text2.c_str(), text3.c_str(), colour);
 }
 
-int32_t PrintLineOnChart(int16_t style, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+int32_t PrintLineOnChart(int32_t style, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                          int32_t colour) {
   ORAVEL_BIND(PrintLineOnChart);
   return fn(style, x1, y1, x2, y2, colour);
 }
 
-int32_t PrintRectangleOnChart(int16_t style, int16_t hatch, int32_t x, int32_t y, int32_t width,
+int32_t PrintRectangleOnChart(int32_t style, int16_t hatch, int32_t x, int32_t y, int32_t width,
                               int32_t height, int32_t colour) {
   ORAVEL_BIND(PrintRectangleOnChart);
   return fn(style, hatch, x, y, width, height, colour);
 }
 
-int32_t PrintEllipseOnChart(int16_t style, int16_t hatch, int32_t x, int32_t y, int32_t radius,
+int32_t PrintEllipseOnChart(int32_t style, int16_t hatch, int32_t x, int32_t y, int32_t radius,
                             int32_t colour) {
   ORAVEL_BIND(PrintEllipseOnChart);
   return fn(style, hatch, x, y, radius, colour);
 }
 
-int32_t PrintBoundaryAreaOnChart(int16_t style, int16_t hatch, int16_t count,
+int32_t PrintBoundaryAreaOnChart(int32_t style, int16_t hatch, int16_t count,
                                  const ChartPixelPoint* points, int32_t colour) {
   ORAVEL_BIND(PrintBoundaryAreaOnChart);
   return fn(style, hatch, count, points, colour);
 }
 
-int32_t PrintTextOnChart(int16_t style, int32_t x, int32_t y, const std::string& text,
-                         int16_t alignment, int32_t colour) {
+int32_t PrintTextOnChart(int32_t style, int32_t x, int32_t y, const std::string& text,
+                         int32_t alignment, int32_t colour) {
   ORAVEL_BIND(PrintTextOnChart);
   return fn(style, x, y, text.c_str(), alignment, colour);
 }

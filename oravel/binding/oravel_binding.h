@@ -68,16 +68,16 @@ int32_t PrintBoundaryPointOnChart(int32_t x, int32_t y, const std::string& text1
                                   int32_t colour);
 int32_t PrintDividerOnChart(int32_t x, int32_t y, const std::string& text1,
                             const std::string& text2, const std::string& text3, int32_t colour);
-int32_t PrintLineOnChart(int16_t style, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+int32_t PrintLineOnChart(int32_t style, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                          int32_t colour);
-int32_t PrintRectangleOnChart(int16_t style, int16_t hatch, int32_t x, int32_t y, int32_t width,
+int32_t PrintRectangleOnChart(int32_t style, int16_t hatch, int32_t x, int32_t y, int32_t width,
                               int32_t height, int32_t colour);
-int32_t PrintEllipseOnChart(int16_t style, int16_t hatch, int32_t x, int32_t y, int32_t radius,
+int32_t PrintEllipseOnChart(int32_t style, int16_t hatch, int32_t x, int32_t y, int32_t radius,
                             int32_t colour);
-int32_t PrintBoundaryAreaOnChart(int16_t style, int16_t hatch, int16_t count,
+int32_t PrintBoundaryAreaOnChart(int32_t style, int16_t hatch, int16_t count,
                                  const ChartPixelPoint* points, int32_t colour);
-int32_t PrintTextOnChart(int16_t style, int32_t x, int32_t y, const std::string& text,
-                         int16_t alignment, int32_t colour);
+int32_t PrintTextOnChart(int32_t style, int32_t x, int32_t y, const std::string& text,
+                         int32_t alignment, int32_t colour);
 int16_t EndPrinting();
 
 void ReadBoatOutline(const std::string& folder, const std::string& name);

@@ -160,7 +160,7 @@ int RectangleOnChart(int style, int hatch, int32_t x, int32_t y, int32_t width, 
 
 using namespace Oravel::Print;
 
-extern "C" ORAVEL_API int32_t PrintLineOnChart(int16_t style, int32_t x1, int32_t y1, int32_t x2,
+extern "C" ORAVEL_API int32_t PrintLineOnChart(int32_t style, int32_t x1, int32_t y1, int32_t x2,
                                                int32_t y2, int32_t colour) {
   PageDrawing page;
   if (!page) return 0;
@@ -175,13 +175,13 @@ extern "C" ORAVEL_API int32_t PrintLineOnChart(int16_t style, int32_t x1, int32_
   return 1;
 }
 
-extern "C" ORAVEL_API int32_t PrintRectangleOnChart(int16_t style, int16_t hatch, int32_t x,
+extern "C" ORAVEL_API int32_t PrintRectangleOnChart(int32_t style, int16_t hatch, int32_t x,
                                                     int32_t y, int32_t width, int32_t height,
                                                     int32_t colour) {
   return RectangleOnChart(style, hatch, x, y, width, height, colour);
 }
 
-extern "C" ORAVEL_API int32_t PrintEllipseOnChart(int16_t style, int16_t hatch, int32_t x,
+extern "C" ORAVEL_API int32_t PrintEllipseOnChart(int32_t style, int16_t hatch, int32_t x,
                                                   int32_t y, int32_t radius, int32_t colour) {
   PageDrawing page;
   if (!page) return 0;
@@ -195,7 +195,7 @@ extern "C" ORAVEL_API int32_t PrintEllipseOnChart(int16_t style, int16_t hatch, 
   return 1;
 }
 
-extern "C" ORAVEL_API int32_t PrintBoundaryAreaOnChart(int16_t style, int16_t hatch, int16_t count,
+extern "C" ORAVEL_API int32_t PrintBoundaryAreaOnChart(int32_t style, int16_t hatch, int16_t count,
                                                        const OravelChartPixelPoint* points,
                                                        int32_t colour) {
   PageDrawing page;
@@ -211,8 +211,8 @@ extern "C" ORAVEL_API int32_t PrintBoundaryAreaOnChart(int16_t style, int16_t ha
   return 1;
 }
 
-extern "C" ORAVEL_API int32_t PrintTextOnChart(int16_t style, int32_t x, int32_t y,
-                                               const char* text, int16_t alignment,
+extern "C" ORAVEL_API int32_t PrintTextOnChart(int32_t style, int32_t x, int32_t y,
+                                               const char* text, int32_t alignment,
                                                int32_t colour) {
   return TextOnChart(style, x, y, text ? text : "", alignment, colour);
 }
