@@ -47,8 +47,14 @@ struct Cell {
     std::string Key() const { return std::to_string(latDegrees % 10) + std::to_string(lonDegrees % 10); }
 };
 
+// The band of a latitude or longitude: its hemisphere and the whole degrees of its
+// absolute value, as one number that grows with the position (0, 1, ... north or
+// east; -1, -2, ... for 0, 1, ... south or west). Readers name a position's cell
+// from its hemisphere letter and the whole degrees of the absolute value, so 5°S
+// lies in cell 5 of the south: band -6, like 5.5°S.
+double BandOf(double degrees) { return degrees >= 0 ? std::floor(degrees) : -std::floor(-degrees) - 1; }
+
 Cell CellOf(double latBand, double lonBand) {
-    // Bands are whole degrees: the cell [band, band + 1).
     Cell c;
     c.latLetter = latBand >= 0 ? 'N' : 'S';
     c.latDegrees = latBand >= 0 ? static_cast<int>(latBand) : static_cast<int>(-latBand - 1);
@@ -68,8 +74,8 @@ std::set<Cell> CellsOf(const std::vector<std::vector<LatLon>>& outlines) {
             minLon = std::min(minLon, p.lon);
             maxLon = std::max(maxLon, p.lon);
         }
-        for (double a = std::floor(minLat); a <= std::floor(maxLat); a += 1)
-            for (double o = std::floor(minLon); o <= std::floor(maxLon); o += 1) cells.insert(CellOf(a, o));
+        for (double a = BandOf(minLat); a <= BandOf(maxLat); a += 1)
+            for (double o = BandOf(minLon); o <= BandOf(maxLon); o += 1) cells.insert(CellOf(a, o));
     }
     return cells;
 }
@@ -77,12 +83,12 @@ std::set<Cell> CellsOf(const std::vector<std::vector<LatLon>>& outlines) {
 }  // namespace
 
 std::string PositionIndexPath(LatLon position) {
-    Cell c = CellOf(std::floor(position.lat), std::floor(position.lon));
+    Cell c = CellOf(BandOf(position.lat), BandOf(position.lon));
     return "ChartCat/" + c.Quadrant() + "/" + c.SquareName() + ".PTR";
 }
 
 std::string PositionIndexCellKey(LatLon position) {
-    return CellOf(std::floor(position.lat), std::floor(position.lon)).Key();
+    return CellOf(BandOf(position.lat), BandOf(position.lon)).Key();
 }
 
 void WriteCatalogue(const std::vector<std::pair<ChartSpec, WrittenChart>>& charts, const std::string& root,
@@ -107,7 +113,7 @@ void WriteCatalogue(const std::vector<std::pair<ChartSpec, WrittenChart>>& chart
             FieldLine line(128);
             line.Left(1, 2, chart.prefix)
                 .Left(3, 8, chart.number)
-                .Left(11, 8, IssueDateFor(chart, PlanSuffix('N', p)))
+                .Left(11, 8, ExpectedIssueDate(chart, PlanSuffix('N', p)))
                 .Right(19, 2, std::to_string(p))
                 .Left(29, 100, plan.title);
             if (plan.scale > 0) line.Right(21, 8, std::to_string(plan.scale));
@@ -123,7 +129,7 @@ void WriteCatalogue(const std::vector<std::pair<ChartSpec, WrittenChart>>& chart
             .Left(3, 8, chart.number)
             .Left(11, 8, chart.fileIssueDate)
             .Left(19, 8, chart.editionDate)
-            .Left(27, 8, IssueDateFor(chart, "N00"))
+            .Left(27, 8, ExpectedIssueDate(chart, "N00"))
             .Left(48, 100, chart.title)
             .Left(148, 9, chart.latestNotice)
             .Right(157, 2, std::to_string(planCount))

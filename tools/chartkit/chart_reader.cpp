@@ -1,6 +1,7 @@
 // Reads a kit-written chart back into a picture, through the kit's own decoder.
 #include "tools/chartkit/chartkit.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,7 +19,24 @@ Bytes ReadAll(const std::string& path) {
 
 int Field(const std::string& line, int first, int width) {
     if (static_cast<int>(line.size()) < first - 1 + width) throw std::runtime_error("header line too short");
-    return std::stoi(line.substr(first - 1, width));
+    const std::string text = line.substr(first - 1, width);
+    try {
+        return std::stoi(text);
+    } catch (const std::logic_error&) {
+        throw std::runtime_error("header field \"" + text + "\" is not a number");
+    }
+}
+
+// Length of the identification line that opens a palette or plan file, line end
+// included. The file's own line end counts: a set may have been written or copied
+// with LF line ends in some files and CR LF in others, so the header file's line
+// can be a byte longer or shorter. Only a LF where the line can end is taken (one
+// further on belongs to the binary records); without one the header's length holds.
+std::size_t IdentificationLineLength(const Bytes& file, std::size_t headerLength) {
+    const std::size_t limit = std::min(file.size(), headerLength + 1);
+    for (std::size_t i = 0; i < limit; ++i)
+        if (file[i] == '\n') return i + 1;
+    return headerLength;
 }
 
 unsigned U16(const Bytes& b, std::size_t at) {
@@ -47,11 +65,15 @@ QImage ReadChartPicture(const std::string& headerPath, bool lowResolution) {
     std::ifstream header(headerPath, std::ios::binary);
     if (!header) throw std::runtime_error("cannot open " + headerPath);
     std::string line1, line2;
-    std::getline(header, line1);
-    std::getline(header, line2);
-    const std::size_t lineLength = line1.size() + 1;  // with its LF (the CR stays in line1)
+    if (!std::getline(header, line1) || !std::getline(header, line2))
+        throw std::runtime_error("header file too short: " + headerPath);
+    if (!line1.empty() && line1.back() == '\r') line1.pop_back();
+    // The header line's length as the chart's readers count it: its text and a CR LF.
+    const std::size_t headerLineLength = line1.size() + 2;
     const int columns = lowResolution ? Field(line2, 132, 2) : Field(line2, 126, 3);
     const int rows = lowResolution ? Field(line2, 134, 2) : Field(line2, 129, 3);
+    if (columns < 1 || rows < 1 || columns > 255 || rows > 255)
+        throw std::runtime_error("header tile layout out of range: " + headerPath);
     const std::string base = headerPath.substr(0, headerPath.size() - 3);
 
     // Palette file: Day colours and the decoding table of the resolution.
@@ -59,7 +81,7 @@ QImage ReadChartPicture(const std::string& headerPath, bool lowResolution) {
     ColourTable day{};
     for (auto& c : day) c = qRgb(0, 0, 0);
     DecodeTable table{};
-    std::size_t at = lineLength;
+    std::size_t at = IdentificationLineLength(pal, headerLineLength);
     while (at + 8 <= pal.size()) {
         const int kind = pal[at], sub = pal[at + 1];
         const unsigned length = U16(pal, at + 2), count = U16(pal, at + 4);

@@ -39,17 +39,11 @@ std::string ChartHeaderPath(const std::string& number) {
     std::string n = number;
     while (!n.empty() && n.back() == ' ') n.pop_back();
     if (n.empty()) return "";
+    // The number's digits taken as a number (leading zeros drop, also when letters
+    // stand between them: "0123456A" gives 123456), at least five digits.
     std::string digits;
     for (char ch : n)
-        if (ch >= '0' && ch <= '9') digits += ch;
-    // A number that reads whole as a number keeps its value (leading zeros drop).
-    std::string lead = Trimmed(n);
-    bool numeric = !lead.empty() && lead.find_first_not_of("0123456789") == std::string::npos;
-    long value = 0;
-    if (numeric) {
-        for (char ch : lead) value = (value * 10 + (ch - '0')) % 1000000000000L;
-        digits = std::to_string(value);
-    }
+        if (ch >= '0' && ch <= '9' && !(digits.empty() && ch == '0')) digits += ch;
     if (digits.size() < 5) digits = std::string(5 - digits.size(), '0') + digits;
     return "raschts\\" + digits.substr(0, 3) + "\\" + n + "\\" + n + ".HDR";
 }
@@ -68,6 +62,10 @@ std::string PlanSuffix(char letter, int index) { return letter + FormatZeroPadde
 std::string IssueDateFor(const ChartSpec& chart, const std::string& suffix) {
     auto it = chart.issueDateOverride.find(suffix);
     if (it != chart.issueDateOverride.end()) return it->second;
+    return ExpectedIssueDate(chart, suffix);
+}
+
+std::string ExpectedIssueDate(const ChartSpec& chart, const std::string& suffix) {
     if (suffix.size() == 3 && suffix[0] == 'N') {
         int plan = std::stoi(suffix.substr(1));
         if (plan == 0) return chart.notesIssueDate.empty() ? chart.fileIssueDate : chart.notesIssueDate;

@@ -6,7 +6,10 @@
 namespace ChartKit {
 
 std::string PlanSuffix(char letter, int index);   // "P01", "N00"
+// The issue date a file of the set carries: its override, else the expected date.
 std::string IssueDateFor(const ChartSpec& chart, const std::string& suffix);
+// The issue date the catalogue expects of a file (overrides make files disagree).
+std::string ExpectedIssueDate(const ChartSpec& chart, const std::string& suffix);
 std::vector<LatLon> PlanOutline(const ChartSpec& chart, int planIndex);
 std::vector<LatLon> ChartOutline(const ChartSpec& chart);   // empty when plan 0 is a frame
 QImage LowResolutionImage(const ChartSpec& chart);

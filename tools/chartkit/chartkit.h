@@ -216,7 +216,8 @@ struct ChartSpec {
     std::string editionDate = "20260101";     // yyyymmdd
     double identificationReal = 1.0;       // columns 32-36
     std::string identificationTwo = "  ";  // columns 37-38 (header and palette files)
-    // Per-file issue date overrides, by extension ("PAL", "P01", "N00", ...).
+    // Per-file issue date overrides, by extension ("PAL", "P01", "N00", ...); the
+    // catalogue keeps the expected dates, so an override makes the file disagree.
     std::map<std::string, std::string> issueDateOverride;
 
     // Header lines 2-4.
@@ -333,17 +334,31 @@ std::string PositionIndexCellKey(LatLon position);
 
 struct WrittenUpdate {
     std::string indexPath, rasterPath;   // the .UPI and .UPR
-    std::vector<int> tiles;              // changed full-resolution tile numbers, in order
-    std::uint32_t mergedRasterCrc = 0;   // check values of the merged chart files
+    std::vector<int> tiles;              // tile numbers of the update's entries, in file order
+    // Check values of the installed chart's .CHR and .CHI after an in-order merge of
+    // this update (see WriteUpdate).
+    std::uint32_t mergedRasterCrc = 0;
     std::uint32_t mergedIndexCrc = 0;
+    // The tiles that merge takes from the update, in index order: all of `tiles` when
+    // they are in the chart's index order, fewer when not.
+    std::vector<int> mergedTiles;
+    bool MergesWhole() const { return mergedTiles.size() == tiles.size(); }
 };
 
-// Writes an update set for a chart whose picture changes from `before` to `after`
-// (same size): the tiles that differ, encoded as `after` would encode them, into
-// root/raschts/.../<number>.UPI and .UPR. The merged check values are those of the
-// chart written afresh from `after` (tiles stored contiguously in index order).
-// `order` (optional) lists tile numbers in the order to write them (for fixtures
-// with out-of-order updates); by default the changed tiles in index order.
+// Writes an update set for a chart installed from `before` whose picture changes to
+// `after` (same size) into root/raschts/.../<number>.UPI and .UPR: the tiles that
+// differ, coded with the installed chart's full-resolution decoding table.
+// `order` (optional) lists the tile numbers of the entries in the order to write
+// them, for fixtures with out-of-order or extra entries; by default the changed
+// tiles in index order.
+// The merged check values describe the chart as written from `before` once the
+// update is merged in order: walking the chart's index from its first tile, a tile
+// is replaced by the update's next entry when that entry names it, and keeps its
+// old code stream otherwise; all tiles are then stored contiguously in index order
+// from offset 0. An entry listed out of order never matches and holds back the
+// entries after it (`mergedTiles` says which were taken); a merge that refuses such
+// an update has no expected values, and these are not the chart written afresh
+// from `after` either (tiles the update does not carry keep `before`'s coding).
 WrittenUpdate WriteUpdate(const ChartSpec& before, const ChartSpec& after, const std::string& root,
                           const std::vector<int>& order = {});
 
@@ -369,7 +384,9 @@ DemoResult WriteDemo(const std::string& folder);
 ChartSpec DemoChart();
 
 // Reads a written chart folder back into one picture through its own files (the kit's
-// decoder), full or low resolution, with the Day colours of its palette file.
+// decoder), full or low resolution, with the Day colours of its palette file. The
+// palette file's identification line is skipped by its own line end, so sets written
+// with LF-only options read like CR LF ones.
 // Throws std::runtime_error when a file is missing or malformed.
 QImage ReadChartPicture(const std::string& headerPath, bool lowResolution = false);
 // The .HDR file in a chart folder (or the path itself when it names a file).

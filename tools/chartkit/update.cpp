@@ -2,7 +2,6 @@
 #include "tools/chartkit/chart_writer.h"
 #include "tools/chartkit/text_fields.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace ChartKit {
@@ -37,12 +36,19 @@ WrittenUpdate WriteUpdate(const ChartSpec& before, const ChartSpec& after, const
     }
     AppendU32(index, Crc32(index));
 
-    // The merged chart: every tile of the new picture stored contiguously in index
-    // order (tiles the update does not carry keep their old code streams).
+    // The installed chart (written from `before`) merged with this update as a merge
+    // takes it: walking the chart's index in order with a pointer into the update's
+    // entries, a chart tile is replaced when it is the entry the pointer is at. An entry listed out of the chart's order therefore
+    // never matches, and holds back every entry after it.
     Bytes mergedIndex, mergedRaster;
     std::uint32_t offset = 0;
+    std::size_t next = 0;
     for (int t = 0; t < columns * rows; ++t) {
-        const bool carried = std::find(u.tiles.begin(), u.tiles.end(), t) != u.tiles.end();
+        const bool carried = next < u.tiles.size() && u.tiles[next] == t;
+        if (carried) {
+            u.mergedTiles.push_back(t);
+            ++next;
+        }
         const Bytes& stream = carried ? newTiles[t] : oldTiles[t];
         mergedIndex.push_back(static_cast<std::uint8_t>(t % columns));
         mergedIndex.push_back(static_cast<std::uint8_t>(t / columns));

@@ -105,6 +105,10 @@ TEST_F(ChartKitFiles, HeaderPathsFollowTheWorkedExamples) {
     EXPECT_EQ(ChartKit::ChartHeaderPath("12345"), "raschts\\123\\12345\\12345.HDR");
     EXPECT_EQ(ChartKit::ChartHeaderPath("4000    "), "raschts\\040\\4000\\4000.HDR");
     EXPECT_EQ(ChartKit::ChartHeaderPath(""), "");
+    // The digits of a number with letters are formatted as a number too: their
+    // leading zeros drop before the padding to five.
+    EXPECT_EQ(ChartKit::ChartHeaderPath("0123456A"), "raschts\\123\\0123456A\\0123456A.HDR");
+    EXPECT_EQ(ChartKit::ChartHeaderPath("0042A"), "raschts\\000\\0042A\\0042A.HDR");
 }
 
 TEST_F(ChartKitFiles, FieldFormsFollowTheWorkedExamples) {
@@ -121,8 +125,14 @@ TEST_F(ChartKitFiles, FieldFormsFollowTheWorkedExamples) {
     EXPECT_EQ(ChartKit::PositionIndexCellKey({50.5, -1.5}), "01");
     EXPECT_EQ(ChartKit::PositionIndexPath({-5.5, 110.5}), "ChartCat/SE/S00E110.PTR");
     EXPECT_EQ(ChartKit::PositionIndexCellKey({-5.5, 110.5}), "50");
+    // The worked examples exactly: 5°S 110°E, the whole degrees of the absolute values.
+    EXPECT_EQ(ChartKit::PositionIndexPath({-5, 110}), "ChartCat/SE/S00E110.PTR");
+    EXPECT_EQ(ChartKit::PositionIndexCellKey({-5, 110}), "50");
     EXPECT_EQ(ChartKit::PositionIndexPath({0, 0}), "ChartCat/NE/N00E000.PTR");
+    EXPECT_EQ(ChartKit::PositionIndexCellKey({0, 0}), "00");
     EXPECT_EQ(ChartKit::PositionIndexPath({-0.5, 0}), "ChartCat/SE/S00E000.PTR");
+    EXPECT_EQ(ChartKit::PositionIndexPath({-10, -20}), "ChartCat/SW/S10W020.PTR");
+    EXPECT_EQ(ChartKit::PositionIndexCellKey({-10, -20}), "00");
 }
 
 TEST_F(ChartKitFiles, ThreeByTwoTileChartHasCheckedIndexAndRaster) {
@@ -149,6 +159,12 @@ TEST_F(ChartKitFiles, ThreeByTwoTileChartHasCheckedIndexAndRaster) {
         expectOffset += Le16(chi, t * 8 + 2);
     }
     EXPECT_EQ(expectOffset + 4, chr.size());
+    // The picture is 344 pixels wide: the raster's top line ends in 40 pixels of the
+    // blank colour index 0 that pad the last tile column.
+    const QImage raster = ChartKit::ReadChartPicture(w.headerPath);
+    ASSERT_EQ(raster.width(), 3 * 128);
+    for (int x = 344; x < 384; ++x) EXPECT_EQ(raster.pixelIndex(x, 0), 0) << x;
+    EXPECT_NE(raster.pixelIndex(343, 0), 0);
 
     // Header: identification line of 38 characters, fixed columns.
     const std::vector<std::string> hdr = Lines(ReadAll(folder / "4000.HDR"));
@@ -178,6 +194,11 @@ TEST_F(ChartKitFiles, ThreeByTwoTileChartHasCheckedIndexAndRaster) {
         EXPECT_EQ(Le16(pal, at + 4), 128u);
         at += Le16(pal, at + 2);
     }
+    // The Day record's header as the record table lays it out: kind 0, sub-kind 1,
+    // length 520 (0x0208) and count 128 little-endian, two unused bytes.
+    EXPECT_EQ(Bytes(pal.begin() + 40, pal.begin() + 48), (Bytes{0x00, 0x01, 0x08, 0x02, 0x80, 0x00, 0x00, 0x00}));
+    // Its first entry: colour index 0, then red, green, blue.
+    EXPECT_EQ(pal[48], 0);
     for (int sub = 1; sub <= 2; ++sub) {
         EXPECT_EQ(pal[at], 255);
         EXPECT_EQ(pal[at + 1], sub);
@@ -185,6 +206,68 @@ TEST_F(ChartKitFiles, ThreeByTwoTileChartHasCheckedIndexAndRaster) {
         at += Le16(pal, at + 2);
     }
     EXPECT_EQ(Le16(pal, at + 2), 0u);  // the end record
+}
+
+TEST_F(ChartKitFiles, ReadsChartsBackWhateverTheirLineEnds) {
+    // Header and palette identification lines ending in CR LF or LF, in every
+    // combination: the palette's records start after its own line end.
+    struct Case {
+        bool lfOnly, lfOnlyIdentificationLines;
+    } cases[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+    const ChartKit::ChartSpec base = SmallChart();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "lfOnly " << c.lfOnly << ", identification lines " << c.lfOnlyIdentificationLines);
+        ChartKit::ChartSpec chart = base;
+        chart.lfOnly = c.lfOnly;
+        chart.lfOnlyIdentificationLines = c.lfOnlyIdentificationLines;
+        const fs::path root = MakeDir(std::string("lf") + (c.lfOnly ? "1" : "0") + (c.lfOnlyIdentificationLines ? "1" : "0"));
+        const ChartKit::WrittenChart w = ChartKit::WriteChart(chart, root.string());
+        const Bytes pal = ReadAll(fs::path(w.folder) / "4000.PAL");
+        ASSERT_EQ(pal[38], c.lfOnlyIdentificationLines ? '\n' : '\r');
+        QImage back;
+        ASSERT_NO_THROW(back = ChartKit::ReadChartPicture(w.headerPath));
+        for (int y = 0; y < chart.image.height(); ++y)
+            ASSERT_EQ(0, std::memcmp(back.constScanLine(y), chart.image.constScanLine(y), chart.image.width())) << y;
+        // The Day colours come from the palette file.
+        EXPECT_EQ(back.color(ChartKit::Land), ChartKit::StandardPalette(0)[ChartKit::Land]);
+        ASSERT_NO_THROW(back = ChartKit::ReadChartPicture(w.headerPath, true));
+        EXPECT_EQ(back.width(), w.lowColumns * 128);
+    }
+}
+
+TEST_F(ChartKitFiles, MalformedHeaderIsAClearError) {
+    const fs::path root = MakeDir("bad");
+    ChartKit::ChartSpec chart = SmallChart();
+    const ChartKit::WrittenChart w = ChartKit::WriteChart(chart, root.string());
+    // Blank out the tile column field (line 2, columns 126-128).
+    std::fstream f(w.headerPath, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(40 + 125);
+    f.write("   ", 3);
+    f.close();
+    EXPECT_THROW(ChartKit::ReadChartPicture(w.headerPath), std::runtime_error);
+    fs::resize_file(w.headerPath, 20);
+    EXPECT_THROW(ChartKit::ReadChartPicture(w.headerPath), std::runtime_error);
+}
+
+TEST_F(ChartKitFiles, CdMarkersHoldTheirFieldsInTheirColumns) {
+    const fs::path folder = MakeDir("cd");
+    ChartKit::WriteWeeklyMarker(folder.string(), 50, 26, "20261210");
+    const Bytes weekly = ReadAll(folder / "ReadMe.CDV");
+    const std::string line(weekly.begin(), weekly.end());
+    EXPECT_EQ(line, "GBWK50_26   20261210HCRF_B    \r\n");
+    // Columns 3-4 "WK"; the catalogue sub-folder is columns 8-9, "_", columns 5-6.
+    EXPECT_EQ(Cols(line, 3, 4), "WK");
+    EXPECT_EQ(Cols(line, 8, 9) + "_" + Cols(line, 5, 6), "26_50");
+    EXPECT_EQ(Cols(line, 21, 30), "HCRF_B    ");
+
+    ChartKit::WriteCdMarker(folder.string(), "readme.cdv", "RC7", "20261203", "HCRF_A");
+    const Bytes cd = ReadAll(folder / "readme.cdv");
+    const std::string chartCd(cd.begin(), cd.end());
+    EXPECT_EQ(Cols(chartCd, 1, 4), "GBRC");
+    EXPECT_EQ(Cols(chartCd, 5, 6), "7 ");
+    EXPECT_EQ(Cols(chartCd, 3, 12), "RC7       ");
+    EXPECT_EQ(Cols(chartCd, 13, 20), "20261203");
+    EXPECT_EQ(Cols(chartCd, 21, 30), "HCRF_A    ");
 }
 
 TEST_F(ChartKitFiles, EveryForcedCodeTypeRoundTripsAndIsUsed) {

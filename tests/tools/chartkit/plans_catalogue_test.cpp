@@ -179,7 +179,8 @@ class ChartKitPlans : public TestSupport::TestEnv {};
 
 TEST_F(ChartKitPlans, PlanFilesHoldZoneRecordsThatAgreeWithProj) {
     const fs::path root = MakeDir("charts");
-    const ChartKit::ChartSpec chart = ThreePlanChart();
+    ChartKit::ChartSpec chart = ThreePlanChart();
+    chart.plans[2].skewDegrees = -2.5;
     const ChartKit::WrittenChart w = ChartKit::WriteChart(chart, root.string());
     const fs::path folder = root / "raschts" / "012" / "1234A";
     ASSERT_TRUE(fs::exists(folder / "1234A.HDR"));
@@ -197,8 +198,13 @@ TEST_F(ChartKitPlans, PlanFilesHoldZoneRecordsThatAgreeWithProj) {
     EXPECT_EQ(Cols(h, 1, 2), "11");
     EXPECT_EQ(Cols(h, 3, 12), "Main panel");
     EXPECT_EQ(std::stoi(Cols(h, 160, 167)), 75000);
+    EXPECT_EQ(Cols(h, 160, 167), "   75000");
+    EXPECT_EQ(Cols(h, 204, 215), std::string(12, ' '));  // no skew
     EXPECT_EQ(Cols(h, 216, 218), "WGD");
+    EXPECT_EQ(Cols(h, 219, 219), " ");
     EXPECT_EQ(Cols(h, 220, 220), "1");
+    EXPECT_EQ(Cols(h, 221, 222), "11");
+    EXPECT_EQ(Cols(h, 223, 225), "   ");
     EXPECT_EQ(Cols(h, 226, 232), "+0.1000");
     EXPECT_EQ(Cols(h, 233, 239), "-0.0500");
 
@@ -236,6 +242,8 @@ TEST_F(ChartKitPlans, PlanFilesHoldZoneRecordsThatAgreeWithProj) {
     EXPECT_EQ(Cols(zones2[0].header, 1, 2), "12");
     EXPECT_EQ(Cols(zones2[1].header, 1, 2), "22");
     EXPECT_EQ(Cols(zones2[1].header, 216, 218), "OGB");
+    EXPECT_EQ(std::stod(Cols(zones2[0].header, 204, 215)), -2.5);
+    EXPECT_EQ(Cols(zones2[1].header, 204, 215), Cols(zones2[0].header, 204, 215));
     EXPECT_EQ(Cols(zones2[1].header, 226, 239), "99999999999999");
     const auto a = zones2[1].sets[0].Apply(-1.45 * 3600, 50.45 * 3600);
     const auto b = zones2[1].sets[2].Apply(-1.45 * 3600, 50.45 * 3600);
@@ -257,10 +265,43 @@ TEST_F(ChartKitPlans, CatalogueEntriesPointAtTheirCharts) {
     small.plans[0].title = "Other chart";
     small.number = "2045";
     small.title = "Other chart";
+    small.latestNotice = "202600456";
+    small.notices = {"202600123", "202600456"};
     const ChartKit::ChartSpec three = ThreePlanChart();
     const auto w1 = ChartKit::WriteChart(three, root.string());
     const auto w2 = ChartKit::WriteChart(small, root.string());
     ChartKit::WriteCatalogue({{three, w1}, {small, w2}}, root.string());
+
+    // The first line of Chart.PTR and the second chart's entry, column by column.
+    {
+        const std::vector<std::string> cat = CrLfLines(ReadText(root / "ChartCat" / "Chart.CAT"));
+        const std::string ptr = ReadText(root / "ChartCat" / "Chart.PTR");
+        EXPECT_EQ(ptr.substr(0, 18), "1234A   0000000 \r\n");
+        ASSERT_EQ(cat.size(), 8u);
+        const std::string& l1 = cat[4];
+        ASSERT_EQ(l1.size(), 193u);
+        EXPECT_EQ(Cols(l1, 1, 2), "GB");
+        EXPECT_EQ(Cols(l1, 3, 10), "2045    ");
+        EXPECT_EQ(Cols(l1, 35, 47), std::string(13, ' '));
+        EXPECT_EQ(Cols(l1, 48, 58), "Other chart");
+        EXPECT_EQ(Cols(l1, 148, 156), "202600456");
+        EXPECT_EQ(Cols(l1, 157, 158), " 2");
+        EXPECT_EQ(Cols(l1, 159, 168), "RC1       ");
+        EXPECT_EQ(Cols(l1, 169, 176), "   75000");
+        EXPECT_EQ(Cols(l1, 177, 177), "0");
+        EXPECT_EQ(Cols(cat[0], 169, 176), "       0");  // plan 0 only a frame: no scale
+        // Notice entries: characters 3-4 the year, 5-9 the notice number.
+        EXPECT_EQ(cat[7], "202600123202600456");
+        EXPECT_EQ(Cols(cat[7], 3, 4) + "/" + Cols(cat[7], 5, 9), "26/00123");
+        EXPECT_EQ(cat[3], "");
+        // Plan.CAT: plan index in 19-20, scale in 21-28, title from 29.
+        const std::vector<std::string> plans = CrLfLines(ReadText(root / "ChartCat" / "Plan.CAT"));
+        ASSERT_EQ(plans.size(), 8u);
+        EXPECT_EQ(plans[0].substr(0, 38), "GB1234A   20261203 1   75000Main panel");
+        EXPECT_EQ(plans[2].substr(0, 33), "GB1234A   20261203 2   20000Inset");
+        EXPECT_EQ(plans[0].size(), 128u);
+        EXPECT_EQ(plans[1].size() % 17, 0u);
+    }
 
     const std::string ptr = ReadText(root / "ChartCat" / "Chart.PTR");
     ASSERT_EQ(ptr.size(), 2u * 18);
@@ -302,6 +343,60 @@ TEST_F(ChartKitPlans, CatalogueEntriesPointAtTheirCharts) {
     EXPECT_EQ(index.substr(0, 1), "0");
 }
 
+TEST_F(ChartKitPlans, CatalogueExpectsTheDatesFilesWouldCarryWithoutOverrides) {
+    // Overridden file dates make the files disagree with the catalogue; the catalogue
+    // keeps the expected ones: chart date, notes date (N00), each plan's notes date.
+    const fs::path root = MakeDir("dates");
+    ChartKit::ChartSpec c = ThreePlanChart();
+    c.notesIssueDate = "20261120";
+    c.plans[1].notesIssueDate = "20261101";
+    c.issueDateOverride = {{"HDR", "19990101"}, {"N00", "19990102"}, {"N01", "19990103"}};
+    const auto w = ChartKit::WriteChart(c, root.string());
+    ChartKit::WriteCatalogue({{c, w}}, root.string());
+    const fs::path folder = root / "raschts" / "012" / "1234A";
+    auto fileDate = [&](const char* name) { return Cols(CrLfLines(ReadText(folder / name))[0], 14, 21); };
+    EXPECT_EQ(fileDate("1234A.HDR"), "19990101");
+    EXPECT_EQ(fileDate("1234A.N00"), "19990102");
+    EXPECT_EQ(fileDate("1234A.N01"), "19990103");
+    EXPECT_EQ(fileDate("1234A.N02"), "20261203");
+    EXPECT_EQ(fileDate("1234A.P01"), "20261203");
+
+    const std::vector<std::string> cat = CrLfLines(ReadText(root / "ChartCat" / "Chart.CAT"));
+    EXPECT_EQ(Cols(cat[0], 11, 18), "20261203");
+    EXPECT_EQ(Cols(cat[0], 27, 34), "20261120");
+    const std::vector<std::string> planCat = CrLfLines(ReadText(root / "ChartCat" / "Plan.CAT"));
+    ASSERT_EQ(planCat.size(), 4u);
+    EXPECT_EQ(Cols(planCat[0], 11, 18), "20261101");
+    EXPECT_EQ(Cols(planCat[0], 19, 20), " 1");
+    EXPECT_EQ(Cols(planCat[2], 11, 18), "20261203");
+}
+
+TEST_F(ChartKitPlans, SouthernChartIsIndexedWhereItsPositionsAreLookedUp) {
+    // A chart from 5°S to 4°30'S, 110°E to 110°30'E: its southern edge at 5°S
+    // exactly is looked up in cell 50 of S00E110.PTR, the rest in cell 40.
+    const fs::path root = MakeDir("south");
+    ChartKit::ChartSpec c;
+    c.number = "5001";
+    c.image = ChartKit::MakeChartImage(200, 200);
+    c.image.fill(ChartKit::SeaDeep);
+    ChartKit::PlanSpec p;
+    p.title = "South";
+    ChartKit::ZoneSpec z;
+    z.projection.kind = ChartKit::Projection::Kind::Equirectangular;
+    z.projection.reference = {-4.5, 110};
+    z.projection.pixelsPerNm = 5;
+    z.border = {{-4.5, 110}, {-4.5, 110.5}, {-5, 110.5}, {-5, 110}};
+    p.zones.push_back(z);
+    c.plans.push_back(p);
+    const auto w = ChartKit::WriteChart(c, root.string());
+    ChartKit::WriteCatalogue({{c, w}}, root.string());
+    const fs::path file = root / fs::path(ChartKit::PositionIndexPath({-5, 110}));
+    ASSERT_TRUE(fs::exists(file)) << file;
+    const std::vector<std::string> lines = CrLfLines(ReadText(file));
+    const std::vector<std::string> expected = {"00000", "14001", "20000000", "15001", "20000000"};
+    EXPECT_EQ(lines, expected);
+}
+
 TEST_F(ChartKitPlans, NotesFilesCountTheirLines) {
     const fs::path root = MakeDir("notes");
     ChartKit::WriteChart(ThreePlanChart(), root.string());
@@ -312,6 +407,42 @@ TEST_F(ChartKitPlans, NotesFilesCountTheirLines) {
     EXPECT_EQ(n1[1], "   20   30  119   69T1");
     EXPECT_EQ(Cols(n1[2], 21, 22), "ZZ");
     EXPECT_EQ(Cols(CrLfLines(ReadText(folder / "1234A.N00"))[0], 37, 38), " 0");
+}
+
+// Merges an update into a chart's index and raster as the merge is described: chart
+// entries in index order, each replaced by the update's next entry when that entry
+// names the same tile, the update's data read one tile after another.
+struct Merged {
+    Bytes index, raster;
+    std::size_t entriesTaken = 0;
+};
+Merged MergeInOrder(const Bytes& chi, const Bytes& chr, const Bytes& upi, const Bytes& upr) {
+    Merged m;
+    const std::size_t updates = upi.size() / 8;
+    std::size_t next = 0, updateAt = 0;
+    for (std::size_t e = 0; e + 8 <= chi.size() - 4; e += 8) {
+        std::size_t size;
+        const std::uint8_t* data;
+        if (next < updates && upi[next * 8] == chi[e] && upi[next * 8 + 1] == chi[e + 1]) {
+            size = upi[next * 8 + 2] | (upi[next * 8 + 3] << 8);
+            EXPECT_LE(updateAt + size, upr.size());
+            data = upr.data() + updateAt;
+            updateAt += size;
+            ++next;
+        } else {
+            size = chi[e + 2] | (chi[e + 3] << 8);
+            data = chr.data() + Le32(chi, e + 4);
+        }
+        const std::uint32_t offset = static_cast<std::uint32_t>(m.raster.size());
+        m.raster.insert(m.raster.end(), data, data + size);
+        m.index.insert(m.index.end(), {chi[e], chi[e + 1], static_cast<std::uint8_t>(size & 0xFF),
+                                       static_cast<std::uint8_t>(size >> 8), static_cast<std::uint8_t>(offset),
+                                       static_cast<std::uint8_t>(offset >> 8),
+                                       static_cast<std::uint8_t>(offset >> 16),
+                                       static_cast<std::uint8_t>(offset >> 24)});
+    }
+    m.entriesTaken = next;
+    return m;
 }
 
 TEST_F(ChartKitPlans, UpdateMergedAsTheFormatSaysGivesTheAnnouncedCheckValues) {
@@ -327,42 +458,38 @@ TEST_F(ChartKitPlans, UpdateMergedAsTheFormatSaysGivesTheAnnouncedCheckValues) {
         for (int x = 10; x < 60; ++x) after.image.setPixel(x, y, ChartKit::Black);  // tile 5
     for (int y = 300; y < 310; ++y)
         for (int x = 600; x < 620; ++x) after.image.setPixel(x, y, ChartKit::Red);  // tile 14
-    const fs::path updateRoot = MakeDir("cd");
-    const ChartKit::WrittenUpdate u = ChartKit::WriteUpdate(before, after, updateRoot.string());
-    EXPECT_EQ(u.tiles, (std::vector<int>{5, 14}));
-
-    // Merge: tiles in index order, update tiles in place of the chart's.
     const Bytes chi = ReadAll(fs::path(w.folder) / "1234A.CHI");
     const Bytes chr = ReadAll(fs::path(w.folder) / "1234A.CHR");
-    const Bytes upi = ReadAll(u.indexPath);
-    const Bytes upr = ReadAll(u.rasterPath);
-    ASSERT_EQ(upi.size() / 8, 2u);
-    Bytes index, raster;
-    std::size_t next = 0, updateAt = 0;
-    for (std::size_t e = 0; e + 8 <= chi.size() - 4; e += 8) {
-        std::size_t size;
-        const std::uint8_t* data;
-        if (next < upi.size() / 8 && upi[next * 8] == chi[e] && upi[next * 8 + 1] == chi[e + 1]) {
-            size = upi[next * 8 + 2] | (upi[next * 8 + 3] << 8);
-            data = upr.data() + updateAt;
-            updateAt += size;
-            ++next;
-        } else {
-            size = chi[e + 2] | (chi[e + 3] << 8);
-            data = chr.data() + Le32(chi, e + 4);
-        }
-        const std::uint32_t offset = static_cast<std::uint32_t>(raster.size());
-        raster.insert(raster.end(), data, data + size);
-        index.insert(index.end(), {chi[e], chi[e + 1], static_cast<std::uint8_t>(size & 0xFF),
-                                   static_cast<std::uint8_t>(size >> 8), static_cast<std::uint8_t>(offset),
-                                   static_cast<std::uint8_t>(offset >> 8), static_cast<std::uint8_t>(offset >> 16),
-                                   static_cast<std::uint8_t>(offset >> 24)});
+
+    struct Case {
+        const char* name;
+        std::vector<int> order;         // entries as listed; empty: the changed tiles
+        std::vector<int> tiles;         // the update's entries
+        std::vector<int> mergedTiles;   // the entries an in-order merge takes
+    } cases[] = {
+        {"in order", {}, {5, 14}, {5, 14}},
+        // Out of order: 14 is taken on the way, 5 has been passed by then.
+        {"out of order", {14, 5}, {14, 5}, {14}},
+        // A tile listed twice: the second entry never matches.
+        {"repeated", {5, 5, 14}, {5, 5, 14}, {5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path updateRoot = MakeDir(std::string("cd-") + c.name);
+        const ChartKit::WrittenUpdate u = ChartKit::WriteUpdate(before, after, updateRoot.string(), c.order);
+        EXPECT_EQ(u.tiles, c.tiles);
+        EXPECT_EQ(u.mergedTiles, c.mergedTiles);
+        EXPECT_EQ(u.MergesWhole(), c.tiles == c.mergedTiles);
+
+        const Bytes upi = ReadAll(u.indexPath);
+        const Bytes upr = ReadAll(u.rasterPath);
+        ASSERT_EQ(upi.size() / 8, c.tiles.size());
+        const Merged m = MergeInOrder(chi, chr, upi, upr);
+        EXPECT_EQ(m.entriesTaken, c.mergedTiles.size());
+        EXPECT_EQ(ZlibCrc(m.raster, 0, m.raster.size()), u.mergedRasterCrc);
+        EXPECT_EQ(ZlibCrc(m.index, 0, m.index.size()), u.mergedIndexCrc);
+        EXPECT_NE(u.mergedRasterCrc, w.rasterCrc);
     }
-    EXPECT_EQ(next, 2u);
-    EXPECT_EQ(updateAt, upr.size());
-    EXPECT_EQ(ZlibCrc(raster, 0, raster.size()), u.mergedRasterCrc);
-    EXPECT_EQ(ZlibCrc(index, 0, index.size()), u.mergedIndexCrc);
-    EXPECT_NE(u.mergedRasterCrc, w.rasterCrc);
 }
 
 TEST_F(ChartKitPlans, FaultOptionsDamageOnlyWhatTheyName) {
