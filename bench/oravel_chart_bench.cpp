@@ -40,10 +40,10 @@ struct BenchChart {
 BenchChart& Chart() {
   static BenchChart chart = [] {
     BenchChart c;
-    ChartKit::ChartSpec spec;
-    spec.number = "7777";
-    spec.image = ChartKit::MakeChartImage(kWidth, kHeight);
-    ChartKit::PaintIndexed(spec.image, [](QPainter& p) {
+    ChartKit::ChartDescription recipe;
+    recipe.number = "7777";
+    recipe.image = ChartKit::MakeChartImage(kWidth, kHeight);
+    ChartKit::PaintIndexed(recipe.image, [](QPainter& p) {
       p.fillRect(0, 0, kWidth, kHeight, ChartKit::Ink(ChartKit::SeaDeep));
       p.setPen(Qt::NoPen);
       p.setBrush(ChartKit::Ink(ChartKit::SeaShallow));
@@ -60,17 +60,17 @@ BenchChart& Chart() {
       for (int y = 0; y < kHeight; y += 256) p.drawLine(0, y, kWidth, y);
       for (int i = 0; i < 4000; ++i) p.drawRect((i * 7919) % kWidth, (i * 104729) % kHeight, 6, 9);
     });
-    ChartKit::PlanSpec plan;
+    ChartKit::PlanDescription plan;
     plan.title = "Bench";
-    ChartKit::ZoneSpec zone;
+    ChartKit::ZoneDescription zone;
     zone.projection.reference = {50.0, -1.0};
     zone.projection.referencePixel = QPointF(kWidth / 2.0, kHeight / 2.0);
     ChartKit::LatLon nw = zone.projection.ToLatLon(QPointF(0, 0));
     ChartKit::LatLon se = zone.projection.ToLatLon(QPointF(kWidth - 1, kHeight - 1));
     zone.border = {nw, {nw.lat, se.lon}, se, {se.lat, nw.lon}};
     plan.zones.push_back(zone);
-    spec.plans.push_back(plan);
-    ChartKit::WrittenChart w = ChartKit::WriteChart(spec, c.folder.path().toStdString());
+    recipe.plans.push_back(plan);
+    ChartKit::WrittenChart w = ChartKit::WriteChart(recipe, c.folder.path().toStdString());
     c.header = w.headerPath;
     c.fullRaster = w.headerPath.substr(0, w.headerPath.size() - 3) + "CHR";
     c.layout = OravelChartTileLayout{0, static_cast<int16_t>(w.fullColumns),

@@ -91,7 +91,7 @@ std::string PositionIndexCellKey(LatLon position) {
     return CellOf(BandOf(position.lat), BandOf(position.lon)).Key();
 }
 
-void WriteCatalogue(const std::vector<std::pair<ChartSpec, WrittenChart>>& charts, const std::string& root,
+void WriteCatalogue(const std::vector<std::pair<ChartDescription, WrittenChart>>& charts, const std::string& root,
                     const CatalogueOptions& options) {
     const std::string eol = LineEnd(options.lfOnly);
     std::string ptr, cat, planCat;
@@ -108,7 +108,7 @@ void WriteCatalogue(const std::vector<std::pair<ChartSpec, WrittenChart>>& chart
         std::string planGroups;
         std::vector<std::vector<LatLon>> outlines{ChartOutline(chart)};
         for (int p = 1; p <= planCount; ++p) {
-            const PlanSpec& plan = chart.plans[p];
+            const PlanDescription& plan = chart.plans[p];
             const long offset = static_cast<long>(planCat.size());
             FieldLine line(128);
             line.Left(1, 2, chart.prefix)

@@ -59,13 +59,13 @@ std::string NativeChartFolder(const std::string& root, const std::string& number
 
 std::string PlanSuffix(char letter, int index) { return letter + FormatZeroPadded(index, 2); }
 
-std::string IssueDateFor(const ChartSpec& chart, const std::string& suffix) {
+std::string IssueDateFor(const ChartDescription& chart, const std::string& suffix) {
     auto it = chart.issueDateOverride.find(suffix);
     if (it != chart.issueDateOverride.end()) return it->second;
     return ExpectedIssueDate(chart, suffix);
 }
 
-std::string ExpectedIssueDate(const ChartSpec& chart, const std::string& suffix) {
+std::string ExpectedIssueDate(const ChartDescription& chart, const std::string& suffix) {
     if (suffix.size() == 3 && suffix[0] == 'N') {
         int plan = std::stoi(suffix.substr(1));
         if (plan == 0) return chart.notesIssueDate.empty() ? chart.fileIssueDate : chart.notesIssueDate;
@@ -76,7 +76,7 @@ std::string ExpectedIssueDate(const ChartSpec& chart, const std::string& suffix)
     return chart.fileIssueDate;
 }
 
-std::string IdentificationLine(const ChartSpec& chart, const std::string& suffix,
+std::string IdentificationLine(const ChartDescription& chart, const std::string& suffix,
                                const std::string& columns37to38) {
     FieldLine line(38);
     line.Left(1, 3, chart.code)
@@ -90,7 +90,7 @@ std::string IdentificationLine(const ChartSpec& chart, const std::string& suffix
     return line.Text();
 }
 
-Bytes HeaderFile(const ChartSpec& chart, const WrittenChart& layout) {
+Bytes HeaderFile(const ChartDescription& chart, const WrittenChart& layout) {
     const std::string eol = LineEnd(chart.lfOnly);
     FieldLine line2(150);
     line2.Left(1, 9, chart.headerNine)
@@ -116,7 +116,7 @@ Bytes HeaderFile(const ChartSpec& chart, const WrittenChart& layout) {
     return out;
 }
 
-Bytes PaletteFile(const ChartSpec& chart, const DecodeTable& low, const DecodeTable& full) {
+Bytes PaletteFile(const ChartDescription& chart, const DecodeTable& low, const DecodeTable& full) {
     Bytes out;
     Append(out, IdentificationLine(chart, "PAL", chart.identificationTwo) +
                     LineEnd(chart.lfOnlyIdentificationLines));
@@ -166,15 +166,15 @@ Bytes PaletteFile(const ChartSpec& chart, const DecodeTable& low, const DecodeTa
     return out;
 }
 
-std::vector<LatLon> PlanOutline(const ChartSpec& chart, int planIndex) {
-    const PlanSpec& plan = chart.plans.at(planIndex);
+std::vector<LatLon> PlanOutline(const ChartDescription& chart, int planIndex) {
+    const PlanDescription& plan = chart.plans.at(planIndex);
     std::vector<LatLon> outline = plan.outline;
     if (outline.empty() && !plan.zones.empty()) outline = plan.zones[0].border;
     for (auto& p : outline) p = RoundToField(p);
     return outline;
 }
 
-std::vector<LatLon> ChartOutline(const ChartSpec& chart) {
+std::vector<LatLon> ChartOutline(const ChartDescription& chart) {
     if (chart.firstPlanIsFrame) return {};
     std::vector<LatLon> outline = chart.outline;
     if (outline.empty()) return PlanOutline(chart, 0);
@@ -182,8 +182,8 @@ std::vector<LatLon> ChartOutline(const ChartSpec& chart) {
     return outline;
 }
 
-Bytes PlanFile(const ChartSpec& chart, int planIndex) {
-    const PlanSpec& plan = chart.plans.at(planIndex);
+Bytes PlanFile(const ChartDescription& chart, int planIndex) {
+    const PlanDescription& plan = chart.plans.at(planIndex);
     Bytes out;
     Append(out, IdentificationLine(chart, PlanSuffix('P', planIndex), chart.identificationTwo) +
                     LineEnd(chart.lfOnlyIdentificationLines));
@@ -196,7 +196,7 @@ Bytes PlanFile(const ChartSpec& chart, int planIndex) {
     const int zoneCount = static_cast<int>(plan.zones.size());
     if (zoneCount > 6) throw std::invalid_argument("a plan has at most 6 zones");
     for (int z = 0; z < zoneCount; ++z) {
-        const ZoneSpec& zone = plan.zones[z];
+        const ZoneDescription& zone = plan.zones[z];
         if (zone.border.empty() || zone.border.size() > 30)
             throw std::invalid_argument("a zone border has 1 to 30 points");
         if (zone.checkPoints.size() > 10) throw std::invalid_argument("a zone has at most 10 check points");
@@ -219,7 +219,7 @@ Bytes PlanFile(const ChartSpec& chart, int planIndex) {
         Append(out, header.Text() + Sep());
 
         // The transforms are fitted to the border as written (rounded to the field).
-        ZoneSpec written = zone;
+        ZoneDescription written = zone;
         for (auto& p : written.border) p = RoundToField(p);
         const ZoneTransforms t = MakeZoneTransforms(written);
         for (const CoefficientSet& set : t.sets) {
@@ -263,8 +263,8 @@ Bytes PlanFile(const ChartSpec& chart, int planIndex) {
     return out;
 }
 
-Bytes NotesFile(const ChartSpec& chart, int planIndex) {
-    std::vector<NoteSpec> notes;
+Bytes NotesFile(const ChartDescription& chart, int planIndex) {
+    std::vector<NoteDescription> notes;
     if (planIndex < static_cast<int>(chart.notes.size())) notes = chart.notes[planIndex];
     const std::string eol = LineEnd(chart.lfOnly);
     Bytes out;
@@ -282,7 +282,7 @@ Bytes NotesFile(const ChartSpec& chart, int planIndex) {
     return out;
 }
 
-QImage LowResolutionImage(const ChartSpec& chart) {
+QImage LowResolutionImage(const ChartDescription& chart) {
     if (!chart.lowImage.isNull()) return chart.lowImage;
     if (chart.lowResDivisor <= 0 || chart.lowResMultiplier <= 0)
         throw std::invalid_argument("low-resolution divisor and multiplier must be positive");
@@ -378,17 +378,17 @@ void ApplyFault(const std::string& path, const FileFault& fault) {
 
 }  // namespace
 
-DecodeTable FullTableOf(const ChartSpec& chart) {
+DecodeTable FullTableOf(const ChartDescription& chart) {
     return chart.fullDecodeTable ? *chart.fullDecodeTable : StandardDecodeTable(ColoursByUse(chart.image));
 }
 
-std::vector<Bytes> EncodeFullTiles(const ChartSpec& chart, const DecodeTable& table, int& columns, int& rows) {
+std::vector<Bytes> EncodeFullTiles(const ChartDescription& chart, const DecodeTable& table, int& columns, int& rows) {
     columns = (chart.image.width() + TileSize - 1) / TileSize;
     rows = (chart.image.height() + TileSize - 1) / TileSize;
     return EncodeRaster(chart.image, columns, rows, table, chart.tileCoding, chart.defaultCoding, nullptr).tiles;
 }
 
-WrittenChart WriteChart(const ChartSpec& chart, const std::string& root) {
+WrittenChart WriteChart(const ChartDescription& chart, const std::string& root) {
     const std::string number = Trimmed(chart.number);
     if (number.empty() || chart.number.size() > 8) throw std::invalid_argument("chart number of 1 to 8 characters");
     if (chart.plans.empty() || chart.plans.size() > 12) throw std::invalid_argument("a chart has 1 to 12 plans");

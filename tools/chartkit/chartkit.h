@@ -153,7 +153,7 @@ struct CheckPoint {
 };
 
 // One zone of a plan: its border, its projection and its shift to WGS84.
-struct ZoneSpec {
+struct ZoneDescription {
     Projection projection;
     std::vector<LatLon> border;            // 1 to 30 points (chart datum)
     std::vector<CheckPoint> checkPoints;   // 1 to 10 (none: one is made at the border's middle)
@@ -164,21 +164,21 @@ struct ZoneSpec {
 };
 
 // One plan (panel) of a chart.
-struct PlanSpec {
+struct PlanDescription {
     std::string title;
     int scale = 0;                         // natural scale denominator; 0 none
     std::string horizontalDatum = "WGD";   // three letters
     std::string depthUnits = "1";          // one character ("1" metres)
     std::string verticalDatum = "11";      // two digits
     double skewDegrees = 0;                // written as text; 0 leaves the field blank
-    std::vector<ZoneSpec> zones;           // 1 to 6; empty: the plan has no georeferencing
+    std::vector<ZoneDescription> zones;           // 1 to 6; empty: the plan has no georeferencing
     // Catalogue outline of the plan; empty: the border of its first zone.
     std::vector<LatLon> outline;
     std::string notesIssueDate;            // Plan.CAT columns 11-18; empty: the chart's date
 };
 
 // A note area of a plan (full-resolution pixels) with its two-character category.
-struct NoteSpec {
+struct NoteDescription {
     QRect area;
     std::string category;
 };
@@ -207,7 +207,7 @@ struct FileFault {
 };
 
 // A whole chart.
-struct ChartSpec {
+struct ChartDescription {
     // Identification line (header, palette, plan and notes files).
     std::string number = "4000";           // chart number, at most 8 characters
     std::string code = "RAS";              // columns 1-3
@@ -248,11 +248,11 @@ struct ChartSpec {
     std::map<int, TileCoding> tileCoding;
     TileCoding defaultCoding = TileCoding::Auto;
 
-    std::vector<PlanSpec> plans;           // plan 0 first; at least one, at most 12
+    std::vector<PlanDescription> plans;           // plan 0 first; at least one, at most 12
     // Plan 0 is only the chart frame: its plan file has no georeferencing, its
     // catalogue outline line is one character and the chart's first plan is 1.
     bool firstPlanIsFrame = false;
-    std::vector<std::vector<NoteSpec>> notes;   // per plan; missing plans have none
+    std::vector<std::vector<NoteDescription>> notes;   // per plan; missing plans have none
 
     // Catalogue entry.
     std::string prefix = "GB";
@@ -293,15 +293,15 @@ std::string NativeChartFolder(const std::string& root, const std::string& number
 
 // Writes the chart's whole file set under root (root/raschts/ddd/number/...).
 // Throws std::runtime_error on a bad description or a failed write.
-WrittenChart WriteChart(const ChartSpec& chart, const std::string& root);
+WrittenChart WriteChart(const ChartDescription& chart, const std::string& root);
 
 // Writes the files of the set one by one (used by WriteChart; handy for fixtures).
-std::string IdentificationLine(const ChartSpec& chart, const std::string& suffix,
+std::string IdentificationLine(const ChartDescription& chart, const std::string& suffix,
                                const std::string& columns37to38);
-Bytes HeaderFile(const ChartSpec& chart, const WrittenChart& layout);
-Bytes PaletteFile(const ChartSpec& chart, const DecodeTable& low, const DecodeTable& full);
-Bytes PlanFile(const ChartSpec& chart, int planIndex);
-Bytes NotesFile(const ChartSpec& chart, int planIndex);
+Bytes HeaderFile(const ChartDescription& chart, const WrittenChart& layout);
+Bytes PaletteFile(const ChartDescription& chart, const DecodeTable& low, const DecodeTable& full);
+Bytes PlanFile(const ChartDescription& chart, int planIndex);
+Bytes NotesFile(const ChartDescription& chart, int planIndex);
 
 // Field formats of the plan files, exposed for tests.
 std::string NumberField(double value);                 // 23 characters
@@ -322,7 +322,7 @@ struct CatalogueOptions {
 // root/ChartCat/<quadrant>/<square>.PTR (the position indexes; readers match folder
 // names without regard to case, so this is also "CHARTCAT\\<quadrant>") for the charts
 // with their written check values.
-void WriteCatalogue(const std::vector<std::pair<ChartSpec, WrittenChart>>& charts,
+void WriteCatalogue(const std::vector<std::pair<ChartDescription, WrittenChart>>& charts,
                     const std::string& root, const CatalogueOptions& options = {});
 
 // The position index file of a position, relative to the catalogue root
@@ -359,7 +359,7 @@ struct WrittenUpdate {
 // entries after it (`mergedTiles` says which were taken); a merge that refuses such
 // an update has no expected values, and these are not the chart written afresh
 // from `after` either (tiles the update does not carry keep `before`'s coding).
-WrittenUpdate WriteUpdate(const ChartSpec& before, const ChartSpec& after, const std::string& root,
+WrittenUpdate WriteUpdate(const ChartDescription& before, const ChartDescription& after, const std::string& root,
                           const std::vector<int>& order = {});
 
 // ReadMe.CDV / readme.cdv: one line, fixed columns (CD name in 3-12, issue date
@@ -381,7 +381,7 @@ struct DemoResult {
 };
 DemoResult WriteDemo(const std::string& folder);
 // The demo chart's description (for tests and other tools).
-ChartSpec DemoChart();
+ChartDescription DemoChart();
 
 // Reads a written chart folder back into one picture through its own files (the kit's
 // decoder), full or low resolution, with the Day colours of its palette file. The

@@ -439,8 +439,8 @@ std::string PassageLog() {
 
 }  // namespace
 
-ChartSpec DemoChart() {
-    ChartSpec c;
+ChartDescription DemoChart() {
+    ChartDescription c;
     c.number = "4000";
     c.title = "KESTREL SOUND AND THE APPROACHES TO PORT ALDER";
     c.fileIssueDate = "20261203";
@@ -453,24 +453,24 @@ ChartSpec DemoChart() {
     c.latestNotice = "202604711";
     c.notices = {"202601234", "202604711"};
 
-    PlanSpec main;
+    PlanDescription main;
     main.title = c.title;
     main.scale = 60000;
     main.horizontalDatum = "EUR";
     main.verticalDatum = "11";
-    ZoneSpec z0;
+    ZoneDescription z0;
     z0.projection = MainProjection();
     z0.border = PanelBorder(z0.projection, kNeatline);
     z0.wgs84ShiftMinutes = kShift;
     z0.checkPoints = {{FromNm(-2.0, -2.0), std::nullopt}, {FromNm(1.0, 2.0), std::nullopt}};
     main.zones.push_back(z0);
 
-    PlanSpec harbour;
+    PlanDescription harbour;
     harbour.title = "PORT ALDER";
     harbour.scale = 20000;
     harbour.horizontalDatum = "EUR";
     harbour.verticalDatum = "11";
-    ZoneSpec z1;
+    ZoneDescription z1;
     z1.projection = InsetProjection();
     z1.border = PanelBorder(z1.projection, kInset);
     z1.wgs84ShiftMinutes = kShift;
@@ -487,7 +487,7 @@ ChartSpec DemoChart() {
 
 DemoResult WriteDemo(const std::string& folder) {
     std::filesystem::create_directories(folder);
-    const ChartSpec chart = DemoChart();
+    const ChartDescription chart = DemoChart();
     const WrittenChart written = WriteChart(chart, folder);
     WriteCdMarker(written.folder, "ReadMe.CDV", "RC1", chart.fileIssueDate, "HCRF_A");
     WriteCatalogue({{chart, written}}, folder);

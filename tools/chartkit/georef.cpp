@@ -191,7 +191,7 @@ CoefficientSet FitSet(const std::vector<QPointF>& samples, QPointF inCentre,
     return set;
 }
 
-ZoneTransforms MakeZoneTransforms(const ZoneSpec& zone) {
+ZoneTransforms MakeZoneTransforms(const ZoneDescription& zone) {
     if (zone.border.empty()) throw std::invalid_argument("a zone needs a border");
     const Projection& proj = zone.projection;
     double minLat = 1e9, maxLat = -1e9, minLon = 1e9, maxLon = -1e9;

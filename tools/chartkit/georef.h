@@ -28,7 +28,7 @@ struct ZoneTransforms {
     double worstResidual = 0;
 };
 
-ZoneTransforms MakeZoneTransforms(const ZoneSpec& zone);
+ZoneTransforms MakeZoneTransforms(const ZoneDescription& zone);
 
 // A position rounded to the thousandth of a minute the position fields hold.
 LatLon RoundToField(LatLon position);

@@ -6,7 +6,7 @@
 
 namespace ChartKit {
 
-WrittenUpdate WriteUpdate(const ChartSpec& before, const ChartSpec& after, const std::string& root,
+WrittenUpdate WriteUpdate(const ChartDescription& before, const ChartDescription& after, const std::string& root,
                           const std::vector<int>& order) {
     if (before.image.size() != after.image.size())
         throw std::invalid_argument("an update keeps the chart's picture size");
@@ -14,7 +14,7 @@ WrittenUpdate WriteUpdate(const ChartSpec& before, const ChartSpec& after, const
     const DecodeTable table = FullTableOf(before);
     int columns = 0, rows = 0;
     const std::vector<Bytes> oldTiles = EncodeFullTiles(before, table, columns, rows);
-    ChartSpec changed = after;
+    ChartDescription changed = after;
     const std::vector<Bytes> newTiles = EncodeFullTiles(changed, table, columns, rows);
 
     WrittenUpdate u;

@@ -30,7 +30,7 @@ TEST_F(BindingTest, CallsReachTheEngine) {
 
 TEST_F(BindingTest, TheEngineSharesTheProgramsPrompter) {
   MiniChart::Written w =
-      MiniChart::Write(Home() / "charts" / "9001", MiniChart::Spec(MiniChart::Picture(256, 128, 1)));
+      MiniChart::Write(Home() / "charts" / "9001", MiniChart::Recipe(MiniChart::Picture(256, 128, 1)));
   ASSERT_EQ(Oravel::OpenChart(w.headerPath, w.layout, static_cast<int16_t>(w.headerLineLength)), 1);
   ASSERT_EQ(Oravel::ReadChart(nullptr, nullptr, w.fullRaster, 0), 1);
   OravelDisplayPoint centre{0, 0};

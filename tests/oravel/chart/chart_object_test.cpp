@@ -12,7 +12,7 @@ using ChartObjectTest = EngineTest;
 TEST_F(ChartObjectTest, CloseChartTwiceOrWithoutAChartIsHarmless) {
   CloseChart();
   CloseChart();
-  ASSERT_TRUE(OpenAndRead(MiniChart::Spec{MiniChart::Picture(256, 128, 1)}));
+  ASSERT_TRUE(OpenAndRead(MiniChart::Recipe{MiniChart::Picture(256, 128, 1)}));
   CloseChart();
   CloseChart();
   const Oravel::ChartObject& chart = Oravel::TheChart();
@@ -30,7 +30,7 @@ TEST_F(ChartObjectTest, CloseChartTwiceOrWithoutAChartIsHarmless) {
 }
 
 TEST_F(ChartObjectTest, ResetKeepsDecodingTablesExtentAndPixelSize) {
-  ASSERT_TRUE(OpenAndRead(MiniChart::Spec{MiniChart::Picture(256, 128, 1)}));
+  ASSERT_TRUE(OpenAndRead(MiniChart::Recipe{MiniChart::Picture(256, 128, 1)}));
   OravelSize size{};
   SetPixelSize(&m_window, &size, 64);
   CloseChart();

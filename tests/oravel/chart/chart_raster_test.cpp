@@ -38,8 +38,8 @@ void ExpectSamePixels(const QImage& a, const QImage& b) {
 }
 
 TEST_F(ReadChartTest, BuildsThePictureWithTheChosenPalette) {
-  MiniChart::Spec spec{Patterned(300, 200)};
-  ASSERT_TRUE(OpenAndRead(spec, 400, 300, 2));
+  MiniChart::Recipe recipe{Patterned(300, 200)};
+  ASSERT_TRUE(OpenAndRead(recipe, 400, 300, 2));
   const Oravel::ChartObject& chart = Oravel::TheChart();
   ASSERT_EQ(chart.m_raster.format(), QImage::Format_Indexed8);
   EXPECT_EQ(chart.m_raster.size(), QSize(384, 256));
@@ -52,7 +52,7 @@ TEST_F(ReadChartTest, BuildsThePictureWithTheChosenPalette) {
   EXPECT_EQ(chart.m_tiles.endColumn, 3);
   EXPECT_EQ(chart.m_tiles.endRow, 2);
   QImage expected = MiniChart::Picture(384, 256, 0);
-  for (int y = 0; y < 200; ++y) std::memcpy(expected.scanLine(y), spec.full.constScanLine(y), 300);
+  for (int y = 0; y < 200; ++y) std::memcpy(expected.scanLine(y), recipe.full.constScanLine(y), 300);
   ExpectSamePixels(chart.m_raster, expected);
   EXPECT_EQ(chart.m_chartWidth, 300);
   // Blank under the left column: 56 padding lines and the 19 blank lines of the picture.
@@ -65,7 +65,7 @@ TEST_F(ReadChartTest, ExtentDropsTheBlankMargin) {
   QImage picture = MiniChart::Picture(384, 256, 1);
   for (int x = 344; x < 384; ++x) picture.scanLine(0)[x] = 0;
   for (int y = 56; y < 256; ++y) picture.scanLine(y)[0] = 0;
-  ASSERT_TRUE(OpenAndRead(MiniChart::Spec{picture}));
+  ASSERT_TRUE(OpenAndRead(MiniChart::Recipe{picture}));
   EXPECT_EQ(Oravel::TheChart().m_chartWidth, 344);
   EXPECT_EQ(Oravel::TheChart().m_chartHeight, 128);
   OravelSize size{};
@@ -78,10 +78,10 @@ TEST_F(ReadChartTest, ExtentDropsTheBlankMargin) {
 }
 
 TEST_F(ReadChartTest, ResolutionComesFromTheFileExtension) {
-  MiniChart::Spec spec{Patterned(512, 256)};
-  spec.low = Patterned(200, 100);
+  MiniChart::Recipe recipe{Patterned(512, 256)};
+  recipe.low = Patterned(200, 100);
   MiniChart::Written w;
-  ASSERT_EQ(Open(spec, &w, "CHR/9001"), 1);  // "CHR" in a folder name must not matter
+  ASSERT_EQ(Open(recipe, &w, "CHR/9001"), 1);  // "CHR" in a folder name must not matter
   m_window.resize(100, 100);
   ASSERT_EQ(ReadChart(&m_window, nullptr, w.lowRaster.c_str(), 0), 1);
   EXPECT_EQ(Oravel::TheChart().m_raster.size(), QSize(256, 128));
@@ -93,7 +93,7 @@ TEST_F(ReadChartTest, ResolutionComesFromTheFileExtension) {
 
 TEST_F(ReadChartTest, AFailedReadLeavesTheObjectAsItWas) {
   MiniChart::Written w;
-  ASSERT_TRUE(OpenAndRead(MiniChart::Spec{Patterned(256, 128)}, 320, 200, 0, &w));
+  ASSERT_TRUE(OpenAndRead(MiniChart::Recipe{Patterned(256, 128)}, 320, 200, 0, &w));
   OravelSize size{};
   SetPixelSize(&m_window, &size, 256);
   Oravel::ChartObject& chart = Oravel::TheChart();
@@ -118,9 +118,9 @@ TEST_F(ReadChartTest, AFailedReadLeavesTheObjectAsItWas) {
 }
 
 TEST_F(ReadChartTest, DamagedTilesGiveBlankAreasNotFailures) {
-  MiniChart::Spec spec{MiniChart::Picture(384, 128, 5)};
+  MiniChart::Recipe recipe{MiniChart::Picture(384, 128, 5)};
   MiniChart::Written w;
-  ASSERT_EQ(Open(spec, &w), 1);
+  ASSERT_EQ(Open(recipe, &w), 1);
   // Tile 1 points past the end of the raster; tile 2 is cut to 3 bytes.
   std::string index;
   {
@@ -143,12 +143,12 @@ TEST_F(ReadChartTest, DamagedTilesGiveBlankAreasNotFailures) {
 }
 
 TEST_F(ReadChartTest, MissingPaletteFallsBackToDay) {
-  MiniChart::Spec spec{Patterned(256, 128)};
+  MiniChart::Recipe recipe{Patterned(256, 128)};
   const std::string decode = MiniChart::FixtureDecodeBody();
-  spec.paletteRecords =
+  recipe.paletteRecords =
       MiniChart::ColourRecord(0) +
       MiniChart::PaletteRecord(255, 2, static_cast<int>(8 + decode.size()), 0, decode);
-  ASSERT_TRUE(OpenAndRead(spec, 100, 100, 2));
+  ASSERT_TRUE(OpenAndRead(recipe, 100, 100, 2));
   EXPECT_EQ(Oravel::TheChart().m_raster.colorTable()[9], MiniChart::FixtureColour(0, 9));
 }
 
@@ -204,7 +204,7 @@ std::vector<std::string> ReadWithPil(const fs::path& file) {
 
 TEST_F(ReadChartTest, BitmapCopyReadsBackWithPil) {
   MiniChart::Written w;
-  ASSERT_TRUE(OpenAndRead(MiniChart::Spec{Patterned(256, 128)}, 100, 100, 1, &w));
+  ASSERT_TRUE(OpenAndRead(MiniChart::Recipe{Patterned(256, 128)}, 100, 100, 1, &w));
   // With no target the copy goes to BMPS beside the folder three levels up.
   fs::path deep = Home() / "Data" / "Charts" / "UK" / "9001";
   fs::create_directories(deep);
@@ -246,7 +246,7 @@ TEST_F(ReadChartTest, BitmapCopyReadsBackWithPil) {
 
 TEST_F(ReadChartTest, BitmapCopyUsesExistingFoldersWhateverTheirCase) {
   fs::path deep = Home() / "Data" / "Charts" / "UK" / "9001";
-  MiniChart::Written w = MiniChart::Write(deep, MiniChart::Spec{Patterned(256, 128)});
+  MiniChart::Written w = MiniChart::Write(deep, MiniChart::Recipe{Patterned(256, 128)});
   ASSERT_EQ(OpenChart(w.headerPath.c_str(), &w.layout, static_cast<int16_t>(w.headerLineLength)), 1);
   ASSERT_EQ(ReadChart(&m_window, nullptr, w.fullRaster.c_str(), 0), 1);
   fs::create_directories(Home() / "Data" / "bmps");

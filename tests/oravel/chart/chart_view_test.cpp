@@ -45,12 +45,12 @@ int LinesAt(int x, int y) {
   return x < 256 ? 4 : 1;
 }
 
-MiniChart::Spec LinesChart(int width = 450, int height = 384) {
-  MiniChart::Spec spec{MiniChart::Picture(width, height, 0)};
+MiniChart::Recipe LinesChart(int width = 450, int height = 384) {
+  MiniChart::Recipe recipe{MiniChart::Picture(width, height, 0)};
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) spec.full.scanLine(y)[x] = static_cast<uchar>(LinesAt(x, y));
-  spec.paletteRecords = ViewPalette();
-  return spec;
+    for (int x = 0; x < width; ++x) recipe.full.scanLine(y)[x] = static_cast<uchar>(LinesAt(x, y));
+  recipe.paletteRecords = ViewPalette();
+  return recipe;
 }
 
 QRgb ColourOf(int index) {
@@ -216,15 +216,15 @@ TEST_F(ChartViewTest, RefreshChartGivesAnIndexedTargetTheChartColours) {
 TEST_F(ChartViewTest, IsPointSea) {
   // Left: blue sea (4); right: land (7); a black (2) patch inside each; a
   // black patch on white sea (1) in the middle.
-  MiniChart::Spec spec{MiniChart::Picture(384, 128, 4)};
-  spec.paletteRecords = ViewPalette();
+  MiniChart::Recipe recipe{MiniChart::Picture(384, 128, 4)};
+  recipe.paletteRecords = ViewPalette();
   for (int y = 0; y < 128; ++y)
     for (int x = 0; x < 384; ++x) {
       uchar v = x < 128 ? 4 : x < 256 ? 1 : 7;
       if (y >= 60 && y < 64 && (x % 128) >= 60 && (x % 128) < 64) v = 2;
-      spec.full.scanLine(y)[x] = v;
+      recipe.full.scanLine(y)[x] = v;
     }
-  ASSERT_TRUE(OpenAndRead(spec, 200, 100));
+  ASSERT_TRUE(OpenAndRead(recipe, 200, 100));
   struct Case { const char* name; int s; OravelDisplayPoint centre; OravelDisplayPoint point; int sea; };
   const std::vector<Case> cases = {
       {"over index 4", 128, {100, 50}, {10, 10}, 1},

@@ -14,7 +14,7 @@ using MiniChart::ColourRecord;
 using MiniChart::PaletteRecord;
 using OpenChartTest = EngineTest;
 
-MiniChart::Spec TwoByOne() { return MiniChart::Spec{MiniChart::Picture(256, 128, 1)}; }
+MiniChart::Recipe TwoByOne() { return MiniChart::Recipe{MiniChart::Picture(256, 128, 1)}; }
 
 void ExpectReset() {
   const Oravel::ChartObject& chart = Oravel::TheChart();
@@ -29,10 +29,10 @@ void ExpectReset() {
 }
 
 TEST_F(OpenChartTest, OpensAWholeSet) {
-  MiniChart::Spec spec = TwoByOne();
-  spec.lastPlan = 2;
+  MiniChart::Recipe recipe = TwoByOne();
+  recipe.lastPlan = 2;
   MiniChart::Written w;
-  ASSERT_EQ(Open(spec, &w), 1);
+  ASSERT_EQ(Open(recipe, &w), 1);
   const Oravel::ChartObject& chart = Oravel::TheChart();
   EXPECT_EQ(chart.m_path, w.headerPath);
   EXPECT_EQ(chart.m_layout.fullColumns, 2);
@@ -54,17 +54,17 @@ TEST_F(OpenChartTest, OpensAWholeSet) {
 TEST_F(OpenChartTest, MissingFilesAndBadLayoutsFailWithTheObjectReset) {
   struct Case {
     const char* name;
-    std::function<void(MiniChart::Spec&)> change;
+    std::function<void(MiniChart::Recipe&)> change;
     std::function<void(const MiniChart::Written&)> damage;
   };
   const std::vector<Case> cases = {
-      {"missing plan file", [](MiniChart::Spec& s) { s.lastPlan = 2; s.missingPlans = {1}; }, {}},
+      {"missing plan file", [](MiniChart::Recipe& s) { s.lastPlan = 2; s.missingPlans = {1}; }, {}},
       {"missing .CHI", {},
        [](const MiniChart::Written& w) { std::filesystem::remove(w.folder / "9001.CHI"); }},
       {"missing .LOI", {},
        [](const MiniChart::Written& w) { std::filesystem::remove(w.folder / "9001.LOI"); }},
-      {"index shorter than columns x rows", [](MiniChart::Spec& s) { s.fullIndexEntries = 1; }, {}},
-      {"last plan index 12", [](MiniChart::Spec& s) { s.lastPlan = 11; }, {}},
+      {"index shorter than columns x rows", [](MiniChart::Recipe& s) { s.fullIndexEntries = 1; }, {}},
+      {"last plan index 12", [](MiniChart::Recipe& s) { s.lastPlan = 11; }, {}},
       {"plan file shorter than its header line", {},
        [](const MiniChart::Written& w) { std::filesystem::resize_file(w.folder / "9001.P00", 10); }},
   };
@@ -72,9 +72,9 @@ TEST_F(OpenChartTest, MissingFilesAndBadLayoutsFailWithTheObjectReset) {
     SCOPED_TRACE(c.name);
     // A chart is open before each case: the failed open discards it too.
     ASSERT_EQ(Open(TwoByOne(), nullptr, "charts/previous"), 1);
-    MiniChart::Spec spec = TwoByOne();
-    if (c.change) c.change(spec);
-    MiniChart::Written w = MiniChart::Write(Home() / "charts" / "case", spec);
+    MiniChart::Recipe recipe = TwoByOne();
+    if (c.change) c.change(recipe);
+    MiniChart::Written w = MiniChart::Write(Home() / "charts" / "case", recipe);
     if (c.damage) c.damage(w);
     if (std::string(c.name) == "last plan index 12") w.layout.lastPlan = 12;
     EXPECT_EQ(OpenChart(w.headerPath.c_str(), &w.layout, static_cast<int16_t>(w.headerLineLength)), 0);
@@ -99,9 +99,9 @@ TEST_F(OpenChartTest, MalformedPaletteRecordsFailTheOpen) {
   };
   for (const auto& [name, records] : cases) {
     SCOPED_TRACE(name);
-    MiniChart::Spec spec = TwoByOne();
-    spec.paletteRecords = records;
-    EXPECT_EQ(Open(spec, nullptr, std::string("charts/") + name), 0);
+    MiniChart::Recipe recipe = TwoByOne();
+    recipe.paletteRecords = records;
+    EXPECT_EQ(Open(recipe, nullptr, std::string("charts/") + name), 0);
     ExpectReset();
   }
 }
@@ -109,26 +109,26 @@ TEST_F(OpenChartTest, MalformedPaletteRecordsFailTheOpen) {
 TEST_F(OpenChartTest, PaletteFileEdgeCases) {
   {
     SCOPED_TRACE("only the header line: opens, no palettes");
-    MiniChart::Spec spec = TwoByOne();
-    spec.paletteRecords = "";
-    ASSERT_EQ(Open(spec, nullptr, "charts/a"), 1);
+    MiniChart::Recipe recipe = TwoByOne();
+    recipe.paletteRecords = "";
+    ASSERT_EQ(Open(recipe, nullptr, "charts/a"), 1);
     for (const auto& palette : Oravel::TheChart().m_palettes) EXPECT_TRUE(palette.isEmpty());
   }
   {
     SCOPED_TRACE("no palette file: opens");
-    MiniChart::Spec spec = TwoByOne();
-    spec.writePalette = false;
-    ASSERT_EQ(Open(spec, nullptr, "charts/b"), 1);
+    MiniChart::Recipe recipe = TwoByOne();
+    recipe.writePalette = false;
+    ASSERT_EQ(Open(recipe, nullptr, "charts/b"), 1);
   }
   {
     SCOPED_TRACE("second record of a sub-kind replaces the first; other sub-kinds ignored");
     std::string second = PaletteRecord(0, 1, 8 + 8, 2, std::string("\x05\x01\x02\x03\x90\x09\x09\x09", 8));
-    MiniChart::Spec spec = TwoByOne();
+    MiniChart::Recipe recipe = TwoByOne();
     // An ignored sub-kind is not read at all, whatever its entry count says.
-    spec.paletteRecords = ColourRecord(0) + second + PaletteRecord(0, 4, 8 + 4, 1, "\x05\x07\x07\x07") +
+    recipe.paletteRecords = ColourRecord(0) + second + PaletteRecord(0, 4, 8 + 4, 1, "\x05\x07\x07\x07") +
                           PaletteRecord(0, 9, 8 + 4, 300, "\x05\x07\x07\x07") +
                           PaletteRecord(7, 0, 8 + 3, 0, "abc") + ColourRecord(2);
-    ASSERT_EQ(Open(spec, nullptr, "charts/c"), 1);
+    ASSERT_EQ(Open(recipe, nullptr, "charts/c"), 1);
     const auto& chart = Oravel::TheChart();
     ASSERT_EQ(chart.m_palettes[0].size(), 128);
     EXPECT_EQ(chart.m_palettes[0][5], qRgb(1, 2, 3));
@@ -138,15 +138,15 @@ TEST_F(OpenChartTest, PaletteFileEdgeCases) {
   }
   {
     SCOPED_TRACE("a record of length 0 ends the file");
-    MiniChart::Spec spec = TwoByOne();
-    spec.paletteRecords = PaletteRecord(0, 1, 0, 0, "") + PaletteRecord(0, 1, 4, 0, "");
-    ASSERT_EQ(Open(spec, nullptr, "charts/d"), 1);
+    MiniChart::Recipe recipe = TwoByOne();
+    recipe.paletteRecords = PaletteRecord(0, 1, 0, 0, "") + PaletteRecord(0, 1, 4, 0, "");
+    ASSERT_EQ(Open(recipe, nullptr, "charts/d"), 1);
   }
   {
     SCOPED_TRACE("a record cut short by the end of the file ends the reading");
-    MiniChart::Spec spec = TwoByOne();
-    spec.paletteRecords = ColourRecord(1) + ColourRecord(0).substr(0, 100);
-    ASSERT_EQ(Open(spec, nullptr, "charts/e"), 1);
+    MiniChart::Recipe recipe = TwoByOne();
+    recipe.paletteRecords = ColourRecord(1) + ColourRecord(0).substr(0, 100);
+    ASSERT_EQ(Open(recipe, nullptr, "charts/e"), 1);
     EXPECT_EQ(Oravel::TheChart().m_palettes[1].size(), 128);
     EXPECT_TRUE(Oravel::TheChart().m_palettes[0].isEmpty());
   }
@@ -155,7 +155,7 @@ TEST_F(OpenChartTest, PaletteFileEdgeCases) {
 TEST_F(OpenChartTest, PaletteHeaderLineIsSkippedByItsLength) {
   // Header line endings against the length the caller passes (the header
   // file's first line with CR LF). The colour records hold bytes of value 10.
-  const std::string text = MiniChart::Spec().headerLine;
+  const std::string text = MiniChart::Recipe().headerLine;
   struct Case { const char* name; std::string line; int passed; };
   const std::vector<Case> cases = {
       {"CR LF as passed", text + "\r\n", static_cast<int>(text.size() + 2)},

@@ -13,11 +13,11 @@ namespace {
 namespace fs = std::filesystem;
 using KitChartTest = EngineTest;
 
-ChartKit::ChartSpec KitChart(int width, int height, int plans = 1) {
-  ChartKit::ChartSpec spec;
-  spec.number = "4321";
-  spec.image = ChartKit::MakeChartImage(width, height);
-  ChartKit::PaintIndexed(spec.image, [&](QPainter& p) {
+ChartKit::ChartDescription KitChart(int width, int height, int plans = 1) {
+  ChartKit::ChartDescription recipe;
+  recipe.number = "4321";
+  recipe.image = ChartKit::MakeChartImage(width, height);
+  ChartKit::PaintIndexed(recipe.image, [&](QPainter& p) {
     p.fillRect(0, 0, width, height, ChartKit::Ink(ChartKit::SeaDeep));
     p.fillRect(0, 0, width / 3, height, ChartKit::Ink(ChartKit::Land));
     p.fillRect(width / 3, height / 2, width / 4, height / 4, ChartKit::Ink(ChartKit::SeaShallow));
@@ -27,10 +27,10 @@ ChartKit::ChartSpec KitChart(int width, int height, int plans = 1) {
     p.drawEllipse(QPoint(width / 2, height / 2), width / 5, height / 5);
   });
   for (int i = 0; i < plans; ++i) {
-    ChartKit::PlanSpec plan;
+    ChartKit::PlanDescription plan;
     plan.title = "Plan " + std::to_string(i);
     plan.scale = 25000;
-    ChartKit::ZoneSpec zone;
+    ChartKit::ZoneDescription zone;
     zone.projection.reference = {50.0, -1.0};
     zone.projection.referencePixel = QPointF(width / 2.0, height / 2.0);
     zone.projection.pixelsPerNm = 200;
@@ -38,13 +38,13 @@ ChartKit::ChartSpec KitChart(int width, int height, int plans = 1) {
     ChartKit::LatLon se = zone.projection.ToLatLon(QPointF(width - 1, height - 1));
     zone.border = {nw, {nw.lat, se.lon}, se, {se.lat, nw.lon}};
     plan.zones.push_back(zone);
-    spec.plans.push_back(plan);
+    recipe.plans.push_back(plan);
   }
-  return spec;
+  return recipe;
 }
 
-OravelChartTileLayout LayoutOf(const ChartKit::ChartSpec& spec, const ChartKit::WrittenChart& w) {
-  return OravelChartTileLayout{static_cast<int16_t>(spec.plans.size() - 1),
+OravelChartTileLayout LayoutOf(const ChartKit::ChartDescription& recipe, const ChartKit::WrittenChart& w) {
+  return OravelChartTileLayout{static_cast<int16_t>(recipe.plans.size() - 1),
                                static_cast<int16_t>(w.fullColumns), static_cast<int16_t>(w.fullRows),
                                static_cast<int16_t>(w.lowColumns), static_cast<int16_t>(w.lowRows)};
 }
@@ -59,9 +59,9 @@ void ExpectSameColours(const QImage& kit) {
 }
 
 TEST_F(KitChartTest, OpensAndReadsBothResolutions) {
-  ChartKit::ChartSpec spec = KitChart(600, 300, 2);
-  ChartKit::WrittenChart w = ChartKit::WriteChart(spec, MakeDir("kit").string());
-  OravelChartTileLayout layout = LayoutOf(spec, w);
+  ChartKit::ChartDescription recipe = KitChart(600, 300, 2);
+  ChartKit::WrittenChart w = ChartKit::WriteChart(recipe, MakeDir("kit").string());
+  OravelChartTileLayout layout = LayoutOf(recipe, w);
   ASSERT_EQ(OpenChart(w.headerPath.c_str(), &layout, static_cast<int16_t>(w.headerLineLength)), 1);
   EXPECT_NE(Oravel::TheChart().PlanAt(1), nullptr);
   m_window.resize(300, 200);
@@ -78,10 +78,10 @@ TEST_F(KitChartTest, OpensAndReadsBothResolutions) {
 TEST_F(KitChartTest, PaletteFilesWithLfLineEndsOpen) {
   // Sets copied with LF line ends: the palette file's first line is one byte
   // shorter than the header file's, whose length the caller passes.
-  ChartKit::ChartSpec spec = KitChart(300, 200);
-  spec.lfOnlyIdentificationLines = true;
-  ChartKit::WrittenChart w = ChartKit::WriteChart(spec, MakeDir("kit").string());
-  OravelChartTileLayout layout = LayoutOf(spec, w);
+  ChartKit::ChartDescription recipe = KitChart(300, 200);
+  recipe.lfOnlyIdentificationLines = true;
+  ChartKit::WrittenChart w = ChartKit::WriteChart(recipe, MakeDir("kit").string());
+  OravelChartTileLayout layout = LayoutOf(recipe, w);
   ASSERT_EQ(OpenChart(w.headerPath.c_str(), &layout, static_cast<int16_t>(w.headerLineLength)), 1);
   std::string full = w.headerPath.substr(0, w.headerPath.size() - 3) + "CHR";
   ASSERT_EQ(ReadChart(&m_window, nullptr, full.c_str(), 2), 1);
@@ -90,23 +90,23 @@ TEST_F(KitChartTest, PaletteFilesWithLfLineEndsOpen) {
   const QImage& raster = Oravel::TheChart().m_raster;
   for (int y = 0; y < 200; ++y)
     for (int x = 0; x < 300; ++x)
-      ASSERT_EQ(raster.pixelIndex(x, y), spec.image.pixelIndex(x, y)) << x << "," << y;
+      ASSERT_EQ(raster.pixelIndex(x, y), recipe.image.pixelIndex(x, y)) << x << "," << y;
 }
 
 TEST_F(KitChartTest, EveryCodeTypeDecodesAsTheKitEncodedIt) {
-  ChartKit::ChartSpec spec = KitChart(7 * 128, 128);
-  for (int type = 1; type <= 7; ++type) spec.tileCoding[type - 1] = static_cast<ChartKit::TileCoding>(type);
-  ChartKit::WrittenChart w = ChartKit::WriteChart(spec, MakeDir("kit").string());
+  ChartKit::ChartDescription recipe = KitChart(7 * 128, 128);
+  for (int type = 1; type <= 7; ++type) recipe.tileCoding[type - 1] = static_cast<ChartKit::TileCoding>(type);
+  ChartKit::WrittenChart w = ChartKit::WriteChart(recipe, MakeDir("kit").string());
   for (int type = 1; type <= 7; ++type) EXPECT_GT(w.typesUsed[type], 0) << "type " << type;
-  OravelChartTileLayout layout = LayoutOf(spec, w);
+  OravelChartTileLayout layout = LayoutOf(recipe, w);
   ASSERT_EQ(OpenChart(w.headerPath.c_str(), &layout, static_cast<int16_t>(w.headerLineLength)), 1);
   std::string full = w.headerPath.substr(0, w.headerPath.size() - 3) + "CHR";
   ASSERT_EQ(ReadChart(&m_window, nullptr, full.c_str(), 0), 1);
   const QImage& raster = Oravel::TheChart().m_raster;
-  ASSERT_EQ(raster.size(), spec.image.size());
+  ASSERT_EQ(raster.size(), recipe.image.size());
   for (int y = 0; y < 128; ++y)
     for (int x = 0; x < 7 * 128; ++x)
-      ASSERT_EQ(raster.pixelIndex(x, y), spec.image.pixelIndex(x, y)) << x << "," << y;
+      ASSERT_EQ(raster.pixelIndex(x, y), recipe.image.pixelIndex(x, y)) << x << "," << y;
 }
 
 TEST_F(KitChartTest, BrokenSetsFailWithTheObjectReset) {
@@ -131,15 +131,15 @@ TEST_F(KitChartTest, BrokenSetsFailWithTheObjectReset) {
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ChartKit::ChartSpec good = KitChart(300, 200, 2);
+    ChartKit::ChartDescription good = KitChart(300, 200, 2);
     ChartKit::WrittenChart gw = ChartKit::WriteChart(good, MakeDir("good" + std::to_string(n)).string());
     OravelChartTileLayout goodLayout = LayoutOf(good, gw);
     ASSERT_EQ(OpenChart(gw.headerPath.c_str(), &goodLayout, static_cast<int16_t>(gw.headerLineLength)), 1);
 
-    ChartKit::ChartSpec spec = KitChart(300, 200, 2);
-    spec.faults.push_back(c.fault);
-    ChartKit::WrittenChart w = ChartKit::WriteChart(spec, MakeDir("bad" + std::to_string(n++)).string());
-    OravelChartTileLayout layout = LayoutOf(spec, w);
+    ChartKit::ChartDescription recipe = KitChart(300, 200, 2);
+    recipe.faults.push_back(c.fault);
+    ChartKit::WrittenChart w = ChartKit::WriteChart(recipe, MakeDir("bad" + std::to_string(n++)).string());
+    OravelChartTileLayout layout = LayoutOf(recipe, w);
     if (c.lastPlanOverride >= 0) layout.lastPlan = static_cast<int16_t>(c.lastPlanOverride);
     EXPECT_EQ(OpenChart(w.headerPath.c_str(), &layout, static_cast<int16_t>(w.headerLineLength)), 0);
     EXPECT_FALSE(Oravel::TheChart().IsOpen());

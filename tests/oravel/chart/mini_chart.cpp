@@ -124,36 +124,36 @@ std::string EncodeTile(const QImage& picture, int column, int row) {
   return out;
 }
 
-Written Write(const fs::path& folder, const Spec& spec) {
+Written Write(const fs::path& folder, const Recipe& recipe) {
   fs::create_directories(folder);
   Written w;
   w.folder = folder;
-  const std::string line = spec.headerLine + "\r\n";
+  const std::string line = recipe.headerLine + "\r\n";
   w.headerLineLength = static_cast<int>(line.size());
-  const fs::path base = folder / spec.number;
+  const fs::path base = folder / recipe.number;
   auto file = [&](const std::string& suffix) { return base.string() + "." + suffix; };
   w.headerPath = file("HDR");
   w.fullRaster = file("CHR");
   w.lowRaster = file("LOR");
 
-  QImage low = spec.low.isNull() ? Picture(std::max(1, spec.full.width() / 4),
-                                           std::max(1, spec.full.height() / 4))
-                                 : spec.low;
-  const int fullColumns = (spec.full.width() + 127) / 128;
-  const int fullRows = (spec.full.height() + 127) / 128;
+  QImage low = recipe.low.isNull() ? Picture(std::max(1, recipe.full.width() / 4),
+                                           std::max(1, recipe.full.height() / 4))
+                                 : recipe.low;
+  const int fullColumns = (recipe.full.width() + 127) / 128;
+  const int fullRows = (recipe.full.height() + 127) / 128;
   const int lowColumns = (low.width() + 127) / 128;
   const int lowRows = (low.height() + 127) / 128;
-  w.layout = OravelChartTileLayout{static_cast<int16_t>(spec.lastPlan),
+  w.layout = OravelChartTileLayout{static_cast<int16_t>(recipe.lastPlan),
                                    static_cast<int16_t>(fullColumns),
                                    static_cast<int16_t>(fullRows),
                                    static_cast<int16_t>(lowColumns), static_cast<int16_t>(lowRows)};
 
   WriteBytes(w.headerPath, line + "second line\r\n");
 
-  if (spec.writePalette) {
+  if (recipe.writePalette) {
     std::string records;
-    if (spec.paletteRecords) {
-      records = *spec.paletteRecords;
+    if (recipe.paletteRecords) {
+      records = *recipe.paletteRecords;
     } else {
       for (int p = 0; p < 3; ++p) records += ColourRecord(p);
       std::string decode = FixtureDecodeBody();
@@ -185,12 +185,12 @@ Written Write(const fs::path& folder, const Spec& spec) {
     WriteBytes(index, indexBytes);
     WriteBytes(raster, rasterBytes);
   };
-  writeRaster(spec.full, fullColumns, fullRows, file("CHI"), w.fullRaster, spec.fullIndexEntries,
+  writeRaster(recipe.full, fullColumns, fullRows, file("CHI"), w.fullRaster, recipe.fullIndexEntries,
               true);
   writeRaster(low, lowColumns, lowRows, file("LOI"), w.lowRaster, -1, false);
 
-  for (int i = 0; i <= spec.lastPlan; ++i) {
-    if (std::find(spec.missingPlans.begin(), spec.missingPlans.end(), i) != spec.missingPlans.end())
+  for (int i = 0; i <= recipe.lastPlan; ++i) {
+    if (std::find(recipe.missingPlans.begin(), recipe.missingPlans.end(), i) != recipe.missingPlans.end())
       continue;
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, "P%02d", i);

@@ -36,8 +36,8 @@ std::string FixtureDecodeBody();
 // The code stream of one 128 x 128 tile of `picture` through the fixture table.
 std::string EncodeTile(const QImage& picture, int column, int row);
 
-struct Spec {
-  explicit Spec(QImage picture = QImage()) : full(std::move(picture)) {}
+struct Recipe {
+  explicit Recipe(QImage picture = QImage()) : full(std::move(picture)) {}
   QImage full;                  // the full-resolution picture (Indexed8)
   QImage low;                   // the low-resolution picture; null: a quarter-size blank
   int lastPlan = 0;
@@ -61,6 +61,6 @@ struct Written {
 };
 
 // Writes the set as folder/<number>.HDR, .PAL, .LOI, .CHI, .LOR, .CHR, .Pnn.
-Written Write(const std::filesystem::path& folder, const Spec& spec);
+Written Write(const std::filesystem::path& folder, const Recipe& recipe);
 
 }  // namespace MiniChart

@@ -23,9 +23,9 @@ struct PixelBox {
   int left, top, right, bottom;
 };
 
-ChartKit::ZoneSpec Zone(const ChartKit::Projection& projection, PixelBox box,
+ChartKit::ZoneDescription Zone(const ChartKit::Projection& projection, PixelBox box,
                         std::optional<ChartKit::LatLon> shift = std::nullopt) {
-  ChartKit::ZoneSpec z;
+  ChartKit::ZoneDescription z;
   z.projection = projection;
   for (QPointF p : {QPointF(box.left, box.top), QPointF(box.right, box.top),
                     QPointF(box.right, box.bottom), QPointF(box.left, box.bottom)})
@@ -36,45 +36,45 @@ ChartKit::ZoneSpec Zone(const ChartKit::Projection& projection, PixelBox box,
 
 // Three plans: a Mercator main plan, an inset of two zones with a shift to
 // WGS84 and an equirectangular inset with another shift.
-ChartKit::ChartSpec KitChart() {
-  ChartKit::ChartSpec spec;
-  spec.number = "4000";
-  spec.image = ChartKit::MakeChartImage(5 * 128, 4 * 128);
-  spec.image.fill(ChartKit::SeaDeep);
+ChartKit::ChartDescription KitChart() {
+  ChartKit::ChartDescription recipe;
+  recipe.number = "4000";
+  recipe.image = ChartKit::MakeChartImage(5 * 128, 4 * 128);
+  recipe.image.fill(ChartKit::SeaDeep);
 
   ChartKit::Projection main;
   main.kind = ChartKit::Projection::Kind::Mercator;
   main.reference = {50.2, -4.3};
   main.referencePixel = QPointF(0, 0);
   main.pixelsPerNm = 20;
-  ChartKit::PlanSpec plan0;
+  ChartKit::PlanDescription plan0;
   plan0.title = "Main plan";
   plan0.scale = 50000;
   plan0.zones.push_back(Zone(main, {0, 0, 639, 511}));
-  spec.plans.push_back(plan0);
+  recipe.plans.push_back(plan0);
 
   ChartKit::Projection inset = main;
   inset.reference = {50.05, -4.05};
   inset.referencePixel = QPointF(400, 300);
   inset.pixelsPerNm = 80;
-  ChartKit::PlanSpec plan1;
+  ChartKit::PlanDescription plan1;
   plan1.title = "Harbour";
   plan1.scale = 12500;
   plan1.zones.push_back(Zone(inset, {400, 300, 509, 500}, ChartKit::LatLon{0.1, -0.05}));
   plan1.zones.push_back(Zone(inset, {510, 300, 630, 500}, ChartKit::LatLon{0.1, -0.05}));
-  spec.plans.push_back(plan1);
+  recipe.plans.push_back(plan1);
 
   ChartKit::Projection flat;
   flat.kind = ChartKit::Projection::Kind::Equirectangular;
   flat.reference = {50.4, -4.2};
   flat.referencePixel = QPointF(20, 20);
   flat.pixelsPerNm = 40;
-  ChartKit::PlanSpec plan2;
+  ChartKit::PlanDescription plan2;
   plan2.title = "Approach";
   plan2.scale = 25000;
   plan2.zones.push_back(Zone(flat, {20, 20, 200, 180}, ChartKit::LatLon{-0.02, 0.08}));
-  spec.plans.push_back(plan2);
-  return spec;
+  recipe.plans.push_back(plan2);
+  return recipe;
 }
 
 const PixelBox kZoneBoxes[3][2] = {{{0, 0, 639, 511}, {}},
@@ -84,8 +84,8 @@ const int kZoneCounts[3] = {1, 2, 1};
 
 class GeoKitChart : public TestSupport::TestEnv {
  protected:
-  ChartKit::WrittenChart Write(const ChartKit::ChartSpec& spec, const std::string& folder) {
-    return ChartKit::WriteChart(spec, MakeDir(folder).string());
+  ChartKit::WrittenChart Write(const ChartKit::ChartDescription& recipe, const std::string& folder) {
+    return ChartKit::WriteChart(recipe, MakeDir(folder).string());
   }
   bool Open(const ChartKit::WrittenChart& w, int headerLineLength) {
     OravelChartTileLayout layout{2, static_cast<int16_t>(w.fullColumns), static_cast<int16_t>(w.fullRows),
@@ -99,13 +99,13 @@ class GeoKitChart : public TestSupport::TestEnv {
 };
 
 TEST_F(GeoKitChart, PixelToPositionToPixelOnEveryPlan) {
-  const ChartKit::ChartSpec spec = KitChart();
-  const ChartKit::WrittenChart written = Write(spec, "crlf");
+  const ChartKit::ChartDescription recipe = KitChart();
+  const ChartKit::WrittenChart written = Write(recipe, "crlf");
   ASSERT_TRUE(Open(written, written.headerLineLength));
   EXPECT_TRUE(Prompter().Records().empty()) << "the kit's check points disagree";
 
   for (int plan = 0; plan < 3; ++plan) {
-    const auto& zones = spec.plans[plan].zones;
+    const auto& zones = recipe.plans[plan].zones;
     for (int z = 0; z < kZoneCounts[plan]; ++z) {
       const PixelBox b = kZoneBoxes[plan][z];
       const ChartKit::Projection& proj = zones[z].projection;
@@ -148,11 +148,11 @@ TEST_F(GeoKitChart, PixelToPositionToPixelOnEveryPlan) {
 }
 
 TEST_F(GeoKitChart, LfOnlyIdentificationLinesGeoreferenceAlike) {
-  ChartKit::ChartSpec spec = KitChart();
-  const ChartKit::WrittenChart crlf = Write(spec, "crlf");
-  spec.lfOnlyIdentificationLines = true;
-  spec.lfOnly = true;
-  const ChartKit::WrittenChart lf = Write(spec, "lf");
+  ChartKit::ChartDescription recipe = KitChart();
+  const ChartKit::WrittenChart crlf = Write(recipe, "crlf");
+  recipe.lfOnlyIdentificationLines = true;
+  recipe.lfOnly = true;
+  const ChartKit::WrittenChart lf = Write(recipe, "lf");
 
   std::vector<OravelGeoPosition> answers;
   for (const auto* w : {&crlf, &lf}) {
@@ -213,10 +213,10 @@ TEST_F(GeoKitChart, CheckValuesOfKitFilesMatchZlib) {
 }
 
 TEST_F(GeoKitChart, KitUpdatesMergeToTheirCheckValues) {
-  const ChartKit::ChartSpec before = KitChart();
+  const ChartKit::ChartDescription before = KitChart();
   const std::string root = MakeDir("upd").string();
   const ChartKit::WrittenChart w = ChartKit::WriteChart(before, root);
-  ChartKit::ChartSpec after = before;
+  ChartKit::ChartDescription after = before;
   // Change tiles 3 (column 3, row 0) and 12 (column 2, row 2) of the 5 x 4.
   for (int y = 10; y < 40; ++y)
     for (int x = 0; x < 30; ++x) {

@@ -71,8 +71,8 @@ QImage TestPicture(int width, int height) {
     return image;
 }
 
-ChartKit::ZoneSpec Zone(double lat0, double lon0, double lat1, double lon1, QPointF pixel0, double ppnm) {
-    ChartKit::ZoneSpec z;
+ChartKit::ZoneDescription Zone(double lat0, double lon0, double lat1, double lon1, QPointF pixel0, double ppnm) {
+    ChartKit::ZoneDescription z;
     z.projection.kind = ChartKit::Projection::Kind::Mercator;
     z.projection.reference = {lat0, lon0};
     z.projection.referencePixel = pixel0;
@@ -82,15 +82,15 @@ ChartKit::ZoneSpec Zone(double lat0, double lon0, double lat1, double lon1, QPoi
 }
 
 // 3 x 2 tiles less a margin; one plan.
-ChartKit::ChartSpec SmallChart() {
-    ChartKit::ChartSpec c;
+ChartKit::ChartDescription SmallChart() {
+    ChartKit::ChartDescription c;
     c.number = "4000";
     c.title = "Small test chart";
     c.image = TestPicture(3 * 128 - 40, 2 * 128 - 10);
-    ChartKit::PlanSpec p;
+    ChartKit::PlanDescription p;
     p.title = "Small test chart";
     p.scale = 50000;
-    ChartKit::ZoneSpec z = Zone(50.5, -1.5, 50.45, -1.4, {0, 0}, 300);
+    ChartKit::ZoneDescription z = Zone(50.5, -1.5, 50.45, -1.4, {0, 0}, 300);
     // Border in the right order and the picture's top-left at (50.5N, 1.5W).
     p.zones.push_back(z);
     c.plans.push_back(p);
@@ -214,10 +214,10 @@ TEST_F(ChartKitFiles, ReadsChartsBackWhateverTheirLineEnds) {
     struct Case {
         bool lfOnly, lfOnlyIdentificationLines;
     } cases[] = {{false, false}, {false, true}, {true, false}, {true, true}};
-    const ChartKit::ChartSpec base = SmallChart();
+    const ChartKit::ChartDescription base = SmallChart();
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "lfOnly " << c.lfOnly << ", identification lines " << c.lfOnlyIdentificationLines);
-        ChartKit::ChartSpec chart = base;
+        ChartKit::ChartDescription chart = base;
         chart.lfOnly = c.lfOnly;
         chart.lfOnlyIdentificationLines = c.lfOnlyIdentificationLines;
         const fs::path root = MakeDir(std::string("lf") + (c.lfOnly ? "1" : "0") + (c.lfOnlyIdentificationLines ? "1" : "0"));
@@ -237,7 +237,7 @@ TEST_F(ChartKitFiles, ReadsChartsBackWhateverTheirLineEnds) {
 
 TEST_F(ChartKitFiles, MalformedHeaderIsAClearError) {
     const fs::path root = MakeDir("bad");
-    ChartKit::ChartSpec chart = SmallChart();
+    ChartKit::ChartDescription chart = SmallChart();
     const ChartKit::WrittenChart w = ChartKit::WriteChart(chart, root.string());
     // Blank out the tile column field (line 2, columns 126-128).
     std::fstream f(w.headerPath, std::ios::binary | std::ios::in | std::ios::out);
@@ -274,7 +274,7 @@ TEST_F(ChartKitFiles, EveryForcedCodeTypeRoundTripsAndIsUsed) {
     const QImage picture = TestPicture(3 * 128, 2 * 128);
     for (int type = 1; type <= 7; ++type) {
         SCOPED_TRACE(type);
-        ChartKit::ChartSpec c = SmallChart();
+        ChartKit::ChartDescription c = SmallChart();
         c.image = picture;
         c.defaultCoding = static_cast<ChartKit::TileCoding>(type);
         const fs::path root = MakeDir("t" + std::to_string(type));

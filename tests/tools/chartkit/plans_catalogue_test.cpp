@@ -134,8 +134,8 @@ bool ProjMercator(double latTs, const std::vector<ChartKit::LatLon>& in, std::ve
     return out.size() == in.size();
 }
 
-ChartKit::ZoneSpec MercatorZone(ChartKit::LatLon ref, QPointF pixel, double ppnm, const QRectF& box) {
-    ChartKit::ZoneSpec z;
+ChartKit::ZoneDescription MercatorZone(ChartKit::LatLon ref, QPointF pixel, double ppnm, const QRectF& box) {
+    ChartKit::ZoneDescription z;
     z.projection.reference = ref;
     z.projection.referencePixel = pixel;
     z.projection.pixelsPerNm = ppnm;
@@ -145,28 +145,28 @@ ChartKit::ZoneSpec MercatorZone(ChartKit::LatLon ref, QPointF pixel, double ppnm
 }
 
 // Three plans: plan 0 only the frame, plan 1 the main panel, plan 2 an inset in two zones.
-ChartKit::ChartSpec ThreePlanChart() {
-    ChartKit::ChartSpec c;
+ChartKit::ChartDescription ThreePlanChart() {
+    ChartKit::ChartDescription c;
     c.number = "1234A";
     c.title = "Three plan chart";
     c.image = ChartKit::MakeChartImage(5 * 128, 4 * 128);
     c.image.fill(ChartKit::SeaDeep);
     c.firstPlanIsFrame = true;
-    ChartKit::PlanSpec frame;
+    ChartKit::PlanDescription frame;
     frame.title = "Frame";
-    ChartKit::PlanSpec main;
+    ChartKit::PlanDescription main;
     main.title = "Main panel";
     main.scale = 75000;
     main.zones.push_back(MercatorZone({50.5, -1.5}, {300, 250}, ChartKit::PixelsPerNmForScale(75000),
                                       QRectF(10, 10, 600, 480)));
     main.zones[0].wgs84ShiftMinutes = ChartKit::LatLon{0.1, -0.05};
-    ChartKit::PlanSpec inset;
+    ChartKit::PlanDescription inset;
     inset.title = "Inset";
     inset.scale = 20000;
     inset.horizontalDatum = "OGB";
-    ChartKit::ZoneSpec west = MercatorZone({50.45, -1.45}, {450, 380}, ChartKit::PixelsPerNmForScale(20000),
+    ChartKit::ZoneDescription west = MercatorZone({50.45, -1.45}, {450, 380}, ChartKit::PixelsPerNmForScale(20000),
                                            QRectF(400, 300, 50, 180));
-    ChartKit::ZoneSpec east = MercatorZone({50.45, -1.45}, {450, 380}, ChartKit::PixelsPerNmForScale(20000),
+    ChartKit::ZoneDescription east = MercatorZone({50.45, -1.45}, {450, 380}, ChartKit::PixelsPerNmForScale(20000),
                                            QRectF(450, 300, 150, 180));
     east.checkPoints = {{east.projection.ToLatLon({500, 350}), std::nullopt}};
     inset.zones = {west, east};
@@ -179,7 +179,7 @@ class ChartKitPlans : public TestSupport::TestEnv {};
 
 TEST_F(ChartKitPlans, PlanFilesHoldZoneRecordsThatAgreeWithProj) {
     const fs::path root = MakeDir("charts");
-    ChartKit::ChartSpec chart = ThreePlanChart();
+    ChartKit::ChartDescription chart = ThreePlanChart();
     chart.plans[2].skewDegrees = -2.5;
     const ChartKit::WrittenChart w = ChartKit::WriteChart(chart, root.string());
     const fs::path folder = root / "raschts" / "012" / "1234A";
@@ -259,7 +259,7 @@ TEST_F(ChartKitPlans, PlanFilesHoldZoneRecordsThatAgreeWithProj) {
 
 TEST_F(ChartKitPlans, CatalogueEntriesPointAtTheirCharts) {
     const fs::path root = MakeDir("catalogue");
-    ChartKit::ChartSpec small = ThreePlanChart();
+    ChartKit::ChartDescription small = ThreePlanChart();
     small.firstPlanIsFrame = false;
     small.plans[0] = small.plans[1];
     small.plans[0].title = "Other chart";
@@ -267,7 +267,7 @@ TEST_F(ChartKitPlans, CatalogueEntriesPointAtTheirCharts) {
     small.title = "Other chart";
     small.latestNotice = "202600456";
     small.notices = {"202600123", "202600456"};
-    const ChartKit::ChartSpec three = ThreePlanChart();
+    const ChartKit::ChartDescription three = ThreePlanChart();
     const auto w1 = ChartKit::WriteChart(three, root.string());
     const auto w2 = ChartKit::WriteChart(small, root.string());
     ChartKit::WriteCatalogue({{three, w1}, {small, w2}}, root.string());
@@ -347,7 +347,7 @@ TEST_F(ChartKitPlans, CatalogueExpectsTheDatesFilesWouldCarryWithoutOverrides) {
     // Overridden file dates make the files disagree with the catalogue; the catalogue
     // keeps the expected ones: chart date, notes date (N00), each plan's notes date.
     const fs::path root = MakeDir("dates");
-    ChartKit::ChartSpec c = ThreePlanChart();
+    ChartKit::ChartDescription c = ThreePlanChart();
     c.notesIssueDate = "20261120";
     c.plans[1].notesIssueDate = "20261101";
     c.issueDateOverride = {{"HDR", "19990101"}, {"N00", "19990102"}, {"N01", "19990103"}};
@@ -375,13 +375,13 @@ TEST_F(ChartKitPlans, SouthernChartIsIndexedWhereItsPositionsAreLookedUp) {
     // A chart from 5°S to 4°30'S, 110°E to 110°30'E: its southern edge at 5°S
     // exactly is looked up in cell 50 of S00E110.PTR, the rest in cell 40.
     const fs::path root = MakeDir("south");
-    ChartKit::ChartSpec c;
+    ChartKit::ChartDescription c;
     c.number = "5001";
     c.image = ChartKit::MakeChartImage(200, 200);
     c.image.fill(ChartKit::SeaDeep);
-    ChartKit::PlanSpec p;
+    ChartKit::PlanDescription p;
     p.title = "South";
-    ChartKit::ZoneSpec z;
+    ChartKit::ZoneDescription z;
     z.projection.kind = ChartKit::Projection::Kind::Equirectangular;
     z.projection.reference = {-4.5, 110};
     z.projection.pixelsPerNm = 5;
@@ -447,12 +447,12 @@ Merged MergeInOrder(const Bytes& chi, const Bytes& chr, const Bytes& upi, const 
 
 TEST_F(ChartKitPlans, UpdateMergedAsTheFormatSaysGivesTheAnnouncedCheckValues) {
     const fs::path root = MakeDir("update");
-    ChartKit::ChartSpec before = ThreePlanChart();
+    ChartKit::ChartDescription before = ThreePlanChart();
     for (int y = 0; y < before.image.height(); ++y)
         for (int x = 0; x < before.image.width(); ++x)
             if ((x / 7 + y / 5) % 3 == 0) before.image.setPixel(x, y, ChartKit::Land);
     const auto w = ChartKit::WriteChart(before, root.string());
-    ChartKit::ChartSpec after = before;
+    ChartKit::ChartDescription after = before;
     after.image = before.image.copy();
     for (int y = 140; y < 200; ++y)
         for (int x = 10; x < 60; ++x) after.image.setPixel(x, y, ChartKit::Black);  // tile 5
@@ -494,7 +494,7 @@ TEST_F(ChartKitPlans, UpdateMergedAsTheFormatSaysGivesTheAnnouncedCheckValues) {
 
 TEST_F(ChartKitPlans, FaultOptionsDamageOnlyWhatTheyName) {
     const fs::path root = MakeDir("faults");
-    ChartKit::ChartSpec c = ThreePlanChart();
+    ChartKit::ChartDescription c = ThreePlanChart();
     c.lfOnly = true;
     c.faults = {ChartKit::FileFault::Corrupt("CHR", 3), ChartKit::FileFault::Truncate("LOR", 10),
                 ChartKit::FileFault::Remove("N02"), ChartKit::FileFault::Corrupt("CHI", 1, true, 0x01),
@@ -526,7 +526,7 @@ TEST_F(ChartKitPlans, DemoSetHasChartCatalogueAndAReplayableLog) {
     EXPECT_TRUE(fs::exists(root / "ChartCat" / "NE" / "N50E000.PTR"));
     EXPECT_TRUE(fs::exists(root / "raschts" / "040" / "4000" / "ReadMe.CDV"));
     const QImage picture = ChartKit::ReadChartPicture(r.charts[0]);
-    const ChartKit::ChartSpec demo = ChartKit::DemoChart();
+    const ChartKit::ChartDescription demo = ChartKit::DemoChart();
     for (int y = 0; y < demo.image.height(); y += 7)
         ASSERT_EQ(0, std::memcmp(picture.constScanLine(y), demo.image.constScanLine(y), demo.image.width())) << y;
 
