@@ -29,7 +29,9 @@ double ToSerialDate(const QDateTime& local) {
 }
 
 QDateTime FromSerialDate(double serial, const QTimeZone& zone) {
-  if (!std::isfinite(serial)) return QDateTime();
+  // Beyond any calendar date (the runtime's dates run from year 100 to 9999):
+  // no date, rather than an out-of-range conversion.
+  if (!std::isfinite(serial) || std::fabs(serial) > 1e8) return QDateTime();
   double whole = std::trunc(serial);
   qint64 ms = std::llround(std::fabs(serial - whole) * kMsPerDay);
   QDate date = kEpoch.addDays(static_cast<qint64>(whole));

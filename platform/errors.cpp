@@ -3,6 +3,8 @@
 #include <QDebug>
 #include <QString>
 
+#include "platform/text.h"
+
 namespace Platform {
 namespace {
 ErrorReporter& Reporter() {
@@ -50,8 +52,8 @@ void ReportToTail(const std::string& procedure, const VbError& error) {
     Reporter()(procedure, error);
     return;
   }
-  qWarning().noquote() << QString::fromStdString(procedure) << "error" << error.number
-                       << QString::fromStdString(error.description);
+  qWarning().noquote() << Text::FromCp1252(procedure) << "error" << error.number
+                       << Text::FromCp1252(error.description);
 }
 
 }  // namespace Platform

@@ -3,6 +3,7 @@
 
 #include <exception>
 #include <functional>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -33,7 +34,7 @@ void SetErrorReporter(ErrorReporter reporter);
 void ReportToTail(const std::string& procedure, const VbError& error);
 
 // The error tail of a procedure: runs `body`; a VbError (or any std::exception,
-// reported as error 5 with its text) is handed with `procedure` to the reporter.
+// reported as error 5 with its text, running out of memory as error 7) is handed with `procedure` to the reporter.
 // Returns true when the body finished without an error.
 template <class F>
 bool ErrorTail(const char* procedure, F&& body) {
@@ -42,6 +43,8 @@ bool ErrorTail(const char* procedure, F&& body) {
     return true;
   } catch (const VbError& e) {
     ReportToTail(procedure, e);
+  } catch (const std::bad_alloc&) {
+    ReportToTail(procedure, VbError(7, ErrorDescription(7)));
   } catch (const std::exception& e) {
     ReportToTail(procedure, VbError(5, e.what()));
   }

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "platform/errors.h"
+#include "platform/text.h"
 
 namespace Platform::Fs {
 namespace {
@@ -33,8 +34,15 @@ std::vector<std::string> SplitComponents(std::string_view path) {
   return parts;
 }
 
+// A name as text: UTF-8 as the system writes names, or, for a name that is
+// not valid UTF-8 (old Windows-1252 names from CDs and data files), byte by
+// byte, so that two different names never decode to the same text.
 QString Decode(std::string_view name) {
-  return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+  QString text = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+  if (text.contains(QChar::ReplacementCharacter) &&
+      text.toUtf8() != QByteArrayView(name.data(), static_cast<qsizetype>(name.size())))
+    return Text::FromCp1252(name);
+  return text;
 }
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {

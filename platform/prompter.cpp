@@ -175,6 +175,15 @@ int QtPrompter::ShowModal(QDialog* dialog, const std::string&) {
 
 // ---- Scripted answers ----
 
+void ScriptedPrompter::Queue(Answer answer) { m_answers.push_back(std::move(answer)); }
+void ScriptedPrompter::QueueMsgBox(int result) { m_answers.emplace_back(std::in_place_index<0>, result); }
+void ScriptedPrompter::QueueText(const std::string& text) {
+  m_answers.emplace_back(std::in_place_index<1>, text);
+}
+void ScriptedPrompter::QueueForm(FormAction action) {
+  m_answers.emplace_back(std::in_place_index<2>, std::move(action));
+}
+
 bool ScriptedPrompter::Next(Answer& out) {
   if (m_answers.empty()) {
     ++m_unanswered;

@@ -99,10 +99,12 @@ class ScriptedPrompter : public Prompter {
   using FormAction = std::function<int(QDialog*)>;
   using Answer = std::variant<int, std::string, FormAction>;
 
-  void Queue(Answer answer) { m_answers.push_back(std::move(answer)); }
-  void QueueMsgBox(int result) { Queue(result); }
-  void QueueText(const std::string& text) { Queue(text); }
-  void QueueForm(FormAction action) { Queue(std::move(action)); }
+  // Defined out of line: inlined into callers, GCC 12 warns falsely about the
+  // variant's move (-Wmaybe-uninitialized).
+  void Queue(Answer answer);
+  void QueueMsgBox(int result);
+  void QueueText(const std::string& text);
+  void QueueForm(FormAction action);
 
   const std::vector<PromptRecord>& Records() const { return m_records; }
   const PromptRecord& Last() const { return m_records.back(); }

@@ -8,13 +8,17 @@
 // (Format(-0.001, "0.00") = "0.00"), so a file never holds "-0.00".
 #include "platform/vbnum.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
+#include <charconv>
+#include <clocale>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <locale.h>
 #include <vector>
 
 #include "platform/errors.h"
@@ -23,6 +27,21 @@
 namespace Vb {
 
 namespace {
+
+// Numbers in files and sentences always use "." whatever the user's locale, so
+// parsing and printing go through the "C" locale explicitly.
+locale_t CLocale() {
+  static const locale_t c = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  return c;
+}
+
+// Qt applies the user's locale to the C library when the application object
+// is made (setlocale(LC_ALL, "")), which would turn every printf("%.2f") and
+// strtod of the program into "3,14". The old platform's C runtime stayed in
+// the "C" locale; so do we for numbers. Texts the user reads are shown through
+// LocaleNumber (QLocale), which does not depend on this.
+void KeepCNumericLocale() { std::setlocale(LC_NUMERIC, "C"); }
+Q_COREAPP_STARTUP_FUNCTION(KeepCNumericLocale)
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -83,7 +102,7 @@ size_t ParseNumber(const std::string& s, double& value) {
       i = j;
     }
   }
-  value = std::strtod(text.c_str(), nullptr);
+  value = ::strtod_l(text.c_str(), nullptr, CLocale());
   return i;
 }
 
@@ -97,7 +116,8 @@ struct Decimal {
 Decimal ToDecimal(double magnitude) {
   Decimal d;
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.14e", magnitude);
+  const auto printed = std::to_chars(buf, buf + sizeof buf - 1, magnitude, std::chars_format::scientific, 14);
+  *printed.ptr = '\0';
   // "d.ddddddddddddddde+XX"
   const char* p = buf;
   d.digits.push_back(*p++);

@@ -44,6 +44,10 @@ TEST(SerialDate, TimeRoundingUpToMidnightGivesTheNextDay) {
   EXPECT_EQ(FromSerialDate(36526 + almost, QTimeZone::utc()), Utc(2000, 1, 2));
   EXPECT_EQ(FromSerialDate(-1 - almost, QTimeZone::utc()), Utc(1899, 12, 30));
   EXPECT_FALSE(FromSerialDate(std::nan(""), QTimeZone::utc()).isValid());
+  // A serial from a damaged file far beyond any date gives no date.
+  for (double far : {1e300, -1e300, 1e19, HUGE_VAL})
+    EXPECT_FALSE(FromSerialDate(far, QTimeZone::utc()).isValid()) << far;
+  EXPECT_EQ(FromSerialDate(2958465, QTimeZone::utc()), Utc(9999, 12, 31));
 }
 
 TEST(SerialDate, KeepsTheZoneGiven) {

@@ -32,6 +32,10 @@ TEST_F(ErrorTailTest, HandsTheErrorWithTheProcedureNameToTheReporter) {
   EXPECT_EQ(procedure, "ReadChart");
   EXPECT_EQ(seen.number, 5);
   EXPECT_EQ(seen.description, "bad tile");
+
+  EXPECT_FALSE(Platform::ErrorTail("LoadTiles", [] { throw std::bad_alloc(); }));
+  EXPECT_EQ(seen.number, 7);
+  EXPECT_EQ(seen.description, "Out of memory");
 }
 
 TEST_F(ErrorTailTest, BusyFlagsAreClearedOnEveryExit) {

@@ -223,3 +223,21 @@ TEST_F(FsTest, AtomicWriteThatCannotStartOrFinish) {
 }
 
 }  // namespace
+
+namespace {
+
+// Names that are not UTF-8 (old Windows-1252 names on a CD) are told apart
+// byte by byte and still match ignoring case, never through a shared
+// "unknown character".
+TEST_F(FsTest, NamesThatAreNotUtf8StayDistinct) {
+  WriteFile("n/caf\xE9.txt", "e acute");
+  WriteFile("n/caf\xE8.txt", "e grave");
+  EXPECT_EQ(Fs::ReadAll(Fs::Resolve(Home() / "n", "CAF\xC9.TXT")), "e acute");
+  EXPECT_EQ(Fs::ReadAll(Fs::Resolve(Home() / "n", "Caf\xC8.txt")), "e grave");
+  EXPECT_FALSE(Fs::Find(Home() / "n", "caf\xEA.txt"));
+  EXPECT_TRUE(Fs::WildcardMatch("CAF\xC9.*", "caf\xE9.txt"));
+  EXPECT_FALSE(Fs::WildcardMatch("caf\xE8.*", "caf\xE9.txt"));
+  EXPECT_EQ(Fs::List(Home() / "n", "*\xE9*"), (std::vector<std::string>{"caf\xE9.txt"}));
+}
+
+}  // namespace

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
 
 #include <random>
 #include <sstream>
@@ -207,3 +214,97 @@ TEST(VbBool, TextsAndNumbers) {
 }
 
 }  // namespace
+
+// ---- Independence from the user's locale ----
+
+namespace {
+
+// A locale whose decimal separator is a comma, for the C library: an installed
+// one, or one compiled into a temporary folder (found through LOCPATH).
+// Returns its name, or "" when the machine can make none.
+std::string CommaLocale() {
+  static std::string found = [] {
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    auto usable = [&](const char* name) {
+      const bool ok = std::setlocale(LC_NUMERIC, name) && std::string(std::localeconv()->decimal_point) == ",";
+      std::setlocale(LC_NUMERIC, saved.c_str());
+      return ok;
+    };
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"})
+      if (usable(name)) return std::string(name);
+    static QTemporaryDir dir;
+    const QString localedef = QStandardPaths::findExecutable("localedef");
+    if (!dir.isValid() || localedef.isEmpty()) return std::string();
+    QProcess make;
+    make.start(localedef, {"-i", "de_DE", "-f", "UTF-8", dir.path() + "/de_DE.UTF-8"});
+    if (!make.waitForFinished(30000)) return std::string();
+    setenv("LOCPATH", dir.path().toLocal8Bit().constData(), 1);
+    if (usable("de_DE.UTF-8")) return std::string("de_DE.UTF-8");
+    unsetenv("LOCPATH");
+    return std::string();
+  }();
+  return found;
+}
+
+// Sets the C library's whole locale for the scope.
+class CLibraryLocale {
+ public:
+  explicit CLibraryLocale(const std::string& name) : m_saved(std::setlocale(LC_ALL, nullptr)) {
+    std::setlocale(LC_ALL, name.c_str());
+  }
+  ~CLibraryLocale() { std::setlocale(LC_ALL, m_saved.c_str()); }
+
+ private:
+  std::string m_saved;
+};
+
+}  // namespace
+
+TEST(VbLocale, NumberRulesIgnoreTheCLibraryLocale) {
+  const std::string comma = CommaLocale();
+  if (comma.empty()) GTEST_SKIP() << "no locale with a decimal comma";
+  CLibraryLocale german(comma);
+  char probe[16];
+  std::snprintf(probe, sizeof probe, "%.1f", 2.5);
+  ASSERT_STREQ(probe, "2,5");  // the C library now writes commas
+
+  EXPECT_DOUBLE_EQ(Vb::Val("5 0.5"), 50.5);
+  EXPECT_DOUBLE_EQ(Vb::Val("-3.5e2"), -350);
+  EXPECT_DOUBLE_EQ(Vb::Val("12,5"), 12);
+  EXPECT_TRUE(Vb::IsNumeric("1.5"));
+  EXPECT_FALSE(Vb::IsNumeric("1,5"));
+  EXPECT_TRUE(Vb::CBool("0.5"));
+  EXPECT_EQ(Vb::Format(3.14159, "0.00"), "3.14");
+  EXPECT_EQ(Vb::Format(2.675, "0.00"), "2.68");
+  EXPECT_EQ(Vb::Format(1234567.891, "#,##0.00"), "1,234,567.89");
+  EXPECT_EQ(Vb::Str(52.1), " 52.1");
+  EXPECT_EQ(Vb::CStr(2.5e-7), "2.5E-07");
+  EXPECT_EQ(Vb::CStr(1.0 / 3), "0.333333333333333");
+}
+
+// Run as a program in a comma locale, the application object must not hand
+// that locale to the C library's number functions (its printf and strtod
+// write the files of libraries that are not ours).
+TEST(VbLocale, ProgramKeepsCNumbersUnderACommaLocale) {
+  if (qEnvironmentVariableIsSet("VB_LOCALE_CHILD")) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.1f", 2.5);
+    EXPECT_STREQ(text, "2.5");
+    EXPECT_DOUBLE_EQ(std::strtod("2.5", nullptr), 2.5);
+    EXPECT_EQ(Vb::Format(2.5, "0.0"), "2.5");
+    return;
+  }
+  const std::string comma = CommaLocale();
+  if (comma.empty()) GTEST_SKIP() << "no locale with a decimal comma";
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("VB_LOCALE_CHILD", "1");
+  env.insert("LC_ALL", QString::fromStdString(comma));
+  QProcess child;
+  child.setProcessEnvironment(env);
+  child.start(QCoreApplication::applicationFilePath(),
+              {"--gtest_filter=VbLocale.ProgramKeepsCNumbersUnderACommaLocale"});
+  ASSERT_TRUE(child.waitForFinished(30000));
+  const QByteArray output = child.readAllStandardOutput() + child.readAllStandardError();
+  EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+  EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+}

@@ -16,6 +16,13 @@ const char* const kVars[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CA
 }
 
 void TestEnv::SetUp() {
+  // The variables are put back as they were when the test ends, so tests
+  // without this fixture still see the real environment.
+  m_savedEnv.clear();
+  for (const char* v : kVars) {
+    const char* value = std::getenv(v);
+    m_savedEnv.emplace_back(v, value ? std::optional<std::string>(value) : std::nullopt);
+  }
   m_home = std::make_unique<QTemporaryDir>();
   ASSERT_TRUE(m_home->isValid());
   const fs::path home = Home();
@@ -43,7 +50,13 @@ void TestEnv::TearDown() {
   Platform::SetPrompter(nullptr);
   Platform::SetClock(nullptr);
   Platform::SetErrorReporter(nullptr);
-  for (const char* v : kVars) unsetenv(v);
+  for (const auto& [name, value] : m_savedEnv) {
+    if (value)
+      setenv(name.c_str(), value->c_str(), 1);
+    else
+      unsetenv(name.c_str());
+  }
+  m_savedEnv.clear();
   m_home.reset();
 }
 

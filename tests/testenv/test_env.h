@@ -7,7 +7,10 @@
 #include <QTemporaryDir>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/prompter.h"
@@ -35,6 +38,7 @@ class TestEnv : public ::testing::Test {
 
  private:
   std::unique_ptr<QTemporaryDir> m_home;
+  std::vector<std::pair<std::string, std::optional<std::string>>> m_savedEnv;
   std::shared_ptr<Platform::ScriptedPrompter> m_prompter;
   std::shared_ptr<Platform::ManualClock> m_clock;
 };
