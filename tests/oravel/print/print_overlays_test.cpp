@@ -213,7 +213,9 @@ TEST_F(OravelPrintOverlayTest, TextBackgroundAndBoxBits) {
         blackInk += Page().pixel(x, row) == black;
       }
     EXPECT_EQ(white > 0, c.opaque);
-    if (!c.boxed) EXPECT_EQ(blackInk, 0);
+    if (!c.boxed) {
+      EXPECT_EQ(blackInk, 0);
+    }
     // The first ink left of the text along its middle row.
     QRgb first = green;
     for (int x = 320; x < 700 && first == green; ++x) first = Page().pixel(x, py);
