@@ -213,18 +213,6 @@ std::string StorePath(SettingIndex index) {
   return std::string("VB and VBA Program Settings\\") + AppName + "\\" + SectionOf(index);
 }
 
-std::string ReadSetting(SettingIndex index) {
-  const SettingEntry* e = FindSetting(index);
-  if (!e) return "";
-  try {
-    return ReadRaw(*e);
-  } catch (const Platform::VbError& err) {
-    NoteFailure("reading", index, err);
-  } catch (const std::exception& ex) {
-    NoteFailure("reading", index, Platform::VbError(75, ex.what()));
-  }
-  return DefaultOf(*e);
-}
 
 std::optional<std::string> TryReadSetting(SettingIndex index) {
   const SettingEntry* e = FindSetting(index);
@@ -237,6 +225,14 @@ std::optional<std::string> TryReadSetting(SettingIndex index) {
     NoteFailure("reading", index, Platform::VbError(75, ex.what()));
   }
   return std::nullopt;
+}
+
+std::string ReadSetting(SettingIndex index) {
+  const SettingEntry* e = FindSetting(index);
+  if (!e) return "";
+  // A failing store gives the index's default, never an empty text.
+  std::optional<std::string> value = TryReadSetting(index);
+  return value ? *value : DefaultOf(*e);
 }
 
 std::string ReadSettingOrThrow(SettingIndex index) {

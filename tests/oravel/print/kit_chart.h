@@ -15,7 +15,7 @@ struct PrintKitChart {
   std::string fullRaster, lowRaster;
 };
 
-inline ChartKit::ChartDescription PrintChartSpec(int width, int height, double pixelsPerNm = 200) {
+inline ChartKit::ChartDescription PrintChartRecipe(int width, int height, double pixelsPerNm = 200) {
   ChartKit::ChartDescription recipe;
   recipe.number = "4321";
   recipe.image = ChartKit::MakeChartImage(width, height);

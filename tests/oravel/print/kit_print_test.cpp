@@ -18,7 +18,7 @@ using Oravel::Print::TheChartPrintJob;
 class OravelPrintKitTest : public PrintTest {
  protected:
   bool Open(int width, int height, bool low = false) {
-    return OpenPrintKitChart(PrintChartSpec(width, height), MakeDir("kit").string(), m_window,
+    return OpenPrintKitChart(PrintChartRecipe(width, height), MakeDir("kit").string(), m_window,
                              m_chart, low);
   }
   // The main program's page loop; the pages of the job and each call's result.

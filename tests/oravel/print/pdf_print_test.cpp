@@ -105,7 +105,7 @@ bool Near(QRgb a, QRgb b, int tolerance = 40) {
 bool Dark(QRgb c) { return qGray(c) < 80; }
 
 TEST_F(OravelPrintPdfTest, CompleteChartWithFrameTitleBlockAndTexts) {
-  ASSERT_TRUE(OpenPrintKitChart(PrintChartSpec(1800, 1200), MakeDir("kit").string(), m_window, m_chart));
+  ASSERT_TRUE(OpenPrintKitChart(PrintChartRecipe(1800, 1200), MakeDir("kit").string(), m_window, m_chart));
   const std::string pdf = (Home() / "complete.pdf").string();
   // A masked waypoint icon (a red disc) on the land.
   m_overlay = [](int cw, int ch) { PrintWaypointOnChart(cw / 6, ch / 4, "WP 7", "", "", 0, 0); };
@@ -149,7 +149,7 @@ TEST_F(OravelPrintPdfTest, CompleteChartWithFrameTitleBlockAndTexts) {
 }
 
 TEST_F(OravelPrintPdfTest, VisibleChartOfTheView) {
-  ASSERT_TRUE(OpenPrintKitChart(PrintChartSpec(1800, 1200), MakeDir("kit").string(), m_window, m_chart));
+  ASSERT_TRUE(OpenPrintKitChart(PrintChartRecipe(1800, 1200), MakeDir("kit").string(), m_window, m_chart));
   // The window showed raster pixels 500 to 1099 across: land up to 600, then sea.
   Oravel::TheChart().m_view = {500, 300, 600, 400};
   const std::string pdf = (Home() / "visible.pdf").string();
@@ -165,7 +165,7 @@ TEST_F(OravelPrintPdfTest, VisibleChartOfTheView) {
 }
 
 TEST_F(OravelPrintPdfTest, TiledChartFourPagesAcross) {
-  ASSERT_TRUE(OpenPrintKitChart(PrintChartSpec(3200, 640), MakeDir("kit").string(), m_window, m_chart));
+  ASSERT_TRUE(OpenPrintKitChart(PrintChartRecipe(3200, 640), MakeDir("kit").string(), m_window, m_chart));
   const std::string pdf = (Home() / "tiled.pdf").string();
   int drawn = 0;
   ASSERT_EQ(PrintJob(2, pdf, &drawn), 4);
@@ -188,7 +188,7 @@ TEST_F(OravelPrintPdfTest, TiledChartFourPagesAcross) {
 }
 
 TEST_F(OravelPrintPdfTest, PageRangePrintsOnlyTheChosenPages) {
-  ASSERT_TRUE(OpenPrintKitChart(PrintChartSpec(3200, 640), MakeDir("kit").string(), m_window, m_chart));
+  ASSERT_TRUE(OpenPrintKitChart(PrintChartRecipe(3200, 640), MakeDir("kit").string(), m_window, m_chart));
   const std::string pdf = (Home() / "range.pdf").string();
   Platform::PrintChoices range;
   range.fromPage = 2;
