@@ -156,6 +156,8 @@ std::string ScaledDigits(double magnitude, int decimals) {
   return nz == std::string::npos ? "" : r.substr(nz);
 }
 
+std::string Shortest(double value, bool dropLeadingZero);
+
 struct Section {
   std::string prefix, suffix;
   std::string intPattern;   // '0' and '#' of the integer part
@@ -214,6 +216,8 @@ Section ParseSection(std::string_view pattern) {
 
 std::string FormatSection(double magnitude, const Section& s) {
   if (s.percent) magnitude *= 100.0;
+  // A percentage of a value near the top of the range has no digits to show.
+  if (!std::isfinite(magnitude)) return s.prefix + Shortest(magnitude, false) + s.suffix;
   const int decimals = static_cast<int>(s.fracPattern.size());
   std::string digits = ScaledDigits(magnitude, decimals);
   if (digits.size() < static_cast<size_t>(decimals))
@@ -355,7 +359,8 @@ std::string Format(double value, std::string_view pattern) {
   // Decide the section on the value as it will be shown: a value that rounds
   // to zero is shown as zero, without a minus sign.
   const int decimals = static_cast<int>(positive.fracPattern.size());
-  const bool zero = ScaledDigits(std::fabs(value) * (positive.percent ? 100.0 : 1.0), decimals).empty();
+  const double shown = std::fabs(value) * (positive.percent ? 100.0 : 1.0);
+  const bool zero = std::isfinite(shown) && ScaledDigits(shown, decimals).empty();
   if (zero && sections.size() >= 3 && !sections[2].empty())
     return FormatSection(0.0, ParseSection(sections[2]));
   if (value < 0 && !zero) {

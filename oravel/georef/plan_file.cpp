@@ -1,5 +1,6 @@
 // Reading a plan file: zone records with their datum shift, four
 // coefficient blocks, the border and the check points.
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -93,9 +94,14 @@ void ParsePosition(std::string_view f, double& lon, double& lat) {
   if (f[8] == '-') lon = -lon;
 }
 
+// Five characters, but an exponent ("9E999", "1E308") reads beyond any
+// pixel: such a value is held at the 32-bit range (infinity too), NaN is 0.
 int32_t PixelField(std::string_view text) {
-  double v = Digits(text);
-  return static_cast<int32_t>(std::trunc(v));  // five characters: always in range
+  const double v = std::trunc(Digits(text));
+  if (std::isnan(v)) return 0;
+  if (v <= static_cast<double>(INT32_MIN)) return INT32_MIN;
+  if (v >= static_cast<double>(INT32_MAX)) return INT32_MAX;
+  return static_cast<int32_t>(v);
 }
 
 bool Fail(std::string* error, const std::string& why) {
@@ -147,10 +153,11 @@ std::string PositionText(double lon, double lat) {
   auto part = [](double seconds, int degreeDigits, char pos, char neg) {
     char hemi = seconds < 0 ? neg : pos;
     double minutes = std::fabs(seconds) / 60.0;
-    int degrees = static_cast<int>(minutes / 60.0);
+    // A malformed check point can lie far beyond any degree count of an int.
+    const double degrees = std::trunc(minutes / 60.0);
     minutes -= degrees * 60.0;
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%0*d %06.3f'%c", degreeDigits, degrees, minutes, hemi);
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%0*.0f %06.3f'%c", degreeDigits, degrees, minutes, hemi);
     return std::string(buf);
   };
   return part(lat, 2, 'N', 'S') + " " + part(lon, 3, 'E', 'W');

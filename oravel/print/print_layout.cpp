@@ -1,6 +1,6 @@
 #include "oravel/print/print_layout.h"
 
-#include <cstdio>
+#include <cctype>
 #include <optional>
 
 #include "platform/errors.h"
@@ -11,12 +11,42 @@ namespace Oravel::Print {
 
 namespace {
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whole number at `at` (an optional sign first when `allowSign`); false when
+// there is none or it is not a percentage.
+bool ReadPercent(const std::string& line, size_t& at, bool allowSign, int& value) {
+  bool negative = false;
+  if (allowSign && at < line.size() && (line[at] == '+' || line[at] == '-')) negative = line[at++] == '-';
+  if (at >= line.size() || !IsDigit(line[at])) return false;
+  long long v = 0;
+  while (at < line.size() && IsDigit(line[at])) {
+    if (v <= 100) v = v * 10 + (line[at] - '0');
+    ++at;
+  }
+  if (negative) v = -v;
+  if (v < 0 || v > 100) return false;
+  value = static_cast<int>(v);
+  return true;
+}
+
+// Four numbers, the first after optional blanks and a sign, each later one
+// after a run of characters other than digits. Each is a percentage of the
+// title block, 0 to 100: anything else would put the box off the block and
+// make the text fitting run on for very long.
 std::optional<LayoutBox> ParseBox(const std::string& line) {
-  int left = 0, right = 0, top = 0, bottom = 0;
-  if (std::sscanf(line.c_str(), "%d%*[^0-9]%d%*[^0-9]%d%*[^0-9]%d", &left, &right, &top,
-                  &bottom) != 4)
-    return std::nullopt;
-  return LayoutBox{left, top, right, bottom};
+  int values[4] = {};
+  size_t at = 0;
+  while (at < line.size() && std::isspace(static_cast<unsigned char>(line[at]))) ++at;
+  for (int i = 0; i < 4; ++i) {
+    if (i > 0) {
+      const size_t start = at;
+      while (at < line.size() && !IsDigit(line[at])) ++at;
+      if (at == start) return std::nullopt;
+    }
+    if (!ReadPercent(line, at, i == 0, values[i])) return std::nullopt;
+  }
+  return LayoutBox{values[0], values[2], values[1], values[3]};
 }
 
 }  // namespace

@@ -111,6 +111,9 @@ TEST(VbFormat, Patterns) {
       {0, "0;-0;\"zero\"", "zero"},
       {0.256, "0%", "26%"},
       {12.5, "0.0 kn", "12.5 kn"},
+      // A percentage beyond the range of a double.
+      {1e307, "0%", "Infinity%"},
+      {-1.7e308, "0.00%", "-Infinity%"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(Vb::Format(c.value, c.pattern), c.text) << c.value << " \"" << c.pattern << '"';

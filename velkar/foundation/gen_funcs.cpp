@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/errors.h"
 #include "platform/prompter.h"
 #include "platform/vbnum.h"
 #include "velkar/foundation/globals.h"
@@ -68,10 +69,17 @@ bool ParseCoordinate(std::string& text, char plus, char minus, int maxDegrees) {
   const std::string degText = t.substr(0, first + 1);
   const std::string minText = t.substr(first + 1, second - first - 1);
   if (!Vb::IsNumeric(degText) || !Vb::IsNumeric(minText)) return false;
-  const double degReal = Vb::RoundEven(Vb::Val(degText));
+  double degValue = 0, minValue = 0;
+  try {
+    degValue = Vb::Val(degText);
+    minValue = Vb::Val(minText);
+  } catch (const Platform::VbError&) {
+    return false;  // "1E999": no position either
+  }
+  const double degReal = Vb::RoundEven(degValue);
   if (!(degReal >= 0.0 && degReal <= maxDegrees)) return false;
   const int degrees = static_cast<int>(degReal);
-  const float minutes = static_cast<float>(Vb::Val(minText));
+  const float minutes = static_cast<float>(minValue);
   if (!(minutes >= 0.0f && minutes <= 60.0f)) return false;
   // A total beyond the limit ("90 60 N", "180 60 E") is no position.
   if (degrees * 60.0 + minutes > maxDegrees * 60.0) return false;

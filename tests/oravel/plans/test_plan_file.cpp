@@ -310,6 +310,28 @@ TEST_F(GeoPlanFile, MalformedFilesFailWithoutReadingPastTheData) {
   EXPECT_FALSE(Oravel::ParsePlanFile(Home() / "missing.P00", kCrLfHeaderLength, plan));
 }
 
+TEST_F(GeoPlanFile, CheckPointPixelWithExponentIsHeldInRange) {
+  // A five-character pixel field can still hold an exponent.
+  LinearZone z = SquareZone(-5 * kDeg, 50 * kDeg);
+  const std::string good = PlanFile({z});
+  ASSERT_EQ(z.checks.size(), 1u);
+  const size_t fields = good.size() - kSep.size() - 10;  // the last check point's x and y
+  struct Case {
+    const char* x;
+    const char* y;
+    int32_t wantX, wantY;
+  };
+  for (const Case& c : {Case{"1E308", "-1E99", INT32_MAX, INT32_MIN},
+                        Case{"9E999", "-9E99", INT32_MAX, INT32_MIN},
+                        Case{" 1E10", "  250", INT32_MAX, 250}}) {
+    ChartPlan plan = Parse(std::string(good).replace(fields, 10, std::string(c.x) + c.y));
+    ASSERT_EQ(plan.zones[0].checkPoints.size(), 1u) << c.x;
+    EXPECT_EQ(plan.zones[0].checkPoints[0].x, c.wantX) << c.x;
+    EXPECT_EQ(plan.zones[0].checkPoints[0].y, c.wantY) << c.y;
+    EXPECT_EQ(plan.checkFailures.size(), 1u) << c.x;
+  }
+}
+
 TEST_F(GeoPlanFile, DisagreeingCheckPointsAreToldToTheUser) {
   LinearZone z = SquareZone(-5 * kDeg, 50 * kDeg);
   z.checks.push_back({z.lon0 + 600, z.lat0 - 600, 100, 104});  // 4 rows off
@@ -344,6 +366,19 @@ TEST_F(GeoPlanFile, DisagreeingCheckPointsAreToldToTheUser) {
   ASSERT_TRUE(Oravel::LoadPlanFile(WriteFile("4000.P03", PlanFile({north})), kCrLfHeaderLength, 3, plan));
   EXPECT_TRUE(plan.checkFailures.empty());
   EXPECT_TRUE(Prompter().Records().empty());
+}
+
+TEST(GeoPlanCheckMessage, PositionsFarOutOfRangeAreWrittenInFull) {
+  // Position fields with exponents give positions of any size.
+  ChartPlan plan;
+  Oravel::PlanCheckFailure f;
+  f.stored.lat = 3.6e13 + 30 * 60;  // 10^10 degrees 30 minutes
+  f.stored.lon = -3.6e16;
+  plan.checkFailures.push_back(f);
+  const std::string text = Oravel::CheckFailureMessage(plan, 1, "4000.P01");
+  EXPECT_NE(text.find("Zone 1, point 1: 10000000000 30.000'N 10000000000000 00.000'W at pixel 0, 0"),
+            std::string::npos)
+      << text;
 }
 
 TEST(GeoDatumShift, OneParserForEngineAndMainProgram) {

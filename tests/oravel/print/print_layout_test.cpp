@@ -31,6 +31,11 @@ TEST_F(OravelPrintLayoutTest, LayoutFileVariants) {
       {"an empty fourth line", "10 40 5 95\n1;2;3;4\n50,60,0,100\n\nHarbour\n", PrintLayout{}},
       {"a box of three numbers", "10 40 5\n1;2;3;4\n50,60,0,100\nHarbour\n", PrintLayout{}},
       {"an empty file", "", PrintLayout{}},
+      // Boxes are percentages of the title block.
+      {"a number beyond int", "10 40 5 99999999999\n1;2;3;4\n50,60,0,100\nHarbour\n", PrintLayout{}},
+      {"a percentage over 100", "10 40 5 95\n1;2;3;4\n50,60,0,2000000000\nHarbour\n", PrintLayout{}},
+      {"a negative percentage", "-10 40 5 95\n1;2;3;4\n50,60,0,100\nHarbour\n", PrintLayout{}},
+      {"a signed zero and leading zeros", " +010 040 5 95\n1;2;3;4\n50,60,0,100\nHarbour\n", custom},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

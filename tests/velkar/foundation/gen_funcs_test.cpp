@@ -55,6 +55,8 @@ TEST_F(FoundationGenFuncs, ParseLatLongRejects) {
       {"51 28.57 N", "2 36.6 N"},  {"-5 10 N", "2 36.6 W"},     {"5 -10 N", "2 36.6 W"},
       {"abc 10 N", "2 36.6 W"},    {"", ""},                    {"N", "W"},
       {"99999999999 0 N", "0 0 E"},
+      // Numbers beyond the range of a double are format errors, not overflows.
+      {"1E999 0 N", "2 36.6 W"},   {"51 28.57 N", "2 1D400 W"},
   };
   for (const auto& c : cases) {
     Prompter().Clear();

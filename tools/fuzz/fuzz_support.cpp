@@ -1,0 +1,50 @@
+#include "tools/fuzz/fuzz_support.h"
+
+#include <QGuiApplication>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+
+#include "platform/prompter.h"
+
+namespace Fuzz {
+
+namespace {
+std::filesystem::path g_folder;
+std::shared_ptr<Platform::ScriptedPrompter> g_prompter;
+}  // namespace
+
+void Init(int* argc, char*** argv) {
+  char pattern[] = "/tmp/suite-fuzz-XXXXXX";
+  const char* made = ::mkdtemp(pattern);
+  g_folder = made ? made : "/tmp";
+  for (const char* sub : {"config", "data", "docs", "runtime", "program", "program/dat"})
+    std::filesystem::create_directories(g_folder / sub);
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  ::setenv("XDG_CONFIG_HOME", (g_folder / "config").c_str(), 1);
+  ::setenv("XDG_DATA_HOME", (g_folder / "data").c_str(), 1);
+  ::setenv("XDG_DOCUMENTS_DIR", (g_folder / "docs").c_str(), 1);
+  ::setenv("XDG_RUNTIME_DIR", (g_folder / "runtime").c_str(), 1);
+  ::setenv("SUITE_PROGRAM_DIR", (g_folder / "program").c_str(), 1);
+  static int qtArgc = 1;
+  static char name[] = "fuzz";
+  static char* qtArgv[] = {name, nullptr};
+  (void)argc;
+  (void)argv;
+  new QGuiApplication(qtArgc, qtArgv);  // lives as long as the process
+  g_prompter = std::make_shared<Platform::ScriptedPrompter>();
+  Platform::SetPrompter(g_prompter);
+}
+
+const std::filesystem::path& Folder() { return g_folder; }
+
+void WriteFile(const std::filesystem::path& file, std::string_view bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void ClearPrompts() {
+  if (g_prompter) g_prompter->Clear();
+}
+
+}  // namespace Fuzz

@@ -1,0 +1,32 @@
+// Shared pieces of the fuzzing programs: the Qt application, a silent
+// prompter, a private temporary folder and writing an input to a file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace Fuzz {
+
+// Makes the offscreen Qt application, installs a prompter that answers
+// every question with its default, and points the XDG folders and the
+// program folder into a temporary folder. Called once, from
+// LLVMFuzzerInitialize.
+void Init(int* argc, char*** argv);
+
+// The private temporary folder made by Init.
+const std::filesystem::path& Folder();
+
+// Writes `bytes` to `file` (replacing it).
+void WriteFile(const std::filesystem::path& file, std::string_view bytes);
+
+// Forgets what the silent prompter recorded (call once per input).
+void ClearPrompts();
+
+inline std::string_view Bytes(const uint8_t* data, size_t size) {
+  return {reinterpret_cast<const char*>(data), size};
+}
+
+}  // namespace Fuzz

@@ -1,0 +1,49 @@
+// The runtime's number rules: Val, IsNumeric, CBool and Format.
+// Input: a number text, a 0 byte, a Format pattern.
+#include <cmath>
+#include <cstring>
+
+#include "platform/errors.h"
+#include "platform/vbnum.h"
+#include "tools/fuzz/fuzz_support.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  Fuzz::Init(argc, argv);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view input = Fuzz::Bytes(data, size);
+  const size_t zero = input.find('\0');
+  const std::string_view text = input.substr(0, zero);
+  const std::string_view pattern = zero == std::string_view::npos ? std::string_view() : input.substr(zero + 1);
+  Vb::IsNumeric(text);
+  double value = 0;
+  try {
+    value = Vb::Val(text);
+  } catch (const Platform::VbError&) {
+    return 0;
+  }
+  try {
+    Vb::CBool(text);
+  } catch (const Platform::VbError&) {
+  }
+  // Also a value of any bit pattern, from the last 8 bytes.
+  double raw = 0;
+  if (size >= 8) std::memcpy(&raw, data + size - 8, 8);
+  for (double v : {value, raw}) {
+    Vb::Format(v, pattern);
+    Vb::Str(v);
+    Vb::CStr(v);
+    Vb::Round(v, static_cast<int>(size % 17));
+    try {
+      Vb::CInt(v);
+    } catch (const Platform::VbError&) {
+    }
+    try {
+      Vb::CLng(v);
+    } catch (const Platform::VbError&) {
+    }
+  }
+  return 0;
+}
