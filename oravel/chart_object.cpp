@@ -30,14 +30,6 @@ ChartObject& TheChart() {
   return chart;
 }
 
-bool ChartIsOpen() { return TheChart().IsOpen(); }
-
-const ChartPlan* OpenChartPlan(int index) {
-  const ChartObject& chart = TheChart();
-  if (!chart.IsOpen()) return nullptr;
-  return chart.PlanAt(index);
-}
-
 }  // namespace Oravel
 
 extern "C" ORAVEL_API void CloseChart(void) { Oravel::TheChart().Reset(); }

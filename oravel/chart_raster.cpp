@@ -11,10 +11,10 @@
 
 #include "oravel/engine_error.h"
 #include "oravel/file_set.h"
+#include "oravel/little_endian.h"
 #include "oravel/tile_decoder.h"
 #include "platform/errors.h"
 #include "platform/fs.h"
-#include "platform/text.h"
 
 namespace Oravel {
 
@@ -31,16 +31,6 @@ std::string UpperExtension(const std::string& path) {
   return ext;
 }
 
-void PutU16(std::string& out, size_t at, uint32_t v) {
-  out[at] = static_cast<char>(v & 0xFF);
-  out[at + 1] = static_cast<char>((v >> 8) & 0xFF);
-}
-
-void PutU32(std::string& out, size_t at, uint32_t v) {
-  PutU16(out, at, v & 0xFFFF);
-  PutU16(out, at + 2, v >> 16);
-}
-
 }  // namespace
 
 RasterResolution ResolutionOfRasterPath(const std::string& rasterPath) {
@@ -50,18 +40,24 @@ RasterResolution ResolutionOfRasterPath(const std::string& rasterPath) {
   return RasterResolution::None;
 }
 
+int BlankAtRight(const QImage& raster, int limit) {
+  if (raster.isNull()) return 0;
+  const uchar* line = raster.constScanLine(0);
+  int count = 0;
+  for (int x = raster.width() - 1; x >= 0 && count < limit && line[x] == 0; --x) ++count;
+  return count;
+}
+
+int BlankAtBottom(const QImage& raster, int limit) {
+  int count = 0;
+  for (int y = raster.height() - 1; y >= 0 && count < limit && raster.constScanLine(y)[0] == 0; --y)
+    ++count;
+  return count;
+}
+
 void MeasureChartExtent(const QImage& raster, int32_t& width, int32_t& height) {
-  width = raster.width();
-  height = raster.height();
-  if (raster.isNull()) return;
-  const uchar* top = raster.constScanLine(0);
-  while (width > 0 && top[width - 1] == 0) --width;
-  int blank = 0;
-  for (int y = raster.height() - 1; y >= 0 && blank < kTileSize; --y) {
-    if (raster.constScanLine(y)[0] != 0) break;
-    ++blank;
-  }
-  height -= blank;
+  width = raster.width() - BlankAtRight(raster, raster.width());
+  height = raster.height() - BlankAtBottom(raster, kTileSize);
 }
 
 ChartColours RasterColours(const ChartObject& chart, int palette) {
@@ -71,6 +67,22 @@ ChartColours RasterColours(const ChartObject& chart, int palette) {
   ChartColours grey(kPaletteEntries);
   for (int i = 0; i < kPaletteEntries; ++i) grey[i] = qRgb(255 - 2 * i, 255 - 2 * i, 255 - 2 * i);
   return grey;
+}
+
+const uint8_t* TileData(QFile& file, qint64 fileSize, const uchar* mapped,
+                        const TileIndexEntry* entry, uint8_t* buffer, size_t& size) {
+  size = 0;
+  if (!entry || entry->offset >= fileSize) return nullptr;
+  const qint64 stored = std::min<qint64>(entry->size, fileSize - entry->offset);
+  if (mapped) {
+    size = static_cast<size_t>(stored);
+    return mapped + entry->offset;
+  }
+  if (!file.seek(entry->offset)) return nullptr;
+  const qint64 got = file.read(reinterpret_cast<char*>(buffer), stored);
+  if (got < 0) return nullptr;
+  size = static_cast<size_t>(got);
+  return buffer;
 }
 
 bool ReadChartRaster(ChartObject& chart, int clientWidth, int clientHeight,
@@ -105,7 +117,7 @@ bool ReadChartRaster(ChartObject& chart, int clientWidth, int clientHeight,
   }
   std::unique_ptr<uint8_t[]> buffer;
   if (!mapped) {
-    buffer.reset(new (std::nothrow) uint8_t[65536]);
+    buffer.reset(new (std::nothrow) uint8_t[kTileReadBuffer]);
     if (!buffer) {
       ShowEngineError("ERROR Tile Temp Store", ENOMEM);
       return false;
@@ -117,21 +129,10 @@ bool ReadChartRaster(ChartObject& chart, int clientWidth, int clientHeight,
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < columns; ++c) {
       uchar* origin = bits + static_cast<qsizetype>(r) * kTileSize * stride + c * kTileSize;
-      const TileIndexEntry* entry = LookupTile(index, static_cast<int64_t>(r) * columns + c);
-      const uint8_t* data = nullptr;
       size_t size = 0;
-      if (entry && entry->offset < fileSize) {
-        size = static_cast<size_t>(std::min<qint64>(entry->size, fileSize - entry->offset));
-        if (mapped) {
-          data = mapped + entry->offset;
-        } else if (file.seek(entry->offset)) {
-          qint64 got = file.read(reinterpret_cast<char*>(buffer.get()), static_cast<qint64>(size));
-          if (got >= 0) {
-            data = buffer.get();
-            size = static_cast<size_t>(got);
-          }
-        }
-      }
+      const uint8_t* data =
+          TileData(file, fileSize, mapped, LookupTile(index, static_cast<int64_t>(r) * columns + c),
+                   buffer.get(), size);
       if (!data) {  // unreadable tile: a blank square
         for (int k = 0; k < kTileSize; ++k) std::memset(origin + k * stride, 0, kTileSize);
         continue;
@@ -192,13 +193,13 @@ std::string EncodeChartBitmap(const QImage& raster) {
   std::string out(offset + pixels, '\0');
   out[0] = 'B';
   out[1] = 'M';
-  PutU32(out, 2, static_cast<uint32_t>(offset + pixels));
-  PutU32(out, 10, offset);
-  PutU32(out, 14, 40);
-  PutU32(out, 18, width);
-  PutU32(out, 22, height);
-  PutU16(out, 26, 1);
-  PutU16(out, 28, 8);
+  LittleEndian::Put32(out.data() + 2, static_cast<uint32_t>(offset + pixels));
+  LittleEndian::Put32(out.data() + 10, offset);
+  LittleEndian::Put32(out.data() + 14, 40);
+  LittleEndian::Put32(out.data() + 18, width);
+  LittleEndian::Put32(out.data() + 22, height);
+  LittleEndian::Put16(out.data() + 26, 1);
+  LittleEndian::Put16(out.data() + 28, 8);
   // Compression 0, image size 0, resolution 0, colours used and important 0.
   QList<QRgb> colours = raster.colorTable();
   for (int i = 0; i < kPaletteEntries && i < colours.size(); ++i) {
@@ -225,15 +226,12 @@ bool WriteChartBitmap(const ChartObject& chart, const std::string& target) {
     // Folders and files are matched whatever their case, as the chart's own
     // files are: an existing "bmps" folder is the BMPS folder.
     if (!folder.empty()) {
-      std::filesystem::path native =
-          Platform::Fs::Resolve(std::filesystem::path(Platform::Text::Cp1252ToUtf8(folder)));
+      const std::filesystem::path native = ChartFilePath(folder);
       std::error_code ec;
       std::filesystem::create_directory(native, ec);
       if (!std::filesystem::is_directory(native)) return false;
     }
-    Platform::Fs::AtomicWrite(
-        Platform::Fs::Resolve(std::filesystem::path(Platform::Text::Cp1252ToUtf8(output))),
-        EncodeChartBitmap(chart.m_raster));
+    Platform::Fs::AtomicWrite(ChartFilePath(output), EncodeChartBitmap(chart.m_raster));
   } catch (const std::exception&) {
     return false;
   }

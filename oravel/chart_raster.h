@@ -2,7 +2,9 @@
 // picture (ReadChart), its blank-margin extent, and its BMP copy (RealignChart).
 #pragma once
 
+#include <QFile>
 #include <QImage>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -15,6 +17,11 @@ enum class RasterResolution { None, Full, Low };
 // Full resolution for a ".CHR" file, low for ".LOR" (either case), else None.
 RasterResolution ResolutionOfRasterPath(const std::string& rasterPath);
 
+// Blank pixels (colour index 0) at the right end of the top line, and at
+// the bottom of the left column, at most `limit` of them.
+int BlankAtRight(const QImage& raster, int limit);
+int BlankAtBottom(const QImage& raster, int limit);
+
 // The chart extent of a raster: its width less the blank (colour index 0)
 // pixels at the right end of the top line, and its height less the blank
 // pixels at the bottom of the left column, at most 128 of them.
@@ -23,6 +30,14 @@ void MeasureChartExtent(const QImage& raster, int32_t& width, int32_t& height);
 // The 128 colours ReadChart gives the picture for `palette`: that palette,
 // else the Day palette, else a grey ramp.
 ChartColours RasterColours(const ChartObject& chart, int palette);
+
+// The stored bytes of tile `entry` (null: none) in the raster file `file`
+// of `fileSize` bytes: in `mapped` when the file is mapped, else read into
+// `buffer` (kTileReadBuffer bytes). Null, and `size` 0, when the tile lies
+// outside the file or cannot be read.
+constexpr size_t kTileReadBuffer = 65536;
+const uint8_t* TileData(QFile& file, qint64 fileSize, const uchar* mapped,
+                        const TileIndexEntry* entry, uint8_t* buffer, size_t& size);
 
 // ReadChart. On failure the object is left exactly as it was.
 bool ReadChartRaster(ChartObject& chart, int clientWidth, int clientHeight,

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "oravel/formats/chart_fields.h"
+#include "oravel/little_endian.h"
 #include "oravel/georef/plan.h"
 #include "platform/errors.h"
 #include "platform/fs.h"
@@ -12,15 +13,6 @@
 namespace Oravel {
 
 namespace {
-
-uint16_t U16(std::string_view data, size_t at) {
-  return static_cast<uint16_t>(static_cast<uint8_t>(data[at]) |
-                               (static_cast<uint8_t>(data[at + 1]) << 8));
-}
-
-uint32_t U32(std::string_view data, size_t at) {
-  return static_cast<uint32_t>(U16(data, at)) | (static_cast<uint32_t>(U16(data, at + 2)) << 16);
-}
 
 uint8_t U8(std::string_view data, size_t at) { return static_cast<uint8_t>(data[at]); }
 
@@ -85,7 +77,7 @@ bool BuildDecodeTable(std::string_view body, TileDecodeTable& table, std::string
     switch (type) {
       case 1:  // colour, run length
         entry.a = U8(body, at + 1);
-        entry.b = static_cast<int16_t>(U16(body, at + 2));
+        entry.b = static_cast<int16_t>(LittleEndian::Get16(body.data() + at + 2));
         break;
       case 2:  // colour, length in the stream
         entry.a = U8(body, at + 1);
@@ -97,7 +89,7 @@ bool BuildDecodeTable(std::string_view body, TileDecodeTable& table, std::string
         break;
       case 4:  // colour, run length, colour
         entry.a = U8(body, at + 1);
-        entry.b = static_cast<int16_t>(U16(body, at + 2));
+        entry.b = static_cast<int16_t>(LittleEndian::Get16(body.data() + at + 2));
         entry.c = U8(body, at + 4);
         break;
       case 6:  // three colours
@@ -126,8 +118,8 @@ bool ReadPaletteData(std::string_view data, int headerLineLength, ChartObject& c
   while (at + kPaletteRecordHeader <= data.size()) {
     int kind = U8(data, at);
     int subKind = U8(data, at + 1);
-    int length = U16(data, at + 2);
-    int count = U16(data, at + 4);
+    int length = LittleEndian::Get16(data.data() + at + 2);
+    int count = LittleEndian::Get16(data.data() + at + 4);
     if (length == 0) break;
     if (length < kPaletteRecordHeader)
       return Fail(error, "palette file: record length " + std::to_string(length) + " at byte " +
@@ -160,8 +152,8 @@ std::optional<std::vector<TileIndexEntry>> ParseTileIndex(std::string_view data,
     size_t at = i * 8;
     entries[i].column = U8(data, at);
     entries[i].row = U8(data, at + 1);
-    entries[i].size = U16(data, at + 2);
-    entries[i].offset = U32(data, at + 4);
+    entries[i].size = LittleEndian::Get16(data.data() + at + 2);
+    entries[i].offset = LittleEndian::Get32(data.data() + at + 4);
   }
   return entries;
 }

@@ -18,7 +18,8 @@ constexpr int kPaletteRecordHeader = 8;
 constexpr int kPaletteRecordMaxBody = 2047;
 
 // The native file named by a path text of the interface (Windows-1252),
-// matched case-insensitively against what exists.
+// matched case-insensitively against what exists (Platform::Fs::Resolve).
+// Every file the exports are given by name is found through this.
 std::filesystem::path ChartFilePath(const std::string& cp1252Path);
 
 // The file name of `suffix` in the set of the header file `headerPath`: the

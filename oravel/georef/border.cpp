@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace Oravel {
 
@@ -29,14 +28,6 @@ bool Straddles(const BorderVertex& p1, const BorderVertex& p2, const BorderVerte
 bool SegmentsCross(const BorderVertex& s1, const BorderVertex& s2, const BorderVertex& t1,
                    const BorderVertex& t2) {
   return Straddles(s1, s2, t1, t2) && Straddles(t1, t2, s1, s2);
-}
-
-int32_t Truncate(double v) {
-  if (std::isnan(v)) return 0;
-  v = std::trunc(v);
-  if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-  if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(v);
 }
 
 }  // namespace
@@ -127,8 +118,8 @@ int RaySegmentCrossing(int32_t px, int32_t py, double angleDegrees, int32_t ax, 
   if (!std::isfinite(t) || !std::isfinite(s)) return 0;
   if (t < 0.0 || t > length || s < 0.0) return 0;
   if (range != 0.0 && s > range) return 0;
-  crossX = Truncate(aX + t * ux);
-  crossY = Truncate(-(aY + t * uy));
+  crossX = TruncatePixel(aX + t * ux);
+  crossY = TruncatePixel(-(aY + t * uy));
   return 1;
 }
 

@@ -133,5 +133,7 @@ void ApplyCoefficientSet(const PlanCoefficientSet& set, double u, double v, doub
                          double& second);
 // Halves away from zero; clamped to the 32-bit range (NaN gives 0).
 int32_t RoundPixel(double value);
+// Toward zero; clamped to the 32-bit range (NaN gives 0).
+int32_t TruncatePixel(double value);
 
 }  // namespace Oravel

@@ -1,16 +1,15 @@
 // Reading a plan file: zone records with their datum shift, four
 // coefficient blocks, the border and the check points.
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <sstream>
 
 #include "oravel/formats/chart_fields.h"
 #include "oravel/georef/plan.h"
+#include "platform/errors.h"
+#include "platform/fs.h"
 #include "platform/prompter.h"
 
 namespace Oravel {
@@ -96,13 +95,7 @@ void ParsePosition(std::string_view f, double& lon, double& lat) {
 
 // Five characters, but an exponent ("9E999", "1E308") reads beyond any
 // pixel: such a value is held at the 32-bit range (infinity too), NaN is 0.
-int32_t PixelField(std::string_view text) {
-  const double v = std::trunc(Digits(text));
-  if (std::isnan(v)) return 0;
-  if (v <= static_cast<double>(INT32_MIN)) return INT32_MIN;
-  if (v >= static_cast<double>(INT32_MAX)) return INT32_MAX;
-  return static_cast<int32_t>(v);
-}
+int32_t PixelField(std::string_view text) { return TruncatePixel(Digits(text)); }
 
 bool Fail(std::string* error, const std::string& why) {
   if (error) *error = why;
@@ -258,10 +251,12 @@ bool ParsePlanData(std::string_view data, int headerLineLength, ChartPlan& plan,
 bool ParsePlanFile(const std::filesystem::path& file, int headerLineLength, ChartPlan& plan,
                    std::string* error) {
   plan = ChartPlan{};
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return Fail(error, "cannot open " + file.string());
-  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return Fail(error, "cannot read " + file.string());
+  std::string data;
+  try {
+    data = Platform::Fs::ReadAll(file);
+  } catch (const Platform::VbError& e) {
+    return Fail(error, e.description);
+  }
   return ParsePlanData(data, headerLineLength, plan, error);
 }
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "oravel/georef/plan.h"
 
@@ -45,53 +46,52 @@ void ApplyCoefficientSet(const PlanCoefficientSet& set, double u, double v, doub
   second = sum;
 }
 
-int32_t RoundPixel(double value) {
+int32_t TruncatePixel(double value) {
   if (std::isnan(value)) return 0;
-  double rounded = value <= 0.0 ? value - 0.5 : value + 0.5;
-  rounded = std::trunc(rounded);
-  constexpr double kMin = std::numeric_limits<int32_t>::min();
-  constexpr double kMax = std::numeric_limits<int32_t>::max();
-  if (rounded < kMin) return std::numeric_limits<int32_t>::min();
-  if (rounded > kMax) return std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(rounded);
+  const double truncated = std::trunc(value);
+  if (truncated < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  if (truncated > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(truncated);
 }
 
-int ChooseZoneForGeo(const ChartPlan& plan, double lon, double lat) {
+int32_t RoundPixel(double value) { return TruncatePixel(value <= 0.0 ? value - 0.5 : value + 0.5); }
+
+namespace {
+
+// The first zone whose border box (bounds included) holds (u, v), `coords`
+// giving the two coordinates of a border point; else 0.
+template <typename Coords>
+int ChooseZone(const ChartPlan& plan, double u, double v, Coords coords) {
   if (plan.zoneCount < 2) return 0;
   const int count = std::min(plan.zoneCount, kPlanMaxZones);
   for (int z = 0; z < count; ++z) {
     const auto& border = plan.zones[z].border;
     if (border.empty()) continue;
-    double minLon = border[0].lon, maxLon = border[0].lon;
-    double minLat = border[0].lat, maxLat = border[0].lat;
+    auto [minU, minV] = coords(border[0]);
+    double maxU = minU, maxV = minV;
     for (const auto& p : border) {
-      minLon = std::min(minLon, p.lon);
-      maxLon = std::max(maxLon, p.lon);
-      minLat = std::min(minLat, p.lat);
-      maxLat = std::max(maxLat, p.lat);
+      const auto [pu, pv] = coords(p);
+      minU = std::min(minU, pu);
+      maxU = std::max(maxU, pu);
+      minV = std::min(minV, pv);
+      maxV = std::max(maxV, pv);
     }
-    if (lon >= minLon && lon <= maxLon && lat >= minLat && lat <= maxLat) return z;
+    if (u >= minU && u <= maxU && v >= minV && v <= maxV) return z;
   }
   return 0;
+}
+
+}  // namespace
+
+int ChooseZoneForGeo(const ChartPlan& plan, double lon, double lat) {
+  return ChooseZone(plan, lon, lat,
+                    [](const PlanBorderPoint& p) { return std::pair<double, double>{p.lon, p.lat}; });
 }
 
 int ChooseZoneForPixel(const ChartPlan& plan, double px, double py) {
-  if (plan.zoneCount < 2) return 0;
-  const int count = std::min(plan.zoneCount, kPlanMaxZones);
-  for (int z = 0; z < count; ++z) {
-    const auto& border = plan.zones[z].border;
-    if (border.empty()) continue;
-    int32_t minX = border[0].x, maxX = border[0].x;
-    int32_t minY = border[0].y, maxY = border[0].y;
-    for (const auto& p : border) {
-      minX = std::min(minX, p.x);
-      maxX = std::max(maxX, p.x);
-      minY = std::min(minY, p.y);
-      maxY = std::max(maxY, p.y);
-    }
-    if (px >= minX && px <= maxX && py >= minY && py <= maxY) return z;
-  }
-  return 0;
+  return ChooseZone(plan, px, py, [](const PlanBorderPoint& p) {
+    return std::pair<double, double>{double(p.x), double(p.y)};
+  });
 }
 
 void PixelToGeo(const ChartPlan& plan, int datum, int zone, double px, double py, double& lon,

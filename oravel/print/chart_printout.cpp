@@ -39,22 +39,6 @@ TiledScale TiledScaleOf(bool full) {
   return {21.166666666666668, 5, 0.047244094488188976};
 }
 
-// Blank pixels (index 0) at the right end of the top line, at most `limit`.
-int BlankAtRight(const QImage& image, int limit) {
-  const uchar* line = image.constScanLine(0);
-  int count = 0;
-  for (int x = image.width() - 1; x >= 0 && count < limit && line[x] == 0; --x) ++count;
-  return count;
-}
-
-// Blank pixels at the bottom of the left column, at most `limit`.
-int BlankAtBottom(const QImage& image, int limit) {
-  int count = 0;
-  for (int y = image.height() - 1; y >= 0 && count < limit && image.constScanLine(y)[0] == 0; --y)
-    ++count;
-  return count;
-}
-
 // The page image's colours: the Day palette, whatever the screen shows.
 QList<QRgb> PageColours(const ChartObject& chart) { return RasterColours(chart, 0); }
 
@@ -69,13 +53,12 @@ void FillPageImage(QImage& page, const PageRegion& region, QFile& file, int colu
   const qint64 fileSize = file.size();
   for (int r = firstRow; r <= lastRow; ++r) {
     for (int c = firstColumn; c <= lastColumn; ++c) {
-      const TileIndexEntry* entry = LookupTile(index, static_cast<int64_t>(r) * columns + c);
-      if (!entry || entry->offset >= fileSize || !file.seek(entry->offset)) continue;
-      const qint64 want = std::min<qint64>(entry->size, fileSize - entry->offset);
-      const qint64 got = file.read(reinterpret_cast<char*>(buffer), want);
-      if (got < 0) continue;
-      buffer[got] = 0;
-      DecodeTile(buffer, static_cast<size_t>(got), tile, table);
+      size_t size = 0;
+      const uint8_t* data = TileData(file, fileSize, nullptr,
+                                     LookupTile(index, static_cast<int64_t>(r) * columns + c),
+                                     buffer, size);
+      if (!data) continue;
+      DecodeTile(data, size, tile, table);
       // The part of this tile inside the region, in raster pixels.
       const int x0 = std::max(c * kTileSize, region.left);
       const int x1 = std::min((c + 1) * kTileSize, region.left + region.width);
@@ -350,7 +333,7 @@ extern "C" ORAVEL_API int32_t PrintChart(OravelDc* /*screenDc*/, const char* /*r
     ShowPrintFailure("Tile DIB Failure");
     return kTileImage;
   }
-  std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[65536 + 1]);
+  std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[kTileReadBuffer]);
   if (!buffer) {
     ShowPrintFailure("New Failure");
     return kReadBuffer;

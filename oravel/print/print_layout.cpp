@@ -1,9 +1,9 @@
 #include "oravel/print/print_layout.h"
 
 #include <cctype>
+#include <exception>
 #include <optional>
 
-#include "platform/errors.h"
 #include "platform/folders.h"
 #include "platform/fs.h"
 
@@ -70,16 +70,13 @@ PrintLayout ParsePrintLayout(const std::vector<std::string>& lines) {
 }
 
 std::filesystem::path PrintLayoutFile() {
-  const std::filesystem::path folder = Platform::Folders::ProgramFolder();
-  return Platform::Fs::Find(folder, "Settings.txt").value_or(folder / "Settings.txt");
+  return Platform::Fs::Resolve(Platform::Folders::ProgramFolder(), "Settings.txt");
 }
 
 PrintLayout ReadPrintLayout() {
   try {
     return ParsePrintLayout(Platform::Fs::ReadLines(PrintLayoutFile()));
-  } catch (const Platform::VbError&) {
-    return PrintLayout{};
-  } catch (const std::exception&) {
+  } catch (const std::exception&) {  // VbError too
     return PrintLayout{};
   }
 }

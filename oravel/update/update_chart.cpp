@@ -5,13 +5,18 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <vector>
 
+#include "oravel/file_set.h"
+#include "oravel/little_endian.h"
 #include "oravel/update/crc32.h"
+#include "platform/errors.h"
+#include "platform/fs.h"
 
 namespace Oravel {
 
@@ -22,26 +27,6 @@ namespace fs = std::filesystem;
 constexpr size_t kEntrySize = 8;
 constexpr size_t kCheckSize = 4;
 constexpr size_t kCopyChunk = 64 * 1024;
-
-struct Entry {
-  uint8_t column = 0;
-  uint8_t row = 0;
-  uint16_t size = 0;
-  uint32_t offset = 0;
-};
-
-uint16_t Le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t Le32(const unsigned char* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-void PutLe16(unsigned char* p, uint16_t v) {
-  p[0] = static_cast<unsigned char>(v);
-  p[1] = static_cast<unsigned char>(v >> 8);
-}
-void PutLe32(unsigned char* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
-}
 
 bool Fail(std::string* error, const std::string& why) {
   if (error) *error = why;
@@ -68,27 +53,17 @@ class Fd {
   int m_fd;
 };
 
-bool ReadFull(int fd, void* buffer, size_t length) {
+// Reads exactly `length` bytes at `offset`, or from the current position
+// when offset < 0.
+bool ReadFull(int fd, void* buffer, size_t length, off_t offset = -1) {
   auto* p = static_cast<char*>(buffer);
   while (length > 0) {
-    ssize_t n = ::read(fd, p, length);
+    ssize_t n = offset < 0 ? ::read(fd, p, length) : ::pread(fd, p, length, offset);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     p += n;
     length -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-bool ReadFullAt(int fd, void* buffer, size_t length, off_t offset) {
-  auto* p = static_cast<char*>(buffer);
-  while (length > 0) {
-    ssize_t n = ::pread(fd, p, length, offset);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    length -= static_cast<size_t>(n);
-    offset += n;
+    if (offset >= 0) offset += n;
   }
   return true;
 }
@@ -112,22 +87,28 @@ bool FileSize(int fd, uint64_t& size) {
   return true;
 }
 
-// The whole-entry part of an index file (bytes after the last whole entry,
-// such as the check value, fall away).
-bool ReadEntries(const fs::path& file, std::vector<Entry>& entries, std::string* error) {
-  Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd.Valid()) return Fail(error, "cannot open " + file.string());
-  uint64_t size = 0;
-  if (!FileSize(fd.Get(), size)) return Fail(error, "cannot read " + file.string());
-  const size_t count = static_cast<size_t>(size / kEntrySize);
-  std::vector<unsigned char> bytes(count * kEntrySize);
-  if (!bytes.empty() && !ReadFull(fd.Get(), bytes.data(), bytes.size()))
-    return Fail(error, "short read of " + file.string());
-  entries.resize(count);
-  for (size_t i = 0; i < count; ++i) {
-    const unsigned char* p = bytes.data() + i * kEntrySize;
-    entries[i] = Entry{p[0], p[1], Le16(p + 2), Le32(p + 4)};
+// The bytes of a regular file; nullopt when it is missing, not a regular
+// file or unreadable.
+std::optional<std::string> ReadRegularFile(const fs::path& file) {
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) return std::nullopt;
+  try {
+    return Platform::Fs::ReadAll(file);
+  } catch (const Platform::VbError&) {
+    return std::nullopt;
   }
+}
+
+// The whole entries of index bytes (bytes after the last whole entry, such
+// as the check value, fall away).
+std::vector<TileIndexEntry> IndexEntries(std::string_view data) {
+  return *ParseTileIndex(data, static_cast<int64_t>(data.size() / kEntrySize));
+}
+
+bool ReadEntries(const fs::path& file, std::vector<TileIndexEntry>& entries, std::string* error) {
+  std::optional<std::string> data = ReadRegularFile(file);
+  if (!data) return Fail(error, "cannot read " + file.string());
+  entries = IndexEntries(*data);
   return true;
 }
 
@@ -166,8 +147,7 @@ bool CopyBytes(int in, int64_t offset, int out, size_t length, std::vector<char>
                Crc32& crc) {
   while (length > 0) {
     const size_t chunk = std::min(length, buffer.size());
-    bool ok = offset < 0 ? ReadFull(in, buffer.data(), chunk)
-                         : ReadFullAt(in, buffer.data(), chunk, static_cast<off_t>(offset));
+    bool ok = ReadFull(in, buffer.data(), chunk, static_cast<off_t>(offset));
     if (!ok || !WriteFull(out, buffer.data(), chunk)) return false;
     crc.Add(buffer.data(), chunk);
     if (offset >= 0) offset += static_cast<int64_t>(chunk);
@@ -188,32 +168,18 @@ bool CopyWhole(const fs::path& from, int out, std::vector<char>& buffer) {
   }
 }
 
-bool SameText(const std::string& a, const std::string& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-           return std::tolower(x) == std::tolower(y);
-         });
-}
-
 }  // namespace
 
 fs::path SiblingFile(const fs::path& file, const std::string& extension) {
   fs::path wanted = file;
   wanted.replace_extension(extension);
-  std::error_code ec;
-  if (fs::exists(wanted, ec)) return wanted;
-  const fs::path folder = wanted.has_parent_path() ? wanted.parent_path() : fs::path(".");
-  const std::string name = wanted.filename().string();
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (SameText(it->path().filename().string(), name)) return it->path();
-  }
-  return wanted;
+  return Platform::Fs::Resolve(wanted.parent_path(), wanted.filename().string());
 }
 
 bool MergeChartUpdate(const fs::path& chartIndex, const fs::path& updateIndex,
                       const uint8_t rasterCheck[4], const uint8_t indexCheck[4],
                       std::string* error) {
-  std::vector<Entry> updates, entries;
+  std::vector<TileIndexEntry> updates, entries;
   if (!ReadEntries(updateIndex, updates, error)) return false;
   if (!ReadEntries(chartIndex, entries, error)) return false;
 
@@ -236,7 +202,7 @@ bool MergeChartUpdate(const fs::path& chartIndex, const fs::path& updateIndex,
   Crc32 rasterCrc;
   size_t u = 0;
   uint64_t written = 0;
-  for (Entry& e : entries) {
+  for (TileIndexEntry& e : entries) {
     bool fromUpdate = u < updates.size() && e.column == updates[u].column && e.row == updates[u].row;
     const size_t size = fromUpdate ? updates[u].size : e.size;
     bool ok = fromUpdate ? CopyBytes(updateIn.Get(), -1, newRaster.Get(), size, buffer, rasterCrc)
@@ -263,8 +229,8 @@ bool MergeChartUpdate(const fs::path& chartIndex, const fs::path& updateIndex,
     unsigned char* p = indexBytes.data() + i * kEntrySize;
     p[0] = entries[i].column;
     p[1] = entries[i].row;
-    PutLe16(p + 2, entries[i].size);
-    PutLe32(p + 4, entries[i].offset);
+    LittleEndian::Put16(p + 2, entries[i].size);
+    LittleEndian::Put32(p + 4, entries[i].offset);
   }
   if (!WriteFull(newRaster.Get(), rasterCheck, kCheckSize) ||
       (!indexBytes.empty() && !WriteFull(newIndex.Get(), indexBytes.data(), indexBytes.size())) ||
@@ -278,9 +244,9 @@ bool MergeChartUpdate(const fs::path& chartIndex, const fs::path& updateIndex,
   if (!newRaster.Finish() || !newIndex.Finish()) return Fail(error, "cannot write the merged files");
 
   // The check values given for the update must describe what was merged.
-  if (rasterCrc.Value() != Le32(rasterCheck))
+  if (rasterCrc.Value() != LittleEndian::Get32(rasterCheck))
     return Fail(error, "the merged raster does not match its check value");
-  if (ComputeCrc32(indexBytes.data(), indexBytes.size()) != Le32(indexCheck))
+  if (ComputeCrc32(indexBytes.data(), indexBytes.size()) != LittleEndian::Get32(indexCheck))
     return Fail(error, "the merged index does not match its check value");
   if (!CheckChartFiles(newIndex.Path(), newRaster.Path()))
     return Fail(error, "the merged files do not read back with their check values");
@@ -305,13 +271,11 @@ bool MergeChartUpdate(const fs::path& chartIndex, const fs::path& updateIndex,
 }
 
 bool CheckChartFiles(const fs::path& index, const fs::path& raster) {
-  Fd indexFd(::open(index.c_str(), O_RDONLY | O_CLOEXEC));
-  uint64_t indexSize = 0;
-  if (!indexFd.Valid() || !FileSize(indexFd.Get(), indexSize) || indexSize < kCheckSize) return false;
-  std::vector<unsigned char> indexBytes(static_cast<size_t>(indexSize));
-  if (!ReadFull(indexFd.Get(), indexBytes.data(), indexBytes.size())) return false;
-  const size_t contentSize = indexBytes.size() - kCheckSize;
-  if (ComputeCrc32(indexBytes.data(), contentSize) != Le32(indexBytes.data() + contentSize))
+  const std::optional<std::string> indexBytes = ReadRegularFile(index);
+  if (!indexBytes || indexBytes->size() < kCheckSize) return false;
+  const size_t contentSize = indexBytes->size() - kCheckSize;
+  if (ComputeCrc32(indexBytes->data(), contentSize) !=
+      LittleEndian::Get32(indexBytes->data() + contentSize))
     return false;
 
   Fd rasterFd(::open(raster.c_str(), O_RDONLY | O_CLOEXEC));
@@ -319,23 +283,23 @@ bool CheckChartFiles(const fs::path& index, const fs::path& raster) {
   if (!rasterFd.Valid() || !FileSize(rasterFd.Get(), rasterSize) || rasterSize < kCheckSize)
     return false;
   unsigned char stored[kCheckSize];
-  if (!ReadFullAt(rasterFd.Get(), stored, kCheckSize, static_cast<off_t>(rasterSize - kCheckSize)))
+  if (!ReadFull(rasterFd.Get(), stored, kCheckSize, static_cast<off_t>(rasterSize - kCheckSize)))
     return false;
-  const uint32_t storedRaster = Le32(stored);
+  const uint32_t storedRaster = LittleEndian::Get32(stored);
 
-  const size_t count = contentSize / kEntrySize;
-  if (count == 0) return storedRaster == 0;
+  const std::vector<TileIndexEntry> entries =
+      IndexEntries(std::string_view(*indexBytes).substr(0, contentSize));
+  if (entries.empty()) return storedRaster == 0;
   const uint64_t dataEnd = rasterSize - kCheckSize;
   Crc32 crc;
   std::vector<char> buffer(kCopyChunk);
-  for (size_t i = 0; i < count; ++i) {
-    const unsigned char* p = indexBytes.data() + i * kEntrySize;
-    uint64_t offset = Le32(p + 4);
-    size_t size = Le16(p + 2);
+  for (const TileIndexEntry& e : entries) {
+    uint64_t offset = e.offset;
+    size_t size = e.size;
     if (offset + size > dataEnd) return false;  // a tile outside the raster's data
     while (size > 0) {
       const size_t chunk = std::min(size, buffer.size());
-      if (!ReadFullAt(rasterFd.Get(), buffer.data(), chunk, static_cast<off_t>(offset))) return false;
+      if (!ReadFull(rasterFd.Get(), buffer.data(), chunk, static_cast<off_t>(offset))) return false;
       crc.Add(buffer.data(), chunk);
       offset += chunk;
       size -= chunk;

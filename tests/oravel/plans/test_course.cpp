@@ -151,13 +151,9 @@ bool HaveProgram(const char* name) {
   return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-class GeoCourseReference : public TestSupport::TestEnv {};
-
-TEST_F(GeoCourseReference, GreatCircleAgreesWithGeodSolve) {
-  if (!HaveProgram("GeodSolve")) GTEST_SKIP() << "GeodSolve not installed (scripts/setup)";
-  const auto pairs = GreatCirclePairs();
-  // Inverse problem on the sphere (flattening 0): azi1 azi2 s12 in metres.
-  const auto rows = RunReference(std::string("GeodSolve -i -e ") + kSphereRadius + " 0 -p 9", pairs, Home());
+// Each reference row (forward azimuth, back azimuth, distance in metres)
+// against the great circle course and distance of its pair.
+void ExpectGreatCircles(const std::vector<Pair>& pairs, const std::vector<std::vector<double>>& rows) {
   ASSERT_EQ(rows.size(), pairs.size());
   for (size_t i = 0; i < pairs.size(); ++i) {
     const Pair& p = pairs[i];
@@ -171,6 +167,16 @@ TEST_F(GeoCourseReference, GreatCircleAgreesWithGeodSolve) {
   }
 }
 
+class GeoCourseReference : public TestSupport::TestEnv {};
+
+TEST_F(GeoCourseReference, GreatCircleAgreesWithGeodSolve) {
+  if (!HaveProgram("GeodSolve")) GTEST_SKIP() << "GeodSolve not installed (scripts/setup)";
+  const auto pairs = GreatCirclePairs();
+  // Inverse problem on the sphere (flattening 0): azi1 azi2 s12 in metres.
+  ExpectGreatCircles(pairs,
+                     RunReference(std::string("GeodSolve -i -e ") + kSphereRadius + " 0 -p 9", pairs, Home()));
+}
+
 TEST_F(GeoCourseReference, GreatCircleAgreesWithProjGeod) {
   if (!HaveProgram("geod")) GTEST_SKIP() << "geod (proj-bin) not installed (scripts/setup)";
   const auto pairs = GreatCirclePairs();
@@ -178,16 +184,7 @@ TEST_F(GeoCourseReference, GreatCircleAgreesWithProjGeod) {
   // metres (-f for the angles, -F for the distance).
   const std::string cmd = std::string("geod +a=") + kSphereRadius + " +b=" + kSphereRadius +
                           " -I -f %.12f -F %.9f";
-  const auto rows = RunReference(cmd, pairs, Home());
-  ASSERT_EQ(rows.size(), pairs.size());
-  for (size_t i = 0; i < pairs.size(); ++i) {
-    const Pair& p = pairs[i];
-    ASSERT_EQ(rows[i].size(), 3u);
-    Result r = Gc(p.lon1, p.lat1, p.lon2, p.lat2);
-    const double nm = rows[i][2] / kMetresPerNm;
-    EXPECT_NEAR(r.distance, nm, 1e-9 * nm) << "pair " << i;
-    EXPECT_LT(CourseDiff(r.course, rows[i][0]), 1e-6) << "pair " << i;
-  }
+  ExpectGreatCircles(pairs, RunReference(cmd, pairs, Home()));
 }
 
 TEST_F(GeoCourseReference, RhumbLineAgreesWithRhumbSolveWithinMidLatitudeError) {
