@@ -198,9 +198,9 @@ double BearingToAngle(double x) {
   if (x == 90) return 0;
   if (x == 180) return 270;
   if (x == 270) return 180;
-  const double a = x * 0.017453292519944444;
+  const double a = x * kDegToRad;
   const double s = std::sin(a), c = std::cos(a);
-  const double r = std::atan(c / s) * 57.29577951307855;
+  const double r = std::atan(c / s) * kRadToDeg;
   if (s > 0 && c <= 0) return r + 360;
   if (s <= 0) return r + 180;
   return r;

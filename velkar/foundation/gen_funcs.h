@@ -12,6 +12,11 @@
 
 namespace GenFuncs {
 
+// Degrees <-> radians with pi taken as 3.14159265359, as every course,
+// line and label computation of the program does.
+constexpr double kDegToRad = 0.017453292519944444;
+constexpr double kRadToDeg = 57.29577951307855;
+
 // One vertex of a polygon given to PointInPolygon (only the position is used).
 struct PolygonVertex {
   GeoPosition pos;

@@ -261,8 +261,7 @@ void WriteSetting(SettingIndex index, const std::string& value) {
 bool IsSettingOn(SettingIndex index) {
   const SettingEntry* e = FindSetting(index);
   if (!e) return false;
-  std::optional<std::string> v = TryReadSetting(index);
-  const std::string text = v ? *v : DefaultOf(*e);
+  const std::string text = ReadSetting(index);
   switch (e->form) {
     case SettingForm::BoolTrue:
       return text == "True";

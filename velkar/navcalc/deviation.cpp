@@ -15,6 +15,7 @@
 #include "platform/vbnum.h"
 #include "velkar/navcalc/frm_deviation.h"
 #include "velkar/navcalc/nav_env.h"
+#include "velkar/navcalc/nav_types.h"
 
 namespace Deviation {
 
@@ -22,10 +23,9 @@ namespace {
 
 State g_state;
 
+// The card as it is spelled in the folder, or "deviate.dat" when there is none.
 std::filesystem::path DeviateDatPath() {
-  const auto folder = NavCalc::ProgramDatFolder();
-  auto found = Platform::Fs::Find(folder, "deviate.dat");
-  return found ? *found : folder / "deviate.dat";
+  return Platform::Fs::Resolve(NavCalc::ProgramDatFolder(), "deviate.dat");
 }
 
 void RecomputeLargest(DeviationTableType& t) {
@@ -34,21 +34,14 @@ void RecomputeLargest(DeviationTableType& t) {
     if (std::fabs(t[i]) > t[36]) t[36] = std::fabs(t[i]);
 }
 
-// Shortest text that reads back as the same 32-bit value.
-std::string NumberText(float value) {
+}  // namespace
+
+std::string EntryText(float value) {
   char buf[32];
   auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value);
   if (ec != std::errc()) return "0";
   return std::string(buf, ptr);
 }
-
-int Mod360(double whole) {
-  double r = std::fmod(whole, 360.0);
-  if (r < 0) r += 360.0;
-  return static_cast<int>(r);
-}
-
-}  // namespace
 
 State& S() { return g_state; }
 void Reset() { g_state = State(); }
@@ -88,7 +81,7 @@ void ReadDeviateDat() {
 void SaveDeviateDat() {
   Platform::ErrorTail("SaveDeviateDat", [] {
     std::vector<std::string> lines;
-    for (float v : S().DeviationTable) lines.push_back(NumberText(v));
+    for (float v : S().DeviationTable) lines.push_back(EntryText(v));
     Platform::Fs::AtomicWriteLines(DeviateDatPath(), lines, true);
   });
 }
@@ -115,7 +108,7 @@ void SetDeviationEntry(int16_t index, float value) {
 float GetDeviation(float magneticHeading) {
   const DeviationTableType& t = S().DeviationTable;
   if (!std::isfinite(magneticHeading)) return t[0];
-  const int d = Mod360(Vb::RoundEven(magneticHeading));
+  const int d = static_cast<int>(NavCalc::WholeDegrees360(magneticHeading));
   const int i = d / 10;
   const float f = static_cast<float>(d % 10) / 10.0f;
   if (i <= 34) return t[i] + (t[i + 1] - t[i]) * f;
@@ -243,8 +236,8 @@ void DrawDeviationCurve(QPainter& painter, int w, int h) {
   text(x0 + 135, yc + 5, "270" + deg);
   text(x0 + 170, yc + 5, "360" + deg);
   text(x0 - 20, yc - 6, "0" + deg);
-  text(x0 - 20, yc - 6 - m, QString::fromStdString(NumberText(f.largest)) + deg);
-  text(x0 - 20, yc - 6 + m, QString::fromStdString(NumberText(-f.largest)) + deg);
+  text(x0 - 20, yc - 6 - m, QString::fromStdString(EntryText(f.largest)) + deg);
+  text(x0 - 20, yc - 6 + m, QString::fromStdString(EntryText(-f.largest)) + deg);
   text(10, yc - 8, "Deviation");
   text(x0 + 100, 10, "Heading");
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <QPoint>
@@ -46,6 +47,9 @@ void CopyDeviationToWorkCopy();
 void CopyWorkCopyToDeviation();
 float GetDeviationEntry(int16_t index);
 void SetDeviationEntry(int16_t index, float value);
+// An entry as the card and the dialog write it: the shortest text that
+// reads back as the same 32-bit value ("0" if it cannot be written).
+std::string EntryText(float value);
 
 // Deviation at a magnetic heading (degrees), interpolated by whole degrees.
 float GetDeviation(float magneticHeading);

@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
-#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -77,10 +76,7 @@ void FrmDeviation::ShowIndex(int index) {
   m_showing = true;
   TxtHeading->setText(QString::fromStdString(Vb::Format(10.0 * index, "##0")) + QChar(0x00B0));
   const float value = Deviation::GetDeviationEntry(static_cast<int16_t>(index));
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  TxtCorrection->setText(ec == std::errc() ? QString::fromLatin1(buf, static_cast<int>(end - buf))
-                                           : QString("0"));
+  TxtCorrection->setText(QString::fromStdString(Deviation::EntryText(value)));
   m_showing = false;
   TxtCorrection->setFocus();
 }

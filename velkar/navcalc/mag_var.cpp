@@ -68,11 +68,6 @@ std::string FileKey(const fs::path& folder, const std::string& name) {
   return found->string() + ":" + std::to_string(size) + ":" + std::to_string(time) + ";";
 }
 
-fs::path ModelPath(const fs::path& folder, const std::string& name) {
-  auto found = Platform::Fs::Find(folder, name);
-  return found ? *found : folder / name;
-}
-
 }  // namespace
 
 State& S() { return g_state; }
@@ -187,11 +182,12 @@ bool LoadFieldModel(int16_t year) {
 
   int degree1 = 0, degree2 = 0, degree = 0;
   CoefficientTable table1, table2, combined;
-  if (ReadCoefficientFile(ModelPath(folder, first), degree1, table1) != 0) return false;
-  if (ReadCoefficientFile(ModelPath(folder, next), degree2, table2) == 0) {
+  if (ReadCoefficientFile(Platform::Fs::Resolve(folder, first), degree1, table1) != 0) return false;
+  if (ReadCoefficientFile(Platform::Fs::Resolve(folder, next), degree2, table2) == 0) {
     InterpolateFieldModel(y, epoch, degree1, table1, epoch + 5, degree2, table2, degree, combined);
   } else {
-    if (ReadCoefficientFile(ModelPath(folder, rates), degree2, table2) != 0) return false;
+    if (ReadCoefficientFile(Platform::Fs::Resolve(folder, rates), degree2, table2) != 0)
+      return false;
     ExtrapolateFieldModel(y, epoch, degree1, table1, degree2, table2, degree, combined);
   }
   // The synthesis needs a model of degree 2 at least.

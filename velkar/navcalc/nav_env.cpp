@@ -1,10 +1,8 @@
 #include "velkar/navcalc/nav_env.h"
 
-#include <cmath>
-
 #include "platform/folders.h"
 #include "velkar/foundation/globals.h"
-#include "platform/vbnum.h"
+#include "velkar/navcalc/nav_types.h"
 #include "velkar/navcalc/tides.h"
 
 namespace NavCalc {
@@ -30,10 +28,7 @@ std::filesystem::path ProgramDatFolder() {
 
 double ConvertVesselBearing(double bearingTrue) {
   if (Converter()) return Converter()(bearingTrue);
-  double whole = Vb::RoundEven(bearingTrue + 360.0);
-  double r = std::fmod(whole, 360.0);
-  if (r < 0) r += 360.0;
-  return r;
+  return WholeDegrees360(bearingTrue + 360.0);
 }
 
 void SetVesselBearingConverter(std::function<double(double)> converter) {

@@ -1,8 +1,11 @@
 // Value types the navigation computations share with their callers.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
+#include "platform/vbnum.h"
+#include "velkar/foundation/gen_funcs.h"
 #include "velkar/foundation/geo_position.h"
 
 namespace NavCalc {
@@ -12,9 +15,15 @@ namespace NavCalc {
 using ::GeoPosition;
 using ::ChartPixelPoint;
 
-// Degrees <-> radians with pi taken as 3.14159265359, as every course,
-// line and label computation of the program does.
-constexpr double kDegToRad = 0.017453292519944444;
-constexpr double kRadToDeg = 57.29577951307855;
+// Degrees <-> radians as the whole program takes them.
+using GenFuncs::kDegToRad;
+using GenFuncs::kRadToDeg;
+
+// An angle rounded to whole degrees (halves to even) and brought into
+// 0 to 360: headings, bearings and courses the program shows and stores.
+inline double WholeDegrees360(double degrees) {
+  const double r = std::fmod(Vb::RoundEven(degrees), 360.0);
+  return r < 0 ? r + 360.0 : r;
+}
 
 }  // namespace NavCalc

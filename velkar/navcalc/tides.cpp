@@ -7,7 +7,6 @@
 #include "platform/clock.h"
 #include "platform/errors.h"
 #include "platform/prompter.h"
-#include "platform/vbnum.h"
 #include "velkar/navcalc/frm_tide_options.h"
 #include "velkar/navcalc/nav_env.h"
 
@@ -15,16 +14,11 @@ namespace Tides {
 
 using NavCalc::kDegToRad;
 using NavCalc::kRadToDeg;
+using NavCalc::WholeDegrees360;
 
 namespace {
 State g_state;
 std::shared_ptr<TideStreamSource> g_source;
-
-float WholeDegrees360(double value) {
-  double r = std::fmod(Vb::RoundEven(value), 360.0);
-  if (r < 0) r += 360.0;
-  return static_cast<float>(r);
-}
 }  // namespace
 
 State& S() { return g_state; }
@@ -106,7 +100,7 @@ void AddTideVector(float& course, float& speed, float set, float drift) {
   const bool setToLeft = WholeDegrees360(static_cast<double>(set) - course + 360.0) >= 180.0f;
   const double turned = setToLeft ? static_cast<double>(course) - angle
                                   : static_cast<double>(course) + angle;
-  course = WholeDegrees360(turned + 360.0);
+  course = static_cast<float>(WholeDegrees360(turned + 360.0));
   speed = r;
 }
 

@@ -295,8 +295,9 @@ TEST_F(UiSmallDialogs, PathFormsTags) {
     return [b](Common::DialogForm& f) { f.findChild<QPushButton*>(b)->click(); };
   };
   auto close = [](Common::DialogForm& f) { f.close(); };
+  auto escape = [](Common::DialogForm& f) { f.reject(); };
   const Case cases[] = {{"OK", click("ComOK"), ""}, {"Cancel", click("ComCancel"), "Cancel"},
-                        {"close", close, "Cancel"}};
+                        {"close", close, "Cancel"}, {"Escape", escape, "Cancel"}};
   for (const Case& c : cases) {
     Common::FrmPaths paths;
     c.act(paths);
@@ -304,7 +305,15 @@ TEST_F(UiSmallDialogs, PathFormsTags) {
     Common::FrmCDPaths cd;
     c.act(cd);
     EXPECT_EQ(cd.Tag(), c.tag) << "FrmCDPaths " << c.name;
+    Common::FrmBrowse browse;
+    c.act(browse);
+    EXPECT_EQ(browse.Tag(), c.tag) << "FrmBrowse " << c.name;
   }
+  // A form without the Cancel/OK pair closes as any dialog: no Tag.
+  Common::FrmProblems problems;
+  problems.close();
+  problems.reject();
+  EXPECT_EQ(problems.Tag(), "");
 }
 
 TEST_F(UiSmallDialogs, ChartErrorsShownOnlyWithLines) {

@@ -16,6 +16,7 @@
 #include "platform/prompter.h"
 #include "platform/text.h"
 #include "platform/vbnum.h"
+#include "velkar/foundation/gen_funcs.h"
 #include "velkar/foundation/globals.h"
 #include "velkar/foundation/ui/dialog_form.h"
 
@@ -56,8 +57,6 @@ class SelectAllFilter : public QObject {
     return false;
   }
 };
-
-const double kDegToRad = 0.017453292519944444;
 
 }  // namespace
 
@@ -103,7 +102,8 @@ void SelectAllOnFocus(QLineEdit* box) {
 
 void DrawArrowHead(QPainter& dc, float heading, int x, int y, int length) {
   for (double turn : {135.0, 225.0}) {
-    const double a = std::fmod(Vb::RoundEven(static_cast<double>(heading) + turn), 360.0) * kDegToRad;
+    const double a =
+        std::fmod(Vb::RoundEven(static_cast<double>(heading) + turn), 360.0) * GenFuncs::kDegToRad;
     const int ex = static_cast<int>(Vb::RoundEven(x + length * std::sin(a)));
     const int ey = static_cast<int>(Vb::RoundEven(y - length * std::cos(a)));
     dc.drawLine(x, y, ex, ey);

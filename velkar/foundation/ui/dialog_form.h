@@ -11,6 +11,9 @@
 #include <QDialog>
 #include <QRect>
 #include <string>
+#include <utility>
+
+class QPushButton;
 
 namespace Common {
 
@@ -29,14 +32,28 @@ class DialogForm : public QDialog {
   static QRect Twips(int left, int top, int width, int height);
   static int Px(int twips);
 
+  // Escape: as the close box (see AddCancelOk).
+  void reject() override;
+
  protected:
   // Centres the form over the main window and gives it the program icon.
   void StandardLoad();
   // Fixed size from twips.
   void SetFormSize(int widthTwips, int heightTwips);
 
+  // The Cancel and OK buttons of the path and browse dialogs, 1200 twips wide
+  // and `height` high at `top`: "ComCancel" (never the default button) at
+  // `cancelLeft`, then "ComOK" (the default button) at `okLeft`. From then on
+  // Cancel, Escape and the close box all set the Tag "Cancel" and hide the
+  // form; what OK does is the form's own choice. Returns {Cancel, OK}.
+  std::pair<QPushButton*, QPushButton*> AddCancelOk(int cancelLeft, int okLeft, int top,
+                                                    int height = 375);
+
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   std::string m_tag;
+  bool m_cancelOnClose = false;
 };
 
 }  // namespace Common

@@ -21,6 +21,10 @@ std::vector<QString> SystemVolumes() {
   return out;
 }
 
+// A path made absolute (against the current folder) and clean, as every list
+// keeps its paths.
+QString CleanAbsolute(const QString& path) { return QDir::cleanPath(QDir(path).absolutePath()); }
+
 std::filesystem::path Native(const QString& path) {
   return std::filesystem::path(path.toStdString());
 }
@@ -51,7 +55,7 @@ std::vector<QString> Volumes() {
 }
 
 QString VolumeOf(const QString& path) {
-  const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+  const QString clean = CleanAbsolute(path);
   QString best = QStringLiteral("/");
   for (const QString& v : Volumes()) {
     const bool holds = clean == v || v == QStringLiteral("/") || clean.startsWith(v + '/');
@@ -98,7 +102,7 @@ DirListBox::DirListBox(QWidget* parent) : QListWidget(parent) {
 }
 
 void DirListBox::SetPath(const QString& path) {
-  const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+  const QString clean = CleanAbsolute(path);
   const bool changed = clean != m_path;
   m_path = clean;
   Fill();
@@ -128,7 +132,7 @@ void DirListBox::Fill() {
 FileListBox::FileListBox(QWidget* parent) : QListWidget(parent) {}
 
 void FileListBox::SetPath(const QString& path) {
-  m_path = QDir::cleanPath(QDir(path).absolutePath());
+  m_path = CleanAbsolute(path);
   Fill();
 }
 

@@ -1,9 +1,9 @@
 #include "velkar/foundation/ui/frm_browse.h"
 
-#include <QCloseEvent>
 #include <QFont>
 #include <QLabel>
 #include <QPushButton>
+#include <tuple>
 
 #include "platform/errors.h"
 #include "platform/prompter.h"
@@ -55,31 +55,16 @@ FrmBrowse::FrmBrowse(QWidget* parent) : DialogForm(parent) {
   m_file->SetPath(m_dir->Path());
   m_drive->RestoreDrive(m_dir->Path());
 
-  m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-  m_cancel->setObjectName(QStringLiteral("ComCancel"));
-  m_cancel->setGeometry(Twips(4440, 3600, 1200, 360));
-  m_cancel->setAutoDefault(false);
-  m_ok = new QPushButton(QStringLiteral("OK"), this);
-  m_ok->setObjectName(QStringLiteral("ComOK"));
-  m_ok->setGeometry(Twips(5880, 3600, 1200, 360));
-  m_ok->setDefault(true);
+  std::tie(m_cancel, m_ok) = AddCancelOk(4440, 5880, 3600, 360);
 
   connect(m_drive, &DriveListBox::DriveChanged, this, &FrmBrowse::DriveChanged);
   connect(m_dir, &DirListBox::PathChanged, m_file, &FileListBox::SetPath);
   connect(m_ok, &QPushButton::clicked, this, &QWidget::hide);
-  connect(m_cancel, &QPushButton::clicked, this, [this] { CancelForm(this); });
 
   CentreForm(this);
   CentreFormWithIcon(this);
 }
 
 void FrmBrowse::DriveChanged(const QString& drive) { FollowDrive(m_drive, m_dir, drive); }
-
-void FrmBrowse::closeEvent(QCloseEvent* event) {
-  event->ignore();
-  CancelForm(this);
-}
-
-void FrmBrowse::reject() { CancelForm(this); }
 
 }  // namespace Common

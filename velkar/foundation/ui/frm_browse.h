@@ -26,10 +26,6 @@ class FrmBrowse : public DialogForm {
   QPushButton* ComCancel() const { return m_cancel; }
   QPushButton* ComOK() const { return m_ok; }
 
- protected:
-  void closeEvent(QCloseEvent* event) override;
-  void reject() override;
-
  private:
   void DriveChanged(const QString& drive);
   QLabel* m_labPrompt;

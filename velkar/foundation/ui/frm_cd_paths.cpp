@@ -1,10 +1,9 @@
 #include "velkar/foundation/ui/frm_cd_paths.h"
 
-#include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <tuple>
 
-#include "velkar/foundation/ui/common.h"
 #include "velkar/foundation/ui/folder_lists.h"
 
 namespace Common {
@@ -28,25 +27,9 @@ FrmCDPaths::FrmCDPaths(QWidget* parent) : DialogForm(parent) {
   m_update->setObjectName(QStringLiteral("UpdateCDDrive"));
   m_update->setGeometry(Twips(120, 1560, 2535, 315));
 
-  m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-  m_cancel->setObjectName(QStringLiteral("ComCancel"));
-  m_cancel->setGeometry(Twips(120, 2280, 1200, 375));
-  m_cancel->setAutoDefault(false);
-  m_ok = new QPushButton(QStringLiteral("OK"), this);
-  m_ok->setObjectName(QStringLiteral("ComOK"));
-  m_ok->setGeometry(Twips(1440, 2280, 1200, 375));
-  m_ok->setDefault(true);
-
+  std::tie(m_cancel, m_ok) = AddCancelOk(120, 1440, 2280);
   connect(m_ok, &QPushButton::clicked, this, &QWidget::hide);
-  connect(m_cancel, &QPushButton::clicked, this, [this] { CancelForm(this); });
   StandardLoad();
 }
-
-void FrmCDPaths::closeEvent(QCloseEvent* event) {
-  event->ignore();
-  CancelForm(this);
-}
-
-void FrmCDPaths::reject() { CancelForm(this); }
 
 }  // namespace Common

@@ -20,10 +20,6 @@ class FrmCDPaths : public DialogForm {
   QPushButton* ComCancel() const { return m_cancel; }
   QPushButton* ComOK() const { return m_ok; }
 
- protected:
-  void closeEvent(QCloseEvent* event) override;
-  void reject() override;
-
  private:
   DriveListBox* m_chart;
   DriveListBox* m_update;

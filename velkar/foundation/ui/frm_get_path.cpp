@@ -1,9 +1,9 @@
 #include "velkar/foundation/ui/frm_get_path.h"
 
-#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <tuple>
 
 #include "platform/errors.h"
 #include "platform/prompter.h"
@@ -36,18 +36,10 @@ FrmGetPath::FrmGetPath(QWidget* parent) : DialogForm(parent) {
   m_browse->setObjectName(QStringLiteral("ComBrowse"));
   m_browse->setGeometry(Twips(120, 1560, 1200, 375));
   m_browse->setAutoDefault(false);
-  m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-  m_cancel->setObjectName(QStringLiteral("ComCancel"));
-  m_cancel->setGeometry(Twips(3000, 1560, 1200, 375));
-  m_cancel->setAutoDefault(false);
-  m_ok = new QPushButton(QStringLiteral("OK"), this);
-  m_ok->setObjectName(QStringLiteral("ComOK"));
-  m_ok->setGeometry(Twips(4320, 1560, 1200, 375));
-  m_ok->setDefault(true);
+  std::tie(m_cancel, m_ok) = AddCancelOk(3000, 4320, 1560);
 
   connect(m_browse, &QPushButton::clicked, this, &FrmGetPath::Browse);
   connect(m_ok, &QPushButton::clicked, this, &FrmGetPath::Ok);
-  connect(m_cancel, &QPushButton::clicked, this, [this] { CancelForm(this); });
   StandardLoad();
 }
 
@@ -72,12 +64,5 @@ void FrmGetPath::Ok() {
                                    Globals::S().ProgramTitle);
   });
 }
-
-void FrmGetPath::closeEvent(QCloseEvent* event) {
-  event->ignore();
-  CancelForm(this);
-}
-
-void FrmGetPath::reject() { CancelForm(this); }
 
 }  // namespace Common

@@ -32,10 +32,6 @@ class FrmGetPath : public DialogForm {
   int FilterIndex = 0;
   std::string DefaultExt;
 
- protected:
-  void closeEvent(QCloseEvent* event) override;
-  void reject() override;
-
  private:
   void Browse();
   void Ok();

@@ -23,10 +23,6 @@ class FrmPaths : public DialogForm {
   QPushButton* ComCancel() const { return m_cancel; }
   QPushButton* ComOK() const { return m_ok; }
 
- protected:
-  void closeEvent(QCloseEvent* event) override;
-  void reject() override;
-
  private:
   DriveListBox* m_drive;
   DirListBox* m_dir;

@@ -73,8 +73,6 @@ QImage DrawnIcon(int index) {
   return img;
 }
 
-double RoundHalfEven(double v) { return Vb::RoundEven(v); }
-
 bool IsBreak(char c) {
   switch (c) {
     case ' ': case '.': case ',': case ':': case ';': case '!': case '?': case '-': case '\'':
@@ -325,7 +323,7 @@ bool PrintPageFrame(bool newPage) {
 
   double t = pr.TextHeight("X");
   const double u = pr.ScaleWidth() / 108.0;
-  const double f = RoundHalfEven(pr.ScaleHeight() - t);
+  const double f = Vb::RoundEven(pr.ScaleHeight() - t);
 
   pr.SetDrawWidth(2);
   pr.Line(u, f - t / 10, pr.ScaleWidth() - u, f - t / 10, black);
@@ -342,14 +340,14 @@ bool PrintPageFrame(bool newPage) {
   if (caps.Has(Platform::DeviceCaps::BitBlt)) {
     pr.SetScaleMode(PrinterObject::Pixels);
     const double t10 = pr.TextHeight("X");
-    const double v = RoundHalfEven(0.5 * t10);
-    const double h = RoundHalfEven(5 * t10);
-    const double logoLeft = RoundHalfEven(pr.TextWidth("XX"));
+    const double v = Vb::RoundEven(0.5 * t10);
+    const double h = Vb::RoundEven(5 * t10);
+    const double logoLeft = Vb::RoundEven(pr.TextWidth("XX"));
     const QImage logo = Logo();
-    const double w = RoundHalfEven(h / logo.height() * (static_cast<double>(caps.dpiY) / caps.dpiX) *
-                                   logo.width());
+    const double w = Vb::RoundEven(h / logo.height() *
+                                   (static_cast<double>(caps.dpiY) / caps.dpiX) * logo.width());
     SetArial(pr, 24, true);
-    const double x = RoundHalfEven(pr.TextWidth("XXX") + w);
+    const double x = Vb::RoundEven(pr.TextWidth("XXX") + w);
     pr.CurrentY = 0.25 * pr.TextHeight("X") + v;
     pr.CurrentX = x;
     pr.Print(Globals::S().ProgramTitle);

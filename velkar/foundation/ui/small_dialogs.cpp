@@ -8,9 +8,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRegularExpression>
 
 #include "platform/errors.h"
+#include "platform/fs.h"
 #include "platform/prompter.h"
 #include "platform/text.h"
 #include "platform/vbnum.h"
@@ -44,8 +44,8 @@ int RoundInt(double v) { return static_cast<int>(Vb::RoundEven(v)); }
 void LayoutTwoChoices(FrmTwoChoices& form, const std::string& message) {
   const QFontMetrics metrics(form.font());
   int widest = 0;
-  for (const QString& line : Q(message).split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
-    widest = std::max(widest, metrics.horizontalAdvance(line));
+  for (const std::string& line : Platform::Fs::SplitLines(message))
+    widest = std::max(widest, metrics.horizontalAdvance(Q(line)));
   const int t = RoundInt(widest * 1.1);
   const int f = std::max(250, t + 4);
   QPushButton* com1 = form.Com1();
@@ -103,8 +103,8 @@ std::string ShowFrmBrowse(const BrowseRequest& request) {
     form.File1()->SetPattern(Q(request.Pattern));
     // A start folder that cannot be entered leaves the lists where they are.
     const QString start = CheckFolder(request.Path) == 0 ? Q(request.Path) : QString();
+    // The file list follows the folder list (PathChanged).
     form.Dir1()->SetPath(start.isEmpty() ? QDir::currentPath() : start);
-    form.File1()->SetPath(form.Dir1()->Path());
     if (!start.isEmpty()) form.Drive1()->RestoreDrive(start);
     Platform::GetPrompter().ShowModal(&form, "FrmBrowse");
     if (form.Tag() == "Cancel") return;

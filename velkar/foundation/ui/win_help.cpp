@@ -25,10 +25,6 @@ bool HelpFileSet(const std::filesystem::path& helpFile) {
   return false;
 }
 
-std::string Cp1252(const std::filesystem::path& p) {
-  return Platform::Text::ToCp1252(QString::fromStdString(p.string()));
-}
-
 }  // namespace
 
 void SetHelpContext(QWidget* widget, int context) {
@@ -73,7 +69,8 @@ bool WinHelp(QWidget* window, const std::filesystem::path& helpFile, int command
   const std::filesystem::path page = HelpPage(helpFile, command, data);
   std::error_code ec;
   if (page.empty() || !std::filesystem::is_regular_file(page, ec)) {
-    Platform::GetPrompter().MsgBox("Help is not installed: " + Cp1252(page) + " was not found.",
+    const std::string shown = Platform::Text::Utf8ToCp1252(page.string());
+    Platform::GetPrompter().MsgBox("Help is not installed: " + shown + " was not found.",
                                    Platform::Mb::Exclamation, Globals::S().ProgramTitle);
     return false;
   }
