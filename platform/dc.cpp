@@ -59,6 +59,30 @@ struct Dc::SavedState {
   int textAlign;
   FontSpec font;
   Point current;
+
+  static SavedState Of(const Dc& dc) {
+    return {dc.m_penColour,  dc.m_penWidth,   dc.m_penStyle, dc.m_drawMode,
+            dc.m_brushColour, dc.m_brushStyle, dc.m_hatch,    dc.m_fillMode,
+            dc.m_palette,    dc.m_textColour, dc.m_backColour, dc.m_backMode,
+            dc.m_textAlign,  dc.m_font,       dc.m_current};
+  }
+  void ApplyTo(Dc& dc) const {
+    dc.m_penColour = penColour;
+    dc.m_penWidth = penWidth;
+    dc.m_penStyle = penStyle;
+    dc.m_drawMode = drawMode;
+    dc.m_brushColour = brushColour;
+    dc.m_brushStyle = brushStyle;
+    dc.m_hatch = hatch;
+    dc.m_fillMode = fillMode;
+    dc.m_palette = palette;
+    dc.m_textColour = textColour;
+    dc.m_backColour = backColour;
+    dc.m_backMode = backMode;
+    dc.m_textAlign = textAlign;
+    dc.m_font = font;
+    dc.m_current = current;
+  }
 };
 
 Dc::Dc(QImage* image) : m_device(image), m_image(image) { Begin(); }
@@ -119,29 +143,11 @@ int Dc::Height() const { return m_device ? m_device->height() : 0; }
 int Dc::DpiX() const { return m_device ? m_device->logicalDpiX() : 0; }
 int Dc::DpiY() const { return m_device ? m_device->logicalDpiY() : 0; }
 
-void Dc::CopyStateFrom(const Dc& other) {
-  m_penColour = other.m_penColour;
-  m_penWidth = other.m_penWidth;
-  m_penStyle = other.m_penStyle;
-  m_drawMode = other.m_drawMode;
-  m_brushColour = other.m_brushColour;
-  m_brushStyle = other.m_brushStyle;
-  m_hatch = other.m_hatch;
-  m_fillMode = other.m_fillMode;
-  m_palette = other.m_palette;
-  m_textColour = other.m_textColour;
-  m_backColour = other.m_backColour;
-  m_backMode = other.m_backMode;
-  m_textAlign = other.m_textAlign;
-  m_font = other.m_font;
-  m_current = other.m_current;
-}
+void Dc::CopyStateFrom(const Dc& other) { SavedState::Of(other).ApplyTo(*this); }
 
 int Dc::Save() {
   if (!IsValid()) return 0;
-  m_saved.push_back({m_penColour, m_penWidth, m_penStyle, m_drawMode, m_brushColour, m_brushStyle,
-                     m_hatch, m_fillMode, m_palette, m_textColour, m_backColour, m_backMode,
-                     m_textAlign, m_font, m_current});
+  m_saved.push_back(SavedState::Of(*this));
   m_painter->save();
   return static_cast<int>(m_saved.size());
 }
@@ -151,24 +157,9 @@ bool Dc::Restore(int level) {
   const int target = level < 0 ? depth + level : level - 1;  // depth to keep
   if (!IsValid() || level == 0 || target < 0 || target >= depth) return false;
   while (static_cast<int>(m_saved.size()) > target) {
-    const SavedState s = m_saved.back();
+    m_saved.back().ApplyTo(*this);
     m_saved.pop_back();
     m_painter->restore();
-    m_penColour = s.penColour;
-    m_penWidth = s.penWidth;
-    m_penStyle = s.penStyle;
-    m_drawMode = s.drawMode;
-    m_brushColour = s.brushColour;
-    m_brushStyle = s.brushStyle;
-    m_hatch = s.hatch;
-    m_fillMode = s.fillMode;
-    m_palette = s.palette;
-    m_textColour = s.textColour;
-    m_backColour = s.backColour;
-    m_backMode = s.backMode;
-    m_textAlign = s.textAlign;
-    m_font = s.font;
-    m_current = s.current;
   }
   return true;
 }
@@ -194,10 +185,16 @@ uint32_t Dc::Resolve(ColourRef colour) const {
   return ToQRgb(colour & 0x00FFFFFFu);
 }
 
+// The colour a pen or brush draws with in a draw mode: Black and White draw
+// their own colour, Not draws white (which the mode's xor makes an inversion).
+static QColor ModeColour(uint32_t rgb, DrawMode mode) {
+  if (mode == DrawMode::Black) return Qt::black;
+  if (mode == DrawMode::White || mode == DrawMode::Not) return Qt::white;
+  return QColor::fromRgb(rgb);
+}
+
 void Dc::ApplyPen() {
-  QColor colour = QColor::fromRgb(Resolve(m_penColour));
-  if (m_drawMode == DrawMode::Black) colour = Qt::black;
-  if (m_drawMode == DrawMode::White || m_drawMode == DrawMode::Not) colour = Qt::white;
+  const QColor colour = ModeColour(Resolve(m_penColour), m_drawMode);
   if (m_penStyle == PenStyle::Null) {
     m_painter->setPen(Qt::NoPen);
     return;
@@ -216,9 +213,7 @@ void Dc::ApplyPen() {
 }
 
 void Dc::ApplyBrush() {
-  QColor colour = QColor::fromRgb(Resolve(m_brushColour));
-  if (m_drawMode == DrawMode::Black) colour = Qt::black;
-  if (m_drawMode == DrawMode::White || m_drawMode == DrawMode::Not) colour = Qt::white;
+  const QColor colour = ModeColour(Resolve(m_brushColour), m_drawMode);
   switch (m_brushStyle) {
     case BrushStyle::Solid:
       m_painter->setBrush(colour);

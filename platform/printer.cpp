@@ -72,6 +72,14 @@ void ReadSettings(const QPrinter& printer, PrintSettings& s) {
   }
 }
 
+// Removes an unfinished document's temporary file, if any, and forgets it.
+void DiscardTempFile(std::string& path) {
+  if (path.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove(path, ec);
+  path.clear();
+}
+
 }  // namespace
 
 DeviceCaps CapsOf(const QPrinter& printer) {
@@ -150,11 +158,7 @@ bool Printer::StartDoc(const std::string& documentName) {
   m_dc = std::make_unique<Dc>(static_cast<QPaintDevice*>(m_printer.get()));
   if (!m_dc->IsValid()) {
     m_dc.reset();
-    if (!m_tempFile.empty()) {
-      std::error_code ec;
-      std::filesystem::remove(m_tempFile, ec);
-      m_tempFile.clear();
-    }
+    DiscardTempFile(m_tempFile);
     return false;
   }
   m_inDoc = true;
@@ -188,11 +192,12 @@ bool Printer::EndDoc() {
   if (!m_tempFile.empty()) {
     std::error_code ec;
     if (ok) std::filesystem::rename(m_tempFile, m_settings.outputFile, ec);
-    if (!ok || ec) {
+    if (ok && !ec) {
+      m_tempFile.clear();
+    } else {
       ok = false;
-      std::filesystem::remove(m_tempFile, ec);
+      DiscardTempFile(m_tempFile);
     }
-    m_tempFile.clear();
   }
   return ok;
 }
@@ -203,11 +208,7 @@ void Printer::Abort() {
   m_dc.reset();
   m_inDoc = false;
   m_inPage = false;
-  if (!m_tempFile.empty()) {
-    std::error_code ec;
-    std::filesystem::remove(m_tempFile, ec);
-    m_tempFile.clear();
-  }
+  DiscardTempFile(m_tempFile);
 }
 
 // ---- FakePrintDevice ----

@@ -17,11 +17,6 @@ const char kSep[] = {'\x0B', '\x0D', '\x0A'};
 
 std::string Sep() { return std::string(kSep, 3); }
 
-std::string Trimmed(const std::string& text) {
-    std::size_t b = text.find_first_not_of(' '), e = text.find_last_not_of(' ');
-    return b == std::string::npos ? "" : text.substr(b, e - b + 1);
-}
-
 int RoundHalfAway(double v) { return v <= 0 ? static_cast<int>(v - 0.5) : static_cast<int>(v + 0.5); }
 
 std::string ShiftText(double minutes) {
@@ -48,13 +43,34 @@ std::string ChartHeaderPath(const std::string& number) {
     return "raschts\\" + digits.substr(0, 3) + "\\" + n + "\\" + n + ".HDR";
 }
 
-std::string NativeChartFolder(const std::string& root, const std::string& number) {
-    std::string rel = ChartHeaderPath(number);
-    if (rel.empty()) throw std::invalid_argument("empty chart number");
-    std::string native = rel.substr(0, rel.find_last_of('\\') + 1);
+namespace {
+
+// The header's relative path with '/' separators.
+std::string NativeHeaderPath(const std::string& number) {
+    std::string native = ChartHeaderPath(number);
+    if (native.empty()) throw std::invalid_argument("empty chart number");
     for (char& ch : native)
         if (ch == '\\') ch = '/';
-    return JoinPath(root, native);
+    return native;
+}
+
+}  // namespace
+
+std::string NativeChartFolder(const std::string& root, const std::string& number) {
+    const std::string native = NativeHeaderPath(number);
+    return JoinPath(root, native.substr(0, native.find_last_of('/') + 1));
+}
+
+std::string NativeFileBase(const std::string& root, const std::string& number) {
+    const std::string native = NativeHeaderPath(number);
+    return JoinPath(root, native.substr(0, native.size() - 3));
+}
+
+void AppendIndexEntry(Bytes& index, int column, int row, std::size_t length, std::uint32_t offset) {
+    index.push_back(static_cast<std::uint8_t>(column));
+    index.push_back(static_cast<std::uint8_t>(row));
+    AppendU16(index, static_cast<unsigned>(length));
+    AppendU32(index, offset);
 }
 
 std::string PlanSuffix(char letter, int index) { return letter + FormatZeroPadded(index, 2); }
@@ -331,10 +347,7 @@ EncodedRaster EncodeRaster(const QImage& image, int columns, int rows, const Dec
             auto it = coding.find(number);
             Bytes stream = EncodeTile(CutTile(image, column, row), table,
                                       it == coding.end() ? defaultCoding : it->second, typesUsed);
-            r.index.push_back(static_cast<std::uint8_t>(column));
-            r.index.push_back(static_cast<std::uint8_t>(row));
-            AppendU16(r.index, static_cast<unsigned>(stream.size()));
-            AppendU32(r.index, offset);
+            AppendIndexEntry(r.index, column, row, stream.size(), offset);
             offset += static_cast<std::uint32_t>(stream.size());
             r.raster.insert(r.raster.end(), stream.begin(), stream.end());
             r.tiles.push_back(std::move(stream));
@@ -383,14 +396,14 @@ DecodeTable FullTableOf(const ChartDescription& chart) {
 }
 
 std::vector<Bytes> EncodeFullTiles(const ChartDescription& chart, const DecodeTable& table, int& columns, int& rows) {
-    columns = (chart.image.width() + TileSize - 1) / TileSize;
-    rows = (chart.image.height() + TileSize - 1) / TileSize;
+    columns = TilesFor(chart.image.width());
+    rows = TilesFor(chart.image.height());
     return EncodeRaster(chart.image, columns, rows, table, chart.tileCoding, chart.defaultCoding, nullptr).tiles;
 }
 
 WrittenChart WriteChart(const ChartDescription& chart, const std::string& root) {
-    const std::string number = Trimmed(chart.number);
-    if (number.empty() || chart.number.size() > 8) throw std::invalid_argument("chart number of 1 to 8 characters");
+    if (ChartHeaderPath(chart.number).empty() || chart.number.size() > 8)
+        throw std::invalid_argument("chart number of 1 to 8 characters");
     if (chart.plans.empty() || chart.plans.size() > 12) throw std::invalid_argument("a chart has 1 to 12 plans");
     if (chart.image.isNull() || chart.image.format() != QImage::Format_Indexed8)
         throw std::invalid_argument("the chart picture must be an Indexed8 image");
@@ -408,17 +421,17 @@ WrittenChart WriteChart(const ChartDescription& chart, const std::string& root) 
     WrittenChart w;
     w.relativeHeaderPath = ChartHeaderPath(chart.number);
     w.folder = NativeChartFolder(root, chart.number);
-    const std::string base = JoinPath(w.folder, number + ".");
+    const std::string base = NativeFileBase(root, chart.number);
     w.headerPath = base + "HDR";
     w.headerLineLength = 38 + 2;
 
     const QImage low = LowResolutionImage(chart);
     if (low.format() != QImage::Format_Indexed8) throw std::invalid_argument("the overview must be an Indexed8 image");
     checkColours(low, "the overview picture");
-    w.fullColumns = (chart.image.width() + TileSize - 1) / TileSize;
-    w.fullRows = (chart.image.height() + TileSize - 1) / TileSize;
-    w.lowColumns = (low.width() + TileSize - 1) / TileSize;
-    w.lowRows = (low.height() + TileSize - 1) / TileSize;
+    w.fullColumns = TilesFor(chart.image.width());
+    w.fullRows = TilesFor(chart.image.height());
+    w.lowColumns = TilesFor(low.width());
+    w.lowRows = TilesFor(low.height());
     if (w.fullColumns > 255 || w.fullRows > 255 || w.lowColumns > 99 || w.lowRows > 99)
         throw std::invalid_argument("chart picture too large for the tile layout");
 

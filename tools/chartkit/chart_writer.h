@@ -6,6 +6,13 @@
 namespace ChartKit {
 
 std::string PlanSuffix(char letter, int index);   // "P01", "N00"
+// The path of the set's files below root less their extension, as the header's
+// relative path names them: "<root>/raschts/040/4000/4000.".
+std::string NativeFileBase(const std::string& root, const std::string& number);
+// Tiles needed to cover a number of pixels.
+inline int TilesFor(int pixels) { return (pixels + TileSize - 1) / TileSize; }
+// One tile index entry: column, row, code stream length and its offset in the raster.
+void AppendIndexEntry(Bytes& index, int column, int row, std::size_t length, std::uint32_t offset);
 // The issue date a file of the set carries: its override, else the expected date.
 std::string IssueDateFor(const ChartDescription& chart, const std::string& suffix);
 // The issue date the catalogue expects of a file (overrides make files disagree).

@@ -282,6 +282,11 @@ struct WrittenChart {
     std::uint32_t indexCrc = 0;            // check value of the .CHI
     DecodeTable fullTable, lowTable;
     std::array<int, 8> typesUsed{};        // code types used over all full-resolution tiles
+
+    // The path of another file of the set, by its extension: File("CHR").
+    std::string File(const std::string& suffix) const {
+        return headerPath.substr(0, headerPath.size() - 3) + suffix;
+    }
 };
 
 // The relative header path of a chart number, with backslashes, e.g.
@@ -370,6 +375,17 @@ void WriteCdMarker(const std::string& folder, const std::string& fileName,
                    const std::string& kind);
 // The weekly marker for a chart folder: name "WK<ww>_<yy>", kind "HCRF_B".
 void WriteWeeklyMarker(const std::string& chartFolder, int week, int year2, const std::string& issueDate);
+
+// ---------------------------------------------------------------- sample chart
+
+// A small plain chart for tests and tools: deep sea, land over the left third, a
+// shallow patch below and right of the centre, and black north-south lines every
+// 400 pixels from x 64. One plan (1:25,000) per title, each a single Mercator
+// zone over the whole picture with 50N 1W at its centre. Callers that need more
+// in the picture paint over `image` with PaintIndexed.
+ChartDescription SampleChart(const std::string& number, int width, int height,
+                             const std::vector<std::string>& planTitles = {"Sample"},
+                             double pixelsPerNm = 200);
 
 // ---------------------------------------------------------------- demo
 

@@ -437,6 +437,22 @@ std::string PassageLog() {
     return log;
 }
 
+// A panel of the demo chart: one zone over its frame, on European 1950.
+PlanDescription DemoPanel(const std::string& title, int scale, const Projection& projection,
+                          const QRect& panel) {
+    PlanDescription plan;
+    plan.title = title;
+    plan.scale = scale;
+    plan.horizontalDatum = "EUR";
+    plan.verticalDatum = "11";
+    ZoneDescription zone;
+    zone.projection = projection;
+    zone.border = PanelBorder(projection, panel);
+    zone.wgs84ShiftMinutes = kShift;
+    plan.zones.push_back(zone);
+    return plan;
+}
+
 }  // namespace
 
 ChartDescription DemoChart() {
@@ -453,28 +469,9 @@ ChartDescription DemoChart() {
     c.latestNotice = "202604711";
     c.notices = {"202601234", "202604711"};
 
-    PlanDescription main;
-    main.title = c.title;
-    main.scale = 60000;
-    main.horizontalDatum = "EUR";
-    main.verticalDatum = "11";
-    ZoneDescription z0;
-    z0.projection = MainProjection();
-    z0.border = PanelBorder(z0.projection, kNeatline);
-    z0.wgs84ShiftMinutes = kShift;
-    z0.checkPoints = {{FromNm(-2.0, -2.0), std::nullopt}, {FromNm(1.0, 2.0), std::nullopt}};
-    main.zones.push_back(z0);
-
-    PlanDescription harbour;
-    harbour.title = "PORT ALDER";
-    harbour.scale = 20000;
-    harbour.horizontalDatum = "EUR";
-    harbour.verticalDatum = "11";
-    ZoneDescription z1;
-    z1.projection = InsetProjection();
-    z1.border = PanelBorder(z1.projection, kInset);
-    z1.wgs84ShiftMinutes = kShift;
-    harbour.zones.push_back(z1);
+    PlanDescription main = DemoPanel(c.title, 60000, MainProjection(), kNeatline);
+    main.zones[0].checkPoints = {{FromNm(-2.0, -2.0), std::nullopt}, {FromNm(1.0, 2.0), std::nullopt}};
+    const PlanDescription harbour = DemoPanel("PORT ALDER", 20000, InsetProjection(), kInset);
     c.plans = {main, harbour};
 
     c.notes = {{{QRect(120, 110, 700, 300), "YY"},

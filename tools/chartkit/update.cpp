@@ -28,10 +28,8 @@ WrittenUpdate WriteUpdate(const ChartDescription& before, const ChartDescription
 
     Bytes index, raster;
     for (int t : u.tiles) {
-        index.push_back(static_cast<std::uint8_t>(t % columns));
-        index.push_back(static_cast<std::uint8_t>(t / columns));
-        AppendU16(index, static_cast<unsigned>(newTiles[t].size()));
-        AppendU32(index, static_cast<std::uint32_t>(raster.size()));
+        AppendIndexEntry(index, t % columns, t / columns, newTiles[t].size(),
+                         static_cast<std::uint32_t>(raster.size()));
         raster.insert(raster.end(), newTiles[t].begin(), newTiles[t].end());
     }
     AppendU32(index, Crc32(index));
@@ -50,21 +48,16 @@ WrittenUpdate WriteUpdate(const ChartDescription& before, const ChartDescription
             ++next;
         }
         const Bytes& stream = carried ? newTiles[t] : oldTiles[t];
-        mergedIndex.push_back(static_cast<std::uint8_t>(t % columns));
-        mergedIndex.push_back(static_cast<std::uint8_t>(t / columns));
-        AppendU16(mergedIndex, static_cast<unsigned>(stream.size()));
-        AppendU32(mergedIndex, offset);
+        AppendIndexEntry(mergedIndex, t % columns, t / columns, stream.size(), offset);
         offset += static_cast<std::uint32_t>(stream.size());
         mergedRaster.insert(mergedRaster.end(), stream.begin(), stream.end());
     }
     u.mergedIndexCrc = Crc32(mergedIndex);
     u.mergedRasterCrc = Crc32(mergedRaster);
 
-    const std::string folder = NativeChartFolder(root, before.number);
-    std::string number = before.number;
-    while (!number.empty() && number.back() == ' ') number.pop_back();
-    u.indexPath = JoinPath(folder, number + ".UPI");
-    u.rasterPath = JoinPath(folder, number + ".UPR");
+    const std::string base = NativeFileBase(root, before.number);
+    u.indexPath = base + "UPI";
+    u.rasterPath = base + "UPR";
     WriteBytes(u.indexPath, index);
     WriteBytes(u.rasterPath, raster);
     return u;

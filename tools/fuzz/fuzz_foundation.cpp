@@ -12,17 +12,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string_view input = Fuzz::Bytes(data, size);
-  std::vector<std::string> f;
-  size_t start = 0;
-  for (int i = 0; i < 2; ++i) {
-    const size_t at = input.find('\0', start);
-    if (at == std::string_view::npos) break;
-    f.emplace_back(input.substr(start, at - start));
-    start = at + 1;
-  }
-  f.emplace_back(input.substr(start));
-  while (f.size() < 3) f.emplace_back();
+  const std::vector<std::string_view> v =
+      Fuzz::Fields(Fuzz::Bytes(data, size), std::string_view("\0", 1), 3);
+  const std::vector<std::string> f(v.begin(), v.end());
   Fuzz::ClearPrompts();
   // None of them may throw: a bad text is "false", a zero position or date.
   std::string lat = f[0], lon = f[1];

@@ -43,6 +43,20 @@ void WriteFile(const std::filesystem::path& file, std::string_view bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+std::vector<std::string_view> Fields(std::string_view input, std::string_view separator, size_t count) {
+  std::vector<std::string_view> fields;
+  size_t start = 0;
+  while (fields.size() + 1 < count) {
+    const size_t at = input.find(separator, start);
+    if (at == std::string_view::npos) break;
+    fields.push_back(input.substr(start, at - start));
+    start = at + separator.size();
+  }
+  fields.push_back(input.substr(start));
+  fields.resize(count);
+  return fields;
+}
+
 void ClearPrompts() {
   if (g_prompter) g_prompter->Clear();
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Fuzz {
 
@@ -28,5 +29,9 @@ void ClearPrompts();
 inline std::string_view Bytes(const uint8_t* data, size_t size) {
   return {reinterpret_cast<const char*>(data), size};
 }
+
+// The input cut at `separator` into exactly `count` fields: the last one holds
+// the rest of the input, separators and all; fields the input lacks are empty.
+std::vector<std::string_view> Fields(std::string_view input, std::string_view separator, size_t count);
 
 }  // namespace Fuzz

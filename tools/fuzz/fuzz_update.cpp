@@ -15,17 +15,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string_view input = Fuzz::Bytes(data, size);
-  std::vector<std::string_view> parts;
-  size_t start = 0;
-  while (parts.size() < 3) {
-    const size_t at = input.find("#--#", start);
-    if (at == std::string_view::npos) break;
-    parts.push_back(input.substr(start, at - start));
-    start = at + 4;
-  }
-  parts.push_back(input.substr(start));
-  while (parts.size() < 4) parts.emplace_back();
+  const std::vector<std::string_view> parts = Fuzz::Fields(Fuzz::Bytes(data, size), "#--#", 4);
   uint8_t checks[8] = {};
   if (parts[3].size() >= 8)
     for (int i = 0; i < 8; ++i) checks[i] = static_cast<uint8_t>(parts[3][parts[3].size() - 8 + i]);

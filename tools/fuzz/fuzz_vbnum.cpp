@@ -13,10 +13,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string_view input = Fuzz::Bytes(data, size);
-  const size_t zero = input.find('\0');
-  const std::string_view text = input.substr(0, zero);
-  const std::string_view pattern = zero == std::string_view::npos ? std::string_view() : input.substr(zero + 1);
+  const std::vector<std::string_view> fields =
+      Fuzz::Fields(Fuzz::Bytes(data, size), std::string_view("\0", 1), 2);
+  const std::string_view text = fields[0], pattern = fields[1];
   Vb::IsNumeric(text);
   double value = 0;
   try {

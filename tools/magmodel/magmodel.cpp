@@ -17,6 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/errors.h"
+#include "platform/fs.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -59,15 +62,11 @@ void WriteModel(const fs::path& file, const std::string& title, int epoch,
           << "\r\n";
     }
   }
-  const fs::path temp = file.string() + ".tmp";
-  {
-    std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-    f << out.str();
-    if (!f.flush()) Fail("cannot write " + temp.string());
+  try {
+    Platform::Fs::AtomicWrite(file, out.str());
+  } catch (const Platform::VbError& e) {
+    Fail("cannot write " + file.string() + ": " + e.description);
   }
-  std::error_code ec;
-  fs::rename(temp, file, ec);
-  if (ec) Fail("cannot write " + file.string());
 }
 
 // The degree of a column: the highest n with a term that is not zero.

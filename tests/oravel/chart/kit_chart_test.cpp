@@ -13,33 +13,18 @@ namespace {
 namespace fs = std::filesystem;
 using KitChartTest = EngineTest;
 
+// The sample chart with many sloping lines and a ring over it, so that its
+// tiles call for every kind of code.
 ChartKit::ChartDescription KitChart(int width, int height, int plans = 1) {
-  ChartKit::ChartDescription recipe;
-  recipe.number = "4321";
-  recipe.image = ChartKit::MakeChartImage(width, height);
+  std::vector<std::string> titles;
+  for (int i = 0; i < plans; ++i) titles.push_back("Plan " + std::to_string(i));
+  ChartKit::ChartDescription recipe = ChartKit::SampleChart("4321", width, height, titles);
   ChartKit::PaintIndexed(recipe.image, [&](QPainter& p) {
-    p.fillRect(0, 0, width, height, ChartKit::Ink(ChartKit::SeaDeep));
-    p.fillRect(0, 0, width / 3, height, ChartKit::Ink(ChartKit::Land));
-    p.fillRect(width / 3, height / 2, width / 4, height / 4, ChartKit::Ink(ChartKit::SeaShallow));
     p.setPen(ChartKit::Ink(ChartKit::Black));
     for (int x = 5; x < width; x += 37) p.drawLine(x, 0, x + height / 3, height - 1);
     p.setPen(ChartKit::Ink(ChartKit::Magenta));
     p.drawEllipse(QPoint(width / 2, height / 2), width / 5, height / 5);
   });
-  for (int i = 0; i < plans; ++i) {
-    ChartKit::PlanDescription plan;
-    plan.title = "Plan " + std::to_string(i);
-    plan.scale = 25000;
-    ChartKit::ZoneDescription zone;
-    zone.projection.reference = {50.0, -1.0};
-    zone.projection.referencePixel = QPointF(width / 2.0, height / 2.0);
-    zone.projection.pixelsPerNm = 200;
-    ChartKit::LatLon nw = zone.projection.ToLatLon(QPointF(0, 0));
-    ChartKit::LatLon se = zone.projection.ToLatLon(QPointF(width - 1, height - 1));
-    zone.border = {nw, {nw.lat, se.lon}, se, {se.lat, nw.lon}};
-    plan.zones.push_back(zone);
-    recipe.plans.push_back(plan);
-  }
   return recipe;
 }
 
@@ -65,13 +50,11 @@ TEST_F(KitChartTest, OpensAndReadsBothResolutions) {
   ASSERT_EQ(OpenChart(w.headerPath.c_str(), &layout, static_cast<int16_t>(w.headerLineLength)), 1);
   EXPECT_NE(Oravel::TheChart().PlanAt(1), nullptr);
   m_window.resize(300, 200);
-  std::string full = w.headerPath.substr(0, w.headerPath.size() - 3) + "CHR";
-  std::string low = w.headerPath.substr(0, w.headerPath.size() - 3) + "LOR";
-  ASSERT_EQ(ReadChart(&m_window, nullptr, full.c_str(), 0), 1);
+  ASSERT_EQ(ReadChart(&m_window, nullptr, w.File("CHR").c_str(), 0), 1);
   ExpectSameColours(ChartKit::ReadChartPicture(w.headerPath, false));
   EXPECT_EQ(Oravel::TheChart().m_chartWidth, 600);
   EXPECT_EQ(Oravel::TheChart().m_chartHeight, 300);
-  ASSERT_EQ(ReadChart(&m_window, nullptr, low.c_str(), 0), 1);
+  ASSERT_EQ(ReadChart(&m_window, nullptr, w.File("LOR").c_str(), 0), 1);
   ExpectSameColours(ChartKit::ReadChartPicture(w.headerPath, true));
 }
 
@@ -83,8 +66,7 @@ TEST_F(KitChartTest, PaletteFilesWithLfLineEndsOpen) {
   ChartKit::WrittenChart w = ChartKit::WriteChart(recipe, MakeDir("kit").string());
   OravelChartTileLayout layout = LayoutOf(recipe, w);
   ASSERT_EQ(OpenChart(w.headerPath.c_str(), &layout, static_cast<int16_t>(w.headerLineLength)), 1);
-  std::string full = w.headerPath.substr(0, w.headerPath.size() - 3) + "CHR";
-  ASSERT_EQ(ReadChart(&m_window, nullptr, full.c_str(), 2), 1);
+  ASSERT_EQ(ReadChart(&m_window, nullptr, w.File("CHR").c_str(), 2), 1);
   const QList<QRgb> night = ChartKit::ToQtColourTable(ChartKit::StandardPalette(2));
   EXPECT_EQ(Oravel::TheChart().m_raster.colorTable(), night);
   const QImage& raster = Oravel::TheChart().m_raster;
@@ -100,8 +82,7 @@ TEST_F(KitChartTest, EveryCodeTypeDecodesAsTheKitEncodedIt) {
   for (int type = 1; type <= 7; ++type) EXPECT_GT(w.typesUsed[type], 0) << "type " << type;
   OravelChartTileLayout layout = LayoutOf(recipe, w);
   ASSERT_EQ(OpenChart(w.headerPath.c_str(), &layout, static_cast<int16_t>(w.headerLineLength)), 1);
-  std::string full = w.headerPath.substr(0, w.headerPath.size() - 3) + "CHR";
-  ASSERT_EQ(ReadChart(&m_window, nullptr, full.c_str(), 0), 1);
+  ASSERT_EQ(ReadChart(&m_window, nullptr, w.File("CHR").c_str(), 0), 1);
   const QImage& raster = Oravel::TheChart().m_raster;
   ASSERT_EQ(raster.size(), recipe.image.size());
   for (int y = 0; y < 128; ++y)

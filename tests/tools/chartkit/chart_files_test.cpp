@@ -3,15 +3,13 @@
 #include "tools/chartkit/chartkit.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <QPainter>
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
+#include "kit_files.h"
 #include "testenv/test_env.h"
 
 namespace {
@@ -19,39 +17,7 @@ namespace {
 using ChartKit::Bytes;
 namespace fs = std::filesystem;
 
-Bytes ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in.good()) << path;
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> Lines(const Bytes& bytes) {
-    std::vector<std::string> lines;
-    std::string cur;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-            lines.push_back(cur);
-            cur.clear();
-            ++i;
-        } else {
-            cur += static_cast<char>(bytes[i]);
-        }
-    }
-    if (!cur.empty()) lines.push_back(cur);
-    return lines;
-}
-
-std::uint32_t Le32(const Bytes& b, std::size_t at) {
-    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (std::uint32_t(b[at + 3]) << 24);
-}
-unsigned Le16(const Bytes& b, std::size_t at) { return b[at] | (b[at + 1] << 8); }
-
-std::uint32_t ZlibCrc(const Bytes& b, std::size_t size) {
-    return static_cast<std::uint32_t>(crc32(crc32(0L, Z_NULL, 0), b.data(), static_cast<uInt>(size)));
-}
-
-// Columns counted from 1, as the formats' tables give them.
-std::string Cols(const std::string& line, int first, int last) { return line.substr(first - 1, last - first + 1); }
+using namespace KitFiles;
 
 // A picture with sea, land, a line and some noise, so every code type finds work.
 QImage TestPicture(int width, int height) {
@@ -167,7 +133,7 @@ TEST_F(ChartKitFiles, ThreeByTwoTileChartHasCheckedIndexAndRaster) {
     EXPECT_NE(raster.pixelIndex(343, 0), 0);
 
     // Header: identification line of 38 characters, fixed columns.
-    const std::vector<std::string> hdr = Lines(ReadAll(folder / "4000.HDR"));
+    const std::vector<std::string> hdr = CrLfLines(ReadText(folder / "4000.HDR"));
     ASSERT_EQ(hdr.size(), 4u);
     EXPECT_EQ(hdr[0].size(), 38u);
     EXPECT_EQ(Cols(hdr[0], 4, 5), "GB");

@@ -3,15 +3,14 @@
 #include "tools/chartkit/chartkit.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
+#include "kit_files.h"
 #include "testenv/test_env.h"
 
 namespace {
@@ -19,33 +18,7 @@ namespace {
 using ChartKit::Bytes;
 namespace fs = std::filesystem;
 
-Bytes ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in.good()) << path;
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-std::string ReadText(const fs::path& path) {
-    Bytes b = ReadAll(path);
-    return std::string(b.begin(), b.end());
-}
-std::vector<std::string> CrLfLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find("\r\n", at);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(at, end - at));
-        at = end + 2;
-    }
-    return lines;
-}
-std::string Cols(const std::string& line, int first, int last) { return line.substr(first - 1, last - first + 1); }
-std::uint32_t Le32(const Bytes& b, std::size_t at) {
-    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (std::uint32_t(b[at + 3]) << 24);
-}
-std::uint32_t ZlibCrc(const Bytes& b, std::size_t from, std::size_t size) {
-    return static_cast<std::uint32_t>(crc32(crc32(0L, Z_NULL, 0), b.data() + from, static_cast<uInt>(size)));
-}
+using namespace KitFiles;
 
 const std::string kSep("\x0B\x0D\x0A", 3);
 
@@ -486,8 +459,8 @@ TEST_F(ChartKitPlans, UpdateMergedAsTheFormatSaysGivesTheAnnouncedCheckValues) {
         ASSERT_EQ(upi.size() / 8, c.tiles.size());
         const Merged m = MergeInOrder(chi, chr, upi, upr);
         EXPECT_EQ(m.entriesTaken, c.mergedTiles.size());
-        EXPECT_EQ(ZlibCrc(m.raster, 0, m.raster.size()), u.mergedRasterCrc);
-        EXPECT_EQ(ZlibCrc(m.index, 0, m.index.size()), u.mergedIndexCrc);
+        EXPECT_EQ(ZlibCrc(m.raster, m.raster.size()), u.mergedRasterCrc);
+        EXPECT_EQ(ZlibCrc(m.index, m.index.size()), u.mergedIndexCrc);
         EXPECT_NE(u.mergedRasterCrc, w.rasterCrc);
     }
 }
@@ -506,9 +479,9 @@ TEST_F(ChartKitPlans, FaultOptionsDamageOnlyWhatTheyName) {
     EXPECT_EQ(hdr.find('\r'), std::string::npos);
     EXPECT_EQ(hdr[38], '\n');
     const Bytes chr = ReadAll(folder / "1234A.CHR");
-    EXPECT_NE(Le32(chr, chr.size() - 4), ZlibCrc(chr, 0, chr.size() - 4));
+    EXPECT_NE(Le32(chr, chr.size() - 4), ZlibCrc(chr, chr.size() - 4));
     const Bytes chi = ReadAll(folder / "1234A.CHI");
-    EXPECT_NE(Le32(chi, chi.size() - 4), ZlibCrc(chi, 0, chi.size() - 4));
+    EXPECT_NE(Le32(chi, chi.size() - 4), ZlibCrc(chi, chi.size() - 4));
     EXPECT_EQ(fs::file_size(folder / "1234A.LOR"), 10u);
     EXPECT_FALSE(fs::exists(folder / "1234A.N02"));
     EXPECT_TRUE(fs::exists(folder / "1234A.N01"));
