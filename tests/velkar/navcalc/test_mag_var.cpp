@@ -167,7 +167,9 @@ class NavCalcMagVar : public TestSupport::TestEnv {
     TestEnv::TearDown();
   }
   fs::path DatFolder() const { return ProgramDir() / "dat"; }
-  void SetYear(int year) { Clock().Set(QDateTime(QDate(year, 6, 15), QTime(12, 0), Qt::UTC)); }
+  // The clock on 1 January of `year`: the model at that whole year.
+  void SetYear(int year) { SetDate(QDate(year, 1, 1)); }
+  void SetDate(const QDate& date) { Clock().Set(QDateTime(date, QTime(12, 0), Qt::UTC)); }
   // Copies the model files the build made (and the program ships).
   bool InstallShippedModels() {
 #if defined(NAVCALC_MODEL_DIR)
@@ -179,11 +181,13 @@ class NavCalcMagVar : public TestSupport::TestEnv {
     return false;
 #endif
   }
-  // A small model file: degree n, terms given in table order (g10, g11, h11, ...).
+  // A small model file: degree n, terms given in table order (g10, g11, h11, ...);
+  // its header names the epoch of its two-digit name (1950 to 2049).
   void WriteModel(const std::string& name, int degree, const std::vector<double>& terms,
                   const std::string& title = "test model") {
+    const int yy = std::stoi(name.substr(4, 2));
     std::ostringstream out;
-    out << title << "\r\n" << degree << " 6371.2 2000\r\n";
+    out << title << "\r\n" << degree << " 6371.2 " << (yy >= 50 ? 1900 : 2000) + yy << "\r\n";
     size_t k = 0;
     for (int n = 1; n <= degree; ++n)
       for (int m = 0; m <= n; ++m) {
@@ -355,11 +359,11 @@ TEST_F(NavCalcMagVar, EpochAndFileChoice) {
   ASSERT_TRUE(LoadByClock(2003));
   for (size_t j = 0; j < a.size(); ++j) EXPECT_NEAR(combined()[j], b[j] + 3 * rates[j], 1e-4);
   // Once DGRF05 is there it wins over the rates (file names in any case).
-  std::ofstream(DatFolder() / "dgrf05.dat") << "t\n2 0 0\n1 0 1 0\n1 1 2 3\n2 0 4 0\n2 1 5 6\n2 2 7 8\n";
+  std::ofstream(DatFolder() / "dgrf05.dat") << "t\n2 6371.2 2005\n1 0 1 0\n1 1 2 3\n2 0 4 0\n2 1 5 6\n2 2 7 8\n";
   ASSERT_TRUE(LoadByClock(2005));
   EXPECT_EQ(combined(), (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8}));
   // A malformed next model counts as missing: the rates are used.
-  std::ofstream(DatFolder() / "dgrf05.dat") << "t\n2 0 0\n1 0 1 0\n2 0 1 0\n";
+  std::ofstream(DatFolder() / "dgrf05.dat") << "t\n2 6371.2 2005\n1 0 1 0\n2 0 1 0\n";
   ASSERT_TRUE(LoadByClock(2003));
   EXPECT_NEAR(combined()[0], b[0] + 3 * rates[0], 1e-4);
 }
@@ -393,6 +397,9 @@ TEST_F(NavCalcMagVar, DegreeMismatchFades) {
 TEST_F(NavCalcMagVar, MissingModelIsToldOncePerSession) {
   SetYear(2003);
   WriteModel("DGRF00.DAT", 2, Terms(2, 100));
+  // Rates that end early: 2003 lies in the years the files name, but they
+  // cannot be read.
+  std::ofstream(DatFolder() / "IGRF00.DAT") << "t\n2 6371.2 2000\n1 0 1 0\n";
   float variation = 12.5f;
   for (int i = 0; i < 5; ++i) {
     EXPECT_FALSE(MagVar::GetMagVar({3600, 3600}, variation));
