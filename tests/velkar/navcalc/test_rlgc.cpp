@@ -106,14 +106,23 @@ TEST(NavCalcRlgc, DeadReckonAgreesWithRhumbSolveOnTheNauticalSphere) {
   EXPECT_LT(worst[2], 0.05);
 }
 
-TEST(NavCalcRlgc, PositionFromRangeBearingAgreesWithGeodSolve) {
-  struct Line {
-    double lat, lon, azimuth, metres;
-  };
-  std::vector<Line> lines;
-  for (double lat : {-70.0, -33.9, 0.0, 1.5, 45.0, 51.5, 78.0})
-    for (double az : {0.0, 47.0, 90.0, 163.0, 180.0, 250.0, 333.0})
-      for (double nm : {0.1, 3.0, 12.0, 48.0}) lines.push_back({lat, 12.0, az, nm * 1852.0});
+// A line of the direct problem: start (degrees), azimuth (degrees), metres.
+struct DirectLine {
+  double lat, lon, azimuth, metres;
+};
+
+// The module's end of each line, in radians.
+RLGC::RadianPosition OurEnd(const DirectLine& l) {
+  RLGC::RadianPosition to;
+  RLGC::PositionFromRangeBearing({l.lon * kPi / 180, l.lat * kPi / 180},
+                                 static_cast<float>(l.metres),
+                                 static_cast<float>(l.azimuth * kPi / 180), to);
+  return to;
+}
+
+// GeodSolve's end of each line (latitude, longitude, azimuth in degrees);
+// empty when it is not installed.
+std::vector<std::vector<double>> PeerEnds(const std::vector<DirectLine>& lines) {
   std::vector<std::string> input;
   for (const auto& l : lines) {
     // The range and bearing pass as 32-bit floats: give the peer the same.
@@ -124,18 +133,25 @@ TEST(NavCalcRlgc, PositionFromRangeBearingAgreesWithGeodSolve) {
                   static_cast<double>(bearing) * 180 / kPi, static_cast<double>(range));
     input.push_back(line);
   }
-  const auto rows = NavCalcTest::RunPeer("GeodSolve", {"-p", "12"}, input);
+  auto rows = NavCalcTest::RunPeer("GeodSolve", {"-p", "12"}, input);
+  if (rows.empty()) return rows;
+  EXPECT_EQ(rows.size(), lines.size());
+  return rows.size() == lines.size() ? rows : std::vector<std::vector<double>>{};
+}
+
+TEST(NavCalcRlgc, PositionFromRangeBearingAgreesWithGeodSolve) {
+  std::vector<DirectLine> lines;
+  for (double lat : {-70.0, -33.9, 0.0, 1.5, 45.0, 51.5, 78.0})
+    for (double az : {0.0, 47.0, 90.0, 163.0, 180.0, 250.0, 333.0})
+      for (double nm : {0.1, 3.0, 12.0, 48.0}) lines.push_back({lat, 12.0, az, nm * 1852.0});
+  const auto rows = PeerEnds(lines);
   if (rows.empty()) GTEST_SKIP() << "GeodSolve not installed";
-  ASSERT_EQ(rows.size(), lines.size());
   // The series solution is for short lines: its error grows with the cube of
   // the range. Stated bound: 0.01 m up to 12 NM, 0.5 m at 48 NM.
   double worstShort = 0, worstLong = 0;
   for (size_t i = 0; i < lines.size(); ++i) {
     const auto& l = lines[i];
-    RLGC::RadianPosition to;
-    RLGC::PositionFromRangeBearing({l.lon * kPi / 180, l.lat * kPi / 180},
-                                   static_cast<float>(l.metres),
-                                   static_cast<float>(l.azimuth * kPi / 180), to);
+    const RLGC::RadianPosition to = OurEnd(l);
     const double dLat = (to.lat * 180 / kPi - rows[i][0]) * 111320.0;
     const double dLon = (to.lon * 180 / kPi - rows[i][1]) * 111320.0 * std::cos(l.lat * kPi / 180);
     const double err = std::hypot(dLat, dLon);
@@ -152,28 +168,16 @@ TEST(NavCalcRlgc, PositionFromRangeBearingAgreesWithGeodSolve) {
 // it, away from it) against GeographicLib: the longitude comes back within
 // -180..180 and on the right meridian.
 TEST(NavCalcRlgc, PositionFromRangeBearingAtTheAntimeridianAndThePoles) {
-  struct Line {
-    double lat, lon, azimuth, nm;
-  };
-  std::vector<Line> lines = {
-      {0.0, 179.99, 90, 5},  {45.0, 179.99, 60, 5},  {-60.0, -179.99, 270, 5},
-      {12.5, 180.0, 90, 1},  {-33.0, -180.0, 225, 3}, {70.0, 179.9, 100, 10},
+  std::vector<DirectLine> lines = {
+      {0.0, 179.99, 90, 5 * 1852.0},    {45.0, 179.99, 60, 5 * 1852.0},
+      {-60.0, -179.99, 270, 5 * 1852.0}, {12.5, 180.0, 90, 1852.0},
+      {-33.0, -180.0, 225, 3 * 1852.0},  {70.0, 179.9, 100, 10 * 1852.0},
   };
   for (double lat : {89.95, 89.9, 89.84, -89.93})
     for (double az : {0.0, 15.0, 90.0, 135.0, 180.0, 270.0, 345.0})
-      for (double nm : {1.0, 5.0, 10.0}) lines.push_back({lat, -20.0, az, nm});
-  std::vector<std::string> input;
-  for (const auto& l : lines) {
-    const float range = static_cast<float>(l.nm * 1852.0);
-    const float bearing = static_cast<float>(l.azimuth * kPi / 180);
-    char line[160];
-    std::snprintf(line, sizeof line, "%.15f %.15f %.15f %.9f", l.lat, l.lon,
-                  static_cast<double>(bearing) * 180 / kPi, static_cast<double>(range));
-    input.push_back(line);
-  }
-  const auto rows = NavCalcTest::RunPeer("GeodSolve", {"-p", "12"}, input);
+      for (double nm : {1.0, 5.0, 10.0}) lines.push_back({lat, -20.0, az, nm * 1852.0});
+  const auto rows = PeerEnds(lines);
   if (rows.empty()) GTEST_SKIP() << "GeodSolve not installed";
-  ASSERT_EQ(rows.size(), lines.size());
   // Both ends on the ellipsoid in metres from the centre: the distance
   // between them does not care on which turn a longitude is written.
   const auto ecef = [](double latDeg, double lonDeg, double out[3]) {
@@ -186,11 +190,8 @@ TEST(NavCalcRlgc, PositionFromRangeBearingAtTheAntimeridianAndThePoles) {
   double worst = 0;
   for (size_t i = 0; i < lines.size(); ++i) {
     const auto& l = lines[i];
-    SCOPED_TRACE(input[i]);
-    RLGC::RadianPosition to;
-    RLGC::PositionFromRangeBearing({l.lon * kPi / 180, l.lat * kPi / 180},
-                                   static_cast<float>(l.nm * 1852.0),
-                                   static_cast<float>(l.azimuth * kPi / 180), to);
+    SCOPED_TRACE(testing::Message() << l.lat << " " << l.lon << " " << l.azimuth << " " << l.metres);
+    const RLGC::RadianPosition to = OurEnd(l);
     EXPECT_LE(std::fabs(to.lon), kPi);
     double ours[3], peer[3];
     ecef(to.lat * 180 / kPi, to.lon * 180 / kPi, ours);
