@@ -257,9 +257,8 @@ ModelYears CoveredYears() {
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     std::string name = it->path().filename().string();
     for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    if (name.size() != 10 || name.compare(6, 4, ".DAT") != 0 || !std::isdigit(name[4]) ||
-        !std::isdigit(name[5]))
-      continue;
+    // "DGRFyy.DAT" or "IGRFyy.DAT"; the digits are checked against the epoch.
+    if (name.size() != 10 || name.compare(6, 4, ".DAT") != 0) continue;
     const bool model = name.compare(0, 4, "DGRF") == 0;
     if (!model && name.compare(0, 4, "IGRF") != 0) continue;
     // The epoch the file names, whether or not its terms can be read.
@@ -267,9 +266,9 @@ ModelYears CoveredYears() {
     std::string text;
     if (!ReadText(it->path(), text)) continue;
     Tokens tokens = Tokenise(text);
-    if (!ReadHeader(tokens, degree, fileEpoch)) continue;
+    if (!ReadHeader(tokens, degree, fileEpoch) || !(std::fabs(fileEpoch) < 1e6)) continue;
     const int epoch = static_cast<int>(std::round(fileEpoch));
-    if (std::fabs(fileEpoch) > 1e6 || ModelFileName("", epoch) != name.substr(4)) continue;
+    if (ModelFileName("", epoch) != name.substr(4)) continue;
     if (model) {
       firstModel = std::min(firstModel, epoch);
       lastModel = std::max(lastModel, epoch);
