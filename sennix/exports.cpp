@@ -47,13 +47,18 @@ int LocateForPrediction(HarmonicModel& model, int selector, int interpolate, dou
   return lookup;
 }
 
-void StoreRequest(HarmonicModel& model, int interpolate, double latitude, double longitude,
-                  int day, int month, int year, int hour, int minute, int second,
-                  double levelOffset) {
+// The steps a single and a series prediction share: checks, the request
+// kept, the site looked up. Above 0 on failure, else the interpolation code.
+int StartPrediction(HarmonicModel& model, int selector, int interpolate, double* latitude,
+                    double* longitude, int day, int month, int year, int hour, int minute,
+                    int second, double levelOffset) {
+  if (!model.modelLoaded) return kNoModel;
+  if (selector < 0 || selector > 3) return kBadSelector;
+  model.interpolationCode = 0;
   Request& r = model.request;
   r.interpolate = interpolate;
-  r.latitude = latitude;
-  r.longitude = longitude;
+  r.latitude = *latitude;
+  r.longitude = *longitude;
   r.day = day;
   r.month = month;
   r.year = year;
@@ -61,6 +66,7 @@ void StoreRequest(HarmonicModel& model, int interpolate, double latitude, double
   r.minute = minute;
   r.second = second;
   r.levelOffset = levelOffset;
+  return LocateForPrediction(model, selector, interpolate, latitude, longitude);
 }
 
 }  // namespace
@@ -115,12 +121,8 @@ int DoPrediction(int selector, int interpolate, double* latitude, double* longit
                  double airPressure, double* height, double* east, double* north, double* speed,
                  double* direction) {
   HarmonicModel& model = Model();
-  if (!model.modelLoaded) return kNoModel;
-  if (selector < 0 || selector > 3) return kBadSelector;
-  model.interpolationCode = 0;
-  StoreRequest(model, interpolate, *latitude, *longitude, day, month, year, hour, minute, second,
-               levelOffset);
-  const int code = LocateForPrediction(model, selector, interpolate, latitude, longitude);
+  const int code = StartPrediction(model, selector, interpolate, latitude, longitude, day, month,
+                                   year, hour, minute, second, levelOffset);
   if (code > 0) return code;
   if (selector & kHeight) *height = PredictHeight(model) + InverseBarometer(airPressure);
   if (selector & kStream) {
@@ -135,15 +137,11 @@ int DoSeriesPrediction(int selector, int interpolate, double* latitude, double* 
                        double airPressure, int stepCount, int stepMinutes, double* heights,
                        double* easts, double* norths, double* speeds, double* directions) {
   HarmonicModel& model = Model();
-  if (!model.modelLoaded) return kNoModel;
-  if (selector < 0 || selector > 3) return kBadSelector;
-  model.interpolationCode = 0;
-  StoreRequest(model, interpolate, *latitude, *longitude, day, month, year, hour, minute, second,
-               levelOffset);
+  const int code = StartPrediction(model, selector, interpolate, latitude, longitude, day, month,
+                                   year, hour, minute, second, levelOffset);
+  if (code > 0) return code;
   model.request.stepCount = stepCount;
   model.request.stepMinutes = stepMinutes;
-  const int code = LocateForPrediction(model, selector, interpolate, latitude, longitude);
-  if (code > 0) return code;
   Request& r = model.request;
   for (int i = 0; i < stepCount; ++i) {
     if (selector & kHeight) heights[i] = PredictHeight(model) + InverseBarometer(airPressure);

@@ -10,29 +10,48 @@
 namespace Sennix {
 namespace {
 
-// Reads `count` constant doubles of the nearest node after its position
-// check; the messages are those of a lookup without interpolation.
-int ReadNearestNode(DataFile& file, const HarmonicsHeader& h, GridNode node, double nodeLatitude,
-                    double nodeLongitude, double* constants, std::size_t count) {
+// The messages of a node's read: those of the nearest node without
+// interpolation, and those of a corner of an interpolation cell.
+struct RecordMessages {
+  const char* readPosition;
+  const char* latitude;
+  const char* longitude;
+  const char* readConstants;
+};
+constexpr RecordMessages kNearestMessages = {
+    "Error in fread() of data record - A", "Problem with the lat,lng calculation or data read - A",
+    "Problem with the lat,lng calculation or data read - B", "Error in fread() of data record - B"};
+constexpr RecordMessages kCornerMessages = {
+    "Error in fread() of data record - C", "Problem with the lat,lng calculation or data read - C",
+    "Problem with the lat,lng calculation or data read - D", "Error in fread() of data record - D"};
+
+// Reads `count` constant doubles of a node, after its position check when
+// `checkPosition` is set.
+int ReadNode(DataFile& file, const HarmonicsHeader& h, GridNode node, bool checkPosition,
+             double* constants, std::size_t count, const RecordMessages& messages) {
   if (!file.Seek(HarmonicsRecordOffset(h, node.row, node.col))) {
     ShowMessage("Error in fseek()");
     return kSeekFailed;
   }
   double position[2];
   if (!file.ReadDoubles(position, 2)) {
-    ShowMessage("Error in fread() of data record - A");
+    ShowMessage(messages.readPosition);
     return kShortRecord;
   }
-  if (!LatitudeMatches(h, position[0], nodeLatitude)) {
-    ShowMessage("Problem with the lat,lng calculation or data read - A");
-    return kWrongRecord;
-  }
-  if (!LongitudeMatches(h, position[1], nodeLongitude)) {
-    ShowMessage("Problem with the lat,lng calculation or data read - B");
-    return kWrongRecord;
+  if (checkPosition) {
+    double nodeLatitude = 0, nodeLongitude = 0;
+    GridNodePosition(h, node, nodeLatitude, nodeLongitude);
+    if (!LatitudeMatches(h, position[0], nodeLatitude)) {
+      ShowMessage(messages.latitude);
+      return kWrongRecord;
+    }
+    if (!LongitudeMatches(h, position[1], nodeLongitude)) {
+      ShowMessage(messages.longitude);
+      return kWrongRecord;
+    }
   }
   if (!file.ReadDoubles(constants, count)) {
-    ShowMessage("Error in fread() of data record - B");
+    ShowMessage(messages.readConstants);
     return kShortRecord;
   }
   return kOk;
@@ -152,8 +171,7 @@ int LookUpSiteConstants(HarmonicModel& model, double latitude, double longitude,
 
   if (!interpolate) {
     std::vector<double> constants(count);
-    const int code =
-        ReadNearestNode(file, h, node, nodeLatitude, nodeLongitude, constants.data(), count);
+    const int code = ReadNode(file, h, node, true, constants.data(), count, kNearestMessages);
     if (code) return code;
     site.missingData = MissingMask(constants.data());
     if (site.missingData == (kHeight | kStream)) return kLand;
@@ -187,30 +205,10 @@ int LookUpSiteConstants(HarmonicModel& model, double latitude, double longitude,
   std::vector<double> records[4];
   std::array<bool, 4> dry{};
   for (int c = 0; c < 4; ++c) {
-    if (!file.Seek(HarmonicsRecordOffset(h, corners[c].row, corners[c].col))) {
-      ShowMessage("Error in fseek()");
-      return kSeekFailed;
-    }
-    double position[2];
-    if (!file.ReadDoubles(position, 2)) {
-      ShowMessage("Error in fread() of data record - C");
-      return kShortRecord;
-    }
-    if (c == nearest) {
-      if (!LatitudeMatches(h, position[0], nodeLatitude)) {
-        ShowMessage("Problem with the lat,lng calculation or data read - C");
-        return kWrongRecord;
-      }
-      if (!LongitudeMatches(h, position[1], nodeLongitude)) {
-        ShowMessage("Problem with the lat,lng calculation or data read - D");
-        return kWrongRecord;
-      }
-    }
     records[c].resize(count);
-    if (!file.ReadDoubles(records[c].data(), count)) {
-      ShowMessage("Error in fread() of data record - D");
-      return kShortRecord;
-    }
+    const int code =
+        ReadNode(file, h, corners[c], c == nearest, records[c].data(), count, kCornerMessages);
+    if (code) return code;
     dry[c] = (MissingMask(records[c].data()) & quantities) != 0;
   }
   if (dry[nearest]) return kNearestNodeDry;
@@ -255,9 +253,7 @@ int CheckLocation(HarmonicModel& model, double latitude, double longitude) {
   DataFile file(model.harmonicsPath);
   if (const int code = OpenHarmonics(file)) return code;
   double first[6];
-  if (const int code = ReadNearestNode(file, h, node, nodeLatitude, nodeLongitude, first, 6)) {
-    return code;
-  }
+  if (const int code = ReadNode(file, h, node, true, first, 6, kNearestMessages)) return code;
   return MissingMask(first) == (kHeight | kStream) ? kLand : kOk;
 }
 

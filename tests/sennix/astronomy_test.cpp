@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <set>
@@ -22,11 +21,6 @@ double AngleDifference(double a, double b) {
   if (d > 180) d -= 360;
   if (d < -180) d += 360;
   return d;
-}
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
 }
 
 TEST(SennixAstronomy, TimeArgumentAndDeltaT) {
@@ -100,7 +94,7 @@ TEST(SennixAstronomy, AgreesWithXtideTables) {
   for (int j = 1; j <= kConstituentCount; ++j) {
     const ConstituentInfo& c = Constituent(j);
     if (!*c.name) continue;
-    const auto it = tables.byName.find(Upper(c.name));
+    const auto it = tables.byName.find(SennixTest::UpperName(c.name));
     ASSERT_NE(it, tables.byName.end()) << c.name;
     const auto& x = it->second;
     double worstStart = 0, worstArg = 0, worstF = 0;
@@ -121,7 +115,7 @@ TEST(SennixAstronomy, AgreesWithXtideTables) {
     }
     std::printf("%-4d %-6s %10.7f %9.3f %9.3f %6d %7.4f\n", j, c.name,
                 c.speedDegrees - x.speed, worstStart, worstArg, worstYear, worstF);
-    if (definedOtherwise.count(Upper(c.name))) continue;
+    if (definedOtherwise.count(SennixTest::UpperName(c.name))) continue;
     EXPECT_NEAR(c.speedDegrees, x.speed, 2e-7) << c.name;
     EXPECT_LE(std::fabs(worstArg), 0.5) << c.name << " in " << worstYear;
     EXPECT_LE(worstF, 0.005) << c.name;

@@ -3,7 +3,6 @@
 // against NOAA's published predictions for Santa Barbara.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -159,11 +158,6 @@ TEST_F(SennixModel, SeriesMatchesSinglePredictions) {
   EXPECT_EQ(a, b);
 }
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 // The Santa Barbara constants of XTide's harmonics file (NOAA's, in feet,
 // Greenwich phases) in a one-node model predict NOAA's hourly heights.
 TEST_F(SennixModel, SantaBarbaraAgainstNoaa) {
@@ -183,7 +177,7 @@ TEST_F(SennixModel, SantaBarbaraAgainstNoaa) {
 
   std::map<std::string, int> ours;
   for (int j = 1; j <= Sennix::kConstituentCount; ++j) {
-    if (*Sennix::Constituent(j).name) ours[Upper(Sennix::Constituent(j).name)] = j;
+    if (*Sennix::Constituent(j).name) ours[SennixTest::UpperName(Sennix::Constituent(j).name)] = j;
   }
   std::vector<int32_t> numbers;
   std::vector<Constants> constants;
@@ -194,7 +188,7 @@ TEST_F(SennixModel, SantaBarbaraAgainstNoaa) {
     double amplitude = 0, phase = 0;
     fields >> name >> amplitude >> phase;
     if (name == "x") continue;
-    const auto it = ours.find(Upper(name));
+    const auto it = ours.find(SennixTest::UpperName(name));
     // Same name and same speed: the same constituent.
     if (it == ours.end() ||
         std::fabs(Sennix::Constituent(it->second).speedDegrees - tables.byName.at(name).speed) >

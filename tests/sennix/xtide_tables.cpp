@@ -1,10 +1,16 @@
 #include "xtide_tables.h"
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 namespace SennixTest {
+
+std::string UpperName(std::string name) {
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name;
+}
 
 XtideTables ReadXtideTables(const std::filesystem::path& file) {
   std::ifstream in(file);

@@ -22,6 +22,9 @@ struct XtideTables {
   std::vector<std::string> order;
 };
 
+// XTide spells every name in capitals ("MF" for Mf).
+std::string UpperName(std::string name);
+
 // Throws std::runtime_error when the file does not have the expected shape.
 XtideTables ReadXtideTables(const std::filesystem::path& file);
 
