@@ -64,16 +64,20 @@ TEST(SennixAstronomy, SpeedsFollowFromTheArguments) {
   const double perHour = 1.0 / (36525.0 * 24.0);
   const double ds = 481267.8813 * perHour, dh = 36000.7698 * perHour;
   const double dp = 4069.0139 * perHour, dp1 = 1.7195 * perHour;
+  double worst = 0;
   for (int j = 1; j <= kConstituentCount; ++j) {
     const ConstituentInfo& c = Constituent(j);
     const double fromArguments = c.s * ds + c.h * dh + c.p * dp + c.p1 * dp1;
     const double species = std::round((c.speedDegrees - fromArguments) / 15.0);
-    EXPECT_NEAR(c.speedDegrees, species * 15.0 + fromArguments, 2e-6) << "constituent " << j;
-    // The constant holds 180 degrees per diurnal step of the hour angle.
-    const int quarterTurns = ((c.constant % 360) + 360) % 360 / 90;
+    // 111 and 112 carry p1 in their argument but not its rate (2e-6 degrees
+    // per hour) in their speed; every other speed agrees to its last digits.
+    const double tolerance = (j == 111 || j == 112) ? 2.5e-6 : 3e-7;
+    EXPECT_NEAR(c.speedDegrees, species * 15.0 + fromArguments, tolerance) << "constituent " << j;
+    worst = std::max(worst, std::fabs(c.speedDegrees - species * 15.0 - fromArguments));
+    // The constant holds the hour angle and the quarter turns of the argument.
     EXPECT_EQ(c.constant % 90, 0) << j;
-    (void)quarterTurns;
   }
+  std::printf("largest speed difference from the arguments: %.2e degrees per hour\n", worst);
 }
 
 // XTide's V0+u holds V0 at 00:00 UTC on 1 January with u of the middle of the
