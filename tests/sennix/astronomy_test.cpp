@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <set>
 
 #include "sennix/constituents.h"
@@ -82,23 +83,30 @@ TEST(SennixAstronomy, SpeedsFollowFromTheArguments) {
 
 // XTide's V0+u holds V0 at 00:00 UTC on 1 January with u of the middle of the
 // year (the nodal angle held for the whole year, as published tables do);
-// f is for the middle of the year. The constituents listed here are defined
-// otherwise in the two tables: a different speed (M1, OQ2), a different
-// nodal formula (L2 exact against the series; MP1, SO1, KJ2 compound rules).
+// f is for the middle of the year. Where XTide's plain name is another
+// constituent, its variant of the same speed is compared (M1C, OQ2-HORN,
+// KJ2-IHO). The constituents listed as defined otherwise take another nodal
+// rule in XTide: L2 its exact formula against the series here, MP1 and SO1
+// the factor of J1, KJ2-IHO and M1C factors of their own (M1C also the
+// opposite sign).
 TEST(SennixAstronomy, AgreesWithXtideTables) {
   REQUIRE_SHARED_DATA();
   const auto tables = SennixTest::ReadXtideTables(
       TestSupport::SharedData() / "tides/xtide_congen_speeds_equilibrium_nodefactors_1700-2100.txt");
   ASSERT_EQ(tables.firstYear, 1700);
   ASSERT_EQ(tables.years, 401);
-  const std::set<std::string> definedOtherwise = {"M1", "OQ2", "L2", "MP1", "SO1", "KJ2"};
+  const std::set<std::string> definedOtherwise = {"M1", "L2", "MP1", "SO1", "KJ2"};
   int compared = 0;
-  std::printf("%-4s %-6s %10s %9s %9s %6s %7s\n", "no.", "name", "dspeed", "V0+u(1/1)",
+  std::printf("%-4s %-8s %10s %9s %9s %6s %7s\n", "no.", "name", "dspeed", "V0+u(1/1)",
               "V0+u(mid)", "year", "f");
   for (int j = 1; j <= kConstituentCount; ++j) {
     const ConstituentInfo& c = Constituent(j);
     if (!*c.name) continue;
-    const auto it = tables.byName.find(SennixTest::UpperName(c.name));
+    const std::map<std::string, std::string> variants = {
+        {"M1", "M1C"}, {"OQ2", "OQ2-HORN"}, {"KJ2", "KJ2-IHO"}};
+    const std::string upper = SennixTest::UpperName(c.name);
+    const auto variant = variants.find(upper);
+    const auto it = tables.byName.find(variant == variants.end() ? upper : variant->second);
     ASSERT_NE(it, tables.byName.end()) << c.name;
     const auto& x = it->second;
     double worstStart = 0, worstArg = 0, worstF = 0;
@@ -117,7 +125,7 @@ TEST(SennixAstronomy, AgreesWithXtideTables) {
       if (std::fabs(startArg) > std::fabs(worstStart)) worstStart = startArg;
       worstF = std::max(worstF, std::fabs(middle.f[j] - x.nodeFactor[i]));
     }
-    std::printf("%-4d %-6s %10.7f %9.3f %9.3f %6d %7.4f\n", j, c.name,
+    std::printf("%-4d %-8s %10.7f %9.3f %9.3f %6d %7.4f\n", j, it->first.c_str(),
                 c.speedDegrees - x.speed, worstStart, worstArg, worstYear, worstF);
     if (definedOtherwise.count(SennixTest::UpperName(c.name))) continue;
     EXPECT_NEAR(c.speedDegrees, x.speed, 2e-7) << c.name;
@@ -125,7 +133,7 @@ TEST(SennixAstronomy, AgreesWithXtideTables) {
     EXPECT_LE(worstF, 0.005) << c.name;
     ++compared;
   }
-  EXPECT_EQ(compared, 54);
+  EXPECT_EQ(compared, 55);
 }
 
 }  // namespace
