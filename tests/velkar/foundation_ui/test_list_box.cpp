@@ -82,6 +82,53 @@ TEST_F(UiListBoxTest, CellsAndRows) {
   EXPECT_EQ(list.Cols(), 0);
 }
 
+// The owner rebuilds its columns on a list that keeps its rows: every cell of
+// every row is there again (empty), on the first fill and on the refill.
+TEST_F(UiListBoxTest, ClearColumnsKeepsCellsForEveryRow) {
+  Fill(6);
+  for (int round = 1; round <= 2; ++round) {
+    list.ClearColumns();
+    EXPECT_EQ(list.Rows(), 6);
+    list.AddColumn("Plan", 80);
+    list.AddColumn("Scale", 80);
+    for (int c = 0; c <= cListBox::MaxCellColumns; ++c)
+      for (int r = 0; r <= 6; ++r) ASSERT_EQ(list.Item(c, r), "") << c << "," << r;
+    for (int r = 1; r <= 6; ++r) list.Item(2, r, "1:" + std::to_string(round * 1000 + r));
+    list.Item(1, 7, "new last row");
+    EXPECT_EQ(list.Rows(), 7);
+    EXPECT_EQ(list.Item(2, 6), "1:" + std::to_string(round * 1000 + 6));
+    EXPECT_EQ(list.Item(1, 7), "new last row");
+    list.Draw();
+    list.Rows(6);
+  }
+  EXPECT_TRUE(Prompter().Records().empty());
+}
+
+// A heading held or a separator dragged when the columns go is forgotten:
+// the mouse goes on without touching the old column's width.
+TEST_F(UiListBoxTest, ClearColumnsEndsPressAndDrag) {
+  Fill(3);
+  list.Draw();
+  list.MouseEvent(0, 67, 10);  // on the separator of "Number"
+  ASSERT_EQ(list.ResizedColumn(), 1);
+  list.ClearColumns();
+  EXPECT_EQ(list.ResizedColumn(), 0);
+  list.MouseEvent(1, 150, 10);
+  list.MouseEvent(2, 150, 10);
+  EXPECT_EQ(list.Cols(), 0);
+  list.AddColumn("Only", 50);
+  EXPECT_EQ(list.ColumnWidth(1), 50);
+
+  list.MouseEvent(0, 20, 10);  // hold the heading
+  ASSERT_EQ(list.PressedHeading(), 1);
+  list.ClearColumns();
+  EXPECT_EQ(list.PressedHeading(), 0);
+  list.MouseEvent(1, 30, 12);
+  list.MouseEvent(2, 30, 12);
+  EXPECT_EQ(list.HeaderClicks(), 0);
+  EXPECT_TRUE(Prompter().Records().empty());
+}
+
 TEST_F(UiListBoxTest, ThirteenthColumnFailsInDraw) {
   for (int c = 4; c <= 13; ++c) list.AddColumn("C" + std::to_string(c), 10);
   Fill(2);

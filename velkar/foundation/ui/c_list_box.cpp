@@ -112,7 +112,12 @@ void cListBox::ClearColumns() {
   m_cols = 0;
   m_widths.assign(1, 0);
   m_titles.assign(1, std::string());
-  m_items.assign(MaxCellColumns + 1, std::vector<std::string>(1));
+  // The cells go, the rows stay: every column keeps one cell per row.
+  m_items.assign(MaxCellColumns + 1, std::vector<std::string>(static_cast<size_t>(m_rows) + 1));
+  // A heading held or a separator dragged belongs to a column that is gone.
+  m_pressedHeading = 0;
+  m_resizedColumn = 0;
+  m_resizeStartX = 0;
 }
 
 int cListBox::ColumnWidth(int column) const {
