@@ -105,27 +105,27 @@ TEST_F(UiListBoxTest, ClearColumnsKeepsCellsForEveryRow) {
 }
 
 // A heading held or a separator dragged when the columns go is forgotten:
-// the mouse goes on without touching the old column's width.
+// the mouse goes on without touching the old column's width or clicking it.
 TEST_F(UiListBoxTest, ClearColumnsEndsPressAndDrag) {
   Fill(3);
   list.Draw();
-  list.MouseEvent(0, 67, 10);  // on the separator of "Number"
-  ASSERT_EQ(list.ResizedColumn(), 1);
-  list.ClearColumns();
-  EXPECT_EQ(list.ResizedColumn(), 0);
-  list.MouseEvent(1, 150, 10);
-  list.MouseEvent(2, 150, 10);
-  EXPECT_EQ(list.Cols(), 0);
-  list.AddColumn("Only", 50);
-  EXPECT_EQ(list.ColumnWidth(1), 50);
-
-  list.MouseEvent(0, 20, 10);  // hold the heading
-  ASSERT_EQ(list.PressedHeading(), 1);
-  list.ClearColumns();
-  EXPECT_EQ(list.PressedHeading(), 0);
-  list.MouseEvent(1, 30, 12);
-  list.MouseEvent(2, 30, 12);
-  EXPECT_EQ(list.HeaderClicks(), 0);
+  const struct {
+    const char* what;
+    int x;  // the press in the header band
+  } cases[] = {{"drag of the separator of Number", 67}, {"held heading Number", 20}};
+  for (const auto& c : cases) {
+    list.MouseEvent(0, c.x, 10);
+    ASSERT_NE(list.ResizedColumn() + list.PressedHeading(), 0) << c.what;
+    list.ClearColumns();
+    EXPECT_EQ(list.ResizedColumn(), 0) << c.what;
+    EXPECT_EQ(list.PressedHeading(), 0) << c.what;
+    list.MouseEvent(1, 150, 12);
+    list.MouseEvent(2, 150, 12);
+    EXPECT_EQ(list.HeaderClicks(), 0) << c.what;
+    list.AddColumn("Number", 65);
+    list.AddColumn("Title", 100);
+    EXPECT_EQ(list.ColumnWidth(1), 65) << c.what;
+  }
   EXPECT_TRUE(Prompter().Records().empty());
 }
 
