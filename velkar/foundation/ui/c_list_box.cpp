@@ -71,7 +71,9 @@ int cListBox::TopRow() const { return m_scroll ? m_scroll->value() : 1; }
 // ---- cells ----
 
 void cListBox::CheckCell(int column, int row) const {
-  if (column < 0 || column > MaxCellColumns || row < 0 || row > m_rows) Platform::Raise(9);
+  if (column < 0 || column > MaxCellColumns || row < 0 || row > m_rows ||
+      static_cast<size_t>(row) >= m_items[static_cast<size_t>(column)].size())
+    Platform::Raise(9);
 }
 
 const std::string& cListBox::Item(int column, int row) const {
@@ -82,6 +84,7 @@ const std::string& cListBox::Item(int column, int row) const {
 void cListBox::Item(int column, int row, const std::string& text) {
   if (column < 0 || column > MaxCellColumns || row < 0) Platform::Raise(9);
   if (row > m_rows) Rows(row);
+  CheckCell(column, row);
   m_items[column][row] = text;
 }
 
