@@ -13,12 +13,22 @@
 
 namespace Chart {
 
+// The tile layout the engine receives: plan count, full-resolution columns
+// and rows, low-resolution columns and rows.
+struct OravelChartTileLayoutValues {
+  int16_t lastPlan = 0, fullColumns = 0, fullRows = 0, lowColumns = 0, lowRows = 0;
+};
+
 struct State {
   std::string rasterPath;      // empty while no chart is open
   ChartHeaderRecord header;    // the open chart's header with its plans
   int16_t currentPlan = 0;
   int16_t captionPlan = -1;
-  int16_t pixelSize = 0;
+  int16_t pixelSize = 0;       // 128: one raster pixel to one screen pixel
+  int32_t chartWidth = 0, chartHeight = 0;  // display pixels
+  int32_t centreX = 0, centreY = 0;         // view centre, display pixels
+  bool rasterLoaded = false;
+  bool idle = true;
 };
 State& S();
 // Back to the start-up state: no chart.
@@ -26,6 +36,44 @@ void Reset();
 
 // True when no chart is open.
 bool IsNoChart();
+
+// ---- opening and the open-chart state
+// Opens a chart by its number (as the catalogue and chart lists keep it,
+// trailing blanks allowed). Failures are told to the user; the open-chart
+// state changes only when the engine holds the new chart. When the engine
+// refuses the chart it holds none any more, and the state says no chart.
+void NewChart(const std::string& number);
+
+std::string GetChartFile();
+bool IsLoResChart();
+int16_t GetFirstPlan();
+int16_t GetLastPlan();
+int16_t GetCaptionPlan();
+bool IsChartIdle();
+void GetChartCentre(int32_t& x, int32_t& y);
+int16_t GetPixelSize();
+void ResetPixelSize();
+// Full-resolution pixels per display pixel of the raster now loaded.
+float GetChartPixelScale();
+// Low-resolution multiplier / divisor of the header.
+float GetLowResRatio();
+std::string GetChartCountry();    // trimmed
+std::string GetChartNumber();     // trimmed
+std::string GetChartIssueDate();  // trimmed
+
+// Caption, depth-units panel and warning banners for a plan (-1 means 0);
+// nothing happens for the plan already shown.
+void SetCaptionPlan(int16_t plan);
+// The first view of a newly opened chart: its centre in display pixels of
+// the overview.
+void ShowInitialChartView(int32_t& x, int32_t& y);
+// The catalogue sub-folder of a weekly issue named by the ReadMe.CDV in the
+// chart's folder, else none.
+void SelectChartCatSubFolder(const std::string& headerPath);
+OravelChartTileLayoutValues MakeChartTileLayout(const ChartHeaderRecord& header);
+// Each plan's outline from the catalogue, with its pixels from the engine.
+void InitPlanOutlines(ChartHeaderRecord& header, const ChartCatRecord& record);
+void CopyChartNotices(ChartHeaderRecord& header, const ChartCatRecord& record);
 
 // ---- header file
 // Reads the four lines of a .HDR into the record, sizes its plan list to

@@ -10,6 +10,7 @@
 #include "platform/fs.h"
 #include "platform/prompter.h"
 #include "platform/vbnum.h"
+#include "velkar/chartdisplay/busy_pointer.h"
 #include "velkar/chartdisplay/fixed_fields.h"
 #include "velkar/foundation/gen_funcs.h"
 #include "velkar/foundation/globals.h"
@@ -83,22 +84,6 @@ void FillListEntry(const std::string& line1, ChartListRecord& entry) {
   const double scale = Number(Mid(line1, 169, 8));
   entry.scaleText = scale != 0 ? "1:" + Vb::CStr(scale) : "SoP";
 }
-
-// Shows the busy pointer for the lifetime of the scope.
-class BusyPointer {
- public:
-  BusyPointer() : m_set(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
-    if (m_set) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  }
-  ~BusyPointer() {
-    if (m_set && QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
-  }
-  BusyPointer(const BusyPointer&) = delete;
-  BusyPointer& operator=(const BusyPointer&) = delete;
-
- private:
-  bool m_set;
-};
 
 }  // namespace
 
@@ -340,7 +325,7 @@ void ChartSelectFromLL(const GeoPosition& wgs84, std::vector<std::string>& list)
   const std::string savedSubFolder = S().subFolder;
   S().subFolder.clear();
   Platform::ScopeGuard restore([&] { S().subFolder = savedSubFolder; });
-  BusyPointer busy;
+  ChartFields::BusyPointer busy;
   list.assign(1, std::string());
 
   Platform::ErrorTail("ChartSelectFromLL", [&] {

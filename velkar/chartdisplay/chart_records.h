@@ -115,3 +115,13 @@ struct ChartListRecord {
   std::string title;
   std::string scaleText;     // "1:50000" or "SoP"
 };
+
+// A position kept for drawing: WGS84 and chart-datum pairs (seconds of arc)
+// and, for each plan of the open chart, whether the plan holds it and its
+// full-resolution pixel there.
+struct PositionRecord {
+  GeoPosition wgs84;
+  GeoPosition chartDatum;
+  std::vector<bool> inside;             // by plan index
+  std::vector<ChartPixelPoint> pixels;  // by plan index
+};

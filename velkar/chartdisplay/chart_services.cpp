@@ -27,7 +27,58 @@ void MainWindowOrigin(int& left, int& top) {
   if (H().MainWindowOrigin) H().MainWindowOrigin(left, top);
 }
 
+void SetCaption(const std::string& text) {
+  if (H().SetCaption) H().SetCaption(text);
+}
+
+void SetStatusPanel(int panel, const std::string& text) {
+  if (H().SetStatusPanel) H().SetStatusPanel(panel, text);
+}
+
+void ShowChartWarning(int16_t code) {
+  if (H().ShowChartWarning) H().ShowChartWarning(code);
+}
+
+void ChartPictureSize(int& width, int& height) {
+  width = 0;
+  height = 0;
+  if (H().ChartPictureSize) H().ChartPictureSize(width, height);
+}
+
+void SetScrollValues(int horizontal, int vertical) {
+  if (H().SetScrollValues) H().SetScrollValues(horizontal, vertical);
+}
+
+void ReloadChart(int32_t x, int32_t y) {
+  if (H().ReloadChart) H().ReloadChart(x, y);
+}
+
+void ReprojectAllObjects() {
+  if (H().ReprojectAllObjects) H().ReprojectAllObjects();
+}
+
+void EnableToolbarButtons() {
+  if (H().EnableToolbarButtons) H().EnableToolbarButtons();
+}
+
 }  // namespace MainWindowServices
+
+namespace VesselServices {
+
+Hooks& H() {
+  static Hooks hooks;
+  return hooks;
+}
+
+void Reset() { H() = Hooks{}; }
+
+bool IsVesselActive() { return H().IsVesselActive ? H().IsVesselActive() : false; }
+
+PositionRecord GetVesselPosition() {
+  return H().GetVesselPosition ? H().GetVesselPosition() : PositionRecord{};
+}
+
+}  // namespace VesselServices
 
 namespace ChartLibraryServices {
 

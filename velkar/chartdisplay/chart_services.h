@@ -21,6 +21,22 @@ struct Hooks {
   std::function<void(const ChartPixelPoint& centre)> CentreHiResChart;
   // The main window's top-left corner on the screen, in pixels.
   std::function<void(int& left, int& top)> MainWindowOrigin;
+  // The main window's caption.
+  std::function<void(const std::string& text)> SetCaption;
+  // A panel of the status bar InfoLine (1 prompts, 4 depth units), shown at once.
+  std::function<void(int panel, const std::string& text)> SetStatusPanel;
+  // The warning banners: 0 clears them all, other codes show one banner.
+  std::function<void(int16_t code)> ShowChartWarning;
+  // The chart picture PicMain's size in pixels.
+  std::function<void(int& width, int& height)> ChartPictureSize;
+  // Both scroll bars of the chart picture to a value.
+  std::function<void(int horizontal, int vertical)> SetScrollValues;
+  // Loads the overview raster centred on a display point and shows it.
+  std::function<void(int32_t x, int32_t y)> ReloadChart;
+  // Every overlay places its positions again on the new chart.
+  std::function<void()> ReprojectAllObjects;
+  // Enables the toolbar buttons that need a chart.
+  std::function<void()> EnableToolbarButtons;
 };
 Hooks& H();
 void Reset();
@@ -30,8 +46,33 @@ void SetMouseMode(int16_t mode);
 void RefreshMainWindow();
 void CentreHiResChart(const ChartPixelPoint& centre);
 void MainWindowOrigin(int& left, int& top);  // 0, 0 without a hook
+void SetCaption(const std::string& text);
+void SetStatusPanel(int panel, const std::string& text);
+void ShowChartWarning(int16_t code);
+void ChartPictureSize(int& width, int& height);  // 0, 0 without a hook
+void SetScrollValues(int horizontal, int vertical);
+void ReloadChart(int32_t x, int32_t y);
+void ReprojectAllObjects();
+void EnableToolbarButtons();
 
 }  // namespace MainWindowServices
+
+// The own vessel.
+namespace VesselServices {
+
+struct Hooks {
+  // True for the vessel modes 1, 2, 4 and 5.
+  std::function<bool()> IsVesselActive;
+  // The vessel's position as placed on the open chart's plans.
+  std::function<PositionRecord()> GetVesselPosition;
+};
+Hooks& H();
+void Reset();
+
+bool IsVesselActive();               // false without a hook
+PositionRecord GetVesselPosition();  // an empty record without a hook
+
+}  // namespace VesselServices
 
 // The chart library management: the installed-chart and whole-catalogue
 // lists, notices to mariners and the update state of a chart.
