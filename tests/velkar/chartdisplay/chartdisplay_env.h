@@ -26,6 +26,7 @@ class ChartDisplayEnv : public TestSupport::TestEnv {
     ResetModules();
     ErrorReport::Install();
     Globals::S().ProgramTitle = Globals::EditionTitle(1);
+    Globals::S().SettingsSection = Globals::EditionSection(1);
     Globals::S().ChartFolder = MakeDir("charts");
   }
   void TearDown() override {
