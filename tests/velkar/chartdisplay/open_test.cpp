@@ -153,7 +153,7 @@ TEST_F(OpenTest, FailuresLeaveTheDefinedState) {
     bool stillOpen;       // the previous chart stays the open chart
   };
   const std::vector<Case> cases = {
-      {"no header", [](auto&) {}, "4200", {}, "Cannot find ", true},
+      {"no header", [](auto&) {}, "4300", {}, "Cannot find ", true},
       {"invalid number", [](auto&) {}, "../4000", {}, "Cannot find ", true},
       {"header file missing", [](auto& b) { b.faults.push_back(ChartKit::FileFault::Remove("HDR")); },
        "4100", {}, "Cannot find ", true},
