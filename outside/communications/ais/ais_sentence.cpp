@@ -21,9 +21,16 @@ int SmallNumber(std::string_view f) {
 }  // namespace
 
 bool ParseSentence(std::string_view line, Sentence& out) {
-  const size_t bang = line.find('!');
-  if (bang == std::string_view::npos) return false;
-  line.remove_prefix(bang + 1);
+  // Leading blanks and a tag block ("\...\") may come before the "!".
+  size_t at = 0;
+  while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+  if (at < line.size() && line[at] == '\\') {
+    const size_t close = line.find('\\', at + 1);
+    if (close == std::string_view::npos) return false;
+    at = close + 1;
+  }
+  if (at >= line.size() || line[at] != '!') return false;
+  line.remove_prefix(at + 1);
   // The body ends at the checksum marker or at the end of the line.
   size_t end = line.find('*');
   if (end != std::string_view::npos) {

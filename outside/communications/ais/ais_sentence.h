@@ -22,8 +22,8 @@ struct Sentence {
   int fillBits = 0;
 };
 
-// Reads one "!" line: the first "!" starts the sentence (a tag block or
-// other text before it is skipped); a checksum "*hh", when present, must
+// Reads one "!" line: the sentence starts the line, after blanks or a tag
+// block ("\s:...*hh\") at most; a checksum "*hh", when present, must
 // match; text after it (receiver metadata) is ignored. False when the line
 // is not a well-formed xxVDM/xxVDO sentence.
 bool ParseSentence(std::string_view line, Sentence& out);

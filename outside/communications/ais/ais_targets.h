@@ -55,6 +55,11 @@ class TargetTable {
   int Count() const { return m_count; }
   // The target in `index` when it holds one with a known position.
   const Target* At(int index) const;
+  // The target of `mmsi`, whether or not its position is known.
+  const Target* Find(uint32_t mmsi) const {
+    auto found = m_byMmsi.find(mmsi);
+    return found == m_byMmsi.end() ? nullptr : &m_slots[static_cast<size_t>(found->second)];
+  }
   // The own vessel, when VDO messages were heard.
   const Target* Own() const { return m_hasOwn ? &m_own : nullptr; }
 
