@@ -3,9 +3,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "outside/communications/ais/ais_report.h"
-#include "outside/communications/ais/ais_sentence.h"
-#include "outside/communications/ais/ais_targets.h"
+#include "outside/communications/ais/ais_decoder.h"
 #include "outside/communications/communications.h"
 #include "platform/clock.h"
 
@@ -17,9 +15,7 @@ constexpr size_t kMaxLine = 1024;
 
 struct AisState {
   std::mutex mutex;
-  Ais::LineDecoder lines;
-  Ais::Report report;
-  Ais::TargetTable table;
+  Ais::Decoder decoder;
 };
 
 AisState& State() {
@@ -35,22 +31,22 @@ COMMUNICATIONS_API int16_t DecodeAIS(const char* line) {
   if (!line) return 0;
   AisState& s = State();
   std::lock_guard<std::mutex> lock(s.mutex);
-  if (!s.lines.Feed(std::string_view(line, strnlen(line, kMaxLine)))) return 0;
-  if (!Ais::DecodeReport(s.lines.Body(), s.report)) return 0;
-  return s.table.Apply(s.report, s.lines.Own(), Platform::GetClock().EpochMs()) ? 1 : 0;
+  return s.decoder.Decode(std::string_view(line, strnlen(line, kMaxLine)), Platform::GetClock().EpochMs())
+             ? 1
+             : 0;
 }
 
 COMMUNICATIONS_API int16_t GetNoAisTargets(void) {
   AisState& s = State();
   std::lock_guard<std::mutex> lock(s.mutex);
-  return static_cast<int16_t>(s.table.Count());
+  return static_cast<int16_t>(s.decoder.Table().Count());
 }
 
 COMMUNICATIONS_API int16_t GetAisTarget(int16_t index, uint8_t* record) {
   if (!record) return 0;
   AisState& s = State();
   std::lock_guard<std::mutex> lock(s.mutex);
-  const Ais::Target* t = s.table.At(index);
+  const Ais::Target* t = s.decoder.Table().At(index);
   if (!t) return 0;
   Ais::WriteRecord(*t, Platform::GetClock().Zone(), record);
   return 1;
@@ -60,7 +56,7 @@ COMMUNICATIONS_API int16_t GetOwnVessel(uint8_t* record) {
   if (!record) return 0;
   AisState& s = State();
   std::lock_guard<std::mutex> lock(s.mutex);
-  const Ais::Target* t = s.table.Own();
+  const Ais::Target* t = s.decoder.Table().Own();
   if (!t) return 0;
   Ais::WriteRecord(*t, Platform::GetClock().Zone(), record);
   return 1;
@@ -69,14 +65,13 @@ COMMUNICATIONS_API int16_t GetOwnVessel(uint8_t* record) {
 COMMUNICATIONS_API void ClearAis(void) {
   AisState& s = State();
   std::lock_guard<std::mutex> lock(s.mutex);
-  s.table.Clear();
-  s.lines.Clear();
+  s.decoder.Clear();
 }
 
 COMMUNICATIONS_API void AisTimeout(double seconds) {
   AisState& s = State();
   std::lock_guard<std::mutex> lock(s.mutex);
-  s.table.Timeout(seconds, Platform::GetClock().EpochMs());
+  s.decoder.Table().Timeout(seconds, Platform::GetClock().EpochMs());
 }
 
 }  // extern "C"
