@@ -14,7 +14,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const QTimeZone utc = QTimeZone::utc();
   std::string_view input(reinterpret_cast<const char*>(data), size);
-  Ais::Decoder decoder;
+  Ais::Decoder decoder(8);  // small, so that a full table is reached too
   Ais::LineDecoder lines;
   AisDump::JsonWriter json;
   int64_t now = 0;

@@ -13,6 +13,9 @@ namespace Ais {
 
 class Decoder {
  public:
+  // `capacity`: the most targets held (TargetTable).
+  explicit Decoder(int capacity = 1000) : m_table(capacity) {}
+
   // One line heard at `nowMs`; true when it completed a message that
   // changed the table or the own vessel.
   bool Decode(std::string_view line, int64_t nowMs) {
