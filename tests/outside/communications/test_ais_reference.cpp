@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "ais_test_support.h"
 #include "outside/communications/ais/ais_report.h"
 #include "outside/communications/ais/ais_sentence.h"
 #include "outside/communications/ais/ais_targets.h"
@@ -53,23 +54,11 @@ std::vector<std::string> Lines(const std::filesystem::path& path) {
 
 // --- The target record against the reference decode ---------------------
 
-using Block = std::array<uint8_t, AIS_RECORD_SIZE>;
+using AisTest::Block;
+using AisTest::Double;
+using AisTest::Int16;
+using AisTest::Text;
 
-std::string Field(const Block& b, int offset, int width) {
-  std::string t(reinterpret_cast<const char*>(b.data()) + offset, static_cast<size_t>(width));
-  while (!t.empty() && t.back() == ' ') t.pop_back();
-  return t;
-}
-double Number(const Block& b, int offset) {
-  uint64_t bits = 0;
-  for (int i = 7; i >= 0; --i) bits = (bits << 8) | b[static_cast<size_t>(offset + i)];
-  double v;
-  std::memcpy(&v, &bits, 8);
-  return v;
-}
-int Short(const Block& b, int offset) {
-  return static_cast<int16_t>(b[static_cast<size_t>(offset)] | (b[static_cast<size_t>(offset + 1)] << 8));
-}
 std::string Fixed1(double v) {
   char t[32];
   std::snprintf(t, sizeof t, "%.1f", v);
@@ -80,39 +69,39 @@ std::string Fixed1(double v) {
 void CheckRecord(const QJsonObject& ref, const Block& b, const std::string& where) {
   SCOPED_TRACE(where);
   const int type = ref["type"].toInt();
-  EXPECT_EQ(std::stoull(Field(b, AIS_MMSI, 16)), static_cast<unsigned long long>(ref["mmsi"].toDouble()));
+  EXPECT_EQ(std::stoull(Text(b, AIS_MMSI, 16)), static_cast<unsigned long long>(ref["mmsi"].toDouble()));
   if (ref.contains("lat")) {
     const double lat = ref["lat"].toDouble(), lon = ref["lon"].toDouble();
     if (lat == 91.0 || lon == 181.0) {
-      EXPECT_EQ(Short(b, AIS_FIX_QUALITY), 0) << "position not available";
+      EXPECT_EQ(Int16(b, AIS_FIX_QUALITY), 0) << "position not available";
     } else {
       const double tolerance = type == 27 ? 0.05 : 1e-6;
-      EXPECT_NEAR(Number(b, AIS_LATITUDE), lat, tolerance);
-      EXPECT_NEAR(Number(b, AIS_LONGITUDE), lon, tolerance);
-      EXPECT_EQ(Field(b, AIS_ACCURACY, 8), ref["accuracy"].toBool() ? "High" : "Low");
-      EXPECT_EQ(Short(b, AIS_FIX_QUALITY), ref["accuracy"].toBool() ? 2 : 1);
+      EXPECT_NEAR(Double(b, AIS_LATITUDE), lat, tolerance);
+      EXPECT_NEAR(Double(b, AIS_LONGITUDE), lon, tolerance);
+      EXPECT_EQ(Text(b, AIS_ACCURACY, 8), ref["accuracy"].toBool() ? "High" : "Low");
+      EXPECT_EQ(Int16(b, AIS_FIX_QUALITY), ref["accuracy"].toBool() ? 2 : 1);
     }
   }
   if (ref.contains("speed")) {
     const double speed = ref["speed"].toDouble();
     const bool unknown = type == 27 ? speed == 63 : speed >= 102.3;
-    EXPECT_EQ(Field(b, AIS_SOG_TEXT, 8), unknown ? "" : Fixed1(speed));
-    EXPECT_NEAR(Number(b, AIS_SOG), unknown ? 0.0 : speed, 1e-9);
+    EXPECT_EQ(Text(b, AIS_SOG_TEXT, 8), unknown ? "" : Fixed1(speed));
+    EXPECT_NEAR(Double(b, AIS_SOG), unknown ? 0.0 : speed, 1e-9);
   }
   if (ref.contains("course")) {
     const double course = ref["course"].toDouble();
     const bool unknown = course >= 360;
-    EXPECT_EQ(Field(b, AIS_COG_TEXT, 8), unknown ? "" : Fixed1(course));
-    EXPECT_NEAR(Number(b, AIS_COG), unknown ? -1.0 : course, 1e-9);
+    EXPECT_EQ(Text(b, AIS_COG_TEXT, 8), unknown ? "" : Fixed1(course));
+    EXPECT_NEAR(Double(b, AIS_COG), unknown ? -1.0 : course, 1e-9);
   }
   if (ref.contains("heading")) {
     const int heading = ref["heading"].toInt();
-    EXPECT_EQ(Field(b, AIS_HEADING_TEXT, 8), heading == 511 ? "" : std::to_string(heading));
-    EXPECT_EQ(Number(b, AIS_HEADING), heading == 511 ? -1.0 : heading);
+    EXPECT_EQ(Text(b, AIS_HEADING_TEXT, 8), heading == 511 ? "" : std::to_string(heading));
+    EXPECT_EQ(Double(b, AIS_HEADING), heading == 511 ? -1.0 : heading);
   }
   if (ref.contains("turn")) {
     const QJsonValue turn = ref["turn"];
-    const std::string rot = Field(b, AIS_ROT_TEXT, 8);
+    const std::string rot = Text(b, AIS_ROT_TEXT, 8);
     if (turn.isString()) {
       const QString t = turn.toString();
       EXPECT_EQ(rot, t == "nan" ? "" : t == "fastleft" ? ">5/30s L" : ">5/30s R");
@@ -122,40 +111,40 @@ void CheckRecord(const QJsonObject& ref, const Block& b, const std::string& wher
     }
   }
   if (type <= 3 && ref.contains("status_text")) {
-    EXPECT_EQ(Field(b, AIS_NAV_STATUS, 32), ref["status_text"].toString().toStdString());
+    EXPECT_EQ(Text(b, AIS_NAV_STATUS, 32), ref["status_text"].toString().toStdString());
   }
   if (type == 27) {
-    EXPECT_EQ(Field(b, AIS_NAV_STATUS, 32), ref["status"].toString().toStdString());
+    EXPECT_EQ(Text(b, AIS_NAV_STATUS, 32), ref["status"].toString().toStdString());
   }
   if (ref.contains("shipname")) {
-    EXPECT_EQ(Field(b, AIS_NAME, 24), ref["shipname"].toString().toStdString());
+    EXPECT_EQ(Text(b, AIS_NAME, 24), ref["shipname"].toString().toStdString());
   }
   if (type == 21) {
-    EXPECT_EQ(Field(b, AIS_NAME, 24), ref["name"].toString().left(24).toStdString());
-    EXPECT_EQ(Field(b, AIS_SHIP_TYPE, 80), ref["aid_type_text"].toString().toStdString());
+    EXPECT_EQ(Text(b, AIS_NAME, 24), ref["name"].toString().left(24).toStdString());
+    EXPECT_EQ(Text(b, AIS_SHIP_TYPE, 80), ref["aid_type_text"].toString().toStdString());
   }
   if (ref.contains("callsign")) {
-    EXPECT_EQ(Field(b, AIS_CALL_SIGN, 8), ref["callsign"].toString().toStdString());
+    EXPECT_EQ(Text(b, AIS_CALL_SIGN, 8), ref["callsign"].toString().toStdString());
   }
   if (ref.contains("imo")) {
     const double imo = ref["imo"].toDouble();
-    EXPECT_EQ(Field(b, AIS_IMO, 16), imo > 0 ? std::to_string(static_cast<long long>(imo)) : "");
+    EXPECT_EQ(Text(b, AIS_IMO, 16), imo > 0 ? std::to_string(static_cast<long long>(imo)) : "");
   }
   if (ref.contains("shiptype_text")) {
-    EXPECT_EQ(Field(b, AIS_SHIP_TYPE, 80), ref["shiptype_text"].toString().toStdString());
+    EXPECT_EQ(Text(b, AIS_SHIP_TYPE, 80), ref["shiptype_text"].toString().toStdString());
   }
   if (ref.contains("to_bow")) {
-    EXPECT_EQ(Short(b, AIS_DIM_BOW), ref["to_bow"].toInt());
-    EXPECT_EQ(Short(b, AIS_DIM_STERN), ref["to_stern"].toInt());
-    EXPECT_EQ(Short(b, AIS_DIM_PORT), ref["to_port"].toInt());
-    EXPECT_EQ(Short(b, AIS_DIM_STARBOARD), ref["to_starboard"].toInt());
+    EXPECT_EQ(Int16(b, AIS_DIM_BOW), ref["to_bow"].toInt());
+    EXPECT_EQ(Int16(b, AIS_DIM_STERN), ref["to_stern"].toInt());
+    EXPECT_EQ(Int16(b, AIS_DIM_PORT), ref["to_port"].toInt());
+    EXPECT_EQ(Int16(b, AIS_DIM_STARBOARD), ref["to_starboard"].toInt());
   }
   if (ref.contains("draught")) {
     const double draught = ref["draught"].toDouble();
-    EXPECT_EQ(Field(b, AIS_DRAFT_TEXT, 8), draught > 0 ? Fixed1(draught) : "");
+    EXPECT_EQ(Text(b, AIS_DRAFT_TEXT, 8), draught > 0 ? Fixed1(draught) : "");
   }
   if (ref.contains("destination")) {
-    EXPECT_EQ(Field(b, AIS_DESTINATION, 24), ref["destination"].toString().toStdString());
+    EXPECT_EQ(Text(b, AIS_DESTINATION, 24), ref["destination"].toString().toStdString());
   }
   if (ref.contains("eta")) {
     // gpsdecode: "MM-DDTHH:MMZ"; the record: "MM-DD HH:MM", the date alone
@@ -166,11 +155,11 @@ void CheckRecord(const QJsonObject& ref, const Block& b, const std::string& wher
     std::string expected;
     if (month >= 1 && month <= 12 && day >= 1)
       expected = eta.substr(0, 5) + (hour < 24 && minute < 60 ? " " + eta.substr(6, 5) : "");
-    EXPECT_EQ(Field(b, AIS_ETA, 16), expected);
+    EXPECT_EQ(Text(b, AIS_ETA, 16), expected);
   }
   if (ref.contains("epfd_text")) {
     const QString text = ref["epfd_text"].toString();
-    EXPECT_EQ(Field(b, AIS_FIX_DEVICE, 16), text == "INVALID EPFD" ? "" : text.toStdString());
+    EXPECT_EQ(Text(b, AIS_FIX_DEVICE, 16), text == "INVALID EPFD" ? "" : text.toStdString());
   }
 }
 

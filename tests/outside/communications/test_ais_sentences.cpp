@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "ais_test_lines.h"
+#include "ais_test_support.h"
 #include "outside/communications/ais/ais_report.h"
 #include "outside/communications/ais/ais_sentence.h"
 
