@@ -14,7 +14,6 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -174,9 +173,7 @@ bool KeptType(int type) {
 
 // Feeds `log` through the decoder and the table and checks every message the
 // table keeps against the reference decode; returns the number checked.
-// `refused` lists the reference messages of kept types the decoder refuses.
-int CheckLog(const std::filesystem::path& log, const std::vector<QJsonObject>& ref,
-             const std::set<size_t>& refused) {
+int CheckLog(const std::filesystem::path& log, const std::vector<QJsonObject>& ref) {
   Ais::LineDecoder lines;
   Ais::TargetTable table;
   Ais::Report r;
@@ -197,7 +194,7 @@ int CheckLog(const std::filesystem::path& log, const std::vector<QJsonObject>& r
       continue;
     }
     for (size_t k = next; k < j; ++k) {
-      EXPECT_TRUE(!KeptType(ref[k]["type"].toInt()) || refused.count(k)) << "message " << k << " missed";
+      EXPECT_FALSE(KeptType(ref[k]["type"].toInt())) << "message " << k << " missed";
     }
     next = j + 1;
     if (!applied) {
@@ -219,21 +216,20 @@ int CheckLog(const std::filesystem::path& log, const std::vector<QJsonObject>& r
 }
 
 // The messages of kept types in `ref` that the table should take.
-int Takeable(const std::vector<QJsonObject>& ref, const std::set<size_t>& refused) {
+int Takeable(const std::vector<QJsonObject>& ref) {
   int n = 0;
-  for (size_t k = 0; k < ref.size(); ++k)
-    if (KeptType(ref[k]["type"].toInt()) && OnTheGlobe(ref[k]) && !refused.count(k)) ++n;
+  for (const QJsonObject& m : ref)
+    if (KeptType(m["type"].toInt()) && OnTheGlobe(m)) ++n;
   return n;
 }
 
 TEST(AisReference, TargetRecordsMatchGpsdecodeMessageByMessage) {
   REQUIRE_SHARED_DATA();
   const auto ais = TestSupport::SharedData() / "ais";
-  // Message 95 of the sample: see aisdump's test below.
   const auto sampleRef = JsonFile(ais / "sample.aivdm.gpsdecode-3.22.j.json");
-  EXPECT_EQ(CheckLog(ais / "sample.aivdm", sampleRef, {95}), Takeable(sampleRef, {95}));
+  EXPECT_EQ(CheckLog(ais / "sample.aivdm", sampleRef), Takeable(sampleRef));
   const auto rawRef = JsonFile(ais / "ais-raw-messages.log.gpsdecode-3.22.j.json");
-  EXPECT_EQ(CheckLog(ais / "ais-raw-messages.log", rawRef, {}), Takeable(rawRef, {}));
+  EXPECT_EQ(CheckLog(ais / "ais-raw-messages.log", rawRef), Takeable(rawRef));
 }
 
 // --- aisdump against gpsdecode --------------------------------------------
@@ -251,15 +247,11 @@ bool SameValue(const QJsonValue& a, const QJsonValue& b) {
   return a == b;
 }
 
-// Compares aisdump's lines with gpsdecode's; `missing` lists the reference
-// lines (by index) that aisdump deliberately does not print.
-void CompareDump(const std::vector<QJsonObject>& ours, const std::vector<QJsonObject>& ref,
-                 const std::set<size_t>& missing) {
-  ASSERT_EQ(ours.size() + missing.size(), ref.size());
-  size_t i = 0;
+// Compares aisdump's lines with gpsdecode's.
+void CompareDump(const std::vector<QJsonObject>& ours, const std::vector<QJsonObject>& ref) {
+  ASSERT_EQ(ours.size(), ref.size());
   for (size_t j = 0; j < ref.size(); ++j) {
-    if (missing.count(j)) continue;
-    const QJsonObject& a = ours[i++];
+    const QJsonObject& a = ours[j];
     const QJsonObject& b = ref[j];
     SCOPED_TRACE("message " + std::to_string(j) + " type " + std::to_string(b["type"].toInt()));
     const bool partial = ApplicationPayload(b);
@@ -300,21 +292,16 @@ TEST(AisDump, PrintsWhatGpsdecodePrintsFieldByField) {
   const QString raw = QString::fromStdString((ais / "ais-raw-messages.log").string());
   const auto sampleOut = JsonLines(RunProgram(AISDUMP_PATH, {sample}));
   const auto sampleRef = JsonFile(ais / "sample.aivdm.gpsdecode-3.22.j.json");
-  // Message 95 of the sample is a position report cut to 163 bits by 5 fill
-  // bits; gpsdecode prints it with a radio field read past the end, aisdump
-  // refuses it as too short.
-  ASSERT_EQ(sampleRef.size(), 97u);
-  EXPECT_EQ(sampleRef[95]["radio"].toInt(), 1076);
-  CompareDump(sampleOut, sampleRef, {95});
+  CompareDump(sampleOut, sampleRef);
   CompareDump(JsonLines(RunProgram(AISDUMP_PATH, {raw})),
-              JsonFile(ais / "ais-raw-messages.log.gpsdecode-3.22.j.json"), {});
+              JsonFile(ais / "ais-raw-messages.log.gpsdecode-3.22.j.json"));
   // Standard input gives the same.
   EXPECT_EQ(JsonLines(RunProgram(AISDUMP_PATH, {}, sample)), sampleOut);
 
   // And a live gpsdecode, when one is installed.
   const QString gpsdecode = QStandardPaths::findExecutable("gpsdecode");
   if (gpsdecode.isEmpty()) return;
-  CompareDump(sampleOut, JsonLines(RunProgram(gpsdecode, {"-j"}, sample)), {95});
+  CompareDump(sampleOut, JsonLines(RunProgram(gpsdecode, {"-j"}, sample)));
 }
 
 TEST(AisDump, ReportsAMissingFile) {
