@@ -79,12 +79,7 @@ struct Value {
   uint32_t dword = 0;
 };
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+using Platform::Text::HexDigit;
 
 // Control characters cannot stand in a line of the file.
 bool NeedsEscape(std::string_view utf8) {
