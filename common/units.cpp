@@ -90,7 +90,8 @@ double MetresToUnits(double metres) { return metres / GetUnitsFactor(); }
 
 std::string GetUnitsDefinitionName() {
   int conversion = 0;
-  const LengthUnitRow* row = ChosenRow(GetUnitsSettings(&conversion, nullptr), conversion);
+  const int preference = GetUnitsSettings(&conversion, nullptr);
+  const LengthUnitRow* row = ChosenRow(preference, conversion);
   return row ? row->definitionName : "";
 }
 
