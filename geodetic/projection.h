@@ -125,6 +125,9 @@ class CProjection {
   bool PolyconicForward(double phi, double lambda, double& E, double& N, double& scale) const;
   bool PolyconicInverse(double E, double N, double& phi, double& lambda, double& scale) const;
   double LambertSeriesScale(double s) const;
+  // Newton steps on the forward conversion from a series inverse's answer,
+  // so that the inverse undoes the forward to well under a millimetre.
+  bool RefineInverse(double E, double N, double& phi, double& lambda) const;
   void ResetParameters(int type);
 
   std::string m_fileTitle;

@@ -132,7 +132,12 @@ bool CProjection::GridToGeographicals(double E, double N, double& phi, double& l
     return false;
   }
   if (IsTransverseMercator(m_type, m_method)) {
-    ok = TransverseMercatorInverse(E, N, lat, lon, gamma, k);
+    ok = TransverseMercatorInverse(E, N, lat, lon, gamma, k) && RefineInverse(E, N, lat, lon);
+    if (ok) {
+      const double s = std::sin(lat), c = std::cos(lat);
+      double e = 0, n = 0;
+      ok = TransverseMercatorForward(lat, lon, s, c, s / c, sp.GetRho(s), sp.GetNu(s), e, n, gamma, k);
+    }
   } else {
     switch (m_type) {
       case PROJ_MERCATOR: {
@@ -155,6 +160,7 @@ bool CProjection::GridToGeographicals(double E, double N, double& phi, double& l
         const double D = (E - m_falseEasting) / (nu1 * m_scaleFactor), D2 = D * D;
         lat = phi1 - (nu1 * t1 / rho1) * (D2 / 2 - (1 + 3 * T1) * D2 * D2 / 24);
         lon = m_originLongitude + (D - T1 * D2 * D / 3 + (1 + 3 * T1) * T1 * D2 * D2 * D / 15) / c1;
+        ok = RefineInverse(E, N, lat, lon);
         gamma = 0;
         k = 0;
         break;
@@ -197,6 +203,32 @@ bool CProjection::GridToGeographicals(double E, double N, double& phi, double& l
   if (rho) *rho = sp.GetRho(s);
   if (nu) *nu = sp.GetNu(s);
   return true;
+}
+
+bool CProjection::RefineInverse(double E, double N, double& phi, double& lambda) const {
+  const CSpheroid& sp = *m_spheroid;
+  const auto forward = [&](double p, double l, double& e, double& n) {
+    return GeographicalsToGridSimple(p, l, &e, &n, nullptr, nullptr);
+  };
+  for (int i = 0; i < 8; ++i) {
+    if (std::fabs(phi) >= kHalfPi) return false;
+    double e = 0, n = 0;
+    if (!forward(phi, lambda, e, n)) return false;
+    const double dE = E - e, dN = N - n;
+    if (std::fabs(dE) < 1e-6 && std::fabs(dN) < 1e-6) return true;
+    // The Jacobian from two nearby points, each about a metre away.
+    const double s = std::sin(phi);
+    const double hp = 1.0 / sp.GetRho(s), hl = 1.0 / (sp.GetNu(s) * std::cos(phi));
+    double ep = 0, np = 0, el = 0, nl = 0;
+    if (!forward(phi + hp, lambda, ep, np) || !forward(phi, lambda + hl, el, nl)) return false;
+    const double a11 = (el - e) / hl, a12 = (ep - e) / hp, a21 = (nl - n) / hl, a22 = (np - n) / hp;
+    const double det = a11 * a22 - a12 * a21;
+    if (!(std::fabs(det) > 0)) return false;
+    lambda += (a22 * dE - a12 * dN) / det;
+    phi += (a11 * dN - a21 * dE) / det;
+  }
+  double e = 0, n = 0;
+  return forward(phi, lambda, e, n) && std::fabs(E - e) < 1e-4 && std::fabs(N - n) < 1e-4;
 }
 
 // ---- Transverse Mercator ----------------------------------------------------------
