@@ -155,11 +155,14 @@ void CSpheroid::ComputeConstants() {
     m_polarConstant = std::sqrt(std::pow(1.0 - m_e, 1.0 - m_e) * std::pow(1.0 + m_e, 1.0 + m_e));
     const double s = std::sqrt(1.0 - m_e2);
     m_e1 = m_e1Copy = (1.0 - s) / (1.0 + s);
-    const double e4 = m_e2 * m_e2, e6 = e4 * m_e2;
-    m_M[0] = 1.0 - 0.25 * m_e2 - 0.046875 * e4 - 0.01953125 * e6;
-    m_M[1] = 0.375 * m_e2 * (1.0 + m_e2 * (0.25 + 0.1171875 * m_e2));
-    m_M[2] = 0.05859375 * e4 * (1.0 + 0.75 * m_e2);
-    m_M[3] = 0.011393229166666666 * e6;
+    // The meridional arc series, carried to the eighth power of e so that
+    // the arc stays within a tenth of a millimetre up to the poles.
+    const double e4 = m_e2 * m_e2, e6 = e4 * m_e2, e8 = e6 * m_e2;
+    m_M[0] = 1.0 - 0.25 * m_e2 - 0.046875 * e4 - 0.01953125 * e6 - 175.0 / 16384.0 * e8;
+    m_M[1] = 0.375 * m_e2 * (1.0 + m_e2 * (0.25 + 0.1171875 * m_e2)) + 105.0 / 4096.0 * e8;
+    m_M[2] = 0.05859375 * e4 * (1.0 + 0.75 * m_e2) + 525.0 / 16384.0 * e8;
+    m_M[3] = 0.011393229166666666 * e6 + 175.0 / 12288.0 * e8;
+    m_M4 = 315.0 / 131072.0 * e8;
     m_aM0 = m_M[0] * m_a;
     m_arcSlopeAtEquator = m_M[0] - 2 * m_M[1] + 4 * m_M[2] - 6 * m_M[3];
     const double e1 = m_e1, e12 = e1 * e1, e13 = e12 * e1, e14 = e13 * e1;
@@ -169,7 +172,7 @@ void CSpheroid::ComputeConstants() {
     m_J[3] = 2.142578125 * e14;
   } else {
     m_e2 = m_e = m_polarConstant = m_e1 = m_e1Copy = m_oneMinusE2 = m_secondE2 = 0;
-    m_M[0] = m_M[1] = m_M[2] = m_M[3] = m_aM0 = 0;
+    m_M[0] = m_M[1] = m_M[2] = m_M[3] = m_M4 = m_aM0 = 0;
     m_J[0] = m_J[1] = m_J[2] = m_J[3] = 0;
   }
 }
@@ -318,11 +321,13 @@ double CSpheroid::GetScaledRadius(double s, double v) const {
 
 double CSpheroid::GetMeridionalArc(double phi) const {
   if (phi == 0) return 0.0;
-  return m_a * (m_M[0] * phi - m_M[1] * std::sin(2 * phi) + m_M[2] * std::sin(4 * phi) - m_M[3] * std::sin(6 * phi));
+  return m_a * (m_M[0] * phi - m_M[1] * std::sin(2 * phi) + m_M[2] * std::sin(4 * phi) - m_M[3] * std::sin(6 * phi) +
+                m_M4 * std::sin(8 * phi));
 }
 
 double CSpheroid::GetMeridionalArcDerivative(double phi) const {
-  return m_M[0] - 2 * m_M[1] * std::cos(2 * phi) + 4 * m_M[2] * std::cos(4 * phi) - 6 * m_M[3] * std::cos(6 * phi);
+  return m_M[0] - 2 * m_M[1] * std::cos(2 * phi) + 4 * m_M[2] * std::cos(4 * phi) - 6 * m_M[3] * std::cos(6 * phi) +
+         8 * m_M4 * std::cos(8 * phi);
 }
 
 bool CSpheroid::GetLatitudeFromArc(double phi0, double m, double& phi) const {

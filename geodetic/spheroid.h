@@ -108,6 +108,7 @@ class CSpheroid {
   double m_secondE2 = 0;
   double m_onePlusSecondE2 = 0;
   double m_M[4] = {0, 0, 0, 0};
+  double m_M4 = 0;  // the e^8 term of sin 8 phi
   double m_aM0 = 0;
   double m_arcSlopeAtEquator = 0;
   double m_e1Copy = 0;
