@@ -95,20 +95,25 @@ std::string GetUnitsDefinitionName() {
   return row ? row->definitionName : "";
 }
 
-std::string GetUnitsName() {
+namespace {
+// The unit name or abbreviation: the imperial mode's for feet, else the row's.
+template <class RowText, class ModeText>
+std::string UnitsText(RowText rowText, ModeText modeText) {
   int conversion = 0, mode = 0;
   const int preference = GetUnitsSettings(&conversion, &mode);
-  if (preference == UNITS_FEET) return Mode(mode) ? Mode(mode)->unitName : "";
+  if (preference == UNITS_FEET) return Mode(mode) ? std::string(modeText(*Mode(mode))) : "";
   const LengthUnitRow* row = ChosenRow(preference, conversion);
-  return row ? row->unitName : "";
+  return row ? std::string(rowText(*row)) : "";
+}
+}  // namespace
+
+std::string GetUnitsName() {
+  return UnitsText([](const LengthUnitRow& r) { return r.unitName; }, [](const ImperialModeRow& m) { return m.unitName; });
 }
 
 std::string GetUnitsAbbreviation() {
-  int conversion = 0, mode = 0;
-  const int preference = GetUnitsSettings(&conversion, &mode);
-  if (preference == UNITS_FEET) return Mode(mode) ? Mode(mode)->abbreviation : "";
-  const LengthUnitRow* row = ChosenRow(preference, conversion);
-  return row ? row->abbreviation : "";
+  return UnitsText([](const LengthUnitRow& r) { return r.abbreviation; },
+                   [](const ImperialModeRow& m) { return m.abbreviation; });
 }
 
 std::string GetUnitsLongName() {

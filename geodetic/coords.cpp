@@ -95,6 +95,13 @@ void CCoords::GetCartesian(double& X, double& Y, double& Z) const {
 double CCoords::GetOneSecondLatitude() const { return m_rho * kOneSecond; }
 double CCoords::GetOneSecondLongitude() const { return m_nu * m_cosPhi * kOneSecond; }
 
+bool CCoords::ProjectToGrid() {
+  if (!m_projection) return false;
+  m_valid = m_projection->GeographicalsToGrid(m_latitude, m_longitude, m_sinPhi, m_cosPhi, m_tanPhi, m_rho, m_nu,
+                                              &m_easting, &m_northing, &m_convergence, &m_pointScaleFactor);
+  return m_valid;
+}
+
 bool CCoords::Compute() {
   m_valid = false;
   switch (m_mode) {
@@ -129,10 +136,7 @@ bool CCoords::Compute() {
       m_rho = m_spheroid->GetRho(m_sinPhi);
       m_nu = m_spheroid->GetNu(m_sinPhi);
       m_spheroid->TermsToCartesian(m_sinPhi, m_cosPhi, m_nu, m_sinLambda, m_cosLambda, m_height, m_x, m_y, m_z);
-      if (!m_projection) return false;
-      m_valid = m_projection->GeographicalsToGrid(m_latitude, m_longitude, m_sinPhi, m_cosPhi, m_tanPhi, m_rho, m_nu,
-                                                  &m_easting, &m_northing, &m_convergence, &m_pointScaleFactor);
-      return m_valid;
+      return ProjectToGrid();
     }
     case COORDS_CARTESIAN: {
       if (!m_spheroid) return false;
@@ -148,10 +152,7 @@ bool CCoords::Compute() {
       m_cosLambda = cl;
       m_tanPhi = c != 0 ? s / c : 0.0;
       m_rho = m_spheroid->GetRho(s);
-      if (!m_projection) return false;
-      m_valid = m_projection->GeographicalsToGrid(m_latitude, m_longitude, m_sinPhi, m_cosPhi, m_tanPhi, m_rho, m_nu,
-                                                  &m_easting, &m_northing, &m_convergence, &m_pointScaleFactor);
-      return m_valid;
+      return ProjectToGrid();
     }
     default:
       return false;

@@ -58,6 +58,9 @@ class CCoords {
   bool IsValid() const { return m_valid; }
 
  private:
+  // The grid form from the geographical one, when a projection is set.
+  bool ProjectToGrid();
+
   double m_longitude = 0, m_latitude = 0, m_height = 0;
   double m_easting = 0, m_northing = 0;
   double m_x = 0, m_y = 0, m_z = 0;

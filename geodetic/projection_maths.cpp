@@ -210,12 +210,24 @@ bool CProjection::RefineInverse(double E, double N, double& phi, double& lambda)
   const auto forward = [&](double p, double l, double& e, double& n) {
     return GeographicalsToGridSimple(p, l, &e, &n, nullptr, nullptr);
   };
+  const bool conformal = IsTransverseMercator(m_type, m_method);
   for (int i = 0; i < 8; ++i) {
     if (std::fabs(phi) >= kHalfPi) return false;
-    double e = 0, n = 0;
-    if (!forward(phi, lambda, e, n)) return false;
+    double e = 0, n = 0, gamma = 0, k = 0;
+    if (!GeographicalsToGridSimple(phi, lambda, &e, &n, &gamma, &k)) return false;
     const double dE = E - e, dN = N - n;
     if (std::fabs(dE) < 1e-6 && std::fabs(dN) < 1e-6) return true;
+    if (conformal && k > 0) {
+      // A conformal grid is the ground turned by the convergence and
+      // scaled by the point scale factor.
+      const double cg = std::cos(gamma), sg = std::sin(gamma), sp2 = std::sin(phi);
+      // (a south orientated grid counts its axes the other way round)
+      const double flip = m_type == PROJ_TM_SOUTH_ORIENTATED ? -1.0 : 1.0;
+      const double east = flip * (dE * cg + dN * sg) / k, north = flip * (dN * cg - dE * sg) / k;
+      phi += north / sp.GetRho(sp2);
+      lambda += east / (sp.GetNu(sp2) * std::cos(phi));
+      continue;
+    }
     // The Jacobian from two nearby points, each about a metre away.
     const double s = std::sin(phi);
     const double hp = 1.0 / sp.GetRho(s), hl = 1.0 / (sp.GetNu(s) * std::cos(phi));
