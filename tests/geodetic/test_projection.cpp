@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "common/data_folders.h"
+#include "common/settings.h"
 #include "common_test.h"
 #include "geodetic/coords.h"
 #include "geodetic/projection.h"
@@ -398,6 +399,21 @@ TEST_F(ProjectionTest, BadFilesAndUnknownNamesKeepTheProjection) {
   EXPECT_EQ(m_spheroid.GetName(), "GRS80");
   EXPECT_EQ(m_made->FindByNames("U.T.M. grid zone 33 (15 degs E)", "south of equator", PROJ_UTM, 0), 1);
   EXPECT_EQ(m_made->GetFalseNorthing(), 10000000.0);
+}
+
+TEST_F(ProjectionTest, SettingsNameTheSetUp) {
+  m_made->SetProjection(3, PROJ_TRANSVERSE_MERCATOR, 0);
+  m_made->SaveSettings("(From)");
+  m_made->SetUTM(30, 1);
+  m_made->SaveSettings(nullptr);
+  EXPECT_EQ(CSettings::GetString("Settings", "Projection Name (From)", nullptr), "Irish");
+  EXPECT_EQ(CSettings::GetString("Settings", "Projection Country (From)", nullptr), "GPS Grid");
+  EXPECT_EQ(CSettings::GetInt("Settings", "Projection Type (From)", -1), 2);
+  EXPECT_EQ(CSettings::GetString("Settings", "Spheroid Name (From)", nullptr), "GRS80");
+  EXPECT_EQ(CSettings::GetString("Settings", "Projection Name", nullptr), "U.T.M. grid zone 30 (3 degs W)");
+  EXPECT_EQ(CSettings::GetString("Settings", "Projection Country", nullptr), "South of Equator");
+  EXPECT_EQ(CSettings::GetInt("Settings", "Projection Type", -1), 1);
+  EXPECT_EQ(CSettings::GetString("Settings", "Spheroid Country", "x"), "");
 }
 
 TEST_F(ProjectionTest, CoordsKeepTheirThreeForms) {
