@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "oravel/binding/oravel_binding.h"
+
 namespace {
 
 // Calls a hook when it is set.
@@ -47,6 +49,12 @@ void HideZoomRect() { Call(H().HideZoomRect); }
 int16_t GetMouseMode() { return Ask<int16_t>(H().GetMouseMode, 0); }
 FeatureSwitches GetFeatureSwitches() { return Ask(H().GetFeatureSwitches, FeatureSwitches{}); }
 int16_t GetPaletteIndex() { return Ask<int16_t>(H().GetPaletteIndex, 0); }
+void RedrawChart(OravelDc* dc, const OravelDisplayPoint& centre, int16_t stretchMode) {
+  if (H().RedrawChart)
+    H().RedrawChart(dc, centre, stretchMode);
+  else
+    Oravel::RedrawChart(dc, centre, stretchMode);
+}
 }  // namespace ChartViewServices
 
 namespace VesselViewServices {

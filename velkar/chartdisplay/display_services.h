@@ -43,6 +43,8 @@ struct Hooks {
   std::function<FeatureSwitches()> GetFeatureSwitches;
   // The chart palette of the display options: 0 Day, 1 Twilight, 2 Night.
   std::function<int16_t()> GetPaletteIndex;
+  // Draws the visible raster; the engine's RedrawChart unless replaced.
+  std::function<void(OravelDc* dc, const OravelDisplayPoint& centre, int16_t stretchMode)> RedrawChart;
 };
 Hooks& H();
 void Reset();
@@ -59,6 +61,7 @@ void HideZoomRect();
 int16_t GetMouseMode();                                        // 0
 FeatureSwitches GetFeatureSwitches();                          // all off
 int16_t GetPaletteIndex();                                     // 0
+void RedrawChart(OravelDc* dc, const OravelDisplayPoint& centre, int16_t stretchMode);
 
 }  // namespace ChartViewServices
 

@@ -1,5 +1,4 @@
 // The full redraw of the chart view.
-#include "oravel/binding/oravel_binding.h"
 #include "platform/errors.h"
 #include "velkar/chartdisplay/chart.h"
 #include "velkar/chartdisplay/display.h"
@@ -29,7 +28,7 @@ void RedrawChartView() {
     Chart::GetChartCentre(x, y);
     const int16_t stretch = Chart::GetPixelSize() > 32 ? ORAVEL_STRETCH_COLORONCOLOR
                                                        : ORAVEL_STRETCH_BLACKONWHITE;
-    Oravel::RedrawChart(dc, OravelDisplayPoint{x, y}, stretch);
+    ChartViewServices::RedrawChart(dc, OravelDisplayPoint{x, y}, stretch);
 
     WaypointServices::DrawWayPoints(dc);
     RouteServices::DrawRoutes(dc);
