@@ -6,50 +6,17 @@
 #include <QApplication>
 #include <QScrollBar>
 
+#include "frm_main_env.h"
 #include "oravel/draw_target.h"
-#include "testenv/test_env.h"
 #include "tools/chartkit/chartkit.h"
-#include "velkar/chartdisplay/chart.h"
-#include "velkar/chartdisplay/chart_cat.h"
-#include "velkar/chartdisplay/chart_notes.h"
-#include "velkar/chartdisplay/chart_services.h"
 #include "velkar/chartdisplay/chart_view.h"
-#include "velkar/chartdisplay/display.h"
-#include "velkar/chartdisplay/display_services.h"
-#include "velkar/foundation/error_report.h"
 #include "velkar/foundation/globals.h"
-#include "velkar/foundation/registry.h"
 #include "velkar/foundation/ui/picture_box.h"
 #include "velkar/mainwindow/frm_main.h"
 
 namespace {
 
-class ChartViewWindowTest : public TestSupport::TestEnv {
- protected:
-  void SetUp() override {
-    TestEnv::SetUp();
-    Reset();
-    ErrorReport::Install();
-    Globals::S().ProgramTitle = Globals::EditionTitle(1);
-    Globals::S().SettingsSection = Globals::EditionSection(1);
-    Globals::S().ChartFolder = MakeDir("charts");
-  }
-  void TearDown() override {
-    Reset();
-    TestEnv::TearDown();
-  }
-  static void Reset() {
-    Chart::Reset();
-    Chart::ResetChartView();
-    ChartDisplay::Reset();
-    ChartCat::Reset();
-    ChartNotes::Reset();
-    MainWindowServices::Reset();
-    ResetDisplayServices();
-    Registry::Reset();
-    Globals::Reset();
-  }
-};
+using ChartViewWindowTest = FrmMainEnv;
 
 TEST_F(ChartViewWindowTest, ScrollBarsFollowTheView) {
   ChartKit::WriteDemo(Globals::S().ChartFolder.string());

@@ -10,7 +10,7 @@
 
 #include <filesystem>
 
-#include "testenv/test_env.h"
+#include "frm_main_env.h"
 #include "tools/chartkit/chartkit.h"
 #include "velkar/chartdisplay/chart.h"
 #include "velkar/chartdisplay/chart_cat.h"
@@ -24,29 +24,7 @@
 
 namespace {
 
-class FrmMainTest : public TestSupport::TestEnv {
- protected:
-  void SetUp() override {
-    TestEnv::SetUp();
-    Reset();
-    ErrorReport::Install();
-    Globals::S().ProgramTitle = Globals::EditionTitle(1);
-    Globals::S().SettingsSection = Globals::EditionSection(1);
-    Globals::S().ChartFolder = MakeDir("charts");
-  }
-  void TearDown() override {
-    Reset();
-    TestEnv::TearDown();
-  }
-  static void Reset() {
-    Chart::Reset();
-    ChartCat::Reset();
-    ChartNotes::Reset();
-    MainWindowServices::Reset();
-    Registry::Reset();
-    Globals::Reset();
-  }
-};
+using FrmMainTest = FrmMainEnv;
 
 TEST_F(FrmMainTest, ShowsTheOpenedDemoChart) {
   ChartKit::DemoResult demo = ChartKit::WriteDemo(Globals::S().ChartFolder.string());
