@@ -257,6 +257,26 @@ TEST_F(ChartViewTest, PlansListShowsEachChosenPlan) {
   EXPECT_NEAR(sx / 4, 145, 2);
 }
 
+TEST_F(ChartViewTest, PlanWithoutAnOutlineIsNotCentred) {
+  Open(ThreePlanChart("4000"));
+  Chart::S().header.plans[2].outline.clear();
+  const ChartPixelPoint before = Centre();
+  Prompter().QueueForm([](QDialog* d) {
+    static_cast<Common::FrmList*>(d)->SelectionList()->setCurrentRow(1);
+    return 1;
+  });
+  Prompter().QueueForm([](QDialog* d) {
+    d->reject();
+    return 0;
+  });
+  Chart::SelectPlan();
+  EXPECT_EQ(Chart::GetCaptionPlan(), 2);
+  EXPECT_TRUE(Chart::IsLoResChart());
+  EXPECT_EQ(Centre().x, before.x);
+  EXPECT_EQ(Centre().y, before.y);
+  EXPECT_FALSE(ReportedUnder("SelectPlan"));
+}
+
 TEST_F(ChartViewTest, PlansListOnAChartWithoutPlans) {
   OpenPlain(512, 384);
   Chart::SelectPlan();
