@@ -1,5 +1,6 @@
 #include "velkar/mainwindow/frm_main.h"
 
+#include <QCursor>
 #include <QFrame>
 #include <QLabel>
 #include <QResizeEvent>
@@ -7,6 +8,7 @@
 #include <QStatusBar>
 
 #include <algorithm>
+#include <memory>
 
 #include "oravel/binding/oravel_binding.h"
 #include "oravel/draw_target.h"
@@ -14,6 +16,8 @@
 #include "platform/vbnum.h"
 #include "velkar/chartdisplay/chart.h"
 #include "velkar/chartdisplay/chart_services.h"
+#include "velkar/chartdisplay/chart_view.h"
+#include "velkar/chartdisplay/display_services.h"
 #include "velkar/foundation/ui/common.h"
 #include "velkar/foundation/ui/picture_box.h"
 
@@ -84,14 +88,51 @@ void FrmMain::InstallHooks() {
   };
   h.SetScrollValues = [this](int horizontal, int vertical) { SetScrollValues(horizontal, vertical); };
   h.ReloadChart = [this](int32_t x, int32_t y) { ReloadChart(x, y); };
+  h.CentreHiResChart = [](const ChartPixelPoint& p) { Chart::CentreHiResChart(p); };
   h.RefreshMainWindow = [this] { repaint(); };
   h.MainWindowOrigin = [this](int& left, int& top) {
     left = x();
     top = y();
   };
+  InstallChartViewHooks();
 }
 
-void FrmMain::RemoveHooks() { MainWindowServices::Reset(); }
+void FrmMain::InstallChartViewHooks() {
+  auto& v = ChartViewServices::H();
+  v.PictureWindow = [this] { return static_cast<OravelWindow>(m_picMain); };
+  auto dc = std::make_shared<OravelDc>();
+  v.PictureDc = [this, dc] {
+    dc->device = &m_picMain->Image();
+    return dc.get();
+  };
+  v.RefreshPicture = [this] { m_picMain->Refresh(); };
+  v.EnableScrollBars = [this](bool enabled) {
+    m_hScroll->setEnabled(enabled);
+    m_vScroll->setEnabled(enabled);
+  };
+  v.SetScrollRanges = [this](const ChartViewServices::ScrollRanges& r) {
+    m_hScroll->setRange(0, r.horizontalMax);
+    m_hScroll->setPageStep(r.horizontalLarge);
+    m_hScroll->setSingleStep(r.horizontalSmall);
+    m_vScroll->setRange(0, r.verticalMax);
+    m_vScroll->setPageStep(r.verticalLarge);
+    m_vScroll->setSingleStep(r.verticalSmall);
+  };
+  v.GetScrollValues = [this](int32_t& horizontal, int32_t& vertical) {
+    horizontal = m_hScroll->value();
+    vertical = m_vScroll->value();
+  };
+  v.CursorClientPosition = [this](int32_t& x, int32_t& y) {
+    const QPoint at = m_picMain->mapFromGlobal(QCursor::pos());
+    x = at.x();
+    y = at.y();
+  };
+}
+
+void FrmMain::RemoveHooks() {
+  MainWindowServices::Reset();
+  ChartViewServices::Reset();
+}
 
 std::string FrmMain::InfoLinePanel(int panel) const {
   if (panel < 1 || panel > static_cast<int>(m_infoPanels.size())) return {};
@@ -209,38 +250,4 @@ void FrmMain::SetScrollValues(int horizontal, int vertical) {
   m_vScroll->setValue(vertical);
 }
 
-void FrmMain::ReloadChart(int32_t x, int32_t y) {
-  if (Chart::IsNoChart()) return;
-  Chart::State& st = Chart::S();
-  if (st.pixelSize == 0) st.pixelSize = 128;
-  st.idle = false;
-  QImage& picture = m_picMain->Image();
-  OravelDc dc{&picture, nullptr};
-  if (Oravel::ReadChart(m_picMain, &dc, st.rasterPath, 0) == 0) {
-    st.idle = true;
-    return;
-  }
-  OravelSize size{};
-  Oravel::SetPixelSize(m_picMain, size, st.pixelSize);
-  st.chartWidth = size.width;
-  st.chartHeight = size.height;
-  st.rasterLoaded = true;
-
-  // The centre keeps the picture on the chart wherever it can.
-  const int w = m_picMain->ScaleWidth();
-  const int h = m_picMain->ScaleHeight();
-  auto clampCentre = [](int32_t centre, int32_t chart, int view) {
-    if (chart <= view) return chart / 2;
-    return std::clamp(centre, view / 2, chart - (view - view / 2));
-  };
-  st.centreX = clampCentre(x, size.width, w);
-  st.centreY = clampCentre(y, size.height, h);
-  m_hScroll->setRange(0, std::max(0, size.width - w));
-  m_vScroll->setRange(0, std::max(0, size.height - h));
-  SetScrollValues(std::max(0, st.centreX - w / 2), std::max(0, st.centreY - h / 2));
-  st.idle = true;
-
-  const OravelDisplayPoint centre{st.centreX, st.centreY};
-  Oravel::RedrawChart(&dc, centre, ORAVEL_STRETCH_COLORONCOLOR);
-  m_picMain->Refresh();
-}
+void FrmMain::ReloadChart(int32_t x, int32_t y) { Chart::ReloadChart(x, y); }

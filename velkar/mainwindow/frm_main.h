@@ -42,6 +42,8 @@ class FrmMain : public QMainWindow {
   // Hooks of the chart display, filled by the constructor and emptied again
   // when the window goes.
   void InstallHooks();
+  // The chart picture, its scroll bars and the pointer for the chart view.
+  void InstallChartViewHooks();
   static void RemoveHooks();
 
   // The console's width plus 8 while it is shown, else 0.

@@ -10,16 +10,21 @@
 
 #include <filesystem>
 
-#include "velkar/chartdisplay/chartdisplay_env.h"  // the chart display tests' fixture
+#include "frm_main_env.h"
 #include "tools/chartkit/chartkit.h"
 #include "velkar/chartdisplay/chart.h"
+#include "velkar/chartdisplay/chart_cat.h"
+#include "velkar/chartdisplay/chart_notes.h"
+#include "velkar/chartdisplay/chart_services.h"
+#include "velkar/foundation/error_report.h"
 #include "velkar/foundation/globals.h"
+#include "velkar/foundation/registry.h"
 #include "velkar/foundation/ui/picture_box.h"
 #include "velkar/mainwindow/frm_main.h"
 
 namespace {
 
-using FrmMainTest = ChartDisplayEnv;
+using FrmMainTest = FrmMainEnv;
 
 TEST_F(FrmMainTest, ShowsTheOpenedDemoChart) {
   ChartKit::DemoResult demo = ChartKit::WriteDemo(Globals::S().ChartFolder.string());

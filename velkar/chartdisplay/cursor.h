@@ -1,0 +1,37 @@
+// The shown text of a position and the pointer on the chart: the functions of
+// the general module that need the open chart.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "velkar/chartdisplay/chart_records.h"
+
+// The pointer on the chart: the plan under it (-1 none), its WGS84 and
+// chart-datum positions and its full-resolution pixel.
+struct CursorRecord {
+  int16_t plan = -1;
+  GeoPosition wgs84;
+  GeoPosition chartDatum;
+  ChartPixelPoint pixel;
+};
+
+namespace GenFuncs {
+
+// The position's texts, e.g. 50°07.250´N and 1°23.500´W (Windows-1252).
+// datumMode 0 shows chart datum through the shift of the lowest plan that
+// shows the position, 1 shows WGS84. " *" follows both texts when the
+// position is not in the datum asked for (mode 1 with shiftKnown 0, or mode 0
+// on a plan without shift data). Minutes are rounded to 0.001 before the
+// degrees are split off. When the texts cannot be made both read "N/A".
+void FormatLatLong(std::string& latitude, std::string& longitude, const PositionRecord& record,
+                   int16_t datumMode, int16_t shiftKnown);
+
+// The full-resolution pixel under the pointer.
+ChartPixelPoint GetCursorChartPixel();
+// The pointer's record: plan, both positions and pixel.
+CursorRecord GetCursorLatLong();
+// A full-resolution pixel as a point of the chart picture.
+ChartPixelPoint ChartPixelToScreen(const ChartPixelPoint& point);
+
+}  // namespace GenFuncs
