@@ -32,6 +32,10 @@ TEST_F(AppTest, PicturesAndTextsAreDrawn) {
     EXPECT_GT(colours.size(), 50u) << id;
   }
   EXPECT_EQ(AppResources::Picture(106).size(), QSize(320, 200));
+  // Saved beside the build for people to look at.
+  AppResources::Picture(102).save(QString(TEST_BINARY_DIR) + "/velkar_splash.png");
+  AppResources::Picture(106).save(QString(TEST_BINARY_DIR) + "/velkar_about.png");
+  AppResources::ProgramIcon().pixmap(64, 64).save(QString(TEST_BINARY_DIR) + "/velkar_icon.png");
   EXPECT_TRUE(AppResources::Picture(101).isNull());
   EXPECT_FALSE(AppResources::ProgramIcon().pixmap(32, 32).isNull());
   EXPECT_NE(AppResources::DisclaimerText().find("Accept"), std::string::npos);
