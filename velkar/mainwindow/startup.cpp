@@ -233,34 +233,42 @@ std::string StartupFailureText(int number, const std::string& description,
   return text;
 }
 
+// The modules in their order of initialisation, each with the stage that is
+// reached once it is done (nullptr: none).
+struct ModuleInit {
+  const char* procedure;
+  MainModules::Action MainModules::Hooks::*hook;
+  const char* stageAfter;
+};
+using H = MainModules::Hooks;
+const ModuleInit kModuleOrder[] = {
+    {"LoadCommSettings", &H::LoadCommSettings, "Comms"},
+    {"LoadDisplayOptions", &H::LoadDisplayOptions, "Display"},
+    {"LoadUnits", &H::LoadUnits, nullptr},
+    {"InitConsole", &H::InitConsole, nullptr},
+    {"InitZoomToChartList", &H::InitZoomToChartList, nullptr},
+    {"InitZoomKIS", &H::InitZoomKIS, nullptr},
+    {"InitZoomTervik", &H::InitZoomTervik, "Chartzoom"},
+    {"InitChartSet", &H::InitChartSet, nullptr},
+    {"InitTPNM", &H::InitTPNM, "Chart catalogues"},
+    {"LoadAlarmSettings", &H::LoadAlarmSettings, nullptr},
+    {"InitBoundaries", &H::InitBoundaries, nullptr},
+    {"InitTracks", &H::InitTracks, nullptr},
+    {"InitLogs", &H::InitLogs, nullptr},
+    {"InitRoutesData", &H::InitRoutesData, "Nav Objects"},
+    {"LoadVesselSettings", &H::LoadVesselSettings, "Vessel"},
+    {"InitWaypointIconNames", &H::InitWaypointIconNames, nullptr},
+    {"InitWayPointData", &H::InitWayPointData, nullptr},
+    {"InitToolTips", &H::InitToolTips, "ToolTips"},
+};
+
 void InitModules() {
   MainModules::Hooks& m = M();
   S().VersionText = GetVersionString();
-  InitModule("LoadCommSettings", m.LoadCommSettings);
-  Stage("Comms");
-  InitModule("LoadDisplayOptions", m.LoadDisplayOptions);
-  Stage("Display");
-  InitModule("LoadUnits", m.LoadUnits);
-  InitModule("InitConsole", m.InitConsole);
-  InitModule("InitZoomToChartList", m.InitZoomToChartList);
-  InitModule("InitZoomKIS", m.InitZoomKIS);
-  InitModule("InitZoomTervik", m.InitZoomTervik);
-  Stage("Chartzoom");
-  InitModule("InitChartSet", m.InitChartSet);
-  InitModule("InitTPNM", m.InitTPNM);
-  Stage("Chart catalogues");
-  InitModule("LoadAlarmSettings", m.LoadAlarmSettings);
-  InitModule("InitBoundaries", m.InitBoundaries);
-  InitModule("InitTracks", m.InitTracks);
-  InitModule("InitLogs", m.InitLogs);
-  InitModule("InitRoutesData", m.InitRoutesData);
-  Stage("Nav Objects");
-  InitModule("LoadVesselSettings", m.LoadVesselSettings);
-  Stage("Vessel");
-  InitModule("InitWaypointIconNames", m.InitWaypointIconNames);
-  InitModule("InitWayPointData", m.InitWayPointData);
-  InitModule("InitToolTips", m.InitToolTips);
-  Stage("ToolTips");
+  for (const ModuleInit& module : kModuleOrder) {
+    InitModule(module.procedure, m.*module.hook);
+    if (module.stageAfter) Stage(module.stageAfter);
+  }
   Step(
       [&] {
         const int16_t palette = Vb::CInt(Vb::Val(Registry::ReadSetting(Setting::PaletteMode)));

@@ -31,6 +31,20 @@ void TakeProgramIcon(QWidget* form) {
   if (S().Res.Icon) form->setWindowIcon(S().Res.Icon());
 }
 
+// The "OK" button at the foot of a box (the default button, which closes
+// it); the box then takes its size and goes over the main window.
+QPushButton* FinishWithOk(QDialog* box, QVBoxLayout* layout) {
+  auto* ok = new QPushButton("OK", box);
+  ok->setObjectName("ComOK");
+  ok->setDefault(true);
+  layout->addWidget(ok, 0, Qt::AlignHCenter);
+  QObject::connect(ok, &QPushButton::clicked, box, &QDialog::accept);
+  box->adjustSize();
+  box->setFixedSize(box->size());
+  Common::CentreForm(box);
+  return ok;
+}
+
 }  // namespace
 
 // ---- FrmSplash
@@ -93,13 +107,7 @@ FrmWarning::FrmWarning(QWidget* parent) : QDialog(parent) {
   bold.setBold(true);
   text->setFont(bold);
   layout->addWidget(text);
-  m_ok = new QPushButton("OK", this);
-  m_ok->setObjectName("ComOK");
-  m_ok->setDefault(true);
-  layout->addWidget(m_ok, 0, Qt::AlignHCenter);
-  connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
-  adjustSize();
-  Common::CentreForm(this);
+  m_ok = FinishWithOk(this, layout);
 }
 
 // ---- FrmDisclaimer
@@ -194,15 +202,7 @@ FrmAbout::FrmAbout(QWidget* parent)
   contact->setAlignment(Qt::AlignCenter);
   contact->setFont(plain);
   layout->addWidget(contact);
-
-  m_ok = new QPushButton("OK", this);
-  m_ok->setObjectName("ComOK");
-  m_ok->setDefault(true);
-  layout->addWidget(m_ok, 0, Qt::AlignHCenter);
-  connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
-  adjustSize();
-  setFixedSize(size());
-  Common::CentreForm(this);
+  m_ok = FinishWithOk(this, layout);
 }
 
 }  // namespace QuorvelMain

@@ -336,6 +336,21 @@ TEST_F(StartupTest, StartsOnTheDemoChartWithTheRealMainWindow) {
   // The status line shows the time after one tick.
   MainLoop::MainTimerTick();
   EXPECT_EQ(S().MainWindow->InfoLinePanel(5), MainLoop::ShortTimeText());
+
+  // Closing the main window stores its placement and ends the program in order.
+  bool ended = false;
+  S().Ui.EndProcess = [&] { ended = true; };
+  Registry::WriteSetting(Registry::Setting::WindowWidth, "-1");
+  S().MainWindow->move(30, 20);
+  S().MainWindow->close();
+  EXPECT_TRUE(ended);
+  EXPECT_TRUE(S().Ended);
+  EXPECT_TRUE(Chart::IsNoChart());
+  EXPECT_FALSE(MainLoop::IsTimerEnabled());
+  EXPECT_EQ(Registry::ReadSetting(Registry::Setting::WindowState), " 0");
+  EXPECT_EQ(Registry::ReadSetting(Registry::Setting::WindowWidth),
+            " " + std::to_string(S().MainWindow->width() * 15));
+  EXPECT_FALSE(S().MainWindow->isVisible());
 }
 
 }  // namespace
