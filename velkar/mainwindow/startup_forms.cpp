@@ -129,6 +129,7 @@ FrmDisclaimer::FrmDisclaimer(QWidget* parent)
   m_text = new QPlainTextEdit(this);
   m_text->setObjectName("TxtDisclaimer");
   m_text->setReadOnly(true);
+  m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   m_text->setPlainText(S().Res.DisclaimerText ? Q(S().Res.DisclaimerText()) : QString());
   layout->addWidget(m_text);
   auto* buttons = new QHBoxLayout;

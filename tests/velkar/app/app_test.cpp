@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -14,6 +15,8 @@
 #include "testenv/test_env.h"
 #include "tools/chartkit/chartkit.h"
 #include "velkar/app/resources.h"
+#include "velkar/mainwindow/quorvel_main.h"
+#include "velkar/mainwindow/startup_forms.h"
 
 namespace {
 
@@ -39,6 +42,14 @@ TEST_F(AppTest, PicturesAndTextsAreDrawn) {
   EXPECT_TRUE(AppResources::Picture(101).isNull());
   EXPECT_FALSE(AppResources::ProgramIcon().pixmap(32, 32).isNull());
   EXPECT_NE(AppResources::DisclaimerText().find("Accept"), std::string::npos);
+
+  // The licence window shows the text.
+  AppResources::Install();
+  QuorvelMain::FrmDisclaimer licence;
+  EXPECT_TRUE(licence.TxtDisclaimer()->toPlainText().startsWith("LICENCE AND CONDITIONS OF USE"));
+  licence.show();
+  licence.grab().save(QString(TEST_BINARY_DIR) + "/velkar_licence.png");
+  QuorvelMain::Reset();
 }
 
 TEST_F(AppTest, WithoutADisplayTheProgramAndTheScriptSaySo) {
