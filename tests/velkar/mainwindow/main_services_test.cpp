@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QThread>
 
+#include <signal.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -112,6 +114,33 @@ TEST_F(RunOtherProgTest, StartsOnceThenActivates) {
   EXPECT_TRUE(Prompter().Records().empty());
 }
 
+TEST_F(RunOtherProgTest, ARunningCopyIsNotStartedTwice) {
+  // The stub stays a while, as the tide program does.
+  const fs::path stub = folder / "marivex";
+  std::ofstream(stub) << "#!/bin/sh\necho \"$@\" >> '" << calls.string() << "'\nexec sleep 20\n";
+  fs::permissions(stub, fs::perms::owner_all);
+  QuorvelMain::RunOtherProg(0);
+  const int64_t pid = QuorvelMain::S().TideProgramPid;
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(Starts(1).size(), 1u);
+  QuorvelMain::RunOtherProg(0);
+  EXPECT_EQ(QuorvelMain::S().TideProgramPid, pid);
+  // Gone (the user closed it): the next request starts a new copy.
+  ::kill(static_cast<pid_t>(pid), SIGKILL);
+  for (int i = 0; i < 100 && ::kill(static_cast<pid_t>(pid), 0) == 0; ++i) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    if (line.find(") Z") != std::string::npos) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  QuorvelMain::RunOtherProg(0);
+  const int64_t second = QuorvelMain::S().TideProgramPid;
+  EXPECT_NE(second, pid);
+  EXPECT_EQ(Starts(2).size(), 2u);
+  if (second > 0) ::kill(static_cast<pid_t>(second), SIGKILL);
+}
+
 TEST_F(RunOtherProgTest, AGoneProgramIsStartedAgain) {
   WriteStub("MARIVEX.EXE");
   QuorvelMain::SetActivateProcess([](int64_t) { return false; });
@@ -134,6 +163,17 @@ TEST_F(RunOtherProgTest, MissingOrUnstartableProgram) {
   QuorvelMain::RunOtherProg(0);
   EXPECT_EQ(Prompter().Last().text.rfind("Error in 'RunOtherProg'", 0), 0u) << Prompter().Last().text;
   EXPECT_EQ(QuorvelMain::S().TideProgramPid, 0);
+}
+
+TEST_F(MainServicesTest, MenusFollowThePortsAndTheDataFolders) {
+  Globals::S().ChartDataFolder = MakeDir("charts");
+  MakeDir("charts/TERVIK");
+  comPorts = 2;
+  QuorvelMain::SetUpMenusForEdition();
+  const std::vector<std::string> expected = {
+      "TotalComPorts", "SetMenuVisible &GPS  on", "SetMenuVisible GPS separator on", "SetMenuVisible &DDE on",
+      "SetMenuVisible &Tervik Demonstration on", "SetMenuVisible Sea&fish off", "ClearActiveTargets"};
+  EXPECT_EQ(log, expected);
 }
 
 // ---- the chart data folder
