@@ -8,6 +8,8 @@
 #include <exception>
 #include <string>
 
+#include "platform/display.h"
+
 namespace {
 
 void Usage(std::FILE* to) {
@@ -28,6 +30,7 @@ int main(int argc, char** argv) {
         Usage(argc < 2 ? stderr : stdout);
         return argc < 2 ? 2 : 0;
     }
+    Platform::UseOffscreenPlatform();
     QGuiApplication app(argc, argv);
     const std::string command = argv[1];
     try {

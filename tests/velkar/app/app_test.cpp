@@ -1,0 +1,146 @@
+// The program itself: its drawn pictures, its refusal to start without a
+// display, and scripts/run --screenshot, whose picture must show the demo
+// chart in the main window.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <filesystem>
+#include <set>
+#include <vector>
+
+#include "testenv/test_env.h"
+#include "tools/chartkit/chartkit.h"
+#include "velkar/app/resources.h"
+#include "velkar/mainwindow/quorvel_main.h"
+#include "velkar/mainwindow/startup_forms.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class AppTest : public TestSupport::TestEnv {};
+
+TEST_F(AppTest, PicturesAndTextsAreDrawn) {
+  for (int id : {102, 103, 104, 105}) {
+    const QImage picture = AppResources::Picture(id).toImage();
+    EXPECT_EQ(picture.size(), QSize(535, 340)) << id;
+    // Not one flat colour: a drawn picture.
+    std::set<QRgb> colours;
+    for (int y = 0; y < picture.height(); y += 7)
+      for (int x = 0; x < picture.width(); x += 7) colours.insert(picture.pixel(x, y));
+    EXPECT_GT(colours.size(), 50u) << id;
+  }
+  EXPECT_EQ(AppResources::Picture(106).size(), QSize(320, 200));
+  // Saved beside the build for people to look at.
+  AppResources::Picture(102).save(QString(TEST_BINARY_DIR) + "/velkar_splash.png");
+  AppResources::Picture(106).save(QString(TEST_BINARY_DIR) + "/velkar_about.png");
+  AppResources::ProgramIcon().pixmap(64, 64).save(QString(TEST_BINARY_DIR) + "/velkar_icon.png");
+  EXPECT_TRUE(AppResources::Picture(101).isNull());
+  EXPECT_FALSE(AppResources::ProgramIcon().pixmap(32, 32).isNull());
+  EXPECT_NE(AppResources::DisclaimerText().find("Accept"), std::string::npos);
+
+  // The licence window shows the text.
+  AppResources::Install();
+  QuorvelMain::FrmDisclaimer licence;
+  EXPECT_TRUE(licence.TxtDisclaimer()->toPlainText().startsWith("LICENCE AND CONDITIONS OF USE"));
+  licence.show();
+  licence.grab().save(QString(TEST_BINARY_DIR) + "/velkar_licence.png");
+  QuorvelMain::Reset();
+}
+
+TEST_F(AppTest, WithoutADisplayTheProgramAndTheScriptSaySo) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove("DISPLAY");
+  env.remove("WAYLAND_DISPLAY");
+  env.remove("QT_QPA_PLATFORM");
+  QProcess program;
+  program.setProcessEnvironment(env);
+  program.start(QString(TEST_BINARY_DIR) + "/bin/velkar", {});
+  ASSERT_TRUE(program.waitForFinished(20000));
+  EXPECT_NE(program.exitCode(), 0);
+  EXPECT_TRUE(program.readAllStandardError().contains("no display"));
+
+  QProcess script;
+  script.setProcessEnvironment(env);
+  script.start(QString(PROJECT_SOURCE_DIR) + "/scripts/run", {});
+  ASSERT_TRUE(script.waitForFinished(20000));
+  EXPECT_EQ(script.exitCode(), 1);
+  EXPECT_TRUE(script.readAllStandardError().contains("no display"));
+}
+
+TEST_F(AppTest, ChartkitDemoRunsWithoutADisplay) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove("DISPLAY");
+  env.remove("WAYLAND_DISPLAY");
+  env.remove("QT_QPA_PLATFORM");
+  const fs::path out = Home() / "demo";
+  QProcess kit;
+  kit.setProcessEnvironment(env);
+  kit.start(QString(TEST_BINARY_DIR) + "/bin/chartkit", {"demo", QString::fromStdString(out.string())});
+  ASSERT_TRUE(kit.waitForFinished(60000));
+  EXPECT_EQ(kit.exitCode(), 0) << kit.readAllStandardError().toStdString();
+  EXPECT_TRUE(fs::exists(out / "raschts/040/4000/4000.HDR"));
+}
+
+// The whole road a user without a display takes: scripts/run --screenshot
+// under Xvfb. The picture holds the main window with the demo overview.
+TEST_F(AppTest, ScreenshotShowsTheDemoChart) {
+  if (QStandardPaths::findExecutable("xvfb-run").isEmpty()) GTEST_SKIP() << "xvfb-run missing: run scripts/setup";
+  const fs::path shot = Home() / "shot.png";
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("SUITE_RUN_SKIP_BUILD", "1");
+  env.insert("BUILD_DIR", TEST_BINARY_DIR);
+  env.remove("QT_QPA_PLATFORM");
+  QProcess script;
+  script.setProcessEnvironment(env);
+  script.start(QString(PROJECT_SOURCE_DIR) + "/scripts/run",
+               {"--screenshot", QString::fromStdString(shot.string())});
+  ASSERT_TRUE(script.waitForFinished(110000));
+  const QByteArray err = script.readAllStandardError();
+  ASSERT_EQ(script.exitCode(), 0) << err.toStdString() << script.readAllStandardOutput().toStdString();
+  ASSERT_TRUE(fs::exists(shot));
+
+  const QImage picture = QImage(QString::fromStdString(shot.string())).convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(picture.size(), QSize(1280, 800));
+  // The demo overview, as the chart kit reads it, lies whole in the picture.
+  const fs::path header = fs::path(TEST_BINARY_DIR) / "demo/data/raschts/040/4000/4000.HDR";
+  const QImage overview = ChartKit::ReadChartPicture(header.string(), true).convertToFormat(QImage::Format_RGB32);
+  ASSERT_LT(overview.width(), picture.width());
+  ASSERT_LT(overview.height(), picture.height());
+  std::vector<QPoint> samples;
+  for (int y = 5; y < overview.height(); y += overview.height() / 9)
+    for (int x = 5; x < overview.width(); x += overview.width() / 9) samples.emplace_back(x, y);
+  auto same = [&](QPoint at, QPoint offset) {
+    return (overview.pixel(at) & 0xffffff) == (picture.pixel(at + offset) & 0xffffff);
+  };
+  QPoint found(-1, -1);
+  for (int oy = 0; oy + overview.height() <= picture.height() && found.x() < 0; ++oy)
+    for (int ox = 0; ox + overview.width() <= picture.width(); ++ox) {
+      bool all = true;
+      for (const QPoint& p : samples)
+        if (!same(p, QPoint(ox, oy))) {
+          all = false;
+          break;
+        }
+      if (all) {
+        found = QPoint(ox, oy);
+        break;
+      }
+    }
+  ASSERT_GE(found.x(), 0) << "the demo chart is not in the picture";
+  long equal = 0;
+  for (int y = 0; y < overview.height(); ++y)
+    for (int x = 0; x < overview.width(); ++x) equal += same(QPoint(x, y), found) ? 1 : 0;
+  // The kit's picture keeps a blank margin that the engine leaves out.
+  EXPECT_GT(equal, 0.85 * overview.width() * overview.height());
+  // Below the caption bar the main window fills the screen: its status line
+  // sits at the bottom, and the chart is centred between the scroll bars.
+  EXPECT_GT(found.y(), 20);
+  EXPECT_NEAR(found.x() + overview.width() / 2, picture.width() / 2, 40);
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+#include "velkar/app/screenshot.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+
+#include <cstdio>
+#include <unistd.h>
+
+#include "velkar/chartdisplay/chart.h"
+#include "velkar/mainwindow/frm_main.h"
+#include "velkar/mainwindow/main_loop.h"
+#include "velkar/mainwindow/quorvel_main.h"
+
+namespace {
+constexpr int kPollMs = 200;
+}
+
+ScreenshotDriver::ScreenshotDriver(QString file, int limitSeconds)
+    : m_file(std::move(file)), m_limitPolls(limitSeconds * 1000 / kPollMs) {
+  m_timer.setInterval(kPollMs);
+  connect(&m_timer, &QTimer::timeout, this, &ScreenshotDriver::Poll);
+  m_timer.start();
+}
+
+bool ScreenshotDriver::Save() {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  const QPixmap shot = screen ? screen->grabWindow(0) : QPixmap();
+  if (shot.isNull() || !shot.save(m_file, "PNG")) {
+    std::fprintf(stderr, "velkar: cannot write the screenshot %s\n", qPrintable(m_file));
+    return false;
+  }
+  std::printf("velkar: screenshot %s (%d x %d)\n", qPrintable(m_file), shot.width(), shot.height());
+  std::fflush(stdout);
+  return true;
+}
+
+void ScreenshotDriver::Poll() {
+  if (m_done) return;
+  if (++m_polls > m_limitPolls) {
+    m_done = true;
+    m_failed = true;
+    std::fprintf(stderr, "velkar: the start chart was not shown in time\n");
+    Save();
+    std::fflush(stderr);
+    // The start-up may still be inside a dialog: leave at once.
+    ::_exit(1);
+  }
+  // The user accepts the licence.
+  if (QWidget* modal = QApplication::activeModalWidget()) {
+    if (modal->objectName() == "FrmDisclaimer") {
+      if (auto* accept = modal->findChild<QAbstractButton*>("ComAccept")) accept->click();
+    }
+    return;
+  }
+  FrmMain* main = QuorvelMain::S().MainWindow;
+  const bool ready = main && main->isVisible() && !Chart::IsNoChart() && Chart::S().rasterLoaded &&
+                     MainLoop::IsTimerEnabled();
+  m_readyPolls = ready ? m_readyPolls + 1 : 0;
+  // A few polls more, so that the window manager and the status line settle.
+  if (m_readyPolls < 5) return;
+  m_done = true;
+  m_failed = !Save();
+  main->close();
+}

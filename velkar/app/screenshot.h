@@ -1,0 +1,29 @@
+// Screenshot mode (VELKAR_SCREENSHOT=FILE): the program starts as usual; the
+// licence is accepted as a user would press Accept; once the start chart is
+// shown and the main loop runs, a PNG of the whole screen is written to FILE
+// and the main window is closed, which ends the program. Without a chart
+// after the time limit the screen is saved all the same and the program ends
+// with status 1.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+class ScreenshotDriver : public QObject {
+ public:
+  ScreenshotDriver(QString file, int limitSeconds);
+  bool Failed() const { return m_failed; }
+
+ private:
+  void Poll();
+  bool Save();
+
+  QString m_file;
+  QTimer m_timer;
+  int m_polls = 0;
+  int m_limitPolls;
+  int m_readyPolls = 0;
+  bool m_failed = false;
+  bool m_done = false;
+};

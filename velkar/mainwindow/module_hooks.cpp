@@ -1,0 +1,40 @@
+#include "velkar/mainwindow/module_hooks.h"
+
+#include "oravel/binding/oravel_binding.h"
+#include "velkar/chartdisplay/chart.h"
+#include "velkar/chartdisplay/chart_cat.h"
+#include "velkar/foundation/units.h"
+
+namespace MainModules {
+
+Hooks& H() {
+  static Hooks hooks;
+  return hooks;
+}
+
+void Reset() { H() = Hooks{}; }
+
+void InstallExisting() {
+  Hooks& h = H();
+  h.SaveSystemPalette = [] { Oravel::SaveSystemPalette(); };
+  h.RestoreSystemPalette = [] { Oravel::RestoreSystemPalette(); };
+  h.ReadBoatOutline = [](const std::string& folder, const std::string& name) {
+    Oravel::ReadBoatOutline(folder, name);
+  };
+  h.CloseChart = [] {
+    if (Chart::IsNoChart()) return;
+    Oravel::CloseChart();
+    Chart::Reset();
+  };
+  h.LoadUnits = [] { Units::LoadUnits(); };
+  h.ChartSelectFromLL = [](const GeoPosition& position) {
+    std::vector<std::string> list;
+    ChartCat::ChartSelectFromLL(position, list);
+    // Entry 0 is the list's heading; the charts follow it.
+    if (!list.empty()) list.erase(list.begin());
+    return list;
+  };
+  h.NewChart = [](const std::string& number) { Chart::NewChart(number); };
+}
+
+}  // namespace MainModules
