@@ -107,7 +107,7 @@ void SetDeviationEntry(int16_t index, float value) {
 
 float GetDeviation(float magneticHeading) {
   const DeviationTableType& t = S().DeviationTable;
-  if (!std::isfinite(magneticHeading)) return t[0];
+  if (!std::isfinite(magneticHeading)) Platform::Raise(5);  // no heading, no deviation
   const int d = static_cast<int>(NavCalc::WholeDegrees360(magneticHeading));
   const int i = d / 10;
   const float f = static_cast<float>(d % 10) / 10.0f;
@@ -117,6 +117,12 @@ float GetDeviation(float magneticHeading) {
 
 float GetCompassDeviation(float compassHeading) {
   const DeviationTableType& t = S().DeviationTable;
+  if (!std::isfinite(compassHeading)) Platform::Raise(5);  // no heading, no deviation
+  // The table of compass headings spans one turn from about 0: a heading
+  // such as 720 or -10 is first brought into 0..360.
+  float hc = std::fmod(compassHeading, 360.0f);
+  if (hc < 0.0f) hc += 360.0f;
+  if (hc >= 360.0f) hc = 0.0f;
   std::array<float, 36> c{}, v{};
   for (int i = 0; i < 36; ++i) {
     c[i] = 10.0f * i + t[i];
@@ -142,7 +148,6 @@ float GetCompassDeviation(float compassHeading) {
     c = c2;
     v = v2;
   }
-  float hc = compassHeading;
   if (!(hc < c[0])) {
     for (int i = 1; i < 36; ++i) {
       if (hc < c[i]) {

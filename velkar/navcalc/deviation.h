@@ -52,8 +52,11 @@ void SetDeviationEntry(int16_t index, float value);
 std::string EntryText(float value);
 
 // Deviation at a magnetic heading (degrees), interpolated by whole degrees.
+// A heading that is not a finite number raises Platform::VbError 5.
 float GetDeviation(float magneticHeading);
-// Deviation at a compass heading: magnetic = compass - deviation.
+// Deviation at a compass heading (any number of turns; brought into 0..360
+// first): magnetic = compass - deviation. A heading that is not a finite
+// number raises Platform::VbError 5.
 float GetCompassDeviation(float compassHeading);
 
 // The picture DrawDeviationCurve draws into (nullptr: none).

@@ -12,6 +12,9 @@ using NavCalc::kDegToRad;
 using NavCalc::kRadToDeg;
 
 namespace {
+// Relative size below which a cross product is rounding noise.
+constexpr double kCollinear = 1e-14;
+
 // Rounds half to even and holds the result within the 32-bit range.
 int32_t RoundToPixel(double v) {
   if (std::isnan(v)) return 0;
@@ -48,6 +51,11 @@ Crossing Cross(double px, double py, double dx, double dy, double e1x, double e1
 
 bool IntersectPixelSegments(const ChartPixelPoint& start, double angle, double length,
                             const PixelEdge& edge, ChartPixelPoint& crossing) {
+  // An angle or length that is not a number has no end point: no crossing.
+  if (!std::isfinite(angle) || !std::isfinite(length)) {
+    crossing = ChartPixelPoint{0, 0};
+    return false;
+  }
   const double a = angle * kDegToRad;
   const double x0 = start.x, y0 = start.y;
   const double x1 = RoundToPixel(std::cos(a) * length + x0);
@@ -119,15 +127,25 @@ void PlaneThroughPoints(const SpaceVector& p, const SpaceVector& q, const SpaceV
   plane.a = u.y * w.z - u.z * w.y;
   plane.b = u.z * w.x - u.x * w.z;
   plane.c = u.x * w.y - u.y * w.x;
+  // Points in one line up to the rounding of the cross product (compared
+  // with the lengths of the two sides, whatever their size) span no plane:
+  // the normal is then 0 rather than rounding noise.
+  const double nn = plane.a * plane.a + plane.b * plane.b + plane.c * plane.c;
+  const double uu = u.x * u.x + u.y * u.y + u.z * u.z;
+  const double ww = w.x * w.x + w.y * w.y + w.z * w.z;
+  if (std::sqrt(nn) <= kCollinear * std::sqrt(uu) * std::sqrt(ww)) plane.a = plane.b = plane.c = 0.0;
   plane.d = -(plane.a * p.x + plane.b * p.y + plane.c * p.z);
 }
 
 double AngleToPlane(const SpaceVector& v, const Plane& plane) {
   const double nn = plane.a * plane.a + plane.b * plane.b + plane.c * plane.c;
   const double vv = v.x * v.x + v.y * v.y + v.z * v.z;
-  const double g = nn * vv;
-  if (!(g > 0.000000001)) return 0.0;
-  const double s = (plane.a * v.x + plane.b * v.y + plane.c * v.z) / std::sqrt(g);
+  // Only a zero normal or a zero vector has no angle: a plane through a
+  // short leg has a small normal that is just as good (the two lengths are
+  // divided out one at a time, so nothing underflows).
+  if (!(nn > 0.0) || !(vv > 0.0)) return 0.0;
+  const double s =
+      (plane.a * v.x + plane.b * v.y + plane.c * v.z) / (std::sqrt(nn) * std::sqrt(vv));
   // asin(-s): along the normal -90, against it 90.
   if (s >= 1.0) return -90.0;
   if (s <= -1.0) return 90.0;

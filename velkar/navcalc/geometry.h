@@ -34,6 +34,7 @@ struct Plane {
 // from east, y down) for `length` pixels cross `edge`? Both ends count. The
 // crossing of the two lines is written whenever they are not parallel (then
 // (0, 0)); a crossing beyond the 32-bit range is held at the range's end.
+// An angle or length that is not a finite number gives false and (0, 0).
 bool IntersectPixelSegments(const ChartPixelPoint& start, double angle, double length,
                             const PixelEdge& edge, ChartPixelPoint& crossing);
 
@@ -50,13 +51,14 @@ bool IntersectLatLongSegments(const GeoPosition& first, const GeoPosition& secon
 bool IsPointNearSegment(const ChartPixelPoint& a, const ChartPixelPoint& b,
                         const ChartPixelPoint& p, int32_t tolerance);
 
-// The plane through P, Q and R, normal (P - R) x (Q - R).
+// The plane through P, Q and R, normal (P - R) x (Q - R); a zero normal when
+// the three points lie in one line to the precision of the arithmetic.
 void PlaneThroughPoints(const SpaceVector& p, const SpaceVector& q, const SpaceVector& r,
                         Plane& plane);
 
 // Angle in degrees between `v` and the plane, asin(-s) with s the sine on
 // the side of the normal: -90 along the normal, 90 against it, 0 for a zero
-// vector or normal.
+// vector or normal (however short the vectors otherwise are).
 double AngleToPlane(const SpaceVector& v, const Plane& plane);
 
 }  // namespace Geometry

@@ -1,5 +1,7 @@
 #include "velkar/navcalc/mag_var.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -59,6 +61,22 @@ Tokens Tokenise(std::string_view text) {
   return tokens;
 }
 
+bool ReadText(const fs::path& file, std::string& text) {
+  try {
+    text = Platform::Fs::ReadAll(file);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// The header after the title: degree, reference radius (not used), epoch.
+bool ReadHeader(Tokens& tokens, double& degree, double& epoch) {
+  double radius = 0;
+  if (!tokens.Next(degree) || !tokens.Next(radius) || !tokens.Next(epoch)) return false;
+  return degree == std::floor(degree) && degree >= 1 && degree <= kMaxDegree;
+}
+
 std::string FileKey(const fs::path& folder, const std::string& name) {
   auto found = Platform::Fs::Find(folder, name);
   if (!found) return name + ":-;";
@@ -80,16 +98,17 @@ std::string ModelFileName(const char* kind, int epoch) {
 }
 
 int ReadCoefficientFile(const fs::path& file, int& degree, CoefficientTable& table) {
+  double epoch = 0;
+  return ReadCoefficientFile(file, degree, table, epoch);
+}
+
+int ReadCoefficientFile(const fs::path& file, int& degree, CoefficientTable& table,
+                        double& epoch) {
   std::string text;
-  try {
-    text = Platform::Fs::ReadAll(file);
-  } catch (const std::exception&) {
-    return -1;
-  }
+  if (!ReadText(file, text)) return -1;
   Tokens tokens = Tokenise(text);
-  double n = 0, unused1 = 0, unused2 = 0;
-  if (!tokens.Next(n) || !tokens.Next(unused1) || !tokens.Next(unused2)) return -1;
-  if (n != std::floor(n) || n < 1 || n > kMaxDegree) return -1;
+  double n = 0, fileEpoch = 0;
+  if (!ReadHeader(tokens, n, fileEpoch)) return -1;
   const int nMax = static_cast<int>(n);
   CoefficientTable result(static_cast<size_t>(nMax * (nMax + 2) + 1), 0.0f);
   size_t index = 1;
@@ -108,13 +127,14 @@ int ReadCoefficientFile(const fs::path& file, int& degree, CoefficientTable& tab
   }
   degree = nMax;
   table = std::move(result);
+  epoch = fileEpoch;
   return 0;
 }
 
-void InterpolateFieldModel(int year, int epoch1, int degree1, const CoefficientTable& table1,
+void InterpolateFieldModel(double year, int epoch1, int degree1, const CoefficientTable& table1,
                            int epoch2, int degree2, const CoefficientTable& table2, int& degree,
                            CoefficientTable& table) {
-  const float t = static_cast<float>(year - epoch1) / static_cast<float>(epoch2 - epoch1);
+  const float t = static_cast<float>((year - epoch1) / (epoch2 - epoch1));
   const int k1 = degree1 * (degree1 + 2);
   const int k2 = degree2 * (degree2 + 2);
   const int common = std::min(k1, k2);
@@ -127,7 +147,7 @@ void InterpolateFieldModel(int year, int epoch1, int degree1, const CoefficientT
   table = std::move(out);
 }
 
-void ExtrapolateFieldModel(int year, int epoch, int degree1, const CoefficientTable& table1,
+void ExtrapolateFieldModel(double year, int epoch, int degree1, const CoefficientTable& table1,
                            int degree2, const CoefficientTable& rates, int& degree,
                            CoefficientTable& table) {
   const float t = static_cast<float>(year - epoch);
@@ -167,38 +187,101 @@ std::vector<float> ScaleFieldModel(int degree, const CoefficientTable& gh) {
   return g;
 }
 
-bool LoadFieldModel(int16_t year) {
+namespace {
+
+// Reads a model file that must hold the model of `epoch` (a file of the same
+// two-digit name from another century is not it).
+bool ReadModelOf(const fs::path& folder, const char* kind, int epoch, int& degree,
+                 CoefficientTable& table) {
+  double fileEpoch = 0;
+  const fs::path file = Platform::Fs::Resolve(folder, ModelFileName(kind, epoch));
+  return ReadCoefficientFile(file, degree, table, fileEpoch) == 0 &&
+         std::round(fileEpoch) == epoch;
+}
+
+// The model for `year` from the files of epoch E: E with E + 5, or E with
+// its rates while they hold.
+bool LoadFromEpoch(int epoch, double year) {
   State& s = S();
-  const int y = year;
-  const int epoch = (y - 1) - (((y - 1) % 5) + 5) % 5;
   const fs::path folder = NavCalc::ProgramDatFolder();
   const std::string first = ModelFileName("DGRF", epoch);
-  const std::string next = ModelFileName("DGRF", epoch + 5);
+  const std::string next = ModelFileName("DGRF", epoch + kEpochStep);
   const std::string rates = ModelFileName("IGRF", epoch);
-  const std::string key =
-      folder.string() + "|" + FileKey(folder, first) + FileKey(folder, next) + FileKey(folder, rates);
-  if (s.cacheValid && s.cachedYear == y && s.cachedKey == key) return true;
+  const std::string key = folder.string() + "|" + std::to_string(epoch) + "|" +
+                          FileKey(folder, first) + FileKey(folder, next) + FileKey(folder, rates);
+  if (s.cacheValid && s.cachedYear == year && s.cachedKey == key) return true;
   s.cacheValid = false;
 
   int degree1 = 0, degree2 = 0, degree = 0;
   CoefficientTable table1, table2, combined;
-  if (ReadCoefficientFile(Platform::Fs::Resolve(folder, first), degree1, table1) != 0) return false;
-  if (ReadCoefficientFile(Platform::Fs::Resolve(folder, next), degree2, table2) == 0) {
-    InterpolateFieldModel(y, epoch, degree1, table1, epoch + 5, degree2, table2, degree, combined);
+  if (!ReadModelOf(folder, "DGRF", epoch, degree1, table1)) return false;
+  if (ReadModelOf(folder, "DGRF", epoch + kEpochStep, degree2, table2)) {
+    InterpolateFieldModel(year, epoch, degree1, table1, epoch + kEpochStep, degree2, table2, degree,
+                          combined);
   } else {
-    if (ReadCoefficientFile(Platform::Fs::Resolve(folder, rates), degree2, table2) != 0)
+    if (year - epoch > kEpochStep || !ReadModelOf(folder, "IGRF", epoch, degree2, table2))
       return false;
-    ExtrapolateFieldModel(y, epoch, degree1, table1, degree2, table2, degree, combined);
+    ExtrapolateFieldModel(year, epoch, degree1, table1, degree2, table2, degree, combined);
   }
   // The synthesis needs a model of degree 2 at least.
   if (degree < 2) return false;
   s.FieldModelCoefficients = ScaleFieldModel(degree, combined);
   s.CombinedModel = std::move(combined);
   s.FieldModelDegree = static_cast<int16_t>(degree);
-  s.cachedYear = y;
+  s.cachedYear = year;
   s.cachedKey = key;
   s.cacheValid = true;
   return true;
+}
+
+}  // namespace
+
+bool LoadFieldModel(double year) {
+  if (!std::isfinite(year) || std::fabs(year) > 1e6) {
+    S().cacheValid = false;
+    return false;
+  }
+  const int epoch = kEpochStep * static_cast<int>(std::floor(year / kEpochStep));
+  if (LoadFromEpoch(epoch, year)) return true;
+  // On an epoch itself the model may also come from the epoch before (the
+  // last epoch of all has no model after it).
+  return year == epoch && LoadFromEpoch(epoch - kEpochStep, year);
+}
+
+ModelYears CoveredYears() {
+  ModelYears years;
+  const fs::path folder = NavCalc::ProgramDatFolder();
+  std::error_code ec;
+  int firstModel = std::numeric_limits<int>::max(), lastModel = std::numeric_limits<int>::min();
+  std::vector<int> rateEpochs;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    // "DGRFyy.DAT" or "IGRFyy.DAT"; the digits are checked against the epoch.
+    if (name.size() != 10 || name.compare(6, 4, ".DAT") != 0) continue;
+    const bool model = name.compare(0, 4, "DGRF") == 0;
+    if (!model && name.compare(0, 4, "IGRF") != 0) continue;
+    // The epoch the file names, whether or not its terms can be read.
+    double degree = 0, fileEpoch = 0;
+    std::string text;
+    if (!ReadText(it->path(), text)) continue;
+    Tokens tokens = Tokenise(text);
+    if (!ReadHeader(tokens, degree, fileEpoch) || !(std::fabs(fileEpoch) < 1e6)) continue;
+    const int epoch = static_cast<int>(std::round(fileEpoch));
+    if (ModelFileName("", epoch) != name.substr(4)) continue;
+    if (model) {
+      firstModel = std::min(firstModel, epoch);
+      lastModel = std::max(lastModel, epoch);
+    } else {
+      rateEpochs.push_back(epoch);
+    }
+  }
+  if (firstModel > lastModel) return years;
+  years.first = firstModel;
+  years.last = lastModel;
+  for (int epoch : rateEpochs)
+    if (epoch == lastModel) years.last = lastModel + kEpochStep;
+  return years;
 }
 
 FieldComponents CalcFieldComponents(double latitude, double longitude, double height) {
@@ -263,16 +346,39 @@ FieldComponents CalcFieldComponents(double latitude, double longitude, double he
   return out;
 }
 
+namespace {
+// A decimal year as the models write it: "2030.0", "2027.5".
+std::string YearText(double year) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f", std::floor(year * 10.0) / 10.0);
+  return buf;
+}
+}  // namespace
+
+double DecimalYear(const QDate& date) {
+  if (!date.isValid()) return std::numeric_limits<double>::quiet_NaN();
+  return date.year() + static_cast<double>(date.dayOfYear() - 1) / date.daysInYear();
+}
+
 bool GetMagVar(const GeoPosition& position, float& variation) {
+  return GetMagVar(position, Platform::GetClock().LocalNow().date(), variation);
+}
+
+bool GetMagVar(const GeoPosition& position, const QDate& date, float& variation) {
   const float latitude = static_cast<float>(position.lat / 3600.0);
   const float longitude = static_cast<float>(position.lon / 3600.0);
-  const int year = Platform::GetClock().LocalNow().date().year();
-  if (year < 1 || year > 32767 || !LoadFieldModel(static_cast<int16_t>(year))) {
+  const double year = DecimalYear(date);
+  if (!LoadFieldModel(year)) {
     // Readers of databases ask for every point: tell the user once.
     if (!S().failureReported) {
       S().failureReported = true;
-      Platform::GetPrompter().MsgBox("Error reading coefficients file.", Platform::Mb::OKOnly,
-                                     "Magnetic Variation");
+      std::string text = "Error reading coefficients file.";
+      const ModelYears covered = CoveredYears();
+      if (date.isValid() && covered.first <= covered.last &&
+          (year < covered.first || year > covered.last))
+        text = "No magnetic model for " + YearText(year) + ": the model files cover " +
+               YearText(covered.first) + " to " + YearText(covered.last) + ".";
+      Platform::GetPrompter().MsgBox(text, Platform::Mb::OKOnly, "Magnetic Variation");
     }
     return false;
   }

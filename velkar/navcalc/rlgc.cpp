@@ -1,5 +1,6 @@
 #include "velkar/navcalc/rlgc.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/errors.h"
@@ -13,6 +14,7 @@ namespace {
 constexpr double kHalfTurn = 648000.0;   // 180 degrees in seconds of arc
 constexpr double kFullTurn = 1296000.0;  // 360 degrees
 constexpr double kQuarterTurn = 324000.0;
+constexpr double kPi = 3.14159265358979323846;
 
 // Brings a longitude into -648000..648000; the two ends stay as they are.
 double WrapLongitude(double lon) {
@@ -31,6 +33,11 @@ void CourseDistance(bool greatCircle, const GeoPosition& from, const GeoPosition
 }
 
 GeoPosition DeadReckon(const GeoPosition& from, double course, double speed, float seconds) {
+  // A course, speed, time or start that is not a number has no position to
+  // give: refused rather than passed on as a NaN latitude.
+  if (!std::isfinite(course) || !std::isfinite(speed) || !std::isfinite(seconds) ||
+      !std::isfinite(from.lon) || !std::isfinite(from.lat))
+    Platform::Raise(5);
   const double k = course * kDegToRad;
   const double run = speed / 60.0 * static_cast<double>(seconds);  // seconds of arc
   const double dLat = run * std::cos(k);
@@ -89,13 +96,22 @@ void PositionFromRangeBearing(const RadianPosition& from, float range, float bea
   const double sigma =
       theta * (1.0 - (r1 * (1.0 + r1) - theta * r2 * (r2 + 1.0) / 4.0) * theta * theta / 6.0);
   const double zeta = 1.0 - (r2 * sigma / 6.0 + r1 / 2.0) * sigma * sigma;
-  const double spsi = sphi * std::cos(sigma) + g * std::sin(sigma);
-  const double psi = ArcSin(spsi);
-  const double cpsi = std::cos(psi);
-  if (cpsi == 0.0) Platform::Raise(11);  // destination on a pole
-  const double secpsi = 1.0 / cpsi;
-  to.lat = std::atan((spsi - zeta * kWgs84E2 * sphi) * kWgs84OnePlusEp2 * secpsi);
-  to.lon = from.lon + ArcSin(secpsi * std::sin(sigma) * std::sin(alpha));
+  // The end point on the auxiliary sphere, projected on the equatorial
+  // plane: `along` lies in the start's meridian plane, `east` across it.
+  // Their angle is the change of longitude in every quadrant, also across or
+  // beside a pole, where an arc sine of the east part alone lands on the
+  // wrong meridian; their length is cos(psi) without cancellation.
+  const double cphi = std::cos(phi1);
+  const double ssig = std::sin(sigma), csig = std::cos(sigma);
+  const double spsi = std::clamp(sphi * csig + g * ssig, -1.0, 1.0);
+  const double along = cphi * csig - sphi * ssig * std::cos(alpha);
+  const double east = ssig * std::sin(alpha);
+  const double cpsi = std::hypot(along, east);
+  const double lat = std::atan2((spsi - zeta * kWgs84E2 * sphi) * kWgs84OnePlusEp2, cpsi);
+  // Into -pi..pi, as every longitude the program keeps.
+  const double lon = std::remainder(from.lon + std::atan2(east, along), 2.0 * kPi);
+  if (!std::isfinite(lat) || !std::isfinite(lon)) Platform::Raise(5);
+  to = RadianPosition{lon, lat};
 }
 
 }  // namespace RLGC

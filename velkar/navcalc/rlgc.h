@@ -20,7 +20,8 @@ void CourseDistance(bool greatCircle, const GeoPosition& from, const GeoPosition
 // The position reached from `from` after `seconds` at `speed` knots on
 // `course` degrees true: rhumb-line dead reckoning with mid-latitude scaling.
 // A latitude driven past a pole comes back on the far meridian; the longitude
-// is kept within -648000..648000 seconds of arc.
+// is kept within -648000..648000 seconds of arc. An argument that is not a
+// finite number raises Platform::VbError 5.
 GeoPosition DeadReckon(const GeoPosition& from, double course, double speed, float seconds);
 
 // Longitude and latitude in radians.
@@ -31,7 +32,9 @@ struct RadianPosition {
 
 // The position at `range` metres and `bearing` radians true from `from` on
 // the WGS84 ellipsoid (series solution of the direct problem, for short
-// lines).
+// lines). The longitude comes back within -pi..pi; lines across or beside a
+// pole end on the right meridian. A result that is not a number (an argument
+// that is not one) raises Platform::VbError 5.
 void PositionFromRangeBearing(const RadianPosition& from, float range, float bearing,
                               RadianPosition& to);
 

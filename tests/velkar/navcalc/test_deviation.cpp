@@ -82,6 +82,31 @@ TEST_F(NavCalcDeviation, GetCompassDeviationIsTheInverse) {
   }
 }
 
+// A heading of any number of turns is the heading within one turn: on a
+// card whose largest entry is 2 no lookup leaves -2..2. A heading that is
+// not a number has no deviation.
+TEST_F(NavCalcDeviation, HeadingsOfManyTurnsAndNotANumber) {
+  for (int i = 0; i < 36; ++i) S().DeviationTable[i] = 2.0f * std::cos(i * 10 * 3.14159265f / 180);
+  S().DeviationTable[36] = 2.0f;
+  for (float h : {0.0f, 1.5f, 95.0f, 181.0f, 359.0f}) {
+    SCOPED_TRACE(h);
+    const float compass = Deviation::GetCompassDeviation(h);
+    const float magnetic = Deviation::GetDeviation(h);
+    EXPECT_LE(std::fabs(compass), 2.0f);
+    for (float turns : {-2.0f, -1.0f, 1.0f, 2.0f}) {
+      EXPECT_NEAR(Deviation::GetCompassDeviation(h + 360.0f * turns), compass, 1e-4) << turns;
+      EXPECT_NEAR(Deviation::GetDeviation(h + 360.0f * turns), magnetic, 1e-4) << turns;
+    }
+  }
+  EXPECT_NEAR(Deviation::GetCompassDeviation(720.0f), Deviation::GetCompassDeviation(0.0f), 1e-5);
+  // The card's own value at compass 2 (magnetic 0, deviation 2).
+  EXPECT_NEAR(Deviation::GetCompassDeviation(722.0f), 2.0f, 1e-5);
+  for (float bad : {std::nanf(""), HUGE_VALF, -HUGE_VALF}) {
+    EXPECT_THROW(Deviation::GetCompassDeviation(bad), Platform::VbError);
+    EXPECT_THROW(Deviation::GetDeviation(bad), Platform::VbError);
+  }
+}
+
 TEST_F(NavCalcDeviation, CardRoundTripAndLargestEntry) {
   for (int i = 0; i < 36; ++i) S().DeviationWorkCopy[i] = (i - 17) * 0.1f;
   S().DeviationWorkCopy[0] = -4.3f;

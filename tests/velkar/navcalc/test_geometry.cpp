@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
 #include <limits>
 
+#include "peer_tools.h"
 #include "velkar/navcalc/geometry.h"
 
 namespace {
@@ -28,6 +32,10 @@ TEST(NavCalcGeometry, IntersectPixelSegmentsCases) {
       {"upwards is y minus", {10, 10}, 90, 20, {0, 0, 20, 0}, true, {10, 0}},
       {"beside the edge", {0, 0}, 0, 10, {5, 1, 5, 5}, false, {5, 0}},
       {"long off-screen segment", {-2000000000, 0}, 0, 4000000000.0, {0, -5, 0, 5}, true, {0, 0}},
+      // No end point: not a crossing at (0, 0) on the way to it.
+      {"angle not a number", {3, 0}, std::nan(""), 10, {0, -5, 0, 5}, false, {0, 0}},
+      {"length not a number", {3, 0}, 180, std::nan(""), {0, -5, 0, 5}, false, {0, 0}},
+      {"infinite angle", {3, 0}, HUGE_VAL, 10, {0, -5, 0, 5}, false, {0, 0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -127,6 +135,56 @@ TEST(NavCalcGeometry, CrossTrackAngleFromThePlaneOfTheLeg) {
   PlaneThroughPoints(Unit(0, 0), Unit(0, 10), {0, 0, 0}, leg);
   EXPECT_NEAR(AngleToPlane(Unit(-1, 5), leg) * 60, 60.0, 1e-6);
   EXPECT_NEAR(AngleToPlane(Unit(0.5, 5), leg) * 60, -30.0, 1e-6);
+}
+
+// Cross-track of short legs against GeographicLib on the sphere on which a
+// minute of arc is a nautical mile: the vessel is put `off` NM square to the
+// leg at its middle, so `off` is its cross-track distance (right positive).
+TEST(NavCalcGeometry, CrossTrackOfShortLegsAgreesWithGeodSolve) {
+  struct Leg {
+    double lat, lon, course, length, off;
+  };
+  const Leg legs[] = {
+      {50.1, -4.2, 37, 0.05, 0.01},  {50.1, -4.2, 37, 0.05, -0.02}, {-33.9, 151.2, 250, 0.002, 0.001},
+      {0.0, 0.0, 90, 0.1, 0.03},     {60.0, 5.0, 180, 0.109, -0.05}, {10.0, 20.0, 300, 30, 2},
+  };
+  const double radius = 1852.0 * 60.0 * 180.0 / 3.14159265358979323846;
+  const QString sphere = QString::number(radius, 'f', 9);
+  // Leg end and middle, with the course at the middle.
+  std::vector<std::string> input;
+  for (const auto& l : legs) {
+    for (double part : {1.0, 0.5}) {
+      char line[128];
+      std::snprintf(line, sizeof line, "%.15f %.15f %.15f %.9f", l.lat, l.lon, l.course,
+                    l.length * part * 1852.0);
+      input.push_back(line);
+    }
+  }
+  const auto ends = NavCalcTest::RunPeer("GeodSolve", {"-e", sphere, "0", "-p", "15"}, input);
+  if (ends.empty()) GTEST_SKIP() << "GeodSolve not installed";
+  ASSERT_EQ(ends.size(), input.size());
+  input.clear();
+  for (size_t i = 0; i < std::size(legs); ++i) {
+    const auto& mid = ends[2 * i + 1];
+    char line[128];
+    std::snprintf(line, sizeof line, "%.15f %.15f %.15f %.9f", mid[0], mid[1], mid[2] + 90,
+                  legs[i].off * 1852.0);
+    input.push_back(line);
+  }
+  const auto vessels = NavCalcTest::RunPeer("GeodSolve", {"-e", sphere, "0", "-p", "15"}, input);
+  ASSERT_EQ(vessels.size(), std::size(legs));
+  for (size_t i = 0; i < std::size(legs); ++i) {
+    const auto& l = legs[i];
+    SCOPED_TRACE(l.length);
+    Plane plane;
+    PlaneThroughPoints(Unit(l.lat, l.lon), Unit(ends[2 * i][0], ends[2 * i][1]), {0, 0, 0}, plane);
+    const double crossTrack = AngleToPlane(Unit(vessels[i][0], vessels[i][1]), plane) * 60;
+    EXPECT_NEAR(crossTrack, l.off, 1e-6 + 1e-6 * std::fabs(l.off));
+  }
+  // A leg that has no length still has no plane.
+  Plane none;
+  PlaneThroughPoints(Unit(50.1, -4.2), Unit(50.1, -4.2), {0, 0, 0}, none);
+  EXPECT_EQ(AngleToPlane(Unit(50.2, -4.2), none), 0.0);
 }
 
 }  // namespace

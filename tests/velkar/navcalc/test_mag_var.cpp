@@ -167,7 +167,9 @@ class NavCalcMagVar : public TestSupport::TestEnv {
     TestEnv::TearDown();
   }
   fs::path DatFolder() const { return ProgramDir() / "dat"; }
-  void SetYear(int year) { Clock().Set(QDateTime(QDate(year, 6, 15), QTime(12, 0), Qt::UTC)); }
+  // The clock on 1 January of `year`: the model at that whole year.
+  void SetYear(int year) { SetDate(QDate(year, 1, 1)); }
+  void SetDate(const QDate& date) { Clock().Set(QDateTime(date, QTime(12, 0), Qt::UTC)); }
   // Copies the model files the build made (and the program ships).
   bool InstallShippedModels() {
 #if defined(NAVCALC_MODEL_DIR)
@@ -179,11 +181,13 @@ class NavCalcMagVar : public TestSupport::TestEnv {
     return false;
 #endif
   }
-  // A small model file: degree n, terms given in table order (g10, g11, h11, ...).
+  // A small model file: degree n, terms given in table order (g10, g11, h11, ...);
+  // its header names the epoch of its two-digit name (1950 to 2049).
   void WriteModel(const std::string& name, int degree, const std::vector<double>& terms,
                   const std::string& title = "test model") {
+    const int yy = std::stoi(name.substr(4, 2));
     std::ostringstream out;
-    out << title << "\r\n" << degree << " 6371.2 2000\r\n";
+    out << title << "\r\n" << degree << " 6371.2 " << (yy >= 50 ? 1900 : 2000) + yy << "\r\n";
     size_t k = 0;
     for (int n = 1; n <= degree; ++n)
       for (int m = 0; m <= n; ++m) {
@@ -228,10 +232,13 @@ TEST_F(NavCalcMagVar, PlainSynthesisReproducesTheOfficialIgrfTestValues) {
   EXPECT_LT(worst, 0.3) << "nT";  // the tolerance of the published tables
 }
 
-TEST_F(NavCalcMagVar, AgreesWithTheWmm2025TestValues) {
+// The published WMM2025 values at their own dates (2025.0 and 2027.5), from
+// the clock (the live display) and from a date the caller gives. By mid-2027
+// the declination at 80 N moves 0.26 degrees in half a year: the model of
+// 1 January is not good enough.
+TEST_F(NavCalcMagVar, AgreesWithTheWmm2025TestValuesAtTheirDates) {
   REQUIRE_SHARED_DATA();
   if (!InstallShippedModels()) GTEST_SKIP() << "model files not built";
-  SetYear(2025);
   std::ifstream in(GeomagData() / "WMM2025_TEST_VALUES.txt");
   double worst = 0;
   int points = 0;
@@ -240,18 +247,117 @@ TEST_F(NavCalcMagVar, AgreesWithTheWmm2025TestValues) {
     double date, height, lat, lon, x, y, z, h, total, incl, decl;
     if (line.empty() || line[0] == '#') continue;
     if (!(f >> date >> height >> lat >> lon >> x >> y >> z >> h >> total >> incl >> decl)) continue;
-    if (date != 2025.0 || height != 0.0 || h <= 5000.0) continue;
+    if (height != 0.0 || h <= 5000.0) continue;
     if (lon > 180) lon -= 360;
-    float variation = 999;
-    ASSERT_TRUE(MagVar::GetMagVar({lon * 3600, lat * 3600}, variation));
-    std::printf("WMM2025 %6.1f %7.1f: D %7.2f, ours %8.3f\n", lat, lon, decl, variation);
-    worst = std::max(worst, std::fabs(variation - decl));
-    EXPECT_NEAR(variation, decl, 0.3);
+    // 2027.5 is noon of 2 July 2027 (day 183.5 of 365).
+    const QDate day = date == 2025.0 ? QDate(2025, 1, 1) : QDate(2027, 7, 2);
+    ASSERT_NEAR(MagVar::DecimalYear(day), date, 0.002);
+    SetDate(day);
+    float live = 999, given = 999;
+    ASSERT_TRUE(MagVar::GetMagVar({lon * 3600, lat * 3600}, live));
+    SetYear(2001);  // the clock plays no part when the date is given
+    ASSERT_TRUE(MagVar::GetMagVar({lon * 3600, lat * 3600}, day, given));
+    std::printf("WMM2025 %.1f %6.1f %7.1f: D %7.2f, ours %8.3f\n", date, lat, lon, decl, live);
+    EXPECT_FLOAT_EQ(live, given);
+    worst = std::max(worst, std::fabs(live - decl));
+    EXPECT_NEAR(live, decl, 0.1) << date << " " << lat << " " << lon;
     ++points;
   }
-  EXPECT_EQ(points, 3);
+  EXPECT_EQ(points, 6);
   std::printf("largest difference from WMM2025: %.3f degrees\n", worst);
   EXPECT_EQ(Prompter().Records().size(), 0u);
+}
+
+// Geocentric radius and colatitude (km, degrees) to geodetic latitude and
+// height on the module's ellipsoid (6378.160 / 6356.775 km).
+void GeocentricToGeodetic(double radius, double colatDeg, double& latDeg, double& heightKm) {
+  const double a = 6378.160, b = 6356.775, e2 = 1 - b * b / (a * a);
+  const double rho = radius * std::sin(colatDeg * kDeg), z = radius * std::cos(colatDeg * kDeg);
+  double lat = std::atan2(z, rho * (1 - e2)), h = 0;
+  for (int i = 0; i < 20; ++i) {
+    const double n = a / std::sqrt(1 - e2 * std::sin(lat) * std::sin(lat));
+    h = rho / std::cos(lat) - n;
+    lat = std::atan2(z, rho * (1 - e2 * n / (n + h)));
+  }
+  latDeg = lat / kDeg;
+  heightKm = h;
+}
+
+// The official igrf14syn values at their own dates (fractions of a year),
+// 1995 to the end of the model's validity in 2030; later dates are refused.
+TEST_F(NavCalcMagVar, ModelOnTheDateAgreesWithTheIgrfTestValues) {
+  REQUIRE_SHARED_DATA();
+  if (!InstallShippedModels()) GTEST_SKIP() << "model files not built";
+  std::ifstream in(GeomagData() / "IGRF14_test_geocentric.txt");
+  double worst = 0;
+  int rows = 0, refused = 0, before1996 = 0;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream f(line);
+    double year, r, colat, lon, x, y, z, total;
+    if (!(f >> year >> r >> colat >> lon >> x >> y >> z >> total) || year < 1995) continue;
+    if (year > 2030) {
+      EXPECT_FALSE(MagVar::LoadFieldModel(year)) << year;
+      ++refused;
+      continue;
+    }
+    if (colat < 0.01) continue;  // north and east undefined on the pole
+    ASSERT_TRUE(MagVar::LoadFieldModel(year)) << year;
+    double lat = 0, height = 0;
+    GeocentricToGeodetic(r, colat, lat, height);
+    const MagVar::FieldComponents m = MagVar::CalcFieldComponents(lat, lon, height);
+    // The published components turned into the geodetic frame.
+    const double d = lat * kDeg - (90.0 - colat) * kDeg;
+    const double north = x * std::cos(d) + z * std::sin(d);
+    const double down = -x * std::sin(d) + z * std::cos(d);
+    const double fm = std::sqrt(m.north * m.north + m.east * m.east + m.down * m.down);
+    worst = std::max({worst, std::fabs(m.north / fm - north / total),
+                      std::fabs(m.east / fm - y / total), std::fabs(m.down / fm - down / total)});
+    ++rows;
+    if (year < 1996) ++before1996;
+  }
+  std::printf("IGRF test values 1995-2030 (%d rows): worst difference of unit field %.2e\n", rows,
+              worst);
+  EXPECT_GT(rows, 400);
+  EXPECT_GT(before1996, 0);
+  EXPECT_GT(refused, 0);
+  // The tables hold 0.1 nT in fields of 10,000 nT and more; the model files
+  // hold 32-bit floats.
+  EXPECT_LT(worst, 2e-6);
+}
+
+// The model covers 1995.0 to 2030.0 (the 2025 model and its rates for five
+// years): the files' two-digit names do not repeat each century, and a date
+// outside is refused with a message that names the years covered.
+TEST_F(NavCalcMagVar, ModelYearsAreThoseTheFilesCover) {
+  if (!InstallShippedModels()) GTEST_SKIP() << "model files not built";
+  const GeoPosition where{-4 * 3600.0, 50 * 3600.0};
+  struct Case {
+    QDate date;
+    bool covered;
+  } cases[] = {
+      {QDate(1995, 1, 1), true},   {QDate(1995, 8, 20), true},  {QDate(2000, 1, 1), true},
+      {QDate(2029, 12, 31), true}, {QDate(2030, 1, 1), true},   {QDate(2030, 1, 2), false},
+      {QDate(2100, 6, 1), false},  {QDate(1903, 6, 1), false},  {QDate(1994, 12, 31), false},
+      {QDate(2105, 1, 1), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.date.toString(Qt::ISODate).toStdString());
+    MagVar::Reset();
+    Prompter().Clear();
+    float variation = 77.0f;
+    EXPECT_EQ(MagVar::GetMagVar(where, c.date, variation), c.covered);
+    if (c.covered) {
+      EXPECT_NE(variation, 77.0f);
+      EXPECT_TRUE(Prompter().Records().empty());
+      continue;
+    }
+    EXPECT_EQ(variation, 77.0f);
+    ASSERT_EQ(Prompter().Records().size(), 1u);
+    EXPECT_EQ(Prompter().Last().title, "Magnetic Variation");
+    const std::string& text = Prompter().Last().text;
+    EXPECT_NE(text.find("1995.0 to 2030.0"), std::string::npos) << text;
+    EXPECT_NE(text.find(std::to_string(c.date.year())), std::string::npos) << text;
+  }
 }
 
 // The shipped files, read and scaled by the module, against the plain
@@ -355,11 +461,11 @@ TEST_F(NavCalcMagVar, EpochAndFileChoice) {
   ASSERT_TRUE(LoadByClock(2003));
   for (size_t j = 0; j < a.size(); ++j) EXPECT_NEAR(combined()[j], b[j] + 3 * rates[j], 1e-4);
   // Once DGRF05 is there it wins over the rates (file names in any case).
-  std::ofstream(DatFolder() / "dgrf05.dat") << "t\n2 0 0\n1 0 1 0\n1 1 2 3\n2 0 4 0\n2 1 5 6\n2 2 7 8\n";
+  std::ofstream(DatFolder() / "dgrf05.dat") << "t\n2 6371.2 2005\n1 0 1 0\n1 1 2 3\n2 0 4 0\n2 1 5 6\n2 2 7 8\n";
   ASSERT_TRUE(LoadByClock(2005));
   EXPECT_EQ(combined(), (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8}));
   // A malformed next model counts as missing: the rates are used.
-  std::ofstream(DatFolder() / "dgrf05.dat") << "t\n2 0 0\n1 0 1 0\n2 0 1 0\n";
+  std::ofstream(DatFolder() / "dgrf05.dat") << "t\n2 6371.2 2005\n1 0 1 0\n2 0 1 0\n";
   ASSERT_TRUE(LoadByClock(2003));
   EXPECT_NEAR(combined()[0], b[0] + 3 * rates[0], 1e-4);
 }
@@ -393,6 +499,9 @@ TEST_F(NavCalcMagVar, DegreeMismatchFades) {
 TEST_F(NavCalcMagVar, MissingModelIsToldOncePerSession) {
   SetYear(2003);
   WriteModel("DGRF00.DAT", 2, Terms(2, 100));
+  // Rates that end early: 2003 lies in the years the files name, but they
+  // cannot be read.
+  std::ofstream(DatFolder() / "IGRF00.DAT") << "t\n2 6371.2 2000\n1 0 1 0\n";
   float variation = 12.5f;
   for (int i = 0; i < 5; ++i) {
     EXPECT_FALSE(MagVar::GetMagVar({3600, 3600}, variation));

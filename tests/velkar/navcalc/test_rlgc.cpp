@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "peer_tools.h"
@@ -105,14 +106,23 @@ TEST(NavCalcRlgc, DeadReckonAgreesWithRhumbSolveOnTheNauticalSphere) {
   EXPECT_LT(worst[2], 0.05);
 }
 
-TEST(NavCalcRlgc, PositionFromRangeBearingAgreesWithGeodSolve) {
-  struct Line {
-    double lat, lon, azimuth, metres;
-  };
-  std::vector<Line> lines;
-  for (double lat : {-70.0, -33.9, 0.0, 1.5, 45.0, 51.5, 78.0})
-    for (double az : {0.0, 47.0, 90.0, 163.0, 180.0, 250.0, 333.0})
-      for (double nm : {0.1, 3.0, 12.0, 48.0}) lines.push_back({lat, 12.0, az, nm * 1852.0});
+// A line of the direct problem: start (degrees), azimuth (degrees), metres.
+struct DirectLine {
+  double lat, lon, azimuth, metres;
+};
+
+// The module's end of each line, in radians.
+RLGC::RadianPosition OurEnd(const DirectLine& l) {
+  RLGC::RadianPosition to;
+  RLGC::PositionFromRangeBearing({l.lon * kPi / 180, l.lat * kPi / 180},
+                                 static_cast<float>(l.metres),
+                                 static_cast<float>(l.azimuth * kPi / 180), to);
+  return to;
+}
+
+// GeodSolve's end of each line (latitude, longitude, azimuth in degrees);
+// empty when it is not installed.
+std::vector<std::vector<double>> PeerEnds(const std::vector<DirectLine>& lines) {
   std::vector<std::string> input;
   for (const auto& l : lines) {
     // The range and bearing pass as 32-bit floats: give the peer the same.
@@ -123,18 +133,25 @@ TEST(NavCalcRlgc, PositionFromRangeBearingAgreesWithGeodSolve) {
                   static_cast<double>(bearing) * 180 / kPi, static_cast<double>(range));
     input.push_back(line);
   }
-  const auto rows = NavCalcTest::RunPeer("GeodSolve", {"-p", "12"}, input);
+  auto rows = NavCalcTest::RunPeer("GeodSolve", {"-p", "12"}, input);
+  if (rows.empty()) return rows;
+  EXPECT_EQ(rows.size(), lines.size());
+  return rows.size() == lines.size() ? rows : std::vector<std::vector<double>>{};
+}
+
+TEST(NavCalcRlgc, PositionFromRangeBearingAgreesWithGeodSolve) {
+  std::vector<DirectLine> lines;
+  for (double lat : {-70.0, -33.9, 0.0, 1.5, 45.0, 51.5, 78.0})
+    for (double az : {0.0, 47.0, 90.0, 163.0, 180.0, 250.0, 333.0})
+      for (double nm : {0.1, 3.0, 12.0, 48.0}) lines.push_back({lat, 12.0, az, nm * 1852.0});
+  const auto rows = PeerEnds(lines);
   if (rows.empty()) GTEST_SKIP() << "GeodSolve not installed";
-  ASSERT_EQ(rows.size(), lines.size());
   // The series solution is for short lines: its error grows with the cube of
   // the range. Stated bound: 0.01 m up to 12 NM, 0.5 m at 48 NM.
   double worstShort = 0, worstLong = 0;
   for (size_t i = 0; i < lines.size(); ++i) {
     const auto& l = lines[i];
-    RLGC::RadianPosition to;
-    RLGC::PositionFromRangeBearing({l.lon * kPi / 180, l.lat * kPi / 180},
-                                   static_cast<float>(l.metres),
-                                   static_cast<float>(l.azimuth * kPi / 180), to);
+    const RLGC::RadianPosition to = OurEnd(l);
     const double dLat = (to.lat * 180 / kPi - rows[i][0]) * 111320.0;
     const double dLon = (to.lon * 180 / kPi - rows[i][1]) * 111320.0 * std::cos(l.lat * kPi / 180);
     const double err = std::hypot(dLat, dLon);
@@ -145,6 +162,70 @@ TEST(NavCalcRlgc, PositionFromRangeBearingAgreesWithGeodSolve) {
               worstShort, worstLong);
   EXPECT_LT(worstShort, 0.01);
   EXPECT_LT(worstLong, 0.5);
+}
+
+// Lines across the antimeridian and within 10 NM of a pole (over it, beside
+// it, away from it) against GeographicLib: the longitude comes back within
+// -180..180 and on the right meridian.
+TEST(NavCalcRlgc, PositionFromRangeBearingAtTheAntimeridianAndThePoles) {
+  std::vector<DirectLine> lines = {
+      {0.0, 179.99, 90, 5 * 1852.0},    {45.0, 179.99, 60, 5 * 1852.0},
+      {-60.0, -179.99, 270, 5 * 1852.0}, {12.5, 180.0, 90, 1852.0},
+      {-33.0, -180.0, 225, 3 * 1852.0},  {70.0, 179.9, 100, 10 * 1852.0},
+  };
+  for (double lat : {89.95, 89.9, 89.84, -89.93})
+    for (double az : {0.0, 15.0, 90.0, 135.0, 180.0, 270.0, 345.0})
+      for (double nm : {1.0, 5.0, 10.0}) lines.push_back({lat, -20.0, az, nm * 1852.0});
+  const auto rows = PeerEnds(lines);
+  if (rows.empty()) GTEST_SKIP() << "GeodSolve not installed";
+  // Both ends on the ellipsoid in metres from the centre: the distance
+  // between them does not care on which turn a longitude is written.
+  const auto ecef = [](double latDeg, double lonDeg, double out[3]) {
+    const double lat = latDeg * kPi / 180, lon = lonDeg * kPi / 180;
+    const double n = RLGC::kWgs84A / std::sqrt(1 - RLGC::kWgs84E2 * std::sin(lat) * std::sin(lat));
+    out[0] = n * std::cos(lat) * std::cos(lon);
+    out[1] = n * std::cos(lat) * std::sin(lon);
+    out[2] = n * (1 - RLGC::kWgs84E2) * std::sin(lat);
+  };
+  double worst = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const auto& l = lines[i];
+    SCOPED_TRACE(testing::Message() << l.lat << " " << l.lon << " " << l.azimuth << " " << l.metres);
+    const RLGC::RadianPosition to = OurEnd(l);
+    EXPECT_LE(std::fabs(to.lon), kPi);
+    double ours[3], peer[3];
+    ecef(to.lat * 180 / kPi, to.lon * 180 / kPi, ours);
+    ecef(rows[i][0], rows[i][1], peer);
+    const double err = std::hypot(ours[0] - peer[0], ours[1] - peer[1], ours[2] - peer[2]);
+    EXPECT_LT(err, 0.01);
+    worst = std::max(worst, err);
+    // Away from the pole itself the longitude is the peer's, as written.
+    if (std::fabs(rows[i][0]) < 89.99) {
+      double dLon = to.lon * 180 / kPi - rows[i][1];
+      EXPECT_LT(std::fabs(dLon) * std::cos(rows[i][0] * kPi / 180) * 111320.0, 0.01) << dLon;
+    }
+  }
+  std::printf("PositionFromRangeBearing at 180 and the poles vs GeodSolve, worst metres: %.3e\n",
+              worst);
+}
+
+// A course, speed, time or start that is not a number gives no position.
+TEST(NavCalcRlgc, NotANumberIsRefused) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_THROW(DeadReckon({0, 0}, nan, 6, 3600), Platform::VbError);
+  EXPECT_THROW(DeadReckon({0, 0}, 90, nan, 3600), Platform::VbError);
+  EXPECT_THROW(DeadReckon({0, 0}, 90, 6, std::numeric_limits<float>::quiet_NaN()),
+               Platform::VbError);
+  EXPECT_THROW(DeadReckon({nan, 0}, 90, 6, 3600), Platform::VbError);
+  EXPECT_THROW(DeadReckon({0, 0}, std::numeric_limits<double>::infinity(), 6, 3600),
+               Platform::VbError);
+  RLGC::RadianPosition to{1, 1};
+  EXPECT_THROW(RLGC::PositionFromRangeBearing({0, 0}, 100.0f, std::nanf(""), to),
+               Platform::VbError);
+  EXPECT_THROW(RLGC::PositionFromRangeBearing({0, 0}, std::nanf(""), 1.0f, to),
+               Platform::VbError);
+  EXPECT_EQ(to.lon, 1);
+  EXPECT_EQ(to.lat, 1);
 }
 
 TEST(NavCalcRlgc, RangeZeroAndTheHelpers) {
