@@ -1,0 +1,140 @@
+#include "velkar/ports/sentence.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "platform/clock.h"
+
+namespace Sentence {
+
+namespace {
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Parses a number at the start of `text` (after blanks); returns the count of
+// characters used, 0 when there is no number.
+size_t ParseNumber(std::string_view text, double& out) {
+  size_t i = 0;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  // Only digits or a point may follow: no "inf", "nan" or hexadecimal.
+  if (i >= text.size() || !((text[i] >= '0' && text[i] <= '9') || text[i] == '.')) return 0;
+  double v = 0;
+  auto [end, ec] = std::from_chars(text.data() + i, text.data() + text.size(), v, std::chars_format::general);
+  if (ec != std::errc()) {
+    if (ec != std::errc::result_out_of_range) return 0;
+    v = HUGE_VAL;
+  }
+  out = negative ? -v : v;
+  return static_cast<size_t>(end - text.data());
+}
+
+}  // namespace
+
+bool HasChecksumMark(std::string_view sentence) {
+  size_t star = sentence.find('*');
+  return star != std::string_view::npos && star > 0;
+}
+
+bool IsNMEAChecksumValid(std::string_view sentence) {
+  size_t star = sentence.find('*');
+  if (star == std::string_view::npos || star == 0 || star + 2 >= sentence.size()) return false;
+  unsigned sum = 0;
+  for (size_t i = 1; i < star; ++i) sum ^= static_cast<unsigned char>(sentence[i]);
+  int hi = HexDigit(sentence[star + 1]);
+  int lo = HexDigit(sentence[star + 2]);
+  if (hi < 0 || lo < 0) return false;
+  return static_cast<unsigned>(hi * 16 + lo) == sum;
+}
+
+bool PassesChecksum(std::string_view sentence, bool checksumSetting) {
+  if (HasChecksumMark(sentence)) return IsNMEAChecksumValid(sentence);
+  return !checksumSetting;
+}
+
+Pieces Split(std::string_view s, int lastPiece) {
+  Pieces out;
+  if (lastPiece >= kMaxPieces) lastPiece = kMaxPieces - 1;
+  size_t firstComma = s.find(',');
+  if (firstComma == std::string_view::npos) return out;
+  // The last comma decides where the commas end; after it the delimiters are
+  // "*", then CR, then LF, each searched from the current delimiter on.
+  size_t lastComma = s.rfind(',');
+  size_t begin = 0;
+  size_t delim = firstComma;
+  while (true) {
+    out.piece[out.count++] = s.substr(begin, delim - begin);
+    if (out.count > lastPiece) break;
+    begin = delim + 1;
+    size_t next = std::string_view::npos;
+    if (delim < lastComma) {
+      next = s.find(',', delim + 1);
+    } else {
+      for (char c : {'*', '\r', '\n'}) {
+        next = s.find(c, delim + 1);
+        if (next != std::string_view::npos) break;
+      }
+    }
+    if (next == std::string_view::npos) break;
+    delim = next;
+  }
+  return out;
+}
+
+int DataFieldCount(std::string_view s) {
+  int n = 0;
+  for (char c : s) {
+    if (c == '*' || c == '\r' || c == '\n') break;
+    if (c == ',') ++n;
+  }
+  return n;
+}
+
+bool IsNumeric(std::string_view field) {
+  double v = 0;
+  size_t used = ParseNumber(field, v);
+  if (used == 0) return false;
+  while (used < field.size() && IsBlank(field[used])) ++used;
+  return used == field.size();
+}
+
+double Value(std::string_view field) {
+  double v = 0;
+  return ParseNumber(field, v) ? v : 0.0;
+}
+
+int16_t Whole(double value) {
+  if (!std::isfinite(value)) throw HandlerFailure{};
+  double r = std::nearbyint(value);  // the default rounding mode: halves to even
+  if (r < -32768.0 || r > 32767.0) throw HandlerFailure{};
+  return static_cast<int16_t>(r);
+}
+
+double StrictValue(std::string_view field) {
+  if (!IsNumeric(field)) throw HandlerFailure{};
+  return Value(field);
+}
+
+int16_t StrictWhole(std::string_view field) { return Whole(StrictValue(field)); }
+
+double LocalClock() { return Platform::GetClock().Timer(); }
+
+int32_t WholeSecond(double clock) { return static_cast<int32_t>(std::nearbyint(clock)); }
+
+int32_t AgeOf(int32_t second, double clock) {
+  int32_t age = static_cast<int32_t>(std::nearbyint(clock - second + 86400.0)) % 86400;
+  return age < 0 ? age + 86400 : age;
+}
+
+}  // namespace Sentence
