@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QStandardPaths>
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -65,9 +66,12 @@ std::string PtyPair::PeerReadCount(size_t count, int ms) {
   auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   while (out.size() < count) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-    if (left.count() <= 0) break;
     pollfd p{m_peerFd, POLLIN, 0};
-    if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+    // One look at least, even with no time to wait.
+    if (::poll(&p, 1, std::max(0, static_cast<int>(left.count()))) <= 0) {
+      if (left.count() <= 0) break;
+      continue;
+    }
     char buf[4096];
     ssize_t n = ::read(m_peerFd, buf, sizeof buf);
     if (n > 0) out.append(buf, static_cast<size_t>(n));

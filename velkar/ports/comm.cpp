@@ -167,7 +167,11 @@ void LoadCommSettings() {
   c.ARPAEnable = ReadInt16(Set::ARPAEnable);
   c.AutopilotActive = ReadInt16(Set::AutopilotActive);
   c.AutopilotAdvance = ReadInt16(Set::AutopilotAdvance);
-  c.AutopilotSettings = ReadInt32(Set::AutopilotSettings);
+  try {
+    c.AutopilotSettings = Vb::CLng(Vb::Val(Registry::ReadSetting(Set::AutopilotSettings)));
+  } catch (const Platform::VbError&) {
+    c.AutopilotSettings = 511;
+  }
   c.NMEA_AIVDO = ReadBool(Set::NMEA_AIVDO);
   c.AISChecksums = ReadBool(Set::AISChecksums);
   c.GyroPort = ReadInt16(Set::GyroPort);
