@@ -89,6 +89,8 @@ void ParseTTM(std::string_view sentence) {
     t.Name.clear();
     t.Lost = -1;
     CountARPATargets();
+    ++s.updates;
+    s.lastEntry = index;
   } else if ((relativeBearing || relativeCourse) && !Heading::CurrentTrueHeading(ownHeading)) {
     // Relative angles cannot be placed without the own heading: the target
     // is not taken.
@@ -114,6 +116,8 @@ void ParseTTM(std::string_view sentence) {
     t.Heading = t.Course;
     if (IsNumeric(p[9])) t.TCPA = static_cast<float>(Value(p[9]));
     t.Lost = 0;
+    ++s.updates;
+    s.lastEntry = index;
   }
   s.ArpaSentenceSeen = true;
   s.LastArpaSecond = Sentence::WholeSecond(Sentence::LocalClock());

@@ -34,6 +34,8 @@ struct State {
   int16_t highestUsed = -1;  // highest entry in use (entry 100 is never counted), -1 none
   bool ArpaSentenceSeen = false;
   int32_t LastArpaSecond = 0;
+  uint64_t updates = 0;  // target entries written or removed by TTM since start
+  int lastEntry = -1;    // the entry of the last one
 };
 State& S();
 void Reset();

@@ -39,6 +39,7 @@ void MarkFix(double clock, const char* source) {
   s.LastFixSecond = Sentence::WholeSecond(clock);
   s.fix.FixTime = clock;
   s.lastSource.sentence = source;
+  ++s.fixesTaken;
 }
 
 // Position fixes without a course sentence: warn once the measurement has run
@@ -211,6 +212,7 @@ void TakeOwnVesselReport(const OwnVesselReport& r) {
   s.fix = f;
   s.LastFixSecond = second;
   s.lastSource.sentence = "AIVDO";
+  if (f.Status == 1) ++s.fixesTaken;
   // The record says "unknown" with a negative heading: that is never taken.
   if (Comm::S().settings.GyroUseFixora && r.heading >= 0 && r.heading < 360) {
     Heading::SetTrueHeading(static_cast<float>(r.heading));

@@ -38,6 +38,7 @@ struct State {
   std::string LastGGASentence;
   double HDOP = 0;
   FixSource lastSource;
+  uint64_t fixesTaken = 0;  // valid fixes committed since start
 };
 State& S();
 void Reset();

@@ -33,6 +33,7 @@ void SetTrueHeading(float degrees, const char* source) {
   s.headingSecond = Sentence::WholeSecond(Sentence::LocalClock());
   s.record.TrueHeadingValid = true;
   s.lastSource = source;
+  ++s.headingsTaken;
 }
 
 bool CurrentTrueHeading(double& degrees) {

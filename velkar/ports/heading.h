@@ -28,6 +28,7 @@ struct State {
   int32_t headingSecond = 0;     // whole local second it was taken
   bool variationKnown = false;   // an HDG has given a variation
   std::string lastSource;        // "HDT", "HDG", "VHW", "OSD", "AIVDO"
+  uint64_t headingsTaken = 0;    // true headings taken since start
 };
 State& S();
 void Reset();
