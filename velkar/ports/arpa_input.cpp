@@ -12,6 +12,7 @@
 namespace ArpaInput {
 
 using Sentence::IsNumeric;
+using Sentence::Num;
 using Sentence::Value;
 
 namespace {
@@ -114,7 +115,7 @@ void ParseTTM(std::string_view sentence) {
     TakeAngle(t.Bearing, p[3], relativeBearing, ownHeading);
     TakeAngle(t.Course, p[6], relativeCourse, ownHeading);
     t.Heading = t.Course;
-    if (IsNumeric(p[9])) t.TCPA = static_cast<float>(Value(p[9]));
+    if (auto v = Num(p[9])) t.TCPA = static_cast<float>(*v);
     t.Lost = 0;
     ++s.updates;
     s.lastEntry = index;

@@ -15,6 +15,7 @@ namespace GpsFix {
 
 using Sentence::HandlerFailure;
 using Sentence::IsNumeric;
+using Sentence::Num;
 using Sentence::Value;
 
 namespace {
@@ -116,11 +117,11 @@ void ParseRMC(std::string_view sentence, bool rmcGivesPosition) {
   GpsFixRecord f = s.fix;
   if (p[1].size() >= 6) f.UtcTime = FieldToUtcTime(p[1]);
   if (p[9].size() == 6) {
-    f.UtcDate = FieldToUtcDate(p[9], Platform::GetClock().LocalNow().date().year());
+    f.UtcDate = FieldToUtcDate(p[9], Sentence::LocalYear());
   }
   if (active && coordinates) {
-    if (IsNumeric(p[7])) f.SOG = static_cast<float>(Value(p[7]));
-    if (IsNumeric(p[8])) f.COG = Sentence::Whole(Value(p[8]));
+    if (auto v = Num(p[7])) f.SOG = static_cast<float>(*v);
+    if (auto v = Num(p[8])) f.COG = Sentence::Whole(*v);
   }
   if (rmcGivesPosition) {
     if (active && coordinates) {
@@ -165,12 +166,13 @@ void ParseGGA(std::string_view sentence) {
   s.PositionSentenceSeen = true;
   Sentence::Pieces p = Sentence::Split(sentence, 16);
   double clock = Sentence::LocalClock();
-  if (!IsNumeric(p[6]) || Value(p[6]) <= 0 || !IsNumeric(p[2]) || !IsNumeric(p[4])) {
+  const std::optional<double> quality = Num(p[6]);
+  if (!quality || *quality <= 0 || !IsNumeric(p[2]) || !IsNumeric(p[4])) {
     MarkInvalid(clock);
     return;
   }
   GpsFixRecord f = s.fix;
-  f.Differential = Value(p[6]) > 1 ? -1 : 0;
+  f.Differential = *quality > 1 ? -1 : 0;
   f.Position.lat = SignedSeconds(p[2], p[3], 'S');
   f.Position.lon = SignedSeconds(p[4], p[5], 'W');
   if (IsNumeric(p[1]) && p[1].size() >= 6) f.UtcTime = FieldToUtcTime(p[1]);
@@ -189,8 +191,8 @@ void ParseVTG(std::string_view sentence) {
   s.CourseSentenceSeen = true;
   s.CourseWarningShown = false;
   Sentence::Pieces p = Sentence::Split(sentence, 10);
-  if (p[2] == "T" && IsNumeric(p[1])) s.fix.COG = Sentence::Whole(Value(p[1]));
-  if (p[6] == "N" && IsNumeric(p[5])) s.fix.SOG = static_cast<float>(Value(p[5]));
+  if (auto v = Num(p[1]); v && p[2] == "T") s.fix.COG = Sentence::Whole(*v);
+  if (auto v = Num(p[5]); v && p[6] == "N") s.fix.SOG = static_cast<float>(*v);
 }
 
 void TakeOwnVesselReport(const OwnVesselReport& r) {

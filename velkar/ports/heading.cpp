@@ -10,6 +10,7 @@
 namespace Heading {
 
 using Sentence::IsNumeric;
+using Sentence::Num;
 using Sentence::Value;
 
 State& S() {
@@ -46,16 +47,16 @@ bool CurrentTrueHeading(double& degrees) {
 
 void ParseHDT(std::string_view sentence) {
   Sentence::Pieces p = Sentence::Split(sentence, 4);
-  if (p[2] == "T" && IsNumeric(p[1])) SetTrueHeading(static_cast<float>(Value(p[1])), "HDT");
+  if (auto v = Num(p[1]); v && p[2] == "T") SetTrueHeading(static_cast<float>(*v), "HDT");
 }
 
 void ParseVHW(std::string_view sentence) {
   State& s = S();
   Sentence::Pieces p = Sentence::Split(sentence, 10);
-  if (p[2] == "T" && IsNumeric(p[1])) SetTrueHeading(static_cast<float>(Value(p[1])), "VHW");
-  if (p[4] == "M" && IsNumeric(p[3])) s.record.MagHeading = Sentence::Whole(Value(p[3]));
-  if (p[6] == "N" && IsNumeric(p[5])) s.record.WaterSpeedKnots = static_cast<float>(Value(p[5]));
-  if (p[8] == "K" && IsNumeric(p[7])) s.record.WaterSpeedKmh = static_cast<float>(Value(p[7]));
+  if (auto v = Num(p[1]); v && p[2] == "T") SetTrueHeading(static_cast<float>(*v), "VHW");
+  if (auto v = Num(p[3]); v && p[4] == "M") s.record.MagHeading = Sentence::Whole(*v);
+  if (auto v = Num(p[5]); v && p[6] == "N") s.record.WaterSpeedKnots = static_cast<float>(*v);
+  if (auto v = Num(p[7]); v && p[8] == "K") s.record.WaterSpeedKmh = static_cast<float>(*v);
 }
 
 void ParseHDG(std::string_view sentence) {
@@ -84,7 +85,7 @@ void ParseHDG(std::string_view sentence) {
 
 void ParseOSD(std::string_view sentence) {
   Sentence::Pieces p = Sentence::Split(sentence, 11);
-  if (p[2] == "A" && IsNumeric(p[1])) SetTrueHeading(static_cast<float>(Value(p[1])), "OSD");
+  if (auto v = Num(p[1]); v && p[2] == "A") SetTrueHeading(static_cast<float>(*v), "OSD");
 }
 
 void GetHeadingData(HeadingRecord& out) {

@@ -5,6 +5,7 @@
 namespace Satellites {
 
 using Sentence::IsNumeric;
+using Sentence::Num;
 using Sentence::Value;
 
 State& S() {
@@ -33,7 +34,7 @@ void ParseGSV(std::string_view sentence) {
   Sentence::Pieces p = Sentence::Split(sentence, 21);
   if (!IsNumeric(p[1])) return;
   int message = 1;
-  if (IsNumeric(p[2])) message = Sentence::Whole(Value(p[2]));
+  if (auto v = Num(p[2])) message = Sentence::Whole(*v);
   int base = 4 * (message - 1);
   if (message < 1 || base + 4 > kMaxPerTalker) return;
   std::string talker(sentence.size() >= 3 ? sentence.substr(1, 2) : std::string_view());
@@ -63,10 +64,10 @@ void ParseGSV(std::string_view sentence) {
     size_t entry = static_cast<size_t>(base + k - 1);
     if (table->sats.size() <= entry) table->sats.resize(entry + 1);
     SatInfoRecord& r = table->sats[entry];
-    if (IsNumeric(field(4 * k))) r.PRN = Sentence::Whole(Value(field(4 * k)));
-    if (IsNumeric(field(4 * k + 1))) r.Elevation = Sentence::Whole(Value(field(4 * k + 1)));
-    if (IsNumeric(field(4 * k + 2))) r.Azimuth = Sentence::Whole(Value(field(4 * k + 2)));
-    if (IsNumeric(field(4 * k + 3))) r.SNR = Sentence::Whole(Value(field(4 * k + 3)));
+    if (auto v = Num(field(4 * k))) r.PRN = Sentence::Whole(*v);
+    if (auto v = Num(field(4 * k + 1))) r.Elevation = Sentence::Whole(*v);
+    if (auto v = Num(field(4 * k + 2))) r.Azimuth = Sentence::Whole(*v);
+    if (auto v = Num(field(4 * k + 3))) r.SNR = Sentence::Whole(*v);
     r.Written = true;
   }
 }

@@ -30,7 +30,35 @@ size_t ParseNumber(std::string_view text, double& out) {
   }
   // Only digits or a point may follow: no "inf", "nan" or hexadecimal.
   if (i >= text.size() || !((text[i] >= '0' && text[i] <= '9') || text[i] == '.')) return 0;
+  // The usual form (digits with a fraction, no exponent, at most 15 digits)
+  // is exact as a whole number divided by a power of ten; anything else goes
+  // to the library's parser.
+  static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
+                                      1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   double v = 0;
+  size_t j = i;
+  uint64_t mantissa = 0;
+  int digits = 0, fraction = 0;
+  bool point = false;
+  for (; j < text.size(); ++j) {
+    char c = text[j];
+    if (c >= '0' && c <= '9') {
+      mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+      ++digits;
+      if (point) ++fraction;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  const bool exponent = j < text.size() && (text[j] == 'e' || text[j] == 'E');
+  if (digits == 0) return 0;
+  if (!exponent && digits <= 15) {
+    v = static_cast<double>(mantissa) / kPow10[fraction];
+    out = negative ? -v : v;
+    return j;
+  }
   auto [end, ec] = std::from_chars(text.data() + i, text.data() + text.size(), v, std::chars_format::general);
   if (ec != std::errc()) {
     if (ec != std::errc::result_out_of_range) return 0;
@@ -66,20 +94,23 @@ bool PassesChecksum(std::string_view sentence, bool checksumSetting) {
 Pieces Split(std::string_view s, int lastPiece) {
   Pieces out;
   if (lastPiece >= kMaxPieces) lastPiece = kMaxPieces - 1;
-  size_t firstComma = s.find(',');
-  if (firstComma == std::string_view::npos) return out;
-  // The last comma decides where the commas end; after it the delimiters are
-  // "*", then CR, then LF, each searched from the current delimiter on.
-  size_t lastComma = s.rfind(',');
+  const char* d = s.data();
+  const size_t n = s.size();
+  size_t delim = 0;
+  while (delim < n && d[delim] != ',') ++delim;
+  if (delim == n) return out;
+  // Commas while any comma is left; after the last one, "*", then CR, then
+  // LF, each searched from the current delimiter on.
+  const size_t lastComma = s.rfind(',');
   size_t begin = 0;
-  size_t delim = firstComma;
   while (true) {
-    out.piece[out.count++] = s.substr(begin, delim - begin);
+    out.piece[out.count++] = std::string_view(d + begin, delim - begin);
     if (out.count > lastPiece) break;
     begin = delim + 1;
     size_t next = std::string_view::npos;
     if (delim < lastComma) {
-      next = s.find(',', delim + 1);
+      next = delim + 1;
+      while (d[next] != ',') ++next;
     } else {
       for (char c : {'*', '\r', '\n'}) {
         next = s.find(c, delim + 1);
@@ -101,13 +132,16 @@ int DataFieldCount(std::string_view s) {
   return n;
 }
 
-bool IsNumeric(std::string_view field) {
+std::optional<double> Num(std::string_view field) {
   double v = 0;
   size_t used = ParseNumber(field, v);
-  if (used == 0) return false;
+  if (used == 0) return std::nullopt;
   while (used < field.size() && IsBlank(field[used])) ++used;
-  return used == field.size();
+  if (used != field.size()) return std::nullopt;
+  return v;
 }
+
+bool IsNumeric(std::string_view field) { return Num(field).has_value(); }
 
 double Value(std::string_view field) {
   double v = 0;
@@ -128,7 +162,48 @@ double StrictValue(std::string_view field) {
 
 int16_t StrictWhole(std::string_view field) { return Whole(StrictValue(field)); }
 
-double LocalClock() { return Platform::GetClock().Timer(); }
+namespace {
+
+// The local zone's offset and the local year, looked up once a minute (and
+// whenever the clock is replaced or goes back): reading the local date and
+// time in full for every sentence would cost more than handling it.
+struct LocalCache {
+  const Platform::Clock* clock = nullptr;
+  qint64 at = 0;
+  qint64 offsetMs = 0;
+  int year = 0;
+};
+
+qint64 LocalMs(LocalCache& cache) {
+  Platform::Clock& clock = Platform::GetClock();
+  const qint64 ms = clock.EpochMs();
+  if (&clock != cache.clock || ms < cache.at || ms - cache.at >= 60000) {
+    const QDateTime local = QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::utc()).toTimeZone(clock.Zone());
+    cache.offsetMs = static_cast<qint64>(local.offsetFromUtc()) * 1000;
+    cache.year = local.date().year();
+    cache.clock = &clock;
+    cache.at = ms;
+  }
+  return ms + cache.offsetMs;
+}
+
+LocalCache& Cache() {
+  static LocalCache cache;
+  return cache;
+}
+
+}  // namespace
+
+double LocalClock() {
+  qint64 local = LocalMs(Cache()) % 86400000;
+  if (local < 0) local += 86400000;
+  return static_cast<double>(local) / 1000.0;
+}
+
+int LocalYear() {
+  LocalMs(Cache());
+  return Cache().year;
+}
 
 int32_t WholeSecond(double clock) { return static_cast<int32_t>(std::nearbyint(clock)); }
 

@@ -41,6 +41,8 @@ int DataFieldCount(std::string_view sentence);
 // A field is numeric when its whole text is one number: blanks, a sign,
 // digits with an optional fraction, an optional exponent.
 bool IsNumeric(std::string_view field);
+// The value of a numeric field; nullopt for any other.
+std::optional<double> Num(std::string_view field);
 // The number at the start of the field, blanks skipped; 0 when there is none.
 double Value(std::string_view field);
 // The value rounded half to even as a signed 16-bit number; out of range
@@ -52,6 +54,8 @@ int16_t StrictWhole(std::string_view field);
 
 // The local clock (seconds since local midnight) and its whole second.
 double LocalClock();
+// The local year (of the same clock).
+int LocalYear();
 int32_t WholeSecond(double clock);
 // Age in whole seconds of a stored whole second, taken across midnight.
 int32_t AgeOf(int32_t second, double clock);
