@@ -1,18 +1,18 @@
 // nmeasim: replays an NMEA log into a serial device, or into a pty that it
 // makes, at a chosen rate, so that the program reads it as from a receiver.
 //
-//   nmeasim (--log FILE | --demo) (--device PATH | --pty [--map-port N])
+//   nmeasim --log FILE (--device PATH | --pty [--map-port N])
 //           [--rate SENTENCES_PER_SECOND] [--loop] [--count N]
 //
 // --pty prints the device's path on the first line of standard output;
 // --map-port N also maps port N of the program to it (the serial port setting),
-// so that the program opens it as COM N. --demo sends a made-up voyage near
-// the demo chart, one group of GGA, RMC, VTG and HDT a second, for ever unless
-// --count is given. Ends on SIGINT or SIGTERM.
+// so that the program opens it as COM N. The demo passage log
+// (<build>/demo/data/passage.nmea, three sentences a second) plays in real
+// time with --rate 3. Ends on SIGINT or SIGTERM, or after the log (--loop
+// plays it again and again) or --count sentences.
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -34,7 +34,7 @@ void OnSignal(int) { g_stop = true; }
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: nmeasim (--log FILE | --demo) (--device PATH | --pty [--map-port N])\n"
+               "usage: nmeasim --log FILE (--device PATH | --pty [--map-port N])\n"
                "               [--rate SENTENCES_PER_SECOND] [--loop] [--count N]\n");
   return 2;
 }
@@ -56,7 +56,7 @@ bool WriteAll(int fd, const std::string& text) {
 
 int main(int argc, char** argv) {
   std::string log, device;
-  bool demo = false, pty = false, loop = false;
+  bool pty = false, loop = false;
   int mapPort = 0;
   double rate = 10.0;
   long count = -1;
@@ -66,8 +66,6 @@ int main(int argc, char** argv) {
     const char* v = nullptr;
     if (a == "--log" && (v = value())) {
       log = v;
-    } else if (a == "--demo") {
-      demo = true;
     } else if (a == "--device" && (v = value())) {
       device = v;
     } else if (a == "--pty") {
@@ -84,23 +82,21 @@ int main(int argc, char** argv) {
       return Usage();
     }
   }
-  if ((log.empty() == !demo) || (device.empty() == !pty) || rate <= 0 || (mapPort != 0 && !pty) || mapPort < 0 ||
+  if (log.empty() || (device.empty() == !pty) || rate <= 0 || (mapPort != 0 && !pty) || mapPort < 0 ||
       mapPort > 255) {
     return Usage();
   }
 
   std::vector<std::string> sentences;
-  if (!log.empty()) {
-    try {
-      sentences = NmeaSim::ReadLog(log);
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "nmeasim: %s\n", e.what());
-      return 1;
-    }
-    if (sentences.empty()) {
-      std::fprintf(stderr, "nmeasim: no sentences in %s\n", log.c_str());
-      return 1;
-    }
+  try {
+    sentences = NmeaSim::ReadLog(log);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "nmeasim: %s\n", e.what());
+    return 1;
+  }
+  if (sentences.empty()) {
+    std::fprintf(stderr, "nmeasim: no sentences in %s\n", log.c_str());
+    return 1;
   }
 
   std::signal(SIGINT, OnSignal);
@@ -138,26 +134,13 @@ int main(int argc, char** argv) {
   const auto interval = std::chrono::duration<double>(1.0 / rate);
   long sent = 0;
   size_t next = 0;
-  double demoSecond = 0;
-  std::vector<std::string> group;
   int result = 0;
   while (!g_stop && (count < 0 || sent < count)) {
-    std::string sentence;
-    if (demo) {
-      if (group.empty()) {
-        group = NmeaSim::DemoSentences(demoSecond, static_cast<double>(std::time(nullptr)));
-        demoSecond += 1.0;
-        std::reverse(group.begin(), group.end());
-      }
-      sentence = group.back();
-      group.pop_back();
-    } else {
-      if (next == sentences.size()) {
-        if (!loop) break;
-        next = 0;
-      }
-      sentence = sentences[next++];
+    if (next == sentences.size()) {
+      if (!loop) break;
+      next = 0;
     }
+    const std::string& sentence = sentences[next++];
     std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(interval * sent));
     if (g_stop) break;
     if (!WriteAll(fd, sentence)) {

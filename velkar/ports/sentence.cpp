@@ -9,13 +9,6 @@ namespace Sentence {
 
 namespace {
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // Parses a number at the start of `text` (after blanks); returns the count of
@@ -80,10 +73,11 @@ bool IsNMEAChecksumValid(std::string_view sentence) {
   if (star == std::string_view::npos || star == 0 || star + 2 >= sentence.size()) return false;
   unsigned sum = 0;
   for (size_t i = 1; i < star; ++i) sum ^= static_cast<unsigned char>(sentence[i]);
-  int hi = HexDigit(sentence[star + 1]);
-  int lo = HexDigit(sentence[star + 2]);
-  if (hi < 0 || lo < 0) return false;
-  return static_cast<unsigned>(hi * 16 + lo) == sum;
+  // Two hexadecimal digits of either case.
+  const char* digits = sentence.data() + star + 1;
+  unsigned given = 0;
+  auto [end, ec] = std::from_chars(digits, digits + 2, given, 16);
+  return ec == std::errc() && end == digits + 2 && given == sum;
 }
 
 bool PassesChecksum(std::string_view sentence, bool checksumSetting) {

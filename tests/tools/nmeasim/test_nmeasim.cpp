@@ -7,7 +7,10 @@
 #include "platform/serial.h"
 #include "testenv/pty_pair.h"
 #include "testenv/test_env.h"
+#include "velkar/ports/comm.h"
 #include "velkar/ports/gps_fix.h"
+#include "velkar/ports/nmea_input.h"
+#include "velkar/ports/ports_hooks.h"
 #include "velkar/ports/sentence.h"
 
 namespace {
@@ -62,42 +65,44 @@ TEST_F(NmeaSimTest, ReplaysALogIntoAPtyMappedAsAPort) {
   EXPECT_EQ(sim.exitCode(), 0);
 }
 
-TEST_F(NmeaSimTest, DemoVoyageIntoADeviceMovesNorthEast) {
+TEST_F(NmeaSimTest, DemoPassageIntoADeviceMovesTheVessel) {
   if (!TestSupport::HaveSocat()) GTEST_SKIP() << "socat is not installed";
+  const std::string log = std::string(TEST_BINARY_DIR) + "/demo/data/passage.nmea";
+  ASSERT_TRUE(std::filesystem::exists(log));
   TestSupport::PtyPair pair(MakeDir("pty"));
   ASSERT_TRUE(pair.Ready());
   // nmeasim writes into the program's end; the test reads at the peer.
-  sim.start(NMEASIM_PATH, {"--demo", "--device", QString::fromStdString(pair.Device()), "--rate", "400", "--count", "40"});
+  sim.start(NMEASIM_PATH, {"--log", QString::fromStdString(log), "--device", QString::fromStdString(pair.Device()),
+                           "--rate", "600", "--count", "60"});
   ASSERT_TRUE(sim.waitForFinished(10000));
   EXPECT_EQ(sim.exitCode(), 0) << sim.readAllStandardError().toStdString();
-  std::string text = pair.PeerRead(300);
-  std::vector<std::string> lines;
+  const std::string text = pair.PeerRead(300);
+  // The program's own parsers take a fix from every second of the passage, each further on.
+  Comm::S().settings.NMEA_RMC = true;
+  PortsHooks::H().GetVesselMode = [] { return int16_t{2}; };
+  std::vector<GeoPosition> fixes;
+  size_t lines = 0;
   for (size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2) {
-    lines.push_back(text.substr(at, end + 2 - at));
+    ++lines;
+    uint64_t before = GpsFix::S().fixesTaken;
+    NmeaInput::HandleGPSLine(text.substr(at, end + 2 - at));
+    if (GpsFix::S().fixesTaken != before && GpsFix::S().lastSource.sentence == "GGA") fixes.push_back(GpsFix::S().fix.Position);
   }
-  ASSERT_EQ(lines.size(), 40u);
-  std::vector<double> lats, lons;
-  for (const auto& line : lines) {
-    EXPECT_TRUE(Sentence::IsNMEAChecksumValid(line)) << line;
-    if (line.compare(3, 3, "GGA") == 0) {
-      Sentence::Pieces p = Sentence::Split(line, 16);
-      lats.push_back(GpsFix::FieldToSeconds(p[2]) / 3600);
-      lons.push_back(GpsFix::FieldToSeconds(p[4]) / 3600);
-    }
+  PortsHooks::Reset();
+  EXPECT_EQ(lines, 60u);
+  ASSERT_EQ(fixes.size(), 20u);
+  for (size_t i = 1; i < fixes.size(); ++i) {
+    EXPECT_TRUE(fixes[i].lat != fixes[i - 1].lat || fixes[i].lon != fixes[i - 1].lon) << i;
   }
-  ASSERT_EQ(lats.size(), 10u);
-  // Near the demo chart (54°50'N 4°40'E), one second at 6 knots on 045 apart.
-  EXPECT_NEAR(lats[0], 54 + 50.0 / 60, 0.05);
-  EXPECT_NEAR(lons[0], 4 + 40.0 / 60, 0.1);
-  // The positions carry minutes to four decimals: the speed north over nine seconds.
-  EXPECT_NEAR((lats[9] - lats[0]) * 60 * 3600 / 9, 6 * std::cos(M_PI / 4), 0.05);
-  for (size_t i = 1; i < lons.size(); ++i) EXPECT_GT(lons[i], lons[i - 1]);
+  // Near the demo chart, 54°50'N 4°40'E.
+  EXPECT_NEAR(fixes[0].lat / 3600, 54 + 50.0 / 60, 0.2);
+  EXPECT_NEAR(fixes[0].lon / 3600, 4 + 40.0 / 60, 0.3);
 }
 
 TEST_F(NmeaSimTest, RefusesBadArguments) {
-  for (const QStringList& args : {QStringList{}, QStringList{"--demo"}, QStringList{"--demo", "--pty", "--rate", "0"},
-                                  QStringList{"--log", "x", "--demo", "--pty"},
-                                  QStringList{"--demo", "--device", "/dev/null", "--map-port", "1"}}) {
+  for (const QStringList& args : {QStringList{}, QStringList{"--log", "x"}, QStringList{"--log", "x", "--pty", "--rate", "0"},
+                                  QStringList{"--log", "x", "--pty", "--device", "/dev/null"},
+                                  QStringList{"--log", "x", "--device", "/dev/null", "--map-port", "1"}}) {
     EXPECT_EQ(QProcess::execute(NMEASIM_PATH, args), 2) << args.join(' ').toStdString();
   }
   EXPECT_EQ(QProcess::execute(NMEASIM_PATH, {"--log", "/nonexistent.log", "--pty"}), 1);
