@@ -1,5 +1,6 @@
 #include "velkar/ports/comm.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -64,7 +65,8 @@ void Warn(const std::string& text, const std::string& title = "") {
 void WriteGPS(const std::string& text) {
   State& s = S();
   int16_t n = Communications::ComPortWrite(s.settings.Fixora, text);
-  bool failing = n < 0 || static_cast<size_t>(n) != text.size();
+  // Counts cross as 16-bit numbers: a longer text reports 32767 when all went.
+  bool failing = n < 0 || static_cast<size_t>(n) != std::min<size_t>(text.size(), 32767);
   if (failing == s.outputFailing) return;
   s.outputFailing = failing;
   if (PortsHooks::H().SetOutputFailing) {
