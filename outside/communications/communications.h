@@ -4,7 +4,10 @@
  * counts and indices as 16-bit integers.
  *
  * AIS (ais/): a decoder of ITU-R M.1371 messages arriving in !xxVDM and
- * !xxVDO sentences, and the table of the targets heard. */
+ * !xxVDO sentences, and the table of the targets heard.
+ *
+ * Serial ports (serial/): numbered ports (1 = the first) over the platform's
+ * serial layer, read a whole received line at a time. */
 #pragma once
 
 #include <stdint.h>
@@ -84,6 +87,29 @@ COMMUNICATIONS_API void ClearAis(void);
  * main-loop tick while AIS input is on, whichever port the sentences come
  * in on. */
 COMMUNICATIONS_API void AisTimeout(double seconds);
+
+/* Serial ports. A port number maps to a device through the serial port
+ * setting ("1=/dev/ttyUSB0,2=/dev/pts/7"), else to the machine's serial
+ * devices in sorted order. */
+
+/* Opens the port for this program alone; nonzero when open, 0 when the port
+ * does not exist or is in use. */
+COMMUNICATIONS_API int16_t OpenComPort(int16_t port, int32_t baudRate);
+/* Closes the port; 1 when it was open. */
+COMMUNICATIONS_API int16_t CloseComPort(int16_t port);
+/* 1 when the port is open, else 0. */
+COMMUNICATIONS_API int16_t ComPortStatus(int16_t port);
+/* The next received line, from its "$" or "!" to its line end inclusive, at
+ * most `size` (and at most 255) characters, into `buffer` followed by a NUL
+ * (so `buffer` holds size + 1 bytes). Returns its length, 0 when no whole
+ * line is waiting (a partial line is kept for the next call), -1 when the
+ * port is not open or fails. Lines longer than 255 characters are dropped. */
+COMMUNICATIONS_API int16_t ComPortRead(int16_t port, char* buffer, int16_t size);
+/* Sends `length` bytes unchanged; returns the count sent, -1 on failure. */
+COMMUNICATIONS_API int16_t ComPortWrite(int16_t port, const char* text, int16_t length);
+/* The number of serial ports: the highest mapped number or the count of
+ * devices present, whichever is larger; 0 for none. */
+COMMUNICATIONS_API int16_t TotalComPorts(void);
 
 #ifdef __cplusplus
 }

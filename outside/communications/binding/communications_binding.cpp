@@ -1,5 +1,7 @@
 #include "outside/communications/binding/communications_binding.h"
 
+#include <algorithm>
+
 #include "platform/latebind.h"
 
 namespace Communications {
@@ -39,6 +41,49 @@ void ClearAis() {
 void AisTimeout(double seconds) {
   COMMUNICATIONS_BIND(AisTimeout);
   fn(seconds);
+}
+
+int16_t OpenComPort(int16_t port, int32_t baudRate) {
+  COMMUNICATIONS_BIND(OpenComPort);
+  return fn(port, baudRate);
+}
+
+int16_t CloseComPort(int16_t port) {
+  COMMUNICATIONS_BIND(CloseComPort);
+  return fn(port);
+}
+
+int16_t ComPortStatus(int16_t port) {
+  COMMUNICATIONS_BIND(ComPortStatus);
+  return fn(port);
+}
+
+int16_t ComPortRead(int16_t port, std::string& line, int16_t size) {
+  COMMUNICATIONS_BIND(ComPortRead);
+  char buffer[256];
+  if (size > 255) size = 255;
+  int16_t n = size > 0 ? fn(port, buffer, size) : 0;
+  line.assign(buffer, n > 0 ? static_cast<size_t>(n) : 0);
+  return n;
+}
+
+int16_t ComPortWrite(int16_t port, const std::string& text) {
+  COMMUNICATIONS_BIND(ComPortWrite);
+  // Counts cross as 16-bit numbers: longer texts go in pieces.
+  size_t sent = 0;
+  while (sent < text.size() || text.empty()) {
+    size_t piece = std::min<size_t>(text.size() - sent, 32767);
+    int16_t n = fn(port, text.data() + sent, static_cast<int16_t>(piece));
+    if (n < 0 || text.empty()) return n;
+    sent += static_cast<size_t>(n);
+    if (n == 0) return -1;
+  }
+  return static_cast<int16_t>(std::min<size_t>(sent, 32767));
+}
+
+int16_t TotalComPorts() {
+  COMMUNICATIONS_BIND(TotalComPorts);
+  return fn();
 }
 
 }  // namespace Communications

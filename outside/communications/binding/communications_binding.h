@@ -28,4 +28,13 @@ int16_t GetOwnVessel(AisRecordBlock& record);
 void ClearAis();
 void AisTimeout(double seconds);
 
+int16_t OpenComPort(int16_t port, int32_t baudRate);
+int16_t CloseComPort(int16_t port);
+int16_t ComPortStatus(int16_t port);
+// Reads one line (at most `size` characters, at most 255) into `line`;
+// returns its length, 0 for nothing waiting, below 0 for a failure.
+int16_t ComPortRead(int16_t port, std::string& line, int16_t size = 255);
+int16_t ComPortWrite(int16_t port, const std::string& text);
+int16_t TotalComPorts();
+
 }  // namespace Communications

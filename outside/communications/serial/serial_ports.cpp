@@ -1,0 +1,54 @@
+#include "outside/communications/serial/serial_ports.h"
+
+namespace Serial {
+
+PortTable& Ports() {
+  static PortTable table;
+  return table;
+}
+
+bool PortTable::Open(int port, int32_t baudRate) {
+  if (port < 1 || m_ports.count(port)) return false;  // already open here
+  std::string device = Platform::Serial::DeviceForPort(port);
+  if (device.empty()) return false;
+  // Two numbers mapped to one device are one port.
+  for (const auto& [number, open] : m_ports) {
+    if (open->port.Device() == device) return false;
+  }
+  auto entry = std::make_unique<OpenPort>();
+  if (!entry->port.Open(device, baudRate)) return false;
+  m_ports[port] = std::move(entry);
+  return true;
+}
+
+bool PortTable::Close(int port) { return m_ports.erase(port) > 0; }
+
+bool PortTable::IsOpen(int port) const {
+  auto it = m_ports.find(port);
+  return it != m_ports.end() && it->second->port.IsOpen();
+}
+
+int PortTable::Read(int port, std::string& line, size_t size) {
+  auto it = m_ports.find(port);
+  if (it == m_ports.end()) return -1;
+  OpenPort& p = *it->second;
+  // Only a line that fits is delivered; a whole line waiting is taken first.
+  if (!p.framer.Next(line)) {
+    std::string bytes;
+    if (!p.port.ReadAvailable(bytes)) return -1;
+    p.framer.Feed(bytes);
+    if (!p.framer.Next(line)) return 0;
+  }
+  if (line.size() > size) line.resize(size);
+  return static_cast<int>(line.size());
+}
+
+int PortTable::Write(int port, const char* data, size_t size) {
+  auto it = m_ports.find(port);
+  if (it == m_ports.end()) return -1;
+  return it->second->port.Write(data, size) ? static_cast<int>(size) : -1;
+}
+
+void PortTable::CloseAll() { m_ports.clear(); }
+
+}  // namespace Serial

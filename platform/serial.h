@@ -1,0 +1,56 @@
+// Serial ports: QSerialPort behind numbered ports (COM1 = 1). A port number
+// maps to a device through the serial port setting ("1=/dev/ttyUSB0,2=/dev/pts/5"
+// in "Software\MarineSuite\Serial", value "Ports"); without an entry for it,
+// to the machine's serial devices in sorted order.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QSerialPort;
+
+namespace Platform::Serial {
+
+inline constexpr const char* kSettingPath = "Software\\MarineSuite\\Serial";
+inline constexpr const char* kSettingValue = "Ports";
+
+// "1=/dev/ttyUSB0,2=/dev/pts/7" -> {1: "/dev/ttyUSB0", 2: "/dev/pts/7"};
+// malformed entries are skipped.
+std::map<int, std::string> ParsePortMap(const std::string& text);
+// The stored mapping, and writing it (tools that make a port for the program).
+std::map<int, std::string> PortMap();
+void SetPortDevice(int number, const std::string& device);
+// The machine's serial devices ("/dev/ttyS0", ...), sorted.
+std::vector<std::string> Devices();
+// The device of a port number, or "" when there is none.
+std::string DeviceForPort(int number);
+// Highest mapped number or count of devices, whichever is larger.
+int TotalPorts();
+
+// One open device. Not copyable; closes when destroyed.
+class Port {
+ public:
+  Port();
+  ~Port();
+  Port(const Port&) = delete;
+  Port& operator=(const Port&) = delete;
+
+  // Opens the device for this program alone (8 data bits, no parity, one
+  // stop bit, no flow control). False when it does not exist or is in use.
+  bool Open(const std::string& device, int baudRate);
+  void Close();
+  bool IsOpen() const;
+  // Appends whatever has arrived to `out`; false when the port failed.
+  bool ReadAvailable(std::string& out);
+  // Sends the bytes; false when not all of them could be sent.
+  bool Write(const char* data, size_t size);
+  const std::string& Device() const { return m_device; }
+
+ private:
+  std::unique_ptr<QSerialPort> m_port;
+  std::string m_device;
+};
+
+}  // namespace Platform::Serial

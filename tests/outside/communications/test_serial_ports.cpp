@@ -1,0 +1,131 @@
+// The serial half of Communications: line framing, and the exports over a
+// real pty pair made by socat.
+#include <gtest/gtest.h>
+
+#include <QThread>
+
+#include <string>
+#include <vector>
+
+#include "outside/communications/binding/communications_binding.h"
+#include "outside/communications/serial/line_framer.h"
+#include "platform/serial.h"
+#include "testenv/pty_pair.h"
+#include "testenv/test_env.h"
+
+namespace {
+
+std::vector<std::string> Lines(Serial::LineFramer& f) {
+  std::vector<std::string> out;
+  std::string line;
+  while (f.Next(line)) out.push_back(line);
+  return out;
+}
+
+TEST(LineFramer, CutsWholeLinesAndHoldsPartialOnes) {
+  struct Case {
+    std::vector<std::string> feeds;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {{"$GPGGA,1*00\r\n"}, {"$GPGGA,1*00\r\n"}},
+      {{"noise\r\n$A,1\n!B,2\r\n"}, {"$A,1\n", "!B,2\r\n"}},
+      {{"$A,1", "2,3\r", "\n"}, {"$A,12,3\r\n"}},
+      {{"$A,1\r$B,2\r\n"}, {"$A,1\r", "$B,2\r\n"}},
+      {{"$A,cut off$B,2\r\n"}, {"$B,2\r\n"}},
+      {{"$" + std::string(300, 'x') + "\r\n$C,3\r\n"}, {"$C,3\r\n"}},
+      {{"$" + std::string(200, 'x'), std::string(100, 'y') + "\r\n$C,3\r\n"}, {"$C,3\r\n"}},
+      {{"$" + std::string(252, 'x') + "\r\n"}, {"$" + std::string(252, 'x') + "\r\n"}},
+  };
+  for (const auto& c : cases) {
+    Serial::LineFramer f;
+    std::vector<std::string> got;
+    for (const auto& feed : c.feeds) {
+      f.Feed(feed);
+      for (auto& l : Lines(f)) got.push_back(l);
+    }
+    EXPECT_EQ(got, c.lines) << c.feeds[0].substr(0, 20);
+  }
+}
+
+TEST(LineFramer, PortMapSettingText) {
+  auto map = Platform::Serial::ParsePortMap(" 1=/dev/ttyUSB0, 2 = /dev/pts/7,x=/dev/a,0=/dev/b,3=,9");
+  ASSERT_EQ(map.size(), 2u);
+  EXPECT_EQ(map[1], "/dev/ttyUSB0");
+  EXPECT_EQ(map[2], "/dev/pts/7");
+}
+
+class SerialPorts : public TestSupport::TestEnv {
+ protected:
+  void SetUp() override {
+    TestEnv::SetUp();
+    if (!TestSupport::HaveSocat()) GTEST_SKIP() << "socat is not installed";
+    pair = std::make_unique<TestSupport::PtyPair>(MakeDir("pty"));
+    ASSERT_TRUE(pair->Ready());
+    Platform::Serial::SetPortDevice(3, pair->Device());
+  }
+  void TearDown() override {
+    if (pair) Communications::CloseComPort(3);
+    pair.reset();
+    TestEnv::TearDown();
+  }
+  // Reads until a line comes or `tries` reads of 10 ms gave nothing.
+  std::string ReadLine(int tries = 200) {
+    std::string line;
+    for (int i = 0; i < tries; ++i) {
+      int16_t n = Communications::ComPortRead(3, line);
+      if (n != 0) return n > 0 ? line : "<" + std::to_string(n) + ">";
+      QThread::msleep(10);
+    }
+    return "";
+  }
+  std::unique_ptr<TestSupport::PtyPair> pair;
+};
+
+TEST_F(SerialPorts, OpensAMappedNumberAloneAndReadsWholeLines) {
+  EXPECT_EQ(Communications::ComPortStatus(3), 0);
+  ASSERT_NE(Communications::OpenComPort(3, 4800), 0);
+  EXPECT_EQ(Communications::ComPortStatus(3), 1);
+  EXPECT_GE(Communications::TotalComPorts(), 3);
+  // Exclusive: the same device under another number, or the same number again, does not open.
+  Platform::Serial::SetPortDevice(4, pair->Device());
+  EXPECT_EQ(Communications::OpenComPort(4, 4800), 0);
+  EXPECT_EQ(Communications::OpenComPort(3, 4800), 0);
+  // A number mapped to nothing does not open.
+  EXPECT_EQ(Communications::OpenComPort(60, 4800), 0);
+
+  ASSERT_TRUE(pair->PeerWrite("tail of an earlier line\r\n$GPGGA,1,2*00\r\n$GPRMC,par"));
+  EXPECT_EQ(ReadLine(), "$GPGGA,1,2*00\r\n");
+  // The partial line is held, not delivered.
+  std::string line;
+  EXPECT_EQ(Communications::ComPortRead(3, line), 0);
+  ASSERT_TRUE(pair->PeerWrite("tial,3*11\r\n!AIVDM,x*22\n"));
+  EXPECT_EQ(ReadLine(), "$GPRMC,partial,3*11\r\n");
+  EXPECT_EQ(ReadLine(), "!AIVDM,x*22\n");
+  EXPECT_EQ(Communications::ComPortRead(3, line), 0);
+}
+
+TEST_F(SerialPorts, WritesBytesUnchanged) {
+  ASSERT_NE(Communications::OpenComPort(3, 9600), 0);
+  std::string all;
+  for (int i = 0; i < 256; ++i) all += static_cast<char>(i);
+  all += all;
+  EXPECT_EQ(Communications::ComPortWrite(3, all), static_cast<int16_t>(all.size()));
+  EXPECT_EQ(pair->PeerReadCount(all.size(), 3000), all);
+}
+
+TEST_F(SerialPorts, ClosedPortReadsAndWritesFailSafely) {
+  ASSERT_NE(Communications::OpenComPort(3, 4800), 0);
+  ASSERT_TRUE(pair->PeerWrite("$GPGGA,held*00\r\n"));
+  QThread::msleep(50);
+  EXPECT_EQ(Communications::CloseComPort(3), 1);
+  std::string line = "old";
+  EXPECT_LT(Communications::ComPortRead(3, line), 0);
+  EXPECT_TRUE(line.empty());
+  EXPECT_LT(Communications::ComPortWrite(3, "$X\r\n"), 0);
+  EXPECT_EQ(Communications::ComPortStatus(3), 0);
+  // The port opens again afterwards.
+  EXPECT_NE(Communications::OpenComPort(3, 4800), 0);
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+#include "testenv/pty_pair.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <QStandardPaths>
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace TestSupport {
+
+namespace fs = std::filesystem;
+
+bool HaveSocat() { return !QStandardPaths::findExecutable("socat").isEmpty(); }
+
+PtyPair::PtyPair(const fs::path& folder) {
+  if (!HaveSocat()) return;
+  fs::path a = folder / "tty-program";
+  fs::path b = folder / "tty-peer";
+  m_socat = std::make_unique<QProcess>();
+  m_socat->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  m_socat->start("socat", {QString::fromStdString("pty,raw,echo=0,link=" + a.string()),
+                           QString::fromStdString("pty,raw,echo=0,link=" + b.string())});
+  if (!m_socat->waitForStarted(5000)) return;
+  for (int i = 0; i < 500 && !(fs::exists(a) && fs::exists(b)); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  std::error_code ec;
+  fs::path device = fs::canonical(a, ec);
+  if (ec) return;
+  m_device = device.string();
+  m_peerFd = ::open(b.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+}
+
+PtyPair::~PtyPair() {
+  if (m_peerFd >= 0) ::close(m_peerFd);
+  if (m_socat && m_socat->state() != QProcess::NotRunning) {
+    m_socat->terminate();
+    if (!m_socat->waitForFinished(3000)) {
+      m_socat->kill();
+      m_socat->waitForFinished(3000);
+    }
+  }
+}
+
+bool PtyPair::PeerWrite(const std::string& bytes) {
+  size_t sent = 0;
+  while (sent < bytes.size()) {
+    ssize_t n = ::write(m_peerFd, bytes.data() + sent, bytes.size() - sent);
+    if (n < 0) {
+      if (errno == EAGAIN) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        continue;
+      }
+      return false;
+    }
+    sent += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+std::string PtyPair::PeerReadCount(size_t count, int ms) {
+  std::string out;
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (out.size() < count) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    pollfd p{m_peerFd, POLLIN, 0};
+    // One look at least, even with no time to wait.
+    if (::poll(&p, 1, std::max(0, static_cast<int>(left.count()))) <= 0) {
+      if (left.count() <= 0) break;
+      continue;
+    }
+    char buf[4096];
+    ssize_t n = ::read(m_peerFd, buf, sizeof buf);
+    if (n > 0) out.append(buf, static_cast<size_t>(n));
+  }
+  return out;
+}
+
+std::string PtyPair::PeerRead(int ms) { return PeerReadCount(static_cast<size_t>(-1), ms); }
+
+}  // namespace TestSupport

@@ -1,0 +1,39 @@
+// A pair of connected pseudo-terminals made by socat: the program under test
+// opens one end as its serial device, the test talks through the other as
+// the peer. Real bytes through a real tty.
+#pragma once
+
+#include <QProcess>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace TestSupport {
+
+class PtyPair {
+ public:
+  // Makes the pair with its two links in `folder`; Ready() tells whether it worked.
+  explicit PtyPair(const std::filesystem::path& folder);
+  ~PtyPair();
+  PtyPair(const PtyPair&) = delete;
+  PtyPair& operator=(const PtyPair&) = delete;
+
+  bool Ready() const { return m_peerFd >= 0; }
+  // The device the program opens (the real /dev/pts path).
+  const std::string& Device() const { return m_device; }
+  // The peer: writes bytes unchanged; reads what arrived within `ms`.
+  bool PeerWrite(const std::string& bytes);
+  std::string PeerRead(int ms);
+  // Reads until `count` bytes arrived or `ms` passed.
+  std::string PeerReadCount(size_t count, int ms);
+
+ private:
+  std::unique_ptr<QProcess> m_socat;
+  std::string m_device;
+  int m_peerFd = -1;
+};
+
+// True when socat is installed.
+bool HaveSocat();
+
+}  // namespace TestSupport

@@ -1,0 +1,313 @@
+#include "velkar/ports/comm.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <thread>
+
+#include "outside/communications/binding/communications_binding.h"
+#include "platform/clock.h"
+#include "platform/errors.h"
+#include "platform/prompter.h"
+#include "platform/vbnum.h"
+#include "velkar/foundation/globals.h"
+#include "velkar/foundation/registry.h"
+#include "velkar/ports/arpa_input.h"
+#include "velkar/ports/gps_fix.h"
+#include "velkar/ports/nmea_input.h"
+#include "velkar/ports/ports_hooks.h"
+
+namespace Comm {
+
+namespace {
+
+namespace Set = Registry::Setting;
+
+std::string Trimmed(std::string t) {
+  t.erase(0, t.find_first_not_of(" \t"));
+  t.erase(t.find_last_not_of(" \t") + 1);
+  return t;
+}
+
+bool ReadBool(Registry::SettingIndex index) { return Trimmed(Registry::ReadSetting(index)) == "True"; }
+
+// A stored number; a text that is not one reads as the setting's default.
+double ReadNumber(Registry::SettingIndex index) {
+  std::string text = Registry::ReadSetting(index);
+  if (!Vb::IsNumeric(text)) text = Registry::SettingDefault(index);
+  return Vb::Val(text);
+}
+
+int16_t ReadInt16(Registry::SettingIndex index) {
+  try {
+    return Vb::CInt(ReadNumber(index));
+  } catch (const Platform::VbError&) {
+    return Vb::CInt(Vb::Val(Registry::SettingDefault(index)));
+  }
+}
+
+int32_t ReadInt32(Registry::SettingIndex index) {
+  try {
+    return Vb::CLng(ReadNumber(index));
+  } catch (const Platform::VbError&) {
+    return Vb::CLng(Vb::Val(Registry::SettingDefault(index)));
+  }
+}
+
+void Warn(const std::string& text, const std::string& title = "") {
+  Platform::GetPrompter().MsgBox(text, Platform::Mb::OKOnly | Platform::Mb::Exclamation,
+                                 title.empty() ? Globals::S().ProgramTitle : title);
+}
+
+// Writes to the GPS port; a failing write is noticed and shown as a lasting
+// state until a write goes through again.
+void WriteGPS(const std::string& text) {
+  State& s = S();
+  int16_t n = Communications::ComPortWrite(s.settings.Fixora, text);
+  // Counts cross as 16-bit numbers: a longer text reports 32767 when all went.
+  bool failing = n < 0 || static_cast<size_t>(n) != std::min<size_t>(text.size(), 32767);
+  if (failing == s.outputFailing) return;
+  s.outputFailing = failing;
+  if (PortsHooks::H().SetOutputFailing) {
+    PortsHooks::H().SetOutputFailing(failing);
+  } else if (failing) {
+    PortsHooks::Notice("Output to the GPS port is failing.", Platform::Mb::Exclamation, Globals::S().ProgramTitle);
+  }
+}
+
+double SecondsSince(qint64 startMs) {
+  return static_cast<double>(Platform::GetClock().EpochMs() - startMs) / 1000.0;
+}
+
+// The MAGELLAN sign-on: sends the command until the receiver answers with its
+// checksum, for at most 20 seconds. The reply arrives through the GPS poll,
+// which runs here and in the main loop during the wait.
+bool MagellanSignOn() {
+  State& s = S();
+  if (s.signOnRunning) return false;
+  s.signOnRunning = true;
+  struct Clear {
+    ~Clear() { S().signOnRunning = false; }
+  } clear;
+  const std::string body = "PMGNCMD,HANDON";
+  const std::string sum = NMEAChecksum(body);
+  const std::string command = "$" + body + sum + "\r\n\r\n";
+  const std::string expected = sum.substr(1);
+  qint64 t0 = Platform::GetClock().EpochMs();
+  while (SecondsSince(t0) < kSignOnGiveUp) {
+    NmeaInput::S().MagellanCSMReply.clear();
+    qint64 t1 = Platform::GetClock().EpochMs();
+    WriteGPS(command);
+    while (NmeaInput::S().MagellanCSMReply.empty() && SecondsSince(t1) < kSignOnReplyWait &&
+           SecondsSince(t0) < kSignOnGiveUp) {
+      if (PortsHooks::H().ProcessEvents) PortsHooks::H().ProcessEvents();
+      NmeaInput::PollGPSInput();
+      if (NmeaInput::S().MagellanCSMReply.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (NmeaInput::S().MagellanCSMReply == expected) return true;
+  }
+  return false;
+}
+
+void SetPortSettingsLocked(bool locked) {
+  if (PortsHooks::H().LockPortSettings) PortsHooks::H().LockPortSettings(locked);
+}
+
+bool OpenInputPort(int16_t port, int32_t baud, const char* missingText, const std::function<void()>& dialog,
+                   const char* failureText) {
+  if (port == 0) {
+    Warn(missingText, Globals::S().ProgramTitle);
+    if (dialog) dialog();
+    return false;
+  }
+  if (Communications::OpenComPort(port, baud) == 0) {
+    Warn(failureText);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+State& S() {
+  static State state;
+  return state;
+}
+
+void Reset() { S() = State{}; }
+
+std::string NMEAChecksum(const std::string& text) {
+  unsigned sum = 0;
+  for (unsigned char c : text) sum ^= c;
+  char out[8];
+  std::snprintf(out, sizeof out, "*%02X", sum & 0xFF);
+  return out;
+}
+
+void LoadCommSettings() {
+  CommSettings& c = S().settings;
+  c.Fixora = ReadInt16(Set::Fixora);
+  c.GPSBaudRate = ReadInt32(Set::GPSBaudRate);
+  c.GPSDelay = ReadInt32(Set::GPSDelay);
+  c.DiffGPS = ReadInt16(Set::DiffGPS);
+  c.Checksums = ReadBool(Set::Checksums);
+  c.WPMode = ReadInt16(Set::WPMode);
+  c.NMEA_GGA = ReadBool(Set::NMEA_GGA);
+  c.NMEA_GLL = ReadBool(Set::NMEA_GLL);
+  c.NMEA_RMC = ReadBool(Set::NMEA_RMC);
+  c.AISPort = ReadInt16(Set::AISPort);
+  c.AISBaudRate = ReadInt32(Set::AISBaudRate);
+  c.AISLabels = ReadInt16(Set::AISLabels);
+  c.AISEnable = ReadInt16(Set::AISEnable);
+  c.AISUseFixora = ReadBool(Set::AISUseFixora);
+  c.AISTimeout = ReadNumber(Set::AISTimeout);
+  c.ARPAPort = ReadInt16(Set::ARPAPort);
+  c.ARPABaudRate = ReadInt32(Set::ARPABaudRate);
+  c.ARPADelay = ReadInt32(Set::ARPADelay);
+  c.ARPALabels = ReadInt16(Set::ARPALabels);
+  c.ARPAEnable = ReadInt16(Set::ARPAEnable);
+  c.AutopilotActive = ReadInt16(Set::AutopilotActive);
+  c.AutopilotAdvance = ReadInt16(Set::AutopilotAdvance);
+  try {
+    c.AutopilotSettings = Vb::CLng(Vb::Val(Registry::ReadSetting(Set::AutopilotSettings)));
+  } catch (const Platform::VbError&) {
+    c.AutopilotSettings = 511;
+  }
+  c.NMEA_AIVDO = ReadBool(Set::NMEA_AIVDO);
+  c.AISChecksums = ReadBool(Set::AISChecksums);
+  c.GyroPort = ReadInt16(Set::GyroPort);
+  c.GyroBaudRate = ReadInt32(Set::GyroBaudRate);
+  c.GyroUseCOG = ReadBool(Set::GyroUseCOG);
+  c.GyroUseFixora = ReadBool(Set::GyroUseFixora);
+  c.GyroUseGyroPort = ReadBool(Set::GyroUseGyroPort);
+  ResetInputState();
+}
+
+void ResetInputState() {
+  GpsFix::ClearFix();
+  ArpaInput::S().ArpaSentenceSeen = false;
+  ArpaInput::ClearAllNames();
+}
+
+void StartGPSMode() {
+  if (!OpenGPSConnection()) return;
+  const CommSettings& c = S().settings;
+  if (c.ARPAEnable != 0) OpenARPAPort();
+  if (c.GyroUseGyroPort) OpenGyroPort();
+  if (!c.AISUseFixora && c.AISEnable != 0) OpenAISPort();
+  ResetInputState();
+  if (PortsHooks::H().SetVesselMode) PortsHooks::H().SetVesselMode(3, false);
+  SetPortSettingsLocked(true);
+}
+
+void StopGPSMode(bool noRedraw) {
+  auto& h = PortsHooks::H();
+  if (h.SetBusyPointer) h.SetBusyPointer(true);
+  if (h.ClearActiveTargets) h.ClearActiveTargets();
+  CloseGPSConnection();
+  const CommSettings& c = S().settings;
+  if (c.ARPAEnable != 0) CloseARPAPort();
+  if (!c.AISUseFixora && c.AISEnable != 0) CloseAISPort();
+  if (c.GyroUseGyroPort) CloseGyroPort();
+  if (h.SetVesselMode) h.SetVesselMode(0, noRedraw);
+  SetPortSettingsLocked(false);
+  if (h.SetBusyPointer) h.SetBusyPointer(false);
+  if (!noRedraw && h.RedrawChartView) h.RedrawChartView();
+  GpsFix::ClearCourseWatch();
+}
+
+bool OpenGPSConnection() {
+  const CommSettings& c = S().settings;
+  if (c.Fixora == 0) return false;
+  if (Communications::OpenComPort(c.Fixora, c.GPSBaudRate) == 0) {
+    Warn("The GPS serial port is already open or does not exist!\n"
+         "Check no other programs are using the port, and that your GPS port\n"
+         "does not match your mouse connection.");
+    return false;
+  }
+  if (c.WPMode == kWpModeMagellan && !MagellanSignOn()) {
+    Communications::CloseComPort(c.Fixora);
+    Warn("The GPS receiver did not answer the MAGELLAN sign-on.");
+    return false;
+  }
+  return true;
+}
+
+bool CloseGPSConnection() {
+  const CommSettings& c = S().settings;
+  if (c.WPMode == kWpModeMagellan && Communications::ComPortStatus(c.Fixora) == 1) {
+    const std::string body = "PMGNCMD,HANDOFF";
+    WriteGPS("$" + body + NMEAChecksum(body) + "\r\n");
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    WriteGPS("$$\r\n");
+  }
+  Communications::CloseComPort(c.Fixora);
+  return true;
+}
+
+void SendToGPS(const std::string& text) {
+  if (Communications::ComPortStatus(S().settings.Fixora) != 1 && !OpenGPSConnection()) return;
+  WriteGPS(text);
+}
+
+bool OpenAISPort() {
+  const CommSettings& c = S().settings;
+  return OpenInputPort(c.AISPort, c.AISBaudRate, "No port selected for AIS input!", PortsHooks::H().ShowAISSettings,
+                       "The AIS serial port is already open or does not exist!");
+}
+
+bool OpenARPAPort() {
+  const CommSettings& c = S().settings;
+  if (!OpenInputPort(c.ARPAPort, c.ARPABaudRate, "No port selected for ARPA input!",
+                     PortsHooks::H().ShowARPASettings,
+                     "The ARPA serial port is already open or does not exist!\n"
+                     "Check no other programs are using the port, and that your ARPA port\n"
+                     "does not match your mouse connection.")) {
+    return false;
+  }
+  for (int i = 0; i < 100; ++i) ArpaInput::ClearARPATarget(i);
+  ArpaInput::CountARPATargets();
+  return true;
+}
+
+bool OpenGyroPort() {
+  const CommSettings& c = S().settings;
+  return OpenInputPort(c.GyroPort, c.GyroBaudRate, "No port selected for Gyro input!",
+                       PortsHooks::H().ShowGyroSettings,
+                       "The Gyro serial port is already open or does not exist!\n"
+                       "Check no other programs are using the port, and that your Gyro port\n"
+                       "does not match your mouse connection.");
+}
+
+bool CloseAISPort() {
+  Communications::CloseComPort(S().settings.AISPort);
+  return true;
+}
+
+bool CloseARPAPort() {
+  Communications::CloseComPort(S().settings.ARPAPort);
+  return true;
+}
+
+bool CloseGyroPort() {
+  Communications::CloseComPort(S().settings.GyroPort);
+  return true;
+}
+
+bool IsARPAEnabled() { return S().settings.ARPAEnable != 0; }
+bool IsDiffGPS() { return S().settings.DiffGPS != 0; }
+bool IsAutoWaypointAdvance() { return S().settings.AutopilotAdvance != 0; }
+
+bool ConfirmAutopilotChange() {
+  if (S().settings.AutopilotActive == 0) return true;
+  int answer = Platform::GetPrompter().MsgBox(
+      "Autopilot output is enabled.\r\nActivating a waypoint may cause a significant course change.\r\n"
+      "Are you sure you wish to continue.",
+      Platform::Mb::YesNo | Platform::Mb::Question, Globals::S().ProgramTitle);
+  return answer == Platform::Mb::Yes;
+}
+
+void DisableAutopilotOutput() { S().settings.AutopilotActive = 0; }
+
+}  // namespace Comm

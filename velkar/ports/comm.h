@@ -1,0 +1,85 @@
+// The Comm module: the instrument port settings held in memory, GPS mode
+// (opening and closing the GPS, ARPA, gyro and AIS ports), the way out to a
+// GPS receiver or autopilot with the MAGELLAN sign-on and sign-off, and small
+// queries on the settings.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace Comm {
+
+struct CommSettings {
+  int16_t Fixora = 1;
+  int32_t GPSBaudRate = 4800;
+  int32_t GPSDelay = 20;
+  int16_t DiffGPS = 0;
+  bool Checksums = false;
+  int16_t WPMode = 0;  // 0 NMEA 0183, 1 FURUNO, 2 MAGELLAN, 3 LEICA
+  bool NMEA_GGA = true;
+  bool NMEA_GLL = false;
+  bool NMEA_RMC = false;
+  int16_t AISPort = 2;
+  int32_t AISBaudRate = 4800;
+  int16_t AISLabels = 0;
+  int16_t AISEnable = 0;
+  bool AISUseFixora = false;
+  double AISTimeout = 300;
+  int16_t ARPAPort = 2;
+  int32_t ARPABaudRate = 4800;
+  int32_t ARPADelay = 20;
+  int16_t ARPALabels = 0;
+  int16_t ARPAEnable = 0;
+  int16_t AutopilotActive = 0;
+  int16_t AutopilotAdvance = 0;
+  int32_t AutopilotSettings = 511;
+  bool NMEA_AIVDO = false;
+  bool AISChecksums = false;
+  int16_t GyroPort = 2;
+  int32_t GyroBaudRate = 4800;
+  bool GyroUseCOG = false;
+  bool GyroUseFixora = true;
+  bool GyroUseGyroPort = false;
+};
+
+inline constexpr int16_t kWpModeMagellan = 2;
+
+struct State {
+  CommSettings settings;
+  bool signOnRunning = false;  // a MAGELLAN sign-on is waiting for its reply
+  bool outputFailing = false;  // the last write to the GPS port failed
+};
+State& S();
+void Reset();
+
+void LoadCommSettings();
+void ResetInputState();
+void StartGPSMode();
+void StopGPSMode(bool noRedraw);
+
+bool OpenGPSConnection();
+bool CloseGPSConnection();
+void SendToGPS(const std::string& text);
+
+bool OpenAISPort();
+bool OpenARPAPort();
+bool OpenGyroPort();
+bool CloseAISPort();
+bool CloseARPAPort();
+bool CloseGyroPort();
+
+bool IsARPAEnabled();
+bool IsDiffGPS();
+bool IsAutoWaypointAdvance();
+bool ConfirmAutopilotChange();
+void DisableAutopilotOutput();
+
+// "*" and two upper-case hexadecimal digits of the XOR of the text's characters.
+std::string NMEAChecksum(const std::string& text);
+
+// The longest the MAGELLAN sign-on keeps trying, and how long it waits for
+// each reply, in seconds.
+inline constexpr double kSignOnGiveUp = 20.0;
+inline constexpr double kSignOnReplyWait = 4.0;
+
+}  // namespace Comm

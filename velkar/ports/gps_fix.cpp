@@ -1,0 +1,258 @@
+#include "velkar/ports/gps_fix.h"
+
+#include <QDate>
+#include <cmath>
+
+#include "platform/clock.h"
+#include "platform/prompter.h"
+#include "velkar/foundation/globals.h"
+#include "velkar/ports/comm.h"
+#include "velkar/ports/heading.h"
+#include "velkar/ports/ports_hooks.h"
+#include "velkar/ports/sentence.h"
+
+namespace GpsFix {
+
+using Sentence::HandlerFailure;
+using Sentence::IsNumeric;
+using Sentence::Num;
+using Sentence::Value;
+
+namespace {
+
+constexpr const char* kNoCourseWarning =
+    "You are not receiving VTG sentences, your COG and SOG values are not accurate.";
+constexpr int32_t kNoCourseSeconds = 300;
+
+double SignedSeconds(std::string_view field, std::string_view hemisphere, char negative) {
+  double v = FieldToSeconds(field);
+  return hemisphere.size() == 1 && hemisphere[0] == negative ? -v : v;
+}
+
+void MarkInvalid(double clock) {
+  State& s = S();
+  s.LastInvalidSecond = Sentence::WholeSecond(clock);
+  s.fix.Status = 0;
+}
+
+void MarkFix(double clock, const char* source) {
+  State& s = S();
+  s.LastFixSecond = Sentence::WholeSecond(clock);
+  s.fix.FixTime = clock;
+  s.lastSource.sentence = source;
+  ++s.fixesTaken;
+}
+
+// Position fixes without a course sentence: warn once the measurement has run
+// for more than five minutes, once per run of the condition.
+void CheckCourseSentences() {
+  State& s = S();
+  if (s.CourseSentenceSeen) return;
+  if (s.NoCourseSince == 0) s.NoCourseSince = s.LastFixSecond;
+  if (s.LastFixSecond - s.NoCourseSince > kNoCourseSeconds && !s.CourseWarningShown) {
+    s.CourseWarningShown = true;
+    PortsHooks::Notice(kNoCourseWarning, Platform::Mb::Critical, Globals::S().ProgramTitle);
+  }
+}
+
+}  // namespace
+
+State& S() {
+  static State state;
+  return state;
+}
+
+void Reset() { S() = State{}; }
+
+void ClearFix() {
+  S().fix = GpsFixRecord{};
+  S().PositionSentenceSeen = false;
+}
+
+void ClearCourseWatch() {
+  S().CourseSentenceSeen = false;
+  S().NoCourseSince = 0;
+  S().CourseWarningShown = false;
+}
+
+double FieldToSeconds(std::string_view field) {
+  double v = Value(field);
+  double r = std::nearbyint(v);
+  double d = std::trunc(r / 100.0);
+  double m = v - 100.0 * d;
+  return d * 3600.0 + m * 60.0;
+}
+
+double FieldToUtcTime(std::string_view field) {
+  if (field.size() < 6) throw HandlerFailure{};
+  int h = Sentence::StrictWhole(field.substr(0, 2));
+  int m = Sentence::StrictWhole(field.substr(2, 2));
+  int sec = Sentence::StrictWhole(field.substr(4));
+  double t = (h * 3600.0 + m * 60.0 + sec) / 86400.0;
+  return t - std::floor(t);
+}
+
+double FieldToUtcDate(std::string_view field, int nowYear) {
+  if (field.size() != 6) throw HandlerFailure{};
+  int d = Sentence::StrictWhole(field.substr(0, 2));
+  int m = Sentence::StrictWhole(field.substr(2, 2));
+  int yy = Sentence::StrictWhole(field.substr(4, 2));
+  // The century that puts the year nearest the present one.
+  int year = yy + 100 * static_cast<int>(std::floor((nowYear - yy + 50) / 100.0));
+  QDate date = QDate(year, 1, 1).addMonths(m - 1).addDays(d - 1);
+  return static_cast<double>(QDate(1899, 12, 30).daysTo(date));
+}
+
+void ParseRMC(std::string_view sentence, bool rmcGivesPosition) {
+  State& s = S();
+  ClearCourseWatch();
+  Sentence::Pieces p = Sentence::Split(sentence, 13);
+  s.PositionSentenceSeen = true;
+  std::string_view status = p[2];
+  bool active = status == "A";
+  if (!active && status != "V") return;
+  double clock = Sentence::LocalClock();
+  // A fix needs both coordinates; the record is built whole, then committed.
+  bool coordinates = IsNumeric(p[3]) && p[3].size() > 2 && IsNumeric(p[5]) && p[5].size() > 3;
+  GpsFixRecord f = s.fix;
+  if (p[1].size() >= 6) f.UtcTime = FieldToUtcTime(p[1]);
+  if (p[9].size() == 6) {
+    f.UtcDate = FieldToUtcDate(p[9], Sentence::LocalYear());
+  }
+  if (active && coordinates) {
+    if (auto v = Num(p[7])) f.SOG = static_cast<float>(*v);
+    if (auto v = Num(p[8])) f.COG = Sentence::Whole(*v);
+  }
+  if (rmcGivesPosition) {
+    if (active && coordinates) {
+      f.Position.lat = SignedSeconds(p[3], p[4], 'S');
+      f.Position.lon = SignedSeconds(p[5], p[6], 'W');
+      f.Status = 1;
+      s.fix = f;
+      MarkFix(clock, "RMC");
+      return;
+    }
+    s.fix = f;
+    MarkInvalid(clock);
+    return;
+  }
+  s.fix = f;
+}
+
+void ParseGLL(std::string_view sentence) {
+  State& s = S();
+  s.PositionSentenceSeen = true;
+  Sentence::Pieces p = Sentence::Split(sentence, 8);
+  double clock = Sentence::LocalClock();
+  // The status field, where the sentence has one, must say "A".
+  bool hasStatus = Sentence::DataFieldCount(sentence) >= 6;
+  bool valid = IsNumeric(p[1]) && IsNumeric(p[3]) && (!hasStatus || p[6] == "A");
+  if (!valid) {
+    MarkInvalid(clock);
+    return;
+  }
+  GpsFixRecord f = s.fix;
+  f.Position.lat = SignedSeconds(p[1], p[2], 'S');
+  f.Position.lon = SignedSeconds(p[3], p[4], 'W');
+  if (p[5].size() >= 6) f.UtcTime = FieldToUtcTime(p[5]);
+  f.Status = 1;
+  s.fix = f;
+  MarkFix(clock, "GLL");
+  CheckCourseSentences();
+}
+
+void ParseGGA(std::string_view sentence) {
+  State& s = S();
+  s.PositionSentenceSeen = true;
+  Sentence::Pieces p = Sentence::Split(sentence, 16);
+  double clock = Sentence::LocalClock();
+  const std::optional<double> quality = Num(p[6]);
+  if (!quality || *quality <= 0 || !IsNumeric(p[2]) || !IsNumeric(p[4])) {
+    MarkInvalid(clock);
+    return;
+  }
+  GpsFixRecord f = s.fix;
+  f.Differential = *quality > 1 ? -1 : 0;
+  f.Position.lat = SignedSeconds(p[2], p[3], 'S');
+  f.Position.lon = SignedSeconds(p[4], p[5], 'W');
+  if (IsNumeric(p[1]) && p[1].size() >= 6) f.UtcTime = FieldToUtcTime(p[1]);
+  Sentence::StrictWhole(p[7]);
+  double hdop = Sentence::StrictValue(p[8]);
+  f.Status = 1;
+  s.fix = f;
+  s.LastGGASentence.assign(sentence);
+  s.HDOP = hdop;
+  MarkFix(clock, "GGA");
+  if (!s.CourseSentenceSeen && s.NoCourseSince == 0) s.NoCourseSince = s.LastFixSecond;
+}
+
+void ParseVTG(std::string_view sentence) {
+  State& s = S();
+  s.CourseSentenceSeen = true;
+  s.CourseWarningShown = false;
+  Sentence::Pieces p = Sentence::Split(sentence, 10);
+  if (auto v = Num(p[1]); v && p[2] == "T") s.fix.COG = Sentence::Whole(*v);
+  if (auto v = Num(p[5]); v && p[6] == "N") s.fix.SOG = static_cast<float>(*v);
+}
+
+void TakeOwnVesselReport(const OwnVesselReport& r) {
+  State& s = S();
+  s.PositionSentenceSeen = true;
+  GpsFixRecord f = s.fix;
+  f.Position.lat = r.latitude * 3600.0;
+  f.Position.lon = r.longitude * 3600.0;
+  if (r.fixQuality > 0) {
+    f.Status = 1;
+    f.Differential = r.fixQuality == 2 ? -1 : 0;
+  } else {
+    f.Status = 0;
+  }
+  int32_t second = Sentence::WholeSecond(Sentence::LocalClock());
+  f.FixTime = second;
+  f.SOG = static_cast<float>(r.sog);
+  if (r.cog >= 0) f.COG = Sentence::Whole(r.cog);
+  s.fix = f;
+  s.LastFixSecond = second;
+  s.lastSource.sentence = "AIVDO";
+  if (f.Status == 1) ++s.fixesTaken;
+  // The record says "unknown" with a negative heading: that is never taken.
+  if (Comm::S().settings.GyroUseFixora && r.heading >= 0 && r.heading < 360) {
+    Heading::SetTrueHeading(static_cast<float>(r.heading));
+  }
+}
+
+void GetGPSFix(GpsFixRecord& out) {
+  State& s = S();
+  if (!s.PositionSentenceSeen) {
+    out.Status = -1;
+    return;
+  }
+  double clock = Sentence::LocalClock();
+  double delay = Comm::S().settings.GPSDelay;
+  bool lost = false;
+  if (s.fix.Status == 1) {
+    if (Sentence::AgeOf(s.LastFixSecond, clock) < delay) {
+      out = s.fix;
+      return;
+    }
+    if (Sentence::AgeOf(s.LastInvalidSecond, clock) < delay / 2.0) {
+      s.fix.Status = 0;
+      out = s.fix;
+      return;
+    }
+    lost = true;
+  } else if (Sentence::AgeOf(s.LastInvalidSecond, clock) >= delay) {
+    lost = true;
+  }
+  if (lost) {
+    s.fix.Status = -1;
+    s.PositionSentenceSeen = false;
+    out.Status = -1;
+    return;
+  }
+  out = s.fix;
+}
+
+std::string GetLastGGASentence() { return S().LastGGASentence; }
+
+}  // namespace GpsFix
