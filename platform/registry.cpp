@@ -73,7 +73,7 @@ std::string FileComponent(const std::string& component) {
 enum class Kind { String, Dword, Binary };
 struct Value {
   Kind kind = Kind::String;
-  std::string bytes;  // String: cp1252 text; Binary: raw bytes
+  std::string bytes;  // String: the text as the file holds it (UTF-8); Binary: raw bytes
   uint32_t dword = 0;
 };
 
@@ -152,8 +152,7 @@ std::string Encode(const Value& v) {
     }
     case Kind::String:
     default: {
-      const std::string utf8 = Text::Cp1252ToUtf8(v.bytes);
-      return NeedsEscape(utf8) ? Escape(utf8) : utf8;
+      return NeedsEscape(v.bytes) ? Escape(v.bytes) : v.bytes;
     }
   }
 }
@@ -190,10 +189,10 @@ Value Decode(const std::string& raw) {
       return v;
     }
   } else if (raw.rfind(kStrTag, 0) == 0) {
-    v.bytes = Text::Utf8ToCp1252(Unescape(std::string_view(raw).substr(std::string_view(kStrTag).size())));
+    v.bytes = Unescape(std::string_view(raw).substr(std::string_view(kStrTag).size()));
     return v;
   }
-  v.bytes = Text::Utf8ToCp1252(raw);
+  v.bytes = raw;
   return v;
 }
 
@@ -467,10 +466,22 @@ IniLocation Locate(const std::string& registryPath) {
   return IniLocation{file.string(), section};
 }
 
+// Stored text -> the program's Windows-1252 text. A hand-edited value that is
+// not UTF-8 is taken as Windows-1252, as the file layer takes such names.
 std::optional<std::string> ReadString(const std::string& registryPath, const std::string& key) {
   auto v = ReadValue(registryPath, key);
   if (!v) return std::nullopt;
   if (v->kind == Kind::Dword) return std::to_string(v->dword);
+  if (v->kind == Kind::String) return Text::ToCp1252(Text::FromUtf8OrCp1252(v->bytes));
+  return v->bytes;
+}
+
+// Paths are native: the stored text is the path's own bytes.
+std::optional<std::string> ReadPath(const std::string& registryPath, const std::string& key) {
+  auto v = ReadValue(registryPath, key);
+  if (!v) return std::nullopt;
+  if (v->kind == Kind::Dword) return std::to_string(v->dword);
+  if (v->kind == Kind::String) return Text::FromUtf8OrCp1252(v->bytes).toStdString();
   return v->bytes;
 }
 
@@ -503,11 +514,16 @@ std::optional<std::string> ReadBinary(const std::string& registryPath, const std
     for (size_t i = 0; i < 4; ++i) bytes[i] = static_cast<char>((v->dword >> (8 * i)) & 0xff);
     return bytes;
   }
+  if (v->kind == Kind::String) return Text::ToCp1252(Text::FromUtf8OrCp1252(v->bytes));
   return v->bytes;
 }
 
 void WriteString(const std::string& registryPath, const std::string& key, const std::string& value) {
-  WriteValue(registryPath, key, Value{Kind::String, value, 0});
+  WriteValue(registryPath, key, Value{Kind::String, Text::Cp1252ToUtf8(value), 0});
+}
+
+void WritePath(const std::string& registryPath, const std::string& key, const std::string& path) {
+  WriteValue(registryPath, key, Value{Kind::String, path, 0});
 }
 
 void WriteDword(const std::string& registryPath, const std::string& key, uint32_t value) {

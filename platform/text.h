@@ -19,4 +19,9 @@ std::string ToCp1252(const QString& text, char replacement = '?');
 std::string Utf8ToCp1252(std::string_view utf8);
 std::string Cp1252ToUtf8(std::string_view bytes);
 
+// Text of unknown origin (a file name, a hand-edited setting): UTF-8 when it
+// is valid UTF-8, otherwise Windows-1252 byte by byte, so that two different
+// byte strings never decode to the same text.
+QString FromUtf8OrCp1252(std::string_view bytes);
+
 }  // namespace Platform::Text
