@@ -45,25 +45,17 @@ std::string Name(int i, const char* format) {
   return name;
 }
 
-void BM_LookupExactSpelling(benchmark::State& state) {
+// Arg 0: spelled as on disk; arg 1: mis-cased.
+void BM_Lookup(benchmark::State& state) {
   const fs::path& folder = BigFolder();
+  const char* format = state.range(0) ? "chart%05d.hdr" : "CHART%05d.HDR";
   int i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(Platform::Fs::Find(folder, Name(i, "CHART%05d.HDR")));
+    benchmark::DoNotOptimize(Platform::Fs::Find(folder, Name(i, format)));
     i = (i + 7919) % kFiles;
   }
 }
-BENCHMARK(BM_LookupExactSpelling)->Unit(benchmark::kMicrosecond);
-
-void BM_LookupMisCased(benchmark::State& state) {
-  const fs::path& folder = BigFolder();
-  int i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(Platform::Fs::Find(folder, Name(i, "chart%05d.hdr")));
-    i = (i + 7919) % kFiles;
-  }
-}
-BENCHMARK(BM_LookupMisCased)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Lookup)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_ListWholeFolder(benchmark::State& state) {
   const fs::path& folder = BigFolder();
