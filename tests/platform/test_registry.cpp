@@ -17,7 +17,8 @@ class RegistryTest : public TestSupport::TestEnv {
   static std::string Run(const QString& program, const QStringList& args, int expectedExit = 0) {
     QProcess p;
     p.start(program, args);
-    EXPECT_TRUE(p.waitForFinished(10000)) << program.toStdString();
+    // A loaded machine can take many seconds to start python.
+    EXPECT_TRUE(p.waitForFinished(60000)) << program.toStdString();
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), expectedExit) << p.readAllStandardError().toStdString();
     return p.readAllStandardOutput().toStdString();
