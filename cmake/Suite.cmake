@@ -16,10 +16,17 @@ function(suite_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE testenv ${T_LIBS} GTest::gtest GTest::gmock)
-  target_compile_definitions(${T_NAME} PRIVATE
-    SHARED_DATA_DIR="${SHARED_DATA_DIR}"
-    TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
-    TEST_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  # The folders come in a header made beside the test rather than as -D
+  # options: a -D with an absolute path differs between two clones and would
+  # keep the compiler cache from serving a clone in another folder.
+  set(paths "${CMAKE_CURRENT_BINARY_DIR}/suite_test_paths.h")
+  file(CONFIGURE OUTPUT "${paths}" CONTENT
+"#pragma once
+#define SHARED_DATA_DIR \"${SHARED_DATA_DIR}\"
+#define TEST_SOURCE_DIR \"${CMAKE_CURRENT_SOURCE_DIR}\"
+#define TEST_BINARY_DIR \"${CMAKE_BINARY_DIR}\"
+")
+  target_compile_options(${T_NAME} PRIVATE -include "${paths}")
   gtest_discover_tests(${T_NAME}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)

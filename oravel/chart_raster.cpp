@@ -1,6 +1,7 @@
 #include "oravel/chart_raster.h"
 
 #include <QFile>
+#include <QPaintDevice>
 #include <QWidget>
 #include <algorithm>
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <new>
 
+#include "oravel/draw_target.h"
 #include "oravel/engine_error.h"
 #include "oravel/file_set.h"
 #include "oravel/little_endian.h"
@@ -243,8 +245,16 @@ bool WriteChartBitmap(const ChartObject& chart, const std::string& target) {
 extern "C" ORAVEL_API int16_t ReadChart(OravelWindow window, OravelDc* dc, const char* rasterPath,
                                         int16_t palette) {
   if (rasterPath == nullptr) return 0;
-  int width = window ? window->width() : 0;
-  int height = window ? window->height() : 0;
+  // The client size comes from the window; without one, from the device the
+  // picture is made for.
+  int width = 0, height = 0;
+  if (window) {
+    width = window->width();
+    height = window->height();
+  } else if (dc && dc->device) {
+    width = dc->device->width();
+    height = dc->device->height();
+  }
   try {
     return Oravel::ReadChartRaster(Oravel::TheChart(), width, height, rasterPath, palette) ? 1 : 0;
   } catch (const std::exception&) {

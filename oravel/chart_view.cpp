@@ -327,10 +327,10 @@ void StretchRaster(const QImage& raster, const std::array<QRgb, 256>& lut, int s
         else
           out[i] = combine4(r0 + x);
       }
-      for (int i = innerLast; i < last; ++i) {
+      for (int column = innerLast; column < last; ++column) {
         int x0, x1;
-        spanX(i, x0, x1);
-        out[i] = combine(x0, x1, y0, y1);
+        spanX(column, x0, x1);
+        out[column] = combine(x0, x1, y0, y1);
       }
     } else {
       for (int i = first; i < last; ++i) {

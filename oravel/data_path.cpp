@@ -5,11 +5,11 @@
 
 #include "oravel/oravel.h"
 #include "platform/folders.h"
-#include "platform/text.h"
 
 extern "C" ORAVEL_API int32_t GetDataPath(char* folder) {
   if (folder == nullptr) return 0;
-  std::string text = Platform::Text::Utf8ToCp1252(Platform::Folders::CommonData().string());
+  // Native text, as every path of the suite (Platform::Fs).
+  std::string text = Platform::Folders::CommonData().native();
   if (text.empty() || text.back() != '/') text += '/';
   // The caller's buffer holds ORAVEL_DATA_PATH_SIZE bytes; a longer folder is
   // not cut short (a cut path names another folder): the result is empty.

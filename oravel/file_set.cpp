@@ -8,7 +8,6 @@
 #include "oravel/georef/plan.h"
 #include "platform/errors.h"
 #include "platform/fs.h"
-#include "platform/text.h"
 
 namespace Oravel {
 
@@ -34,9 +33,8 @@ constexpr int kEntrySize[8] = {0, 4, 2, 3, 5, 3, 4, 1};
 
 }  // namespace
 
-std::filesystem::path ChartFilePath(const std::string& cp1252Path) {
-  std::filesystem::path native(Platform::Text::Cp1252ToUtf8(cp1252Path));
-  return Platform::Fs::Resolve(native);
+std::filesystem::path ChartFilePath(const std::string& path) {
+  return Platform::Fs::Resolve(std::filesystem::path(path));
 }
 
 std::string ChartSetFileName(const std::string& headerPath, std::string_view suffix) {

@@ -17,10 +17,11 @@ namespace Oravel {
 constexpr int kPaletteRecordHeader = 8;
 constexpr int kPaletteRecordMaxBody = 2047;
 
-// The native file named by a path text of the interface (Windows-1252),
-// matched case-insensitively against what exists (Platform::Fs::Resolve).
-// Every file the exports are given by name is found through this.
-std::filesystem::path ChartFilePath(const std::string& cp1252Path);
+// The native file named by a path text of the interface (native text, as
+// every path of the suite: Platform::Fs), matched case-insensitively against
+// what exists (Platform::Fs::Resolve). Every file the exports are given by
+// name is found through this.
+std::filesystem::path ChartFilePath(const std::string& path);
 
 // The file name of `suffix` in the set of the header file `headerPath`: the
 // header path less its last three characters, then the suffix ("PAL", "LOI",

@@ -9,6 +9,9 @@ namespace {
 
 constexpr qint64 kMsPerDay = 86400000;
 const QDate kEpoch(1899, 12, 30);
+// The runtime's dates run from 1 January 100 to 31 December 9999.
+constexpr double kFirstSerial = -657434;  // 0100-01-01
+constexpr double kLastSerial = 2958465;   // 9999-12-31
 
 std::mutex g_clockMutex;
 std::shared_ptr<Clock> g_clock;
@@ -29,9 +32,9 @@ double ToSerialDate(const QDateTime& local) {
 }
 
 QDateTime FromSerialDate(double serial, const QTimeZone& zone) {
-  // Beyond any calendar date (the runtime's dates run from year 100 to 9999):
-  // no date, rather than an out-of-range conversion.
-  if (!std::isfinite(serial) || std::fabs(serial) > 1e8) return QDateTime();
+  // Outside the runtime's dates: no date, rather than a date it cannot hold.
+  if (!std::isfinite(serial) || serial <= kFirstSerial - 1 || serial >= kLastSerial + 1)
+    return QDateTime();
   double whole = std::trunc(serial);
   qint64 ms = std::llround(std::fabs(serial - whole) * kMsPerDay);
   QDate date = kEpoch.addDays(static_cast<qint64>(whole));
@@ -41,6 +44,7 @@ QDateTime FromSerialDate(double serial, const QTimeZone& zone) {
     date = date.addDays(1);
     ms = 0;
   }
+  if (date.year() > 9999) return QDateTime();  // rounded up past the last day
   return QDateTime(date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)), zone);
 }
 

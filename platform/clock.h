@@ -27,6 +27,7 @@ class Clock {
 
 // Days since 1899-12-30 <-> local date and time. Dates before 1900 are
 // negative; the fraction is always the time of day (so -1.25 is 1899-12-29 06:00).
+// A serial outside 1 January 100 .. 31 December 9999 gives an invalid QDateTime.
 double ToSerialDate(const QDateTime& local);
 QDateTime FromSerialDate(double serial, const QTimeZone& zone = QTimeZone::systemTimeZone());
 

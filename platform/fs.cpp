@@ -8,7 +8,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <atomic>
+#include <ctime>
 #include <fstream>
+#include <mutex>
+#include <unordered_map>
 
 #include "platform/errors.h"
 #include "platform/text.h"
@@ -35,32 +39,8 @@ std::vector<std::string> SplitComponents(std::string_view path) {
 }
 
 // A name as text: UTF-8 as the system writes names, or, for a name that is
-// not valid UTF-8 (old Windows-1252 names from CDs and data files), byte by
-// byte, so that two different names never decode to the same text.
-QString Decode(std::string_view name) {
-  QString text = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-  if (text.contains(QChar::ReplacementCharacter) &&
-      text.toUtf8() != QByteArrayView(name.data(), static_cast<qsizetype>(name.size())))
-    return Text::FromCp1252(name);
-  return text;
-}
-
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() == b.size() &&
-      std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-        return static_cast<unsigned char>(x) < 0x80 && static_cast<unsigned char>(y) < 0x80
-                   ? std::tolower(static_cast<unsigned char>(x)) ==
-                         std::tolower(static_cast<unsigned char>(y))
-                   : x == y;
-      }))
-    return true;
-  // Non-ASCII names: compare as Unicode text.
-  auto isAscii = [](std::string_view s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  };
-  if (isAscii(a) && isAscii(b)) return false;
-  return Decode(a).compare(Decode(b), Qt::CaseInsensitive) == 0;
-}
+// not valid UTF-8 (old Windows-1252 names from CDs and data files), byte by byte.
+QString Decode(std::string_view name) { return Text::FromUtf8OrCp1252(name); }
 
 // Orders names case-insensitively, then by bytes so the order is total.
 bool NameLess(const std::string& a, const std::string& b) {
@@ -69,28 +49,141 @@ bool NameLess(const std::string& a, const std::string& b) {
   return a < b;
 }
 
-// The entry of `folder` whose name matches `name` ignoring case; the exact
-// spelling wins, then the first in listing order.
-std::optional<std::string> MatchInFolder(const stdfs::path& folder, const std::string& name) {
+// A name folded for case-insensitive lookup: ASCII names by byte, others as
+// Unicode text.
+std::string FoldName(std::string_view name) {
+  const bool ascii = std::all_of(name.begin(), name.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii) {
+    std::string folded(name);
+    for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return folded;
+  }
+  return Decode(name).toCaseFolded().toStdString();
+}
+
+std::atomic<long> g_listings{0};
+
+// Folders read for lookups, kept while they are unchanged, so that many
+// mis-cased lookups in one large folder cost one listing. A folder whose
+// change time is too recent to tell a later change apart is read again at
+// every lookup (the file system's clock is coarse).
+class FolderIndex {
+ public:
+  // Every entry of `folder` whose name matches `name` ignoring case, sorted.
+  std::vector<std::string> Matches(const stdfs::path& folder, const std::string& name) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+    const std::string key = folder.native();
+    const std::string folded = FoldName(name);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_folders.find(key);
+    if (it == m_folders.end() || !Same(it->second, st)) {
+      Entry entry = Read(folder, st);
+      if (!Settled(st)) return Pick(entry, folded);
+      if (m_folders.size() >= kMaxFolders) m_folders.clear();
+      it = m_folders.insert_or_assign(key, std::move(entry)).first;
+    }
+    return Pick(it->second, folded);
+  }
+
+ private:
+  static constexpr size_t kMaxFolders = 64;
+  struct Entry {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    struct timespec mtime {};
+    struct timespec ctime {};
+    std::unordered_map<std::string, std::vector<std::string>> byFolded;
+  };
+
+  static bool SameTime(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+  }
+  static bool Same(const Entry& e, const struct stat& st) {
+    return e.dev == st.st_dev && e.ino == st.st_ino && SameTime(e.mtime, st.st_mtim) &&
+           SameTime(e.ctime, st.st_ctim);
+  }
+  // True when the folder's entries last changed well before now: a later
+  // change then gives it another modification time.
+  static bool Settled(const struct stat& st) {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec - st.st_mtim.tv_sec >= 2;
+  }
+  static Entry Read(const stdfs::path& folder, const struct stat& st) {
+    Entry e;
+    e.dev = st.st_dev;
+    e.ino = st.st_ino;
+    e.mtime = st.st_mtim;
+    e.ctime = st.st_ctim;
+    ++g_listings;
+    std::error_code ec;
+    for (stdfs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+      std::string entry = it->path().filename().native();
+      e.byFolded[FoldName(entry)].push_back(std::move(entry));
+    }
+    return e;
+  }
+  static std::vector<std::string> Pick(const Entry& e, const std::string& folded) {
+    auto it = e.byFolded.find(folded);
+    if (it == e.byFolded.end()) return {};
+    std::vector<std::string> names = it->second;
+    std::sort(names.begin(), names.end(), NameLess);
+    return names;
+  }
+
+  std::mutex m_mutex;
+  std::unordered_map<std::string, Entry> m_folders;
+};
+
+FolderIndex& Index() {
+  static FolderIndex index;
+  return index;
+}
+
+// The entries of `folder` whose names match `name` ignoring case: the exact
+// spelling first, then the others in listing order.
+std::vector<std::string> MatchesInFolder(const stdfs::path& folder, const std::string& name) {
   std::error_code ec;
   const stdfs::path listed = folder.empty() ? stdfs::path(".") : folder;
-  if (stdfs::exists(listed / name, ec)) return name;
-  std::vector<std::string> candidates;
-  for (stdfs::directory_iterator it(listed, ec), end; !ec && it != end; it.increment(ec)) {
-    std::string entry = it->path().filename().string();
-    if (SameNameIgnoringCase(entry, name)) candidates.push_back(std::move(entry));
+  std::vector<std::string> matches = Index().Matches(listed, name);
+  auto exact = std::find(matches.begin(), matches.end(), name);
+  if (exact != matches.end()) {
+    std::rotate(matches.begin(), exact, exact + 1);
+  } else if (stdfs::exists(listed / name, ec)) {
+    matches.insert(matches.begin(), name);  // a name the listing folds otherwise
   }
-  if (candidates.empty()) return std::nullopt;
-  std::sort(candidates.begin(), candidates.end(), NameLess);
-  return candidates.front();
+  return matches;
+}
+
+// Resolves parts[i..] below `current`. Every folder whose name matches is
+// tried (two folders that differ only in case, after merging two CDs), the
+// first in which the whole path exists wins; when none has it, the first
+// match is followed and the rest kept as written.
+std::optional<stdfs::path> ResolveExisting(const stdfs::path& current,
+                                           const std::vector<std::string>& parts, size_t i) {
+  if (i == parts.size()) return current;
+  if (parts[i] == "..") return ResolveExisting(current / parts[i], parts, i + 1);
+  // The exact spelling first, without reading the folder.
+  std::error_code ec;
+  if (stdfs::exists(current / parts[i], ec))
+    if (auto found = ResolveExisting(current / parts[i], parts, i + 1)) return found;
+  const stdfs::path listed = current.empty() ? stdfs::path(".") : current;
+  for (const std::string& match : Index().Matches(listed, parts[i]))
+    if (match != parts[i])
+      if (auto found = ResolveExisting(current / match, parts, i + 1)) return found;
+  return std::nullopt;
 }
 
 stdfs::path ResolveParts(stdfs::path current, const std::vector<std::string>& parts) {
+  if (auto found = ResolveExisting(current, parts, 0)) return *found;
   bool found = true;
   for (const std::string& part : parts) {
     if (found && part != "..") {
-      if (auto match = MatchInFolder(current, part)) {
-        current /= *match;
+      const std::vector<std::string> matches = MatchesInFolder(current, part);
+      if (!matches.empty()) {
+        current /= matches.front();
         continue;
       }
       found = false;
@@ -151,6 +244,8 @@ bool WriteFully(int fd, std::string_view bytes) {
 
 }  // namespace
 
+long FolderListings() { return g_listings.load(); }
+
 int ErrorNumberFromErrno(int err) {
   switch (err) {
     case ENOENT: return 53;
@@ -169,6 +264,21 @@ int ErrorNumberFromErrno(int err) {
     default: return 75;
   }
 }
+
+QString PathToQString(const stdfs::path& path) {
+  return Text::FromUtf8OrCp1252(path.native());
+}
+
+stdfs::path PathFromQString(const QString& text) { return stdfs::path(text.toStdString()); }
+
+std::optional<std::string> PathToCp1252(const stdfs::path& path) {
+  const QString text = PathToQString(path);
+  std::string bytes = Text::ToCp1252(text);
+  if (Text::FromCp1252(bytes) != text) return std::nullopt;
+  return bytes;
+}
+
+stdfs::path PathFromCp1252(std::string_view text) { return stdfs::path(Text::Cp1252ToUtf8(text)); }
 
 stdfs::path FromBackslash(std::string_view path) {
   std::string native(path);
@@ -260,6 +370,9 @@ std::vector<std::string> List(const stdfs::path& folder, std::string_view patter
     if (kind == ListKind::Files && isFolder) continue;
     if (kind == ListKind::Folders && !isFolder) continue;
     std::string name = it->path().filename().string();
+    // Dot files are hidden, and the temporary files of a write in progress
+    // (AtomicWrite, the printer) all start with a dot.
+    if (name.front() == '.') continue;
     if (WildcardMatch(pattern, name)) names.push_back(std::move(name));
   }
   if (ec) RaiseForPath(ec.value(), folder);
@@ -361,6 +474,12 @@ void AtomicWrite(const stdfs::path& requested, std::string_view bytes) {
     ::fsync(dirFd);
     ::close(dirFd);
   }
+}
+
+unsigned ModeForReplacing(const stdfs::path& file) {
+  struct stat old {};
+  if (::stat(file.c_str(), &old) == 0 && S_ISREG(old.st_mode)) return old.st_mode & 07777;
+  return NewFileMode();
 }
 
 void AtomicWriteLines(const stdfs::path& file, const std::vector<std::string>& lines, bool crlf) {

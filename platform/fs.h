@@ -6,6 +6,7 @@
 // 75 path/file access error, 76 path not found.
 #pragma once
 
+#include <QString>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,12 +17,29 @@ namespace Platform::Fs {
 
 namespace stdfs = std::filesystem;
 
+// The one rule for paths: a path held as text anywhere in the suite (a
+// std::string, a setting, the engine's data path) is native, the file
+// system's own bytes (UTF-8), from the file system to the settings store and
+// back. Only file contents and sentences are Windows-1252. A path crosses to
+// Qt, or into a format that holds Windows-1252 text, through these functions
+// alone.
+QString PathToQString(const stdfs::path& path);
+stdfs::path PathFromQString(const QString& text);
+// For a format that can only hold Windows-1252: the path's text, or nullopt
+// when the path has characters Windows-1252 cannot hold. Such a path is
+// refused with a message, never stored converted.
+std::optional<std::string> PathToCp1252(const stdfs::path& path);
+// A path written in a Windows-1252 file (catalogues, old settings files).
+stdfs::path PathFromCp1252(std::string_view text);
+
 // "raschts\040\4000\4000.HDR" -> "raschts/040/4000/4000.HDR" (no lookup).
 // Rejects nothing; see SafeRelative for text that came from outside.
 stdfs::path FromBackslash(std::string_view path);
 // base / relative, each component matched case-insensitively against what
-// exists; components that do not exist are kept as written. Returns the
-// best path (existing spelling where found).
+// exists; components that do not exist are kept as written. Every folder
+// whose name matches is tried before a lookup gives up; the exact spelling
+// is tried first. Returns the best path (existing spelling where found).
+// A folder read for a lookup is kept while it is unchanged.
 stdfs::path Resolve(const stdfs::path& base, std::string_view relative);
 // Same for an absolute or relative native path.
 stdfs::path Resolve(const stdfs::path& path);
@@ -38,6 +56,7 @@ bool WildcardMatch(std::string_view pattern, std::string_view name);
 
 enum class ListKind { Files, Folders, Both };
 // Names (not paths) in `folder` matching `pattern`, sorted case-insensitively.
+// Dot files (and so the temporary files of a write in progress) are left out.
 // A missing folder gives an empty list.
 std::vector<std::string> List(const stdfs::path& folder, std::string_view pattern = "*",
                               ListKind kind = ListKind::Files);
@@ -52,9 +71,15 @@ std::vector<std::string> SplitLines(std::string_view text);
 // and renames it over `file`. On any failure the old file is left untouched,
 // the temporary file removed, and VbError thrown (75, or 76 for a missing folder).
 void AtomicWrite(const stdfs::path& file, std::string_view bytes);
+// The mode a file written in place of `file` gets: the old file's mode when
+// there is one, otherwise a new file's mode under the process umask.
+unsigned ModeForReplacing(const stdfs::path& file);
 // Joins lines with CR LF (or LF) and writes them atomically.
 void AtomicWriteLines(const stdfs::path& file, const std::vector<std::string>& lines,
                       bool crlf = true);
+
+// How many folders lookups have read so far (the lookup cache's misses).
+long FolderListings();
 
 // Maps an errno value to the forms runtime's error number.
 int ErrorNumberFromErrno(int err);

@@ -43,11 +43,13 @@ void* LateLibrary::Symbol(const char* name) {
 
   if (!m_handle) {
     std::string error;
+    bool besideExists = false;
     if (m_fileName.find('/') == std::string::npos) {
       const std::string dir = ProgramDir();
       if (!dir.empty()) {
         const std::string beside = dir + "/" + m_fileName;
-        if (QFileInfo::exists(QString::fromStdString(beside))) {
+        besideExists = QFileInfo::exists(QString::fromStdString(beside));
+        if (besideExists) {
           m_handle = dlopen(beside.c_str(), RTLD_NOW | RTLD_LOCAL);
           if (!m_handle) error = LastDlError();
         }
@@ -57,7 +59,16 @@ void* LateLibrary::Symbol(const char* name) {
       m_handle = dlopen(m_fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
       if (!m_handle && error.empty()) error = LastDlError();
     }
-    if (!m_handle) Raise(48, "File not found: " + m_fileName + (error.empty() ? "" : " (" + error + ")"));
+    if (!m_handle) {
+      // "File not found" only when the library itself is missing; a library
+      // that is there but cannot be loaded (not a library, a missing
+      // dependency, an unresolved symbol) is named by the loader's error.
+      const bool missing =
+          !besideExists && (error.empty() || (error.rfind(m_fileName + ": ", 0) == 0 &&
+                                              error.find("No such file or directory") != std::string::npos));
+      if (missing) Raise(48, "File not found: " + m_fileName);
+      Raise(48, ErrorDescription(48) + ": " + m_fileName + " (" + error + ")");
+    }
   }
 
   dlerror();

@@ -1,5 +1,8 @@
 #include "platform/printer.h"
 
+#include <sys/stat.h>
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -13,6 +16,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/fs.h"
 #include "platform/prompter.h"
 #include "platform/text.h"
 
@@ -154,7 +158,9 @@ bool Printer::StartDoc(const std::string& documentName) {
     m_printer->setOutputFileName(QString::fromStdString(m_tempFile));
   }
   m_printer->setDocName(Text::FromCp1252(documentName));
-  m_printer->setCreator(QStringLiteral("Velkar"));
+  // The program that prints (the main program, a tool, a test).
+  const QString program = QCoreApplication::applicationName();
+  m_printer->setCreator(program.isEmpty() ? QStringLiteral("Velkar") : program);
   m_dc = std::make_unique<Dc>(static_cast<QPaintDevice*>(m_printer.get()));
   if (!m_dc->IsValid()) {
     m_dc.reset();
@@ -191,6 +197,9 @@ bool Printer::EndDoc() {
             m_printer->printerState() != QPrinter::Aborted;
   if (!m_tempFile.empty()) {
     std::error_code ec;
+    // The temporary file was made for the user alone; the document gets the
+    // mode a rewritten file keeps, or a new file's mode (the umask).
+    if (ok) ok = ::chmod(m_tempFile.c_str(), Fs::ModeForReplacing(m_settings.outputFile)) == 0;
     if (ok) std::filesystem::rename(m_tempFile, m_settings.outputFile, ec);
     if (ok && !ec) {
       m_tempFile.clear();

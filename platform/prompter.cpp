@@ -15,6 +15,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "platform/fs.h"
 #include "platform/text.h"
 
 namespace Platform {
@@ -35,17 +36,8 @@ QString Caption(const std::string& title) {
   return title.empty() ? QCoreApplication::applicationName() : Q(title);
 }
 
-// A path chosen in a dialog, as the core's text. A path with characters
-// outside Windows-1252 cannot be handed on unchanged, so it counts as cancelled.
-std::string PathText(const QString& path) {
-  if (path.isEmpty()) return {};
-  std::string bytes = Text::ToCp1252(path);
-  if (Text::FromCp1252(bytes) != path) {
-    qWarning("Chosen path cannot be represented and was ignored: %s", qUtf8Printable(path));
-    return {};
-  }
-  return bytes;
-}
+// A path chosen in a dialog, as the core's (native) path text.
+std::string PathText(const QString& path) { return Fs::PathFromQString(path).native(); }
 
 // Filters come as "Routes (*.rte)"; the runtime's "Routes|*.rte|All|*.*" form
 // is accepted too.
@@ -157,16 +149,16 @@ int QtPrompter::ListPick(const std::string& prompt, const std::string& title,
 
 std::string QtPrompter::OpenFile(const std::string& title, const std::string& folder,
                                  const std::string& filter) {
-  return PathText(QFileDialog::getOpenFileName(m_parent, Caption(title), Q(folder), QtFilter(filter)));
+  return PathText(QFileDialog::getOpenFileName(m_parent, Caption(title), Fs::PathToQString(folder), QtFilter(filter)));
 }
 
 std::string QtPrompter::SaveFile(const std::string& title, const std::string& folder,
                                  const std::string& filter) {
-  return PathText(QFileDialog::getSaveFileName(m_parent, Caption(title), Q(folder), QtFilter(filter)));
+  return PathText(QFileDialog::getSaveFileName(m_parent, Caption(title), Fs::PathToQString(folder), QtFilter(filter)));
 }
 
 std::string QtPrompter::ChooseFolder(const std::string& title, const std::string& start) {
-  return PathText(QFileDialog::getExistingDirectory(m_parent, Caption(title), Q(start)));
+  return PathText(QFileDialog::getExistingDirectory(m_parent, Caption(title), Fs::PathToQString(start)));
 }
 
 int QtPrompter::ShowModal(QDialog* dialog, const std::string&) {

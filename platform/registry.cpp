@@ -72,7 +72,7 @@ std::string FileComponent(const std::string& component) {
 enum class Kind { String, Dword, Binary };
 struct Value {
   Kind kind = Kind::String;
-  std::string bytes;  // String: cp1252 text; Binary: raw bytes
+  std::string bytes;  // String: the text as the file holds it (UTF-8); Binary: raw bytes
   uint32_t dword = 0;
 };
 
@@ -159,7 +159,7 @@ std::string Encode(const Value& v) {
     }
     case Kind::String:
     default: {
-      const std::string utf8 = Text::Cp1252ToUtf8(v.bytes);
+      const std::string& utf8 = v.bytes;
       if (NeedsEscape(utf8)) return Escape(utf8);
       return NeedsQuotes(utf8) ? '"' + utf8 + '"' : utf8;
     }
@@ -171,7 +171,7 @@ std::string Encode(const Value& v) {
 Value Decode(const std::string& raw) {
   Value v;
   if (Quoted(raw, '"')) {
-    v.bytes = Text::Utf8ToCp1252(raw.substr(1, raw.size() - 2));
+    v.bytes = raw.substr(1, raw.size() - 2);
     return v;
   }
   if (raw.rfind(kDwordTag, 0) == 0) {
@@ -202,10 +202,10 @@ Value Decode(const std::string& raw) {
       return v;
     }
   } else if (raw.rfind(kStrTag, 0) == 0) {
-    v.bytes = Text::Utf8ToCp1252(Unescape(std::string_view(raw).substr(std::string_view(kStrTag).size())));
+    v.bytes = Unescape(std::string_view(raw).substr(std::string_view(kStrTag).size()));
     return v;
   }
-  v.bytes = Text::Utf8ToCp1252(raw);
+  v.bytes = raw;
   return v;
 }
 
@@ -465,10 +465,22 @@ IniLocation Locate(const std::string& registryPath) {
   return IniLocation{file.string(), section};
 }
 
+// Stored text -> the program's Windows-1252 text. A hand-edited value that is
+// not UTF-8 is taken as Windows-1252, as the file layer takes such names.
 std::optional<std::string> ReadString(const std::string& registryPath, const std::string& key) {
   auto v = ReadValue(registryPath, key);
   if (!v) return std::nullopt;
   if (v->kind == Kind::Dword) return std::to_string(v->dword);
+  if (v->kind == Kind::String) return Text::ToCp1252(Text::FromUtf8OrCp1252(v->bytes));
+  return v->bytes;
+}
+
+// Paths are native: the stored text is the path's own bytes.
+std::optional<std::string> ReadPath(const std::string& registryPath, const std::string& key) {
+  auto v = ReadValue(registryPath, key);
+  if (!v) return std::nullopt;
+  if (v->kind == Kind::Dword) return std::to_string(v->dword);
+  if (v->kind == Kind::String) return Text::FromUtf8OrCp1252(v->bytes).toStdString();
   return v->bytes;
 }
 
@@ -501,6 +513,7 @@ std::optional<std::string> ReadBinary(const std::string& registryPath, const std
     for (size_t i = 0; i < 4; ++i) bytes[i] = static_cast<char>((v->dword >> (8 * i)) & 0xff);
     return bytes;
   }
+  if (v->kind == Kind::String) return Text::ToCp1252(Text::FromUtf8OrCp1252(v->bytes));
   return v->bytes;
 }
 
@@ -515,7 +528,11 @@ std::optional<ValueKind> KindOf(const std::string& registryPath, const std::stri
 }
 
 void WriteString(const std::string& registryPath, const std::string& key, const std::string& value) {
-  WriteValue(registryPath, key, Value{Kind::String, value, 0});
+  WriteValue(registryPath, key, Value{Kind::String, Text::Cp1252ToUtf8(value), 0});
+}
+
+void WritePath(const std::string& registryPath, const std::string& key, const std::string& path) {
+  WriteValue(registryPath, key, Value{Kind::String, path, 0});
 }
 
 void WriteDword(const std::string& registryPath, const std::string& key, uint32_t value) {

@@ -31,6 +31,10 @@ std::optional<std::string> ReadBinary(const std::string& registryPath, const std
 enum class ValueKind { String, Dword, Binary };
 std::optional<ValueKind> KindOf(const std::string& registryPath, const std::string& key);
 void WriteString(const std::string& registryPath, const std::string& key, const std::string& value);
+// Folder and file paths are native text (see Platform::Fs): stored and read
+// back as the file system names them, never through Windows-1252.
+std::optional<std::string> ReadPath(const std::string& registryPath, const std::string& key);
+void WritePath(const std::string& registryPath, const std::string& key, const std::string& path);
 void WriteDword(const std::string& registryPath, const std::string& key, uint32_t value);
 void WriteBinary(const std::string& registryPath, const std::string& key, const std::string& bytes);
 void DeleteValue(const std::string& registryPath, const std::string& key);

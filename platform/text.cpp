@@ -79,4 +79,12 @@ std::string Utf8ToCp1252(std::string_view utf8) {
 
 std::string Cp1252ToUtf8(std::string_view bytes) { return FromCp1252(bytes).toStdString(); }
 
+QString FromUtf8OrCp1252(std::string_view bytes) {
+  QString text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  if (text.contains(QChar::ReplacementCharacter) &&
+      text.toUtf8() != QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())))
+    return FromCp1252(bytes);
+  return text;
+}
+
 }  // namespace Platform::Text

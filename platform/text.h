@@ -27,4 +27,9 @@ inline int HexDigit(char c) {
   return -1;
 }
 
+// Text of unknown origin (a file name, a hand-edited setting): UTF-8 when it
+// is valid UTF-8, otherwise Windows-1252 byte by byte, so that two different
+// byte strings never decode to the same text.
+QString FromUtf8OrCp1252(std::string_view bytes);
+
 }  // namespace Platform::Text

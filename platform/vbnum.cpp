@@ -8,6 +8,8 @@
 // (Format(-0.001, "0.00") = "0.00"), so a file never holds "-0.00".
 #include "platform/vbnum.h"
 
+#include "platform/errors.h"
+
 #include <QCoreApplication>
 #include <QLocale>
 
@@ -194,6 +196,11 @@ Section ParseSection(std::string_view pattern) {
       continue;
     }
     if (c == '%') s.percent = true;
+    // Scientific notation ("0.00E+00") is not one of the patterns we show:
+    // the runtime's invalid procedure call, never the pattern as text.
+    if ((c == 'E' || c == 'e') && i + 1 < pattern.size() &&
+        (pattern[i + 1] == '+' || pattern[i + 1] == '-') && seenDigit && !afterDigits)
+      Platform::Raise(5, Platform::ErrorDescription(5) + ": Format \"" + std::string(pattern) + "\"");
     if (c == '\\' && i + 1 < pattern.size()) {
       literal.push_back(pattern[++i]);
     } else if (c == '"') {

@@ -29,7 +29,8 @@ double Int(double value);
 
 // Format(value, pattern) with the numeric patterns of "0", "#", "." and ","
 // (e.g. "0", "00", "0.0", "0.000", "##0", "##0.0", "###0", "####", "#0.#").
-// Halves round away from zero (see docs/architecture.md).
+// Halves round away from zero (see docs/architecture.md). Scientific
+// patterns ("0.00E+00") raise error 5.
 std::string Format(double value, std::string_view pattern);
 // Str(value): a leading blank for values from 0 up, "-" otherwise; shortest form.
 std::string Str(double value);

@@ -50,6 +50,14 @@ TEST(SerialDate, TimeRoundingUpToMidnightGivesTheNextDay) {
   EXPECT_EQ(FromSerialDate(2958465, QTimeZone::utc()), Utc(9999, 12, 31));
 }
 
+// The runtime's dates end on 31 December 9999 and start on 1 January 100.
+TEST(SerialDate, DatesOutsideTheRuntimesRangeAreRefused) {
+  EXPECT_EQ(FromSerialDate(2958465.5, QTimeZone::utc()), Utc(9999, 12, 31, 12));
+  for (double past : {2958466.0, 2958465.0 + (1.0 - 1e-10), 2958500.0, 3e6, -657435.0, -657436.5, -1e6})
+    EXPECT_FALSE(FromSerialDate(past, QTimeZone::utc()).isValid()) << past;
+  EXPECT_EQ(FromSerialDate(-657434, QTimeZone::utc()).date(), QDate(100, 1, 1));
+}
+
 TEST(SerialDate, KeepsTheZoneGiven) {
   const QTimeZone zone("Europe/Berlin");
   if (!zone.isValid()) GTEST_SKIP() << "no zone data";

@@ -2,7 +2,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <fstream>
 #include <filesystem>
 
 #include "platform/errors.h"
@@ -238,6 +241,66 @@ TEST_F(FsTest, NamesThatAreNotUtf8StayDistinct) {
   EXPECT_TRUE(Fs::WildcardMatch("CAF\xC9.*", "caf\xE9.txt"));
   EXPECT_FALSE(Fs::WildcardMatch("caf\xE8.*", "caf\xE9.txt"));
   EXPECT_EQ(Fs::List(Home() / "n", "*\xE9*"), (std::vector<std::string>{"caf\xE9.txt"}));
+}
+
+// Dot files and the temporary files of a write in progress are no entries
+// of a listing.
+TEST_F(FsTest, ListingsLeaveOutDotFilesAndWritesInProgress) {
+  const fs::path dir = MakeDir("dots");
+  WriteFile("dots/4000.HDR", "h");
+  WriteFile("dots/.hidden", "x");
+  WriteFile("dots/.4000.HDR.Ab12Cd", "half written");  // AtomicWrite's temporary name
+  WriteFile("dots/.report.pdf-Xy12Zw.part", "half printed");
+  fs::create_directories(dir / ".cache");
+  fs::create_directories(dir / "sub");
+  EXPECT_EQ(Fs::List(dir, "*"), (std::vector<std::string>{"4000.HDR"}));
+  EXPECT_EQ(Fs::List(dir, "*", Fs::ListKind::Both), (std::vector<std::string>{"4000.HDR", "sub"}));
+  EXPECT_EQ(Fs::List(dir, "*.HDR*"), (std::vector<std::string>{"4000.HDR"}));
+}
+
+// Two folders that differ only in case (two chart CDs merged): a lookup tries
+// every folder whose name matches before it gives up.
+TEST_F(FsTest, LookupTriesEveryFolderThatMatchesIgnoringCase) {
+  WriteFile("cds/RASCHTS/040/4000.HDR", "first CD");
+  WriteFile("cds/raschts/041/4100.HDR", "second CD");
+  WriteFile("cds/Raschts/042/4200.hdr", "third CD");
+  const fs::path base = Home() / "cds";
+  EXPECT_EQ(Fs::ReadAll(Fs::Resolve(base, "raschts\\040\\4000.hdr")), "first CD");
+  EXPECT_EQ(Fs::ReadAll(Fs::Resolve(base, "RASCHTS\\041\\4100.HDR")), "second CD");
+  EXPECT_EQ(Fs::ReadAll(Fs::Resolve(base, "RASCHTS\\042\\4200.HDR")), "third CD");
+  EXPECT_EQ(*Fs::Find(base, "rasCHTS/041/4100.hdr"), base / "raschts/041/4100.HDR");
+  EXPECT_FALSE(Fs::Find(base, "raschts/043/4300.hdr"));
+  // Nothing anywhere: the exact spelling of a match is followed, the rest kept.
+  EXPECT_EQ(Fs::Resolve(base, "raschts\\new.txt"), base / "raschts/new.txt");
+}
+
+// Mis-cased lookups in a folder of 20,000 files cost one listing of it while
+// it is unchanged; a change is seen at the next lookup.
+TEST_F(FsTest, LookupsInALargeUnchangedFolderReadItOnce) {
+  const fs::path dir = MakeDir("big");
+  for (int i = 0; i < 20000; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "CHART%05d.HDR", i);
+    std::ofstream(dir / name).put('x');
+  }
+  // A folder that changed just now may change again unseen within the file
+  // system's clock tick; one from a while ago is what a CD or chart folder is.
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  fs::last_write_time(dir, old);
+  const long before = Fs::FolderListings();
+  for (int i = 0; i < 20000; i += 97) {
+    char name[32];
+    std::snprintf(name, sizeof name, "chart%05d.hdr", i);
+    ASSERT_TRUE(Fs::Find(dir, name)) << name;
+  }
+  EXPECT_FALSE(Fs::Find(dir, "chart99999.hdr"));
+  EXPECT_EQ(Fs::FolderListings() - before, 1);
+
+  // A new file changes the folder: it is read again and the file found.
+  std::ofstream(dir / "NEW.HDR").put('x');
+  fs::last_write_time(dir, old + std::chrono::minutes(1));
+  EXPECT_TRUE(Fs::Find(dir, "new.hdr"));
+  EXPECT_EQ(Fs::FolderListings() - before, 2);
 }
 
 }  // namespace

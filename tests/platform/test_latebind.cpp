@@ -5,6 +5,7 @@
 
 #include "platform/errors.h"
 #include "platform/latebind.h"
+#include "testenv/test_env.h"
 
 namespace {
 
@@ -52,6 +53,30 @@ TEST(LateBind, LibraryBesideTheProgramComesFirst) {
   if (!QFileInfo::exists(beside)) GTEST_SKIP() << "probe library not built";
   LateLibrary probe("liblatebind_probe.so");
   EXPECT_EQ(probe.Fn<int(int)>("ProbeAnswer")(20), 41);
+}
+
+}  // namespace
+
+namespace {
+
+class LateBindFiles : public TestSupport::TestEnv {};
+
+// A library that is there but cannot be loaded is named by the loader's
+// error, not reported as missing.
+TEST_F(LateBindFiles, LoaderErrorIsNamedWhenTheFileExists) {
+  const std::string broken = WriteFile("lib/libbroken.so", "not a shared object").string();
+  LateLibrary lib(broken);
+  std::string description;
+  EXPECT_EQ(ErrorOf(lib, "AnyFunction", &description), 48);
+  EXPECT_EQ(description.find("File not found"), std::string::npos) << description;
+  EXPECT_NE(description.find(Platform::ErrorDescription(48) + ": " + broken), std::string::npos)
+      << description;
+  EXPECT_NE(description.find("("), std::string::npos) << description;  // the loader's reason
+
+  // A missing file by full path is still "File not found".
+  LateLibrary gone((Home() / "lib/libgone.so").string());
+  EXPECT_EQ(ErrorOf(gone, "AnyFunction", &description), 48);
+  EXPECT_EQ(description.rfind("File not found: ", 0), 0u) << description;
 }
 
 }  // namespace

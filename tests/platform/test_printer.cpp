@@ -1,5 +1,8 @@
 // Printing to PDF, read back with poppler's pdfinfo, pdftotext and pdftoppm;
 // the print dialogs in headless mode and through the prompter; the fake device.
+#include <sys/stat.h>
+
+#include <QCoreApplication>
 #include <QImage>
 #include <QProcess>
 #include <QStringList>
@@ -96,6 +99,32 @@ TEST_F(PrinterTest, TwoPagePdfPrintedHeadless) {
   int files = 0;
   for (const auto& entry : fs::directory_iterator(Home())) files += entry.path().extension() == ".part";
   EXPECT_EQ(files, 0);
+}
+
+// The PDF gets the user's normal file mode (the umask), or the mode of the
+// file it replaces, and names the program that printed it.
+TEST_F(PrinterTest, PdfKeepsTheUsersFileModeAndNamesItsCreator) {
+  PrintSettings settings;
+  settings.outputFile = (Home() / "modes.pdf").string();
+  const mode_t saved = ::umask(027);
+  const bool printed = PrintPages(settings, {"Mode"});
+  ::umask(saved);
+  ASSERT_TRUE(printed);
+  struct stat st {};
+  ASSERT_EQ(::stat(settings.outputFile.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  // A rewrite keeps the mode the user gave the file.
+  fs::permissions(settings.outputFile, fs::perms(0604), fs::perm_options::replace);
+  ASSERT_TRUE(PrintPages(settings, {"Again"}));
+  ASSERT_EQ(::stat(settings.outputFile.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0604u);
+
+  const std::string info = Info(settings.outputFile);
+  if (info.empty()) GTEST_SKIP() << "poppler-utils not installed";
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(info, m, std::regex("Creator:\\s+(.*)"))) << info;
+  EXPECT_EQ(m[1].str(), QCoreApplication::applicationName().toStdString());
+  EXPECT_NE(m[1].str(), "Velkar");
 }
 
 TEST_F(PrinterTest, PaperSizesAndOrientations) {

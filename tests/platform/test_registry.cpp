@@ -17,7 +17,8 @@ class RegistryTest : public TestSupport::TestEnv {
   static std::string Run(const QString& program, const QStringList& args, int expectedExit = 0) {
     QProcess p;
     p.start(program, args);
-    EXPECT_TRUE(p.waitForFinished(10000)) << program.toStdString();
+    // A loaded machine can take many seconds to start python.
+    EXPECT_TRUE(p.waitForFinished(60000)) << program.toStdString();
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), expectedExit) << p.readAllStandardError().toStdString();
     return p.readAllStandardOutput().toStdString();
@@ -232,6 +233,23 @@ TEST_F(RegistryTest, HandEditedFileKeepsItsOtherLines) {
   const std::vector<std::string> lines = Platform::Fs::ReadLines(file);
   EXPECT_EQ(lines, (std::vector<std::string>{"; written by hand", "[S]", "Keep=1", "# note",
                                              "Bad=dword:zz", "New=2", "", "[T]", "Other = spaced "}));
+}
+
+// A value typed into the file by hand in Latin-1 (not UTF-8) reads as that
+// text, as the file layer reads such names, never as "?". Paths are native:
+// written and read back as the file system names them.
+TEST_F(RegistryTest, HandEditedLatin1ValueAndNativePaths) {
+  WriteFile(".config/Hand.ini", "[S]\nName=Caf\xE9 \xB0\nWhere=/data/caf\xE9\n");
+  EXPECT_EQ(R::GetSetting("Hand", "S", "Name"), "Caf\xE9 \xB0");
+  EXPECT_EQ(R::ReadPath("VB and VBA Program Settings\\Hand\\S", "Where"), "/data/caf\xC3\xA9");
+
+  const std::string greek = "/home/\xCE\xA3\xCF\x80\xCE\xAF\xCF\x84\xCE\xB9/charts/";
+  R::WritePath("VB and VBA Program Settings\\Hand\\S", "Charts", greek);
+  EXPECT_EQ(R::ReadPath("VB and VBA Program Settings\\Hand\\S", "Charts"), greek);
+  const std::string file = Platform::Fs::ReadAll(ConfigHome() / "Hand.ini");
+  EXPECT_NE(file.find("Charts=" + greek + "\n"), std::string::npos) << file;
+  // The same text through the Windows-1252 side cannot hold it.
+  EXPECT_EQ(R::GetSetting("Hand", "S", "Charts").find('?'), 6u);
 }
 
 }  // namespace

@@ -81,6 +81,21 @@ TEST(VbConvert, RoundFixInt) {
   EXPECT_EQ(Vb::Int(2.7), 2);
 }
 
+// Scientific patterns are not shown as literal text: they are refused.
+TEST(VbFormat, ScientificPatternsRaiseError5) {
+  for (const char* pattern : {"0.00E+00", "0.0e-0", "#E+#", "0.000E-00;(0.0E+0)"}) {
+    try {
+      Vb::Format(1234.5, pattern);
+      ADD_FAILURE() << pattern << " was accepted";
+    } catch (const Platform::VbError& e) {
+      EXPECT_EQ(e.number, 5) << pattern;
+    }
+  }
+  // A literal E that is no exponent stays text.
+  EXPECT_EQ(Vb::Format(12.5, "0.0 \\E"), "12.5 E");
+  EXPECT_EQ(Vb::Format(12.5, "0.0 \\E\\+"), "12.5 E+");
+}
+
 TEST(VbFormat, Patterns) {
   struct Case { double value; const char* pattern; const char* text; };
   const Case cases[] = {

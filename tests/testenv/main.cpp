@@ -3,9 +3,28 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+
+#if defined(SUITE_SANITIZE)
+// Under the sanitizers (-DSUITE_SANITIZE=ON) the test programs carry the run
+// options they need, so that test discovery at build time and a test run by
+// hand behave as the README's ctest line; ASAN_OPTIONS/UBSAN_OPTIONS still win.
+// Qt and fontconfig keep caches until exit that the leak checker reports.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
+#endif
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Without a runtime folder Qt makes /tmp/runtime-<user> and leaves it; the
+  // program gets a private one that goes with it (each test sets its own).
+  std::unique_ptr<QTemporaryDir> runtime;
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+    runtime = std::make_unique<QTemporaryDir>();
+    if (runtime->isValid()) qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime->path()));
+  }
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

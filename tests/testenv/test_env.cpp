@@ -1,6 +1,13 @@
 #include "testenv/test_env.h"
 
+#include <grp.h>
+#include <pwd.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
@@ -57,6 +64,9 @@ void TestEnv::TearDown() {
       unsetenv(name.c_str());
   }
   m_savedEnv.clear();
+  // Qt cannot remove names that are not UTF-8 (old Windows-1252 names).
+  std::error_code ec;
+  fs::remove_all(Home(), ec);
   m_home.reset();
 }
 
@@ -78,6 +88,50 @@ fs::path TestEnv::WriteFile(const std::string& relative, const std::string& byte
   std::ofstream out(p, std::ios::binary);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   return p;
+}
+
+std::string TestEnv::RunUnprivileged(const std::function<std::string()>& body) const {
+  if (::geteuid() != 0) return body();
+  const struct passwd* nobody = ::getpwnam("nobody");
+  if (!nobody) return "no user \"nobody\"";
+  const uid_t uid = nobody->pw_uid;
+  const gid_t gid = nobody->pw_gid;
+  // The home (a private temporary folder) may be searched by the user for the run.
+  const fs::path home = Home();
+  const fs::perms saved = fs::status(home).permissions();
+  fs::permissions(home, saved | fs::perms::others_exec, fs::perm_options::replace);
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) return "no pipe";
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipeFds[0]);
+    std::string result;
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0 ||
+        ::setresuid(uid, uid, uid) != 0)
+      result = "cannot become \"nobody\"";
+    else
+      result = body();
+    (void)!::write(pipeFds[1], result.data(), result.size());
+    ::_exit(0);
+  }
+  ::close(pipeFds[1]);
+  std::string result;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) != 0;) {
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    result.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(pipeFds[0]);
+  int status = 0;
+  const bool ran = child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+                   WEXITSTATUS(status) == 0;
+  fs::permissions(home, saved, fs::perm_options::replace);
+  if (!ran) return "the unprivileged run did not finish";
+  return result;
 }
 
 fs::path SharedData() {

@@ -6,6 +6,7 @@
 
 #include <QTemporaryDir>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,13 @@ class TestEnv : public ::testing::Test {
   std::filesystem::path MakeDir(const std::string& name) const;
   // Writes bytes to a file under the home (folders made as needed) and returns its path.
   std::filesystem::path WriteFile(const std::string& relative, const std::string& bytes) const;
+
+  // Runs `body` as an unprivileged user, so that permission checks hold for
+  // root too (CI runs as root): as root in a child process under the user
+  // "nobody" (the temporary home is opened to it for the run), otherwise
+  // in place. Returns what `body` returns ("" for success by convention), or
+  // why the child could not run it.
+  std::string RunUnprivileged(const std::function<std::string()>& body) const;
 
   Platform::ScriptedPrompter& Prompter() { return *m_prompter; }
   Platform::ManualClock& Clock() { return *m_clock; }

@@ -31,7 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   double raw = 0;
   if (size >= 8) std::memcpy(&raw, data + size - 8, 8);
   for (double v : {value, raw}) {
-    Vb::Format(v, pattern);
+    try {
+      Vb::Format(v, pattern);
+    } catch (const Platform::VbError&) {  // a pattern we do not show (scientific)
+    }
     Vb::Str(v);
     Vb::CStr(v);
     Vb::Round(v, static_cast<int>(size % 17));

@@ -7,7 +7,6 @@
 #include "platform/folders.h"
 #include "platform/fs.h"
 #include "platform/prompter.h"
-#include "platform/text.h"
 #include "velkar/foundation/error_report.h"
 #include "velkar/foundation/gen_funcs.h"
 #include "velkar/foundation/registry.h"
@@ -95,13 +94,13 @@ void Reset() { S() = State{}; }
 void SetDataPathSource(DataPathSource source) { Source() = std::move(source); }
 
 stdfs::path PathFromSetting(const std::string& text) {
-  std::string utf8 = Platform::Text::Cp1252ToUtf8(text);
-  while (utf8.size() > 1 && utf8.back() == '/') utf8.pop_back();
-  return stdfs::path(utf8);
+  std::string native = text;
+  while (native.size() > 1 && native.back() == '/') native.pop_back();
+  return stdfs::path(native);
 }
 
 std::string PathToSetting(const stdfs::path& folder, bool trailingSeparator) {
-  std::string text = Platform::Text::Utf8ToCp1252(folder.string());
+  std::string text = folder.native();
   while (text.size() > 1 && text.back() == '/') text.pop_back();
   if (trailingSeparator && !text.empty() && text.back() != '/') text += '/';
   return text;

@@ -73,7 +73,7 @@ void SetDataPathSource(DataPathSource source);  // nullptr restores the default
 // Throws VbError 75/76 when the Dat folder cannot be made.
 void SetChartDataFolder(const stdfs::path& folder);
 
-// Setting text <-> folder. Settings hold Windows-1252 text; folders are native.
+// Setting text <-> folder. Path settings hold native text (Platform::Fs).
 stdfs::path PathFromSetting(const std::string& text);
 // With trailingSeparator the text ends in "/" (MainDataPath keeps one).
 std::string PathToSetting(const stdfs::path& folder, bool trailingSeparator);

@@ -165,7 +165,10 @@ void RequireSection(SettingIndex index) {
 // The stored text or the default; throws the store's error.
 std::string ReadRaw(const SettingEntry& e) {
   RequireSection(e.index);
-  std::optional<std::string> v = Platform::Registry::ReadString(StorePath(e.index), e.key);
+  // Paths are native text; every other setting is Windows-1252 text.
+  std::optional<std::string> v = e.form == SettingForm::Path
+                                     ? Platform::Registry::ReadPath(StorePath(e.index), e.key)
+                                     : Platform::Registry::ReadString(StorePath(e.index), e.key);
   return v ? *v : DefaultOf(e);
 }
 
@@ -251,7 +254,10 @@ void WriteSetting(SettingIndex index, const std::string& value) {
   if (!e || !e->writable) Platform::Raise(5);
   try {
     RequireSection(index);
-    Platform::Registry::WriteString(StorePath(index), e->key, value);
+    if (e->form == SettingForm::Path)
+      Platform::Registry::WritePath(StorePath(index), e->key, value);
+    else
+      Platform::Registry::WriteString(StorePath(index), e->key, value);
   } catch (const Platform::VbError& err) {
     NoteFailure("writing", index, err);
     throw;

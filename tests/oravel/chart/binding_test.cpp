@@ -2,6 +2,12 @@
 // and bound by name at the first call.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QProcess>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <set>
 #include <string>
 
 #include "mini_chart.h"
@@ -38,6 +44,49 @@ TEST_F(BindingTest, TheEngineSharesTheProgramsPrompter) {
   ASSERT_EQ(Prompter().Records().size(), 1u);
   EXPECT_EQ(Prompter().Last().title, "ERROR Redraw Blit White");
   Oravel::CloseChart();
+}
+
+// Paths are native text: a data folder whose name Windows-1252 cannot hold
+// comes back whole, never with "?" in it.
+TEST_F(BindingTest, DataPathUnderANonLatinHome) {
+  const std::filesystem::path folder = MakeDir("\xCE\x94\xCE\xB5\xCE\xB4\xCE\xBF\xCE\xBC\xCE\xAD\xCE\xBD\xCE\xB1/"
+                                               "\xD0\x94\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5");
+  setenv("SUITE_COMMON_DATA", folder.c_str(), 1);
+  std::string text;
+  const int32_t length = Oravel::GetDataPath(text);
+  EXPECT_EQ(text, folder.string() + "/");
+  EXPECT_EQ(length, static_cast<int32_t>(text.size()));
+  EXPECT_EQ(text.find('?'), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_directory(text));
+}
+
+// liboravel.so exports its C functions and nothing else: every defined
+// dynamic symbol is one of the ORAVEL_API functions of oravel.h, and each of
+// those is there. Read with binutils' nm.
+TEST_F(BindingTest, EngineLibraryExportsItsExportTableAlone) {
+  const QString library = QCoreApplication::applicationDirPath() + "/liboravel.so";
+  QProcess nm;
+  nm.start("nm", {"-D", "--defined-only", library});
+  if (!nm.waitForFinished(20000) || nm.exitCode() != 0) GTEST_SKIP() << "nm not available";
+  std::set<std::string> exported;
+  for (const QString& line : QString::fromUtf8(nm.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
+    const QStringList f = line.split(' ', Qt::SkipEmptyParts);
+    if (!f.isEmpty()) exported.insert(f.back().toStdString());
+  }
+  exported.erase("_init");
+  exported.erase("_fini");
+
+  std::set<std::string> declared;
+  std::ifstream header(std::string(TEST_SOURCE_DIR) + "/../../../oravel/oravel.h");
+  const std::string text((std::istreambuf_iterator<char>(header)), std::istreambuf_iterator<char>());
+  const std::regex api(R"(\nORAVEL_API\s+[A-Za-z_][A-Za-z0-9_]*\s*\*?\s*([A-Za-z_][A-Za-z0-9_]*)\s*\()");
+  for (std::sregex_iterator it(text.begin(), text.end(), api), end; it != end; ++it)
+    declared.insert((*it)[1].str());
+  ASSERT_GT(declared.size(), 10u);
+  for (const std::string& name : exported)
+    EXPECT_TRUE(declared.count(name)) << "exported but not in the export table: " << name;
+  for (const std::string& name : declared)
+    EXPECT_TRUE(exported.count(name)) << "in the export table but not exported: " << name;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Reading a chart raster into one picture, its extent, and its BMP copy.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QProcess>
 #include <QStringList>
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "engine_test.h"
 #include "oravel/chart_raster.h"
+#include "oravel/draw_target.h"
 
 namespace {
 
@@ -75,6 +77,21 @@ TEST_F(ReadChartTest, ExtentDropsTheBlankMargin) {
   SetPixelSize(&m_window, &size, 256);
   EXPECT_EQ(size.width, 688);
   EXPECT_EQ(size.height, 256);
+}
+
+// Without a window the client size is the size of the drawing target.
+TEST_F(ReadChartTest, ClientSizeFromTheDeviceWhenThereIsNoWindow) {
+  MiniChart::Written w;
+  ASSERT_EQ(Open(MiniChart::Recipe{Patterned(256, 128)}, &w, "9001"), 1);
+  QImage target(300, 200, QImage::Format_RGB32);
+  OravelDc dc{&target, nullptr};
+  ASSERT_EQ(ReadChart(nullptr, &dc, w.fullRaster.c_str(), 0), 1);
+  EXPECT_EQ(Oravel::TheChart().m_view.clientWidth, 300);
+  EXPECT_EQ(Oravel::TheChart().m_view.clientHeight, 200);
+  m_window.resize(120, 90);  // the window, when there is one, wins
+  ASSERT_EQ(ReadChart(&m_window, &dc, w.fullRaster.c_str(), 0), 1);
+  EXPECT_EQ(Oravel::TheChart().m_view.clientWidth, 120);
+  EXPECT_EQ(Oravel::TheChart().m_view.clientHeight, 90);
 }
 
 TEST_F(ReadChartTest, ResolutionComesFromTheFileExtension) {

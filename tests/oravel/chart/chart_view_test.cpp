@@ -109,7 +109,7 @@ TEST_F(ChartViewTest, EachPixelSizeMapsTheRasterAsExpected) {
   {
     SCOPED_TRACE("32 deleting pixels loses them");
     QImage image = Redraw(32, 100, 80, centre, ORAVEL_STRETCH_COLORONCOLOR);
-    ExpectImage(image, [&](int x, int y) { return ColourOf(4 * x < 256 ? 4 : 1); });
+    ExpectImage(image, [&](int x, int /*y*/) { return ColourOf(4 * x < 256 ? 4 : 1); });
   }
   EXPECT_TRUE(Prompter().Records().empty());
 }

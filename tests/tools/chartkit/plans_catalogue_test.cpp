@@ -86,10 +86,12 @@ std::vector<Zone> ParseZones(const std::string& data) {
 }
 
 // Spherical Mercator through PROJ, in nautical miles (1 minute of arc of the
-// sphere's great circle = 1 nm), true scale at latitude latTs.
-bool ProjMercator(double latTs, const std::vector<ChartKit::LatLon>& in, std::vector<std::pair<double, double>>& out) {
+// sphere's great circle = 1 nm), true scale at latitude latTs. The input goes
+// to a file in `folder` (the test's own).
+bool ProjMercator(const fs::path& folder, double latTs, const std::vector<ChartKit::LatLon>& in,
+                  std::vector<std::pair<double, double>>& out) {
     if (std::system("command -v proj >/dev/null 2>&1") != 0) return false;
-    const fs::path input = fs::temp_directory_path() / "chartkit_proj_in.txt";
+    const fs::path input = folder / "chartkit_proj_in.txt";
     {
         std::ofstream f(input);
         f.precision(15);
@@ -188,7 +190,7 @@ TEST_F(ChartKitPlans, PlanFilesHoldZoneRecordsThatAgreeWithProj) {
         for (double lon : {-1.6, -1.5, -1.42}) probes.push_back({lat, lon});
     std::vector<std::pair<double, double>> metres;
     std::vector<std::pair<double, double>> refXY;
-    if (!ProjMercator(50.5, probes, metres) || !ProjMercator(50.5, {{50.5, -1.5}}, refXY))
+    if (!ProjMercator(Home(), 50.5, probes, metres) || !ProjMercator(Home(), 50.5, {{50.5, -1.5}}, refXY))
         GTEST_SKIP() << "PROJ's proj command is not available";
     for (std::size_t i = 0; i < probes.size(); ++i) {
         const double expectX = 300 + (metres[i].first - refXY[0].first) * proj.pixelsPerNm;

@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "foundation_env.h"
+#include "platform/fs.h"
 #include "platform/registry.h"
 
 namespace fs = std::filesystem;
@@ -178,6 +179,43 @@ TEST_F(FoundationGlobals, ChartFolderChoice) {
   EXPECT_EQ(Globals::S().ChartDatFolder, chosen / "Dat");
   EXPECT_TRUE(fs::is_directory(chosen / "Dat"));
   EXPECT_EQ(ReadSetting(Setting::MainDataPath), chosen.string() + "/");
+}
+
+// The program's folders under a home whose name Windows-1252 cannot hold
+// (Greek, Cyrillic): settings 5, 6 and 65 keep the real folders, as an
+// ordinary reader of the settings file sees them, and the next start finds
+// the same folders again.
+TEST_F(FoundationGlobals, FoldersUnderANonLatinHome) {
+  const fs::path home = MakeDir("\xCE\xA3\xCF\x80\xCE\xAF\xCF\x84\xCE\xB9/\xD0\x94\xD0\xBE\xD0\xBC");
+  const fs::path program = home / "\xCE\xA0\xCF\x81\xCF\x8C\xCE\xB3\xCF\x81\xCE\xB1\xCE\xBC\xCE\xBC\xCE\xB1";
+  fs::create_directories(program);
+  setenv("SUITE_COMMON_DATA", (home / "common").c_str(), 1);
+  setenv("SUITE_PROGRAM_DIR", program.c_str(), 1);
+  const fs::path maker = home / "common" / "Kestavo Lumbrine Limited";
+
+  for (int run = 0; run < 2; ++run) {
+    StartEdition(1);
+    const Globals::State& g = Globals::S();
+    EXPECT_EQ(g.UserDataFolder, maker) << run;
+    EXPECT_EQ(g.ChartFolder, maker / "VozeCharts") << run;
+    EXPECT_TRUE(fs::is_directory(g.UserDataFolder)) << run;
+    EXPECT_TRUE(fs::is_directory(g.ChartDatFolder)) << run;
+    EXPECT_TRUE(fs::is_directory(program / "dat")) << run;
+    EXPECT_EQ(ReadSetting(Setting::UserDataPath), maker.string()) << run;
+    EXPECT_EQ(ReadSetting(Setting::MainDataPath), (maker / "VozeCharts").string() + "/") << run;
+    EXPECT_EQ(ReadSetting(Setting::MarivexDir), program.string() + "/") << run;
+  }
+  // Setting 65 chosen by the user is kept whole as well.
+  const fs::path marivex = MakeDir("\xD0\x9C\xD0\xB0\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD0\xBA\xD1\x81");
+  WriteSetting(Setting::MarivexDir, marivex.string() + "/");
+  EXPECT_EQ(ReadSetting(Setting::MarivexDir), marivex.string() + "/");
+
+  const std::string ini = Platform::Fs::ReadAll(IniFile());
+  for (const std::string& line : {"UserDataPath=" + maker.string(),
+                                  "MainDataPath=" + (maker / "VozeCharts").string() + "/",
+                                  "MarivexDir=" + marivex.string() + "/"})
+    EXPECT_NE(ini.find(line + "\n"), std::string::npos) << line << "\n" << ini;
+  EXPECT_EQ(ini.find('?'), std::string::npos) << ini;
 }
 
 }  // namespace

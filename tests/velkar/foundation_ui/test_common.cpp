@@ -125,15 +125,21 @@ TEST_F(UiCommonTest, InputFolderPathRetriesOnDriveErrors) {
   }
 }
 
+// Root enters every folder: the check runs as an unprivileged user.
 TEST_F(UiCommonTest, InputFolderPathCannotEnterFolder) {
-  if (geteuid() == 0) GTEST_SKIP() << "root enters every folder";
   const auto dir = MakeDir("locked");
   std::filesystem::permissions(dir, std::filesystem::perms::owner_read,
                                std::filesystem::perm_options::replace);
-  Prompter().QueueText(dir.string());
-  Prompter().QueueMsgBox(Cancel);
-  EXPECT_EQ(Common::InputFolderPath("P", ""), "");
-  EXPECT_EQ(Prompter().Records()[1].text, Platform::ErrorDescription(75));
+  const std::string failure = RunUnprivileged([&]() -> std::string {
+    Prompter().QueueText(dir.string());
+    Prompter().QueueMsgBox(Cancel);
+    if (!Common::InputFolderPath("P", "").empty()) return "a folder it cannot enter was taken";
+    const auto& r = Prompter().Records();
+    if (r.size() != 2) return "expected 2 prompts, got " + std::to_string(r.size());
+    if (r[1].text != Platform::ErrorDescription(75)) return "told \"" + r[1].text + "\"";
+    return "";
+  });
+  EXPECT_EQ(failure, "");
   std::filesystem::permissions(dir, std::filesystem::perms::owner_all,
                                std::filesystem::perm_options::replace);
 }

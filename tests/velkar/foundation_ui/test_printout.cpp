@@ -1,6 +1,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QRegularExpression>
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/printer.h"
@@ -31,7 +32,11 @@ class UiPrintoutTest : public UiTest::UiEnv {
   std::vector<std::string> Wrap(const std::string& text, double width) {
     std::vector<std::string> lines;
     const int n = Printout::WrapPrintText(text, 100, 100 + width, lines);
-    return std::vector<std::string>(lines.begin() + 1, lines.begin() + 1 + n);
+    // Lines are counted from 1; no line leaves the vector empty.
+    if (n <= 0 || lines.empty()) return {};
+    EXPECT_GE(lines.size(), static_cast<size_t>(n) + 1);
+    const size_t last = std::min(lines.size(), static_cast<size_t>(n) + 1);
+    return std::vector<std::string>(lines.begin() + 1, lines.begin() + static_cast<std::ptrdiff_t>(last));
   }
   double W(const std::string& s) { return Printer().TextWidth(s); }
   std::shared_ptr<Platform::FakePrintDevice> fake;

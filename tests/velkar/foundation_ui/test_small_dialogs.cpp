@@ -287,7 +287,9 @@ TEST_F(UiSmallDialogs, BrowseFoldersAndFiles) {
   EXPECT_EQ(QDir::currentPath().toStdString(), cwd);
 }
 
-TEST_F(UiSmallDialogs, BrowseReportsUnrepresentablePath) {
+// Paths are native: a folder whose name Windows-1252 cannot hold is handed
+// on whole.
+TEST_F(UiSmallDialogs, BrowseHandsOnANonLatinFolder) {
   ErrorReport::Install();
   const auto root = MakeDir("cd");
   std::filesystem::create_directory(root / "\xCE\xA9mega");  // a name Windows-1252 cannot hold
@@ -298,10 +300,9 @@ TEST_F(UiSmallDialogs, BrowseReportsUnrepresentablePath) {
     emit f->Dir1()->itemActivated(items.front());
     f->ComOK()->click();
   });
-  EXPECT_EQ(Common::ShowFrmBrowse({"Browse", "", root.string(), "", "*.*", true}), "");
-  EXPECT_EQ(Prompter().Last().kind, "MsgBox");
-  EXPECT_EQ(Prompter().Last().text.rfind("Error in 'ShowFrmBrowse'\r\n", 0), 0u)
-      << Prompter().Last().text;
+  EXPECT_EQ(Common::ShowFrmBrowse({"Browse", "", root.string(), "", "*.*", true}),
+            (root / "\xCE\xA9mega").string() + "/");
+  EXPECT_EQ(Prompter().Last().kind, "Form");
 }
 
 TEST_F(UiSmallDialogs, UnreadableDriveGoesBack) {

@@ -232,6 +232,23 @@ TEST_F(NavCalcMagVar, PlainSynthesisReproducesTheOfficialIgrfTestValues) {
   EXPECT_LT(worst, 0.3) << "nT";  // the tolerance of the published tables
 }
 
+// Every build ships the model, made from the coefficient table in the tree:
+// variation works without the shared reference data. Expected values: NOAA's
+// WMM2025 report (2025.0, sea level), which IGRF-14 meets within 0.3 degrees.
+TEST_F(NavCalcMagVar, ShippedModelWorksWithoutReferenceData) {
+  ASSERT_TRUE(InstallShippedModels()) << "the build made no model files";
+  SetYear(2025);
+  const struct {
+    double lat, lon, decl;
+  } points[] = {{80, 0, 1.28}, {0, 120, -0.16}, {-80, -120, 68.78}};
+  for (const auto& p : points) {
+    float variation = 999;
+    ASSERT_TRUE(MagVar::GetMagVar({p.lon * 3600, p.lat * 3600}, variation)) << p.lat;
+    EXPECT_NEAR(variation, p.decl, 0.3) << p.lat << " " << p.lon;
+  }
+  EXPECT_EQ(Prompter().Records().size(), 0u);
+}
+
 // The published WMM2025 values at their own dates (2025.0 and 2027.5), from
 // the clock (the live display) and from a date the caller gives. By mid-2027
 // the declination at 80 N moves 0.26 degrees in half a year: the model of

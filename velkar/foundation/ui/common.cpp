@@ -14,6 +14,7 @@
 
 #include "platform/errors.h"
 #include "platform/prompter.h"
+#include "platform/fs.h"
 #include "platform/text.h"
 #include "platform/vbnum.h"
 #include "velkar/foundation/gen_funcs.h"
@@ -116,7 +117,7 @@ int CheckFolder(const std::string& path) {
   if (path.size() >= 2 && path[1] == ':' &&
       ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')))
     return 68;
-  const QFileInfo info(Platform::Text::FromCp1252(path));
+  const QFileInfo info(Platform::Fs::PathToQString(path));
   if (!info.exists() || !info.isDir()) return 76;
   if (!info.isExecutable()) return 75;
   return 0;
@@ -125,8 +126,10 @@ int CheckFolder(const std::string& path) {
 std::string InputFolderPath(const std::string& prompt, const std::string& defaultText) {
   auto& prompter = Platform::GetPrompter();
   const std::string& title = Globals::S().ProgramTitle;
+  // The input box holds Windows-1252 text; the paths on either side are native.
+  const std::string shown = Platform::Fs::PathToCp1252(defaultText).value_or(std::string());
   for (;;) {
-    std::string answer = prompter.InputBox(prompt, "Velkar", defaultText);
+    std::string answer = Platform::Fs::PathFromCp1252(prompter.InputBox(prompt, "Velkar", shown)).native();
     if (answer.empty()) return {};
     const int error = CheckFolder(answer);
     if (error == 0) {

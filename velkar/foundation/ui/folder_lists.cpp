@@ -27,16 +27,14 @@ std::vector<QString> SystemVolumes() {
 // keeps its paths.
 QString CleanAbsolute(const QString& path) { return QDir::cleanPath(QDir(path).absolutePath()); }
 
-std::filesystem::path Native(const QString& path) {
-  return std::filesystem::path(path.toStdString());
-}
+std::filesystem::path Native(const QString& path) { return Platform::Fs::PathFromQString(path); }
 
 std::vector<QString> Listed(const QString& folder, const QString& pattern,
                             Platform::Fs::ListKind kind) {
   std::vector<QString> names;
   try {
     for (const std::string& name : Platform::Fs::List(Native(folder), pattern.toStdString(), kind))
-      names.push_back(QString::fromStdString(name));
+      names.push_back(Platform::Fs::PathToQString(name));
   } catch (const Platform::VbError&) {
     // An unreadable folder lists nothing.
   }

@@ -7,6 +7,7 @@
 
 #include "platform/errors.h"
 #include "platform/prompter.h"
+#include "platform/fs.h"
 #include "platform/text.h"
 #include "velkar/foundation/globals.h"
 #include "velkar/foundation/ui/common.h"
@@ -16,7 +17,7 @@ namespace Common {
 
 void FollowDrive(DriveListBox* drives, DirListBox* folders, const QString& drive) {
   if (VolumeOf(folders->Path()) == drive) return;
-  int error = CheckFolder(Platform::Text::ToCp1252(drive));
+  int error = CheckFolder(Platform::Fs::PathFromQString(drive).native());
   if (error == 76) error = 68;  // a volume that is not there: the device is unavailable
   if (error != 0) {
     Platform::GetPrompter().MsgBox(Platform::ErrorDescription(error), Platform::Mb::Exclamation,

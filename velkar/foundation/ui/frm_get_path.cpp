@@ -7,7 +7,7 @@
 
 #include "platform/errors.h"
 #include "platform/prompter.h"
-#include "platform/text.h"
+#include "platform/fs.h"
 #include "velkar/foundation/globals.h"
 #include "velkar/foundation/ui/common.h"
 
@@ -49,7 +49,7 @@ void FrmGetPath::Browse() {
     // An empty answer is the dialog's Cancel: the path stays as it was.
     if (!chosen.empty()) {
       DialogFileName = chosen;
-      m_txtPath->setText(Platform::Text::FromCp1252(chosen));
+      m_txtPath->setText(Platform::Fs::PathToQString(chosen));
     }
   });
 }

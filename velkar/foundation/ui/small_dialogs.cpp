@@ -29,13 +29,8 @@ namespace {
 
 QString Q(const std::string& text) { return Platform::Text::FromCp1252(text); }
 
-// A path from a list, as the core's text; a name that Windows-1252 cannot
-// hold cannot be handed on.
-std::string PathText(const QString& path) {
-  const std::string bytes = Platform::Text::ToCp1252(path);
-  if (Platform::Text::FromCp1252(bytes) != path) Platform::Raise(52);
-  return bytes;
-}
+// A path from a list, as the core's (native) path text.
+std::string PathText(const QString& path) { return Platform::Fs::PathFromQString(path).native(); }
 
 int RoundInt(double v) { return static_cast<int>(Vb::RoundEven(v)); }
 
@@ -106,7 +101,7 @@ std::string ShowFrmBrowse(const BrowseRequest& request) {
     form.File1()->setEnabled(!request.FoldersOnly);
     form.File1()->SetPattern(Q(request.Pattern));
     // A start folder that cannot be entered leaves the lists where they are.
-    const QString start = CheckFolder(request.Path) == 0 ? Q(request.Path) : QString();
+    const QString start = CheckFolder(request.Path) == 0 ? Platform::Fs::PathToQString(request.Path) : QString();
     // The file list follows the folder list (PathChanged).
     form.Dir1()->SetPath(start.isEmpty() ? QDir::currentPath() : start);
     if (!start.isEmpty()) form.Drive1()->RestoreDrive(start);
@@ -135,7 +130,7 @@ std::string ShowFrmGetPath(const GetPathRequest& request) {
     FrmGetPath form;
     form.setWindowTitle(Q(request.Caption));
     form.LabPrompt()->setText(Q(request.Prompt));
-    form.TxtPath()->setText(Q(request.Path));
+    form.TxtPath()->setText(Platform::Fs::PathToQString(request.Path));
     form.DialogTitle = request.Caption;
     form.DialogFileName = request.Path;
     std::vector<FilterPair> filters = request.Filters;
@@ -143,7 +138,7 @@ std::string ShowFrmGetPath(const GetPathRequest& request) {
     form.FilterIndex = 0;
     form.DefaultExt = filters.front().Pattern;
     Platform::GetPrompter().ShowModal(&form, "FrmGetPath");
-    if (form.Tag() != "Cancel") result = Platform::Text::ToCp1252(form.TxtPath()->text());
+    if (form.Tag() != "Cancel") result = Platform::Fs::PathFromQString(form.TxtPath()->text()).native();
   });
   return result;
 }

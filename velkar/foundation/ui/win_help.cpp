@@ -69,7 +69,8 @@ std::filesystem::path HelpPage(const std::filesystem::path& helpFile, int comman
 
 void SetViewer(Viewer viewer) { g_viewer = std::move(viewer); }
 
-bool WinHelp(QWidget* window, const std::filesystem::path& helpFile, int command, int data) {
+bool WinHelp(QWidget* /*window: the browser has no owner window*/, const std::filesystem::path& helpFile,
+             int command, int data) {
   if (!HelpFileSet(helpFile)) return false;
   const std::filesystem::path page = HelpPage(helpFile, command, data);
   std::error_code ec;
