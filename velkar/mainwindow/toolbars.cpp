@@ -161,10 +161,9 @@ void CreateToolbars() {
   M().enabledOnce = false;
   BuildViewToolbar();
   BuildNavToolbar();
-  // Tool windows: never a task bar entry of their own when floating.
-  for (QWidget* w : {static_cast<QWidget*>(M().navCanvas), static_cast<QWidget*>(M().viewCanvas),
-                     static_cast<QWidget*>(ToolTips::Box())})
-    if (w) w->setWindowFlag(Qt::Tool, true);
+  // A canvas that floats becomes a tool window (cToolbar::Draw), so that it
+  // never appears on the task bar; docked, it and the tooltip box are
+  // children of the window.
 }
 
 void ToolbarMouseEvent(const std::string& name, int16_t event) {
