@@ -114,13 +114,14 @@ class MouseFilter : public QObject {
     const int panel = w->property("consolePanel").toInt();
     const int index = w->property("consoleIndex").toInt();
     const bool held = mouse->buttons() != Qt::NoButton;
+    // A label's events are taken here and not passed on to its frame.
+    const bool console = role == Role::Frame || role == Role::Caption || role == Role::Value;
     if (event->type() == QEvent::MouseButtonRelease) {
-      if (mouse->button() != Qt::RightButton) return false;
+      if (mouse->button() != Qt::RightButton || !console) return false;
       // The value labels of the DDE, tracking and AIS panels have no handler.
-      if (role == Role::Value && (panel == Dde || panel == Tracking || panel == Ais)) return false;
-      if (role == Role::Frame || role == Role::Caption || role == Role::Value)
+      if (role != Role::Value || (panel != Dde && panel != Tracking && panel != Ais))
         OpenMenu(mouse->globalPosition().toPoint());
-      return false;
+      return true;
     }
     switch (role) {
       case Role::Page:
@@ -146,7 +147,7 @@ class MouseFilter : public QObject {
         break;
       }
     }
-    return false;
+    return console;
   }
 };
 
