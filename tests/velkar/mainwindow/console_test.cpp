@@ -15,7 +15,7 @@
 #include <filesystem>
 
 #include "platform/registry.h"
-#include "testenv/test_env.h"
+#include "main_window_env.h"
 #include "tools/chartkit/chartkit.h"
 #include "velkar/chartdisplay/chart.h"
 #include "velkar/chartdisplay/chart_cat.h"
@@ -35,45 +35,8 @@ namespace {
 
 namespace S = Registry::Setting;
 
-class ConsoleTest : public TestSupport::TestEnv {
+class ConsoleTest : public MainWindowEnv {
  protected:
-  void SetUp() override {
-    TestEnv::SetUp();
-    Reset();
-    ErrorReport::Install();
-    Globals::S().ProgramTitle = Globals::EditionTitle(1);
-    Globals::S().SettingsSection = Globals::EditionSection(1);
-    Globals::S().ChartFolder = MakeDir("charts");
-    Globals::S().TideProgramFolder = MakeDir("tideprog");
-  }
-  void TearDown() override {
-    Reset();
-    TestEnv::TearDown();
-  }
-  static void Reset() {
-    Toolbars::Reset();
-    Console::Reset();
-    ToolTips::Reset();
-    MainWindowLinks::Reset();
-    Chart::Reset();
-    ChartCat::Reset();
-    ChartNotes::Reset();
-    MainWindowServices::Reset();
-    Registry::Reset();
-    Globals::Reset();
-  }
-  // The start-up's part: the modules, the toolbars, the window shown.
-  void Start(FrmMain& window, int width = 1000, int height = 700) {
-    Console::InitConsole();
-    ToolTips::InitToolTips();
-    Toolbars::CreateToolbars();
-    window.resize(width, height);
-    window.show();
-    QApplication::processEvents();
-    window.ArrangeMainWindow();
-    // Start-up hides a console that setting 100 keeps off.
-    if (Console::GetConsoleWidth() == 0) Console::ToggleConsole();
-  }
   static void MoveOver(QWidget* w, QPoint at = QPoint(3, 3)) {
     QCursor::setPos(w->mapToGlobal(at));
     QTest::mouseMove(w, at);

@@ -10,7 +10,7 @@
 
 #include <map>
 
-#include "testenv/test_env.h"
+#include "main_window_env.h"
 #include "tools/chartkit/chartkit.h"
 #include "velkar/chartdisplay/chart.h"
 #include "velkar/chartdisplay/chart_cat.h"
@@ -283,16 +283,10 @@ TEST_F(BarTest, CloseBoxOfAFloatingBar) {
 
 // ---- The main window's toolbars
 
-class MainToolbars : public TestSupport::TestEnv {
+class MainToolbars : public MainWindowEnv {
  protected:
   void SetUp() override {
-    TestEnv::SetUp();
-    Reset();
-    ErrorReport::Install();
-    Globals::S().ProgramTitle = Globals::EditionTitle(1);
-    Globals::S().SettingsSection = Globals::EditionSection(1);
-    Globals::S().ChartFolder = MakeDir("charts");
-    Globals::S().TideProgramFolder = MakeDir("tideprog");
+    MainWindowEnv::SetUp();
     auto& h = MainWindowLinks::H();
     for (auto* hook : {&h.ShowChartManager, &h.ShowHiResChart, &h.ShowLoResChart, &h.PixelZoomIn,
                        &h.PixelZoomOut, &h.ShowChartNotes, &h.SelectPlan, &h.CentreOnVessel,
@@ -311,29 +305,6 @@ class MainToolbars : public TestSupport::TestEnv {
     h.RunOtherProg = [this](int16_t index) { runs.push_back(index); };
     h.AddLogEntry = [this](int16_t kind) { runs.push_back(100 + kind); };
   }
-  void TearDown() override {
-    Reset();
-    TestEnv::TearDown();
-  }
-  void Reset() {
-    Toolbars::Reset();
-    Console::Reset();
-    ToolTips::Reset();
-    MainWindowLinks::Reset();
-    Chart::Reset();
-    ChartCat::Reset();
-    ChartNotes::Reset();
-    MainWindowServices::Reset();
-    Registry::Reset();
-    Globals::Reset();
-  }
-  void Build(FrmMain& window) {
-    Toolbars::CreateToolbars();
-    window.resize(1000, 700);
-    window.show();
-    QApplication::processEvents();
-    window.ArrangeMainWindow();
-  }
   std::vector<int> calls;  // in the order of the hooks above
   std::vector<int> autoscroll;
   std::vector<int16_t> runs;
@@ -343,7 +314,7 @@ class MainToolbars : public TestSupport::TestEnv {
 
 TEST_F(MainToolbars, LayoutOfBothBars) {
   FrmMain window;
-  Build(window);
+  Start(window);
   cToolbar& view = *Toolbars::ViewToolbar();
   cToolbar& nav = *Toolbars::NavToolbar();
   EXPECT_EQ(Lefts(view),
@@ -377,7 +348,7 @@ TEST_F(MainToolbars, LayoutOfBothBars) {
 TEST_F(MainToolbars, ButtonsAnswerOnlyAfterTheFirstChart) {
   ChartKit::WriteDemo(Globals::S().ChartFolder.string());
   FrmMain window;
-  Build(window);
+  Start(window);
   cToolbar& view = *Toolbars::ViewToolbar();
   QWidget* canvas = Toolbars::PicViewCanvas();
   Click(canvas, CellCentre(view, 2));  // HiRes: disabled
@@ -405,7 +376,7 @@ TEST_F(MainToolbars, ButtonsAnswerOnlyAfterTheFirstChart) {
 TEST_F(MainToolbars, TideButtonTakesOneFolderTest) {
   WriteFile("tideprog/marivex.exe", "");
   FrmMain window;
-  Build(window);
+  Start(window);
   EXPECT_TRUE(Toolbars::NavToolbar()->Buttons()[1].Enabled);
   Click(Toolbars::PicNavCanvas(), CellCentre(*Toolbars::NavToolbar(), 2));
   EXPECT_EQ(runs, (std::vector<int16_t>{0}));
@@ -415,7 +386,7 @@ TEST_F(MainToolbars, TideButtonTakesOneFolderTest) {
 
 TEST_F(MainToolbars, AutoscrollAndPaletteGroups) {
   FrmMain window;
-  Build(window);
+  Start(window);
   Toolbars::EnableToolbarButtons();
   cToolbar& view = *Toolbars::ViewToolbar();
   QWidget* canvas = Toolbars::PicViewCanvas();
@@ -445,8 +416,7 @@ TEST_F(MainToolbars, AutoscrollAndPaletteGroups) {
 
 TEST_F(MainToolbars, ConsoleButtonAndLeftDockedBars) {
   FrmMain window;
-  Console::InitConsole();
-  Build(window);
+  Start(window);
   const int left = window.PicMain()->x();
   EXPECT_EQ(left, Console::GetConsoleWidth());
   Click(Toolbars::PicNavCanvas(), CellCentre(*Toolbars::NavToolbar(), 1));
