@@ -7,6 +7,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 #include <map>
 #include <vector>
@@ -106,6 +109,17 @@ class MouseFilter : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Wheel) {
+      auto* w = qobject_cast<QWidget*>(watched);
+      if (!w || w->property("consolePanel").toInt() != S().clippedPanel ||
+          static_cast<Role>(w->property("consoleRole").toInt()) == Role::Page ||
+          static_cast<Role>(w->property("consoleRole").toInt()) == Role::StatusBar)
+        return false;
+      // One notch moves the rows by one row.
+      const int notches = static_cast<QWheelEvent*>(event)->angleDelta().y() / 120;
+      ScrollClippedPanel(-notches * Px(kRowPitch));
+      return true;
+    }
     if (event->type() != QEvent::MouseMove && event->type() != QEvent::MouseButtonRelease)
       return false;
     auto* w = qobject_cast<QWidget*>(watched);
@@ -424,20 +438,11 @@ void ArrangeConsole(int16_t top) {
   const int scroll = c.hScroll ? c.hScroll->height() : 0;
   const int available = Vb::CInt(outer - pageHeight + scroll);
 
+  s.lastTop = top;
+  std::array<PanelRows, kPanelCount> rows;
   for (int p = 0; p < kPanelCount; ++p) {
-    const PanelRows rows = LayoutPanelRows(p, s.choices);
-    g_heights[static_cast<std::size_t>(p)] = rows.height / kTwipsPerPixel;
-    if (p == NavStatus) continue;
-    for (const auto& [index, place] : rows.genLabels) {
-      QLabel* label = c.gen[static_cast<std::size_t>(index)];
-      if (place.shown) label->move(label->x(), Px(place.top));
-      label->setVisible(place.shown);
-    }
-    for (std::size_t i = 0; i < rows.values.size(); ++i) {
-      QLabel* label = c.values[static_cast<std::size_t>(p)][i];
-      if (rows.values[i].shown) label->move(label->x(), Px(rows.values[i].top));
-      label->setVisible(rows.values[i].shown);
-    }
+    rows[static_cast<std::size_t>(p)] = LayoutPanelRows(p, s.choices);
+    g_heights[static_cast<std::size_t>(p)] = rows[static_cast<std::size_t>(p)].height / kTwipsPerPixel;
   }
   AssignConsolePages();
   Pages pages;
@@ -445,9 +450,33 @@ void ArrangeConsole(int16_t top) {
   pages.currentPage = s.CurrentPage;
   pages.lastPage = s.LastPage;
   const auto places = PlacePanels(g_heights, pages, framesTop, available);
+
+  int16_t clipped = -1;
   for (int p = 0; p < kPanelCount; ++p) {
     QGroupBox* frame = c.frames[static_cast<std::size_t>(p)];
     const auto& place = places[static_cast<std::size_t>(p)];
+    int offset = 0;
+    if (place && place->clipped) {
+      // The rows of a panel taller than the chart area scroll with the wheel.
+      const int overflow =
+          std::max<int>(0, Vb::CInt(g_heights[static_cast<std::size_t>(p)] - place->height));
+      if (s.clippedPanel != p) s.scrollOffset = 0;
+      s.scrollOffset = std::clamp(s.scrollOffset, 0, overflow);
+      offset = s.scrollOffset;
+      clipped = static_cast<int16_t>(p);
+    }
+    if (p != NavStatus) {
+      const PanelRows& r = rows[static_cast<std::size_t>(p)];
+      auto apply = [offset](QLabel* label, const LabelPlace& at) {
+        const int y = Px(at.top) - offset;
+        const bool shown = at.shown && (offset == 0 || y >= Px(kFirstRowTop));
+        if (shown) label->move(label->x(), y);
+        label->setVisible(shown);
+      };
+      for (const auto& [index, at] : r.genLabels) apply(c.gen[static_cast<std::size_t>(index)], at);
+      for (std::size_t i = 0; i < r.values.size(); ++i)
+        apply(c.values[static_cast<std::size_t>(p)][i], r.values[i]);
+    }
     if (!place) {
       frame->hide();
       continue;
@@ -455,6 +484,15 @@ void ArrangeConsole(int16_t top) {
     frame->setGeometry(1, place->top, frame->width(), Vb::CInt(place->height));
     frame->show();
   }
+  s.clippedPanel = clipped;
+  if (clipped < 0) s.scrollOffset = 0;
+}
+
+void ScrollClippedPanel(int pixels) {
+  State& s = S();
+  if (s.clippedPanel < 0) return;
+  s.scrollOffset += pixels;
+  ArrangeConsole(s.lastTop);
 }
 
 }  // namespace Console

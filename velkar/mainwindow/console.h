@@ -29,6 +29,11 @@ struct State {
   std::array<int16_t, kPanelCount> FramePage{};
   Choices choices;
   bool menuChecked = true;  // View > "&Console"
+  // The panel shown clipped on the current page (-1 none) and how far the
+  // mouse wheel has scrolled its rows up, in pixels.
+  int16_t clippedPanel = -1;
+  int scrollOffset = 0;
+  int16_t lastTop = 2;  // the top of the last layout
 };
 State& S();
 void Reset();
@@ -53,5 +58,8 @@ void ShowNextConsolePage();
 int16_t GetConsoleWidth();
 void ArrangeConsole(int16_t top);
 void AssignConsolePages();
+// Scrolls the rows of the panel shown clipped (the mouse wheel over it):
+// positive pixels move them up; kept between its first and last row.
+void ScrollClippedPanel(int pixels);
 
 }  // namespace Console

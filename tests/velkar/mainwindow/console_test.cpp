@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <filesystem>
 
@@ -73,8 +74,8 @@ TEST_F(ConsoleTest, ChoicesAndVisibilityFromTheSettings) {
 
 TEST_F(ConsoleTest, PagesOfASmallWindowAndThePageButton) {
   FrmMain window;
-  Start(window, 800, 600);
-  // Chart picture 600 - 20 - 16 - 36 pixels high in the offscreen window.
+  Start(window, 800, 500);
+  // Chart picture 500 - 20 - 16 - 36 pixels high: the AIS panel does not fit.
   const int inner = window.PicMain()->height();
   ASSERT_GT(inner, 300);
   EXPECT_TRUE(Console::ComPage()->isEnabled());
@@ -103,6 +104,28 @@ TEST_F(ConsoleTest, PagesOfASmallWindowAndThePageButton) {
     EXPECT_GT(shown, 0) << "page " << expected;
   }
   EXPECT_TRUE(aisShown);
+
+  // On the AIS page the wheel scrolls the clipped panel's rows up to its last.
+  while (Console::S().CurrentPage != Console::S().FramePage[8]) Console::ShowNextConsolePage();
+  QGroupBox* ais = Console::FrameConsole(8);
+  QLabel* eta = Console::GenLabel(71);
+  ASSERT_EQ(Console::S().clippedPanel, 8);
+  EXPECT_GT(eta->y() + eta->height(), ais->height());
+  for (int i = 0; i < 40; ++i) {
+    QWheelEvent wheel(QPointF(20, 40), ais->mapToGlobal(QPointF(20, 40)), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(ais, &wheel);
+  }
+  EXPECT_FALSE(eta->isHidden());
+  EXPECT_LE(eta->y() + eta->height(), ais->height() + 17);
+  EXPECT_TRUE(Console::GenLabel(51)->isHidden());  // scrolled above the first row
+  EXPECT_TRUE(window.grab().save(QString::fromStdString(
+      (std::filesystem::path(TEST_BINARY_DIR) / "frm_main_console_ais_scrolled.png").string())));
+  QWheelEvent back(QPointF(20, 40), ais->mapToGlobal(QPointF(20, 40)), QPoint(), QPoint(0, 120 * 60),
+                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(ais, &back);
+  EXPECT_EQ(Console::S().scrollOffset, 0);
+  EXPECT_EQ(Console::GenLabel(51)->y(), 24);
   EXPECT_TRUE(window.PicMain()->hasFocus() || !window.isActiveWindow());
 
   // A tall window: two pages, and the console returns to the new last page.
