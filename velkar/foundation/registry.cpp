@@ -132,6 +132,9 @@ std::vector<SettingEntry> BuildTable() {
       {136, "ConsoleARPAName"}, {137, "ConsoleARPAPosition"}, {138, "ConsoleARPARange"},
       {139, "ConsoleARPABearing"}, {143, "ConsoleDDEName"}, {144, "ConsoleDDEPosition"},
       {145, "ConsoleDDESpeed"}, {146, "ConsoleDDECourse"},
+      // The ARPA course, speed and heading rows and the AIS rate of turn.
+      {147, "ConsoleARPACourse"}, {148, "ConsoleARPASpeed"}, {149, "ConsoleARPAHeading"},
+      {151, "ConsoleAISRot"},
   };
   for (const auto& c : console) t.push_back({c.index, c.key, "True", F::BoolTrue, true});
   std::sort(t.begin(), t.end(),

@@ -69,6 +69,7 @@ enum : SettingIndex {
   ConsoleARPAPosition = 137, ConsoleARPARange = 138, ConsoleARPABearing = 139,
   AutoStartupGPS = 140, AutoStartupChart = 141, ForceWGS84Datum = 142, ConsoleDDEName = 143,
   ConsoleDDEPosition = 144, ConsoleDDESpeed = 145, ConsoleDDECourse = 146,
+  ConsoleARPACourse = 147, ConsoleARPASpeed = 148, ConsoleARPAHeading = 149, ConsoleAISRot = 151,
   FullSYSMOptions = 150, VesselPredictor = 160, VesselPredictorTime = 161,
   VesselTrackMode = 162, VesselTrackTimeMode = 163, VesselTrackTimeInterval = 164,
   VesselTrackCourseMode = 165, VesselTrackCourseChange = 166, VesselTrackDistanceMode = 167,

@@ -20,12 +20,18 @@
 #include "velkar/chartdisplay/display_services.h"
 #include "velkar/foundation/ui/common.h"
 #include "velkar/foundation/ui/picture_box.h"
+#include "velkar/mainwindow/console.h"
+#include "velkar/mainwindow/main_window_links.h"
+#include "velkar/mainwindow/tool_tip.h"
+#include "velkar/mainwindow/toolbars.h"
 
 namespace {
 
 constexpr int kScrollBarThickness = 16;
 constexpr int kStatusBarHeight = 20;
 constexpr int kChartTop = 2;
+constexpr int kToolbarBand = 36;  // above or below the chart per docked edge
+constexpr int kToolbarSide = 34;  // beside it
 
 QString ToQt(const std::string& text) { return Platform::Text::FromCp1252(text); }
 
@@ -68,11 +74,23 @@ FrmMain::FrmMain(QWidget* parent) : QMainWindow(parent) {
   m_warningPanels[0]->setText("WARNINGS");
   m_warnings->hide();
 
+  // The tooltip box, the console and the toolbars' canvases.
+  m_picToolTip = new Common::PictureBox(m_area);
+  m_picToolTip->setObjectName("PicToolTip");
+  m_picToolTip->setFocusPolicy(Qt::NoFocus);
+  ToolTips::Attach(m_picToolTip, m_infoLine);
+  Console::CreateControls(m_area, m_picMain, m_hScroll, m_infoLine);
+  Toolbars::CreateControls(m_area, m_picMain);
+
   InstallHooks();
   Common::SetMainWindow(this);
 }
 
 FrmMain::~FrmMain() {
+  Toolbars::DestroyControls();
+  Console::DestroyControls();
+  ToolTips::Detach();
+  MainWindowLinks::H().ArrangeMainWindow = nullptr;
   RemoveHooks();
   if (Common::MainWindow() == this) Common::SetMainWindow(nullptr);
 }
@@ -95,6 +113,8 @@ void FrmMain::InstallHooks() {
     top = y();
   };
   InstallChartViewHooks();
+  h.EnableToolbarButtons = [] { Toolbars::EnableToolbarButtons(); };
+  MainWindowLinks::H().ArrangeMainWindow = [this] { ArrangeMainWindow(); };
 }
 
 void FrmMain::InstallChartViewHooks() {
@@ -149,23 +169,30 @@ bool FrmMain::IsWarningPanelShown(int panel) const {
   return !m_warningPanels[static_cast<std::size_t>(panel - 1)]->isHidden();
 }
 
-int FrmMain::GetConsoleWidth() const { return m_console->isHidden() ? 0 : m_console->width() + 8; }
+int FrmMain::GetConsoleWidth() const { return Console::GetConsoleWidth(); }
 
 void FrmMain::ArrangeMainWindow() {
   if (isMinimized()) return;
   const int innerWidth = m_area->width();
   const int innerHeight = m_area->height();
+  Toolbars::DockedToolbarEdges edges;
+  Toolbars::GetDockedToolbarEdges(edges);
   const int c = GetConsoleWidth();
-  const int top = kChartTop;
+  // A band for each edge a toolbar is docked at.
+  const int top = edges.Top ? kToolbarBand : kChartTop;
   int h = innerHeight - kStatusBarHeight - kScrollBarThickness;
-  const int w = innerWidth - c - kScrollBarThickness;
+  int w = innerWidth - c - kScrollBarThickness;
+  if (edges.Top) h -= kToolbarBand;
+  if (edges.Bottom) h -= kToolbarBand;
+  if (edges.Left) w -= kToolbarSide;
+  if (edges.Right) w -= kToolbarSide;
   if (m_warningCount != 0)
     h -= kStatusBarHeight;
   else
     m_warnings->hide();
   const int width = std::max(0, w);
   const int height = std::max(0, h);
-  const int left = c;
+  const int left = c + (edges.Left ? kToolbarSide : 0);
   m_vScroll->setGeometry(left + width, top, kScrollBarThickness, height);
   m_hScroll->setGeometry(left, top + height, width, kScrollBarThickness);
   m_infoLine->setGeometry(0, innerHeight - kStatusBarHeight, innerWidth, kStatusBarHeight);
@@ -175,6 +202,8 @@ void FrmMain::ArrangeMainWindow() {
   }
   m_picMain->setGeometry(left, top, width, height);
   if (!m_console->isHidden()) m_console->setGeometry(0, top, c - 8, height + kScrollBarThickness);
+  Console::ArrangeConsole(static_cast<int16_t>(top));
+  Toolbars::ArrangeToolbars();
   update();
 }
 

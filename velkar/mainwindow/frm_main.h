@@ -34,6 +34,7 @@ class FrmMain : public QMainWindow {
   QFrame* FrameConsole() const { return m_console; }
   QStatusBar* InfoLine() const { return m_infoLine; }
   QStatusBar* SBarWarnings() const { return m_warnings; }
+  Common::PictureBox* PicToolTip() const { return m_picToolTip; }
   // Panel texts, 1-based as the status bars number them.
   std::string InfoLinePanel(int panel) const;
   std::string WarningPanel(int panel) const;  // panel 1 reads "WARNINGS"
@@ -73,6 +74,7 @@ class FrmMain : public QMainWindow {
   QFrame* m_console;
   QStatusBar* m_infoLine;
   QStatusBar* m_warnings;
+  Common::PictureBox* m_picToolTip;
   std::array<QLabel*, 5> m_infoPanels{};
   std::array<QLabel*, 4> m_warningPanels{};
   int m_warningCount = 0;

@@ -23,7 +23,7 @@ class FoundationSettings : public FoundationEnv {
 
 TEST_F(FoundationSettings, TableHasEveryKeyOnce) {
   const auto& t = SettingTable();
-  EXPECT_EQ(t.size(), 134u);
+  EXPECT_EQ(t.size(), 138u);
   std::map<std::string, int> keys;
   for (const SettingEntry& e : t) {
     EXPECT_EQ(++keys[e.key], 1) << "duplicate key " << e.key;
