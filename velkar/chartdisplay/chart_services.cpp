@@ -61,6 +61,11 @@ void EnableToolbarButtons() {
   if (H().EnableToolbarButtons) H().EnableToolbarButtons();
 }
 
+void FeatureSwitches(bool& arpa, bool& ais, bool& tracking, bool& dde) {
+  arpa = ais = tracking = dde = false;
+  if (H().FeatureSwitches) H().FeatureSwitches(arpa, ais, tracking, dde);
+}
+
 }  // namespace MainWindowServices
 
 namespace VesselServices {
@@ -106,3 +111,22 @@ std::string GetPubDateText() {
 }
 
 }  // namespace ChartLibraryServices
+
+namespace ChartViewServices {
+
+Hooks& H() {
+  static Hooks hooks;
+  return hooks;
+}
+
+void Reset() { H() = Hooks{}; }
+
+void PlaceWGS84Position(PositionRecord& record) {
+  if (H().PlaceWGS84Position) H().PlaceWGS84Position(record);
+}
+
+void ShowHiResAtPosition(const PositionRecord& record) {
+  if (H().ShowHiResAtPosition) H().ShowHiResAtPosition(record);
+}
+
+}  // namespace ChartViewServices
