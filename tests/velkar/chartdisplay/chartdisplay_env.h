@@ -39,6 +39,7 @@ class ChartDisplayEnv : public TestSupport::TestEnv {
     ChartNotes::Reset();
     MainWindowServices::Reset();
     ChartLibraryServices::Reset();
+    ChartViewServices::Reset();
     Registry::Reset();
     Globals::Reset();
   }
