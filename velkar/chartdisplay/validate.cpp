@@ -51,7 +51,7 @@ FrmValidate::FrmValidate(QWidget* parent) : DialogForm(parent) {
   setWindowTitle(QStringLiteral("Chart Validation"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
-  SetFormSize(7440, 5280);
+  SetFormSize(7440, 4680);
 
   m_picture = new Common::PictureBox(this);
   m_picture->setObjectName(QStringLiteral("PicValidate"));
