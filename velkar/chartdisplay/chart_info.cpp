@@ -34,10 +34,12 @@ void Inform(const std::string& text, const std::string& title) {
 QLabel* AddLabel(QWidget* page, const char* name, int top, const char* caption) {
   auto* heading = new QLabel(QString::fromLatin1(caption), page);
   heading->setGeometry(Common::DialogForm::Twips(120, top, 2160, 285));
+  heading->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   auto* label = new QLabel(page);
   label->setObjectName(QString::fromLatin1(name));
   label->setGeometry(Common::DialogForm::Twips(2340, top, 4500, 285));
   label->setWordWrap(true);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   return label;
 }
 

@@ -86,6 +86,9 @@ FrmZoomToChart::FrmZoomToChart(QWidget* parent) : DialogForm(parent) {
   m_scroll->setMinimum(1);
   m_scroll->setPageStep(3);
   m_picture->installEventFilter(this);
+  connect(m_scroll, &QScrollBar::valueChanged, this, [this] {
+    if (isVisible()) m_picture->setFocus();
+  });
   S().form = this;
 
   connect(m_combo, qOverload<int>(&QComboBox::activated), this,
