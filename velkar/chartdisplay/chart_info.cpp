@@ -7,6 +7,7 @@
 
 #include "platform/clock.h"
 #include "platform/prompter.h"
+#include "platform/text.h"
 #include "platform/vbnum.h"
 #include "velkar/chartdisplay/chart.h"
 #include "velkar/chartdisplay/chart_cat.h"
@@ -181,7 +182,7 @@ void ShowChartInfo() {
   FrmChartInfo form;
   S().form = &form;
   auto set = [&form](const char* name, const std::string& text) {
-    form.Label(name)->setText(QString::fromLatin1(text.c_str()));
+    form.Label(name)->setText(Platform::Text::FromCp1252(text));
   };
   set("LabTitle", ChartFields::Trim(p.title));
   set("LabScale", "1:" + Vb::Format(Vb::Val(Chart::GetCurrentPlanScale()), "#########"));

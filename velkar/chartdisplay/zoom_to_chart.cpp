@@ -10,6 +10,7 @@
 #include "oravel/binding/oravel_binding.h"
 #include "platform/errors.h"
 #include "platform/prompter.h"
+#include "platform/text.h"
 #include "platform/vbnum.h"
 #include "velkar/chartdisplay/chart.h"
 #include "velkar/chartdisplay/chart_cat.h"
@@ -111,7 +112,7 @@ void FrmZoomToChart::Unload() {
   if (m_unloaded) return;
   m_unloaded = true;
   Platform::ErrorTail("FrmZoomToChart_Unload", [this] {
-    Registry::WriteSetting(Registry::Setting::ChartManList, m_combo->currentText().toStdString());
+    Registry::WriteSetting(Registry::Setting::ChartManList, Platform::Text::ToCp1252(m_combo->currentText()));
   });
 }
 
@@ -174,7 +175,7 @@ void FillZoomToChartFilter() {
   combo->clear();
   combo->addItem(QString::fromLatin1(Registry::InstalledChartsCaption), QVariant(int(InstalledFilter)));
   combo->addItem(QString::fromLatin1(WholeCatalogueCaption), QVariant(int(WholeCatalogueFilter)));
-  combo->setCurrentIndex(combo->findText(QString::fromStdString(Registry::ReadSetting(Registry::Setting::ChartManList)),
+  combo->setCurrentIndex(combo->findText(Platform::Text::FromCp1252(Registry::ReadSetting(Registry::Setting::ChartManList)),
                                          Qt::MatchFixedString | Qt::MatchCaseSensitive));
 }
 
