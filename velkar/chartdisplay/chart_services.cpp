@@ -1,5 +1,9 @@
 #include "velkar/chartdisplay/chart_services.h"
 
+#include "velkar/chartdisplay/chart_view.h"
+#include "velkar/chartdisplay/display.h"
+#include "velkar/chartdisplay/display_services.h"
+
 namespace MainWindowServices {
 
 Hooks& H() {
@@ -61,6 +65,17 @@ void EnableToolbarButtons() {
   if (H().EnableToolbarButtons) H().EnableToolbarButtons();
 }
 
+void FeatureSwitches(bool& arpa, bool& ais, bool& tracking, bool& dde) {
+  if (H().FeatureSwitches) {
+    arpa = ais = tracking = dde = false;
+    H().FeatureSwitches(arpa, ais, tracking, dde);
+    return;
+  }
+  // Without a hook of its own, the switches the chart view draws by.
+  const ChartViewServices::FeatureSwitches on = ChartViewServices::GetFeatureSwitches();
+  arpa = on.arpa, ais = on.ais, tracking = on.tracking, dde = on.dde;
+}
+
 }  // namespace MainWindowServices
 
 namespace VesselServices {
@@ -106,3 +121,30 @@ std::string GetPubDateText() {
 }
 
 }  // namespace ChartLibraryServices
+
+namespace PositionServices {
+
+Hooks& H() {
+  static Hooks hooks;
+  return hooks;
+}
+
+void Reset() { H() = Hooks{}; }
+
+void PlaceWGS84Position(PositionRecord& record) {
+  if (H().PlaceWGS84Position) {
+    H().PlaceWGS84Position(record);
+  } else {
+    ChartDisplay::PlaceWGS84Position(record);
+  }
+}
+
+void ShowHiResAtPosition(const PositionRecord& record) {
+  if (H().ShowHiResAtPosition) {
+    H().ShowHiResAtPosition(record);
+  } else {
+    Chart::ShowHiResAtPosition(record);
+  }
+}
+
+}  // namespace PositionServices

@@ -37,6 +37,8 @@ struct Hooks {
   std::function<void()> ReprojectAllObjects;
   // Enables the toolbar buttons that need a chart.
   std::function<void()> EnableToolbarButtons;
+  // The sources switched on at start-up: ARPA, AIS, vessel tracking, DDE feed.
+  std::function<void(bool& arpa, bool& ais, bool& tracking, bool& dde)> FeatureSwitches;
 };
 Hooks& H();
 void Reset();
@@ -54,6 +56,7 @@ void SetScrollValues(int horizontal, int vertical);
 void ReloadChart(int32_t x, int32_t y);
 void ReprojectAllObjects();
 void EnableToolbarButtons();
+void FeatureSwitches(bool& arpa, bool& ais, bool& tracking, bool& dde);  // all off without a hook
 
 }  // namespace MainWindowServices
 
@@ -99,3 +102,23 @@ std::string GetCorrectionState(const std::string& number);  // ""
 std::string GetPubDateText();                              // "Not available"
 
 }  // namespace ChartLibraryServices
+
+// The chart view: placing positions on the open chart's plans and showing the
+// full-resolution chart at a position.
+namespace PositionServices {
+
+struct Hooks {
+  // Fills the record's chart-datum pair and its per-plan flags and pixels
+  // for the open chart from its WGS84 pair.
+  std::function<void(PositionRecord& record)> PlaceWGS84Position;
+  // Shows the full-resolution chart centred on the record in the highest
+  // plan that holds it.
+  std::function<void(const PositionRecord& record)> ShowHiResAtPosition;
+};
+Hooks& H();
+void Reset();
+
+void PlaceWGS84Position(PositionRecord& record);  // the chart view's own without a hook
+void ShowHiResAtPosition(const PositionRecord& record);
+
+}  // namespace PositionServices

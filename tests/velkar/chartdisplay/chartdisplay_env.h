@@ -14,6 +14,7 @@
 #include "velkar/chartdisplay/chart_cat.h"
 #include "velkar/chartdisplay/chart_notes.h"
 #include "velkar/chartdisplay/chart_services.h"
+#include "velkar/chartdisplay/display_services.h"
 #include "velkar/chartdisplay/fixed_fields.h"
 #include "velkar/foundation/error_report.h"
 #include "velkar/foundation/globals.h"
@@ -39,6 +40,8 @@ class ChartDisplayEnv : public TestSupport::TestEnv {
     ChartNotes::Reset();
     MainWindowServices::Reset();
     ChartLibraryServices::Reset();
+    PositionServices::Reset();
+    ChartViewServices::Reset();
     Registry::Reset();
     Globals::Reset();
   }
