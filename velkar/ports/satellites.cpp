@@ -64,11 +64,16 @@ void ParseGSV(std::string_view sentence) {
     size_t entry = static_cast<size_t>(base + k - 1);
     if (table->sats.size() <= entry) table->sats.resize(entry + 1);
     SatInfoRecord& r = table->sats[entry];
-    if (auto v = Num(field(4 * k))) r.PRN = Sentence::Whole(*v);
-    if (auto v = Num(field(4 * k + 1))) r.Elevation = Sentence::Whole(*v);
-    if (auto v = Num(field(4 * k + 2))) r.Azimuth = Sentence::Whole(*v);
-    if (auto v = Num(field(4 * k + 3))) r.SNR = Sentence::Whole(*v);
-    r.Written = true;
+    SatInfoRecord next = r;
+    if (auto v = Num(field(4 * k))) next.PRN = Sentence::Whole(*v);
+    // An empty field keeps what this satellite last sent, never what another
+    // satellite left in the same place of the table.
+    if (!r.Written || next.PRN != r.PRN) next = SatInfoRecord{next.PRN, 0, 0, 0, false};
+    if (auto v = Num(field(4 * k + 1))) next.Elevation = Sentence::Whole(*v);
+    if (auto v = Num(field(4 * k + 2))) next.Azimuth = Sentence::Whole(*v);
+    if (auto v = Num(field(4 * k + 3))) next.SNR = Sentence::Whole(*v);
+    next.Written = true;
+    r = next;
   }
 }
 

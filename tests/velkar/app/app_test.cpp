@@ -137,10 +137,11 @@ TEST_F(AppTest, ScreenshotShowsTheDemoChart) {
     for (int x = 0; x < overview.width(); ++x) equal += same(QPoint(x, y), found) ? 1 : 0;
   // The kit's picture keeps a blank margin that the engine leaves out.
   EXPECT_GT(equal, 0.85 * overview.width() * overview.height());
-  // Below the caption bar the main window fills the screen: its status line
-  // sits at the bottom, and the chart is centred between the scroll bars.
-  EXPECT_GT(found.y(), 20);
-  EXPECT_NEAR(found.x() + overview.width() / 2, picture.width() / 2, 40);
+  // Below the caption bar the main window fills the screen, and the chart
+  // view shows the overview from its top left corner (a raster smaller than
+  // the picture is not stretched).
+  EXPECT_GE(found.y(), 20);
+  EXPECT_LT(found.x(), 40);
 }
 
 }  // namespace

@@ -217,6 +217,13 @@ TEST_F(PortsTest, GsvKeepsOneTablePerTalkerSizedForTheCountsSent) {
   // short last message are never a satellite number.
   Satellites::ParseGSV(Nmea("$", "GPGSV,3,2,11,14,25,170,00,16,57,208,,18,67,296,40,19,40,246,00"));
   EXPECT_EQ(Satellites::InView(*Satellites::Table("GP"))[5].SNR, 39);
+  // Another satellite in that place of the table takes none of the old one's.
+  Satellites::ParseGSV(Nmea("$", "GPGSV,3,2,11,14,25,170,00,31,,,,18,67,296,40,19,40,246,00"));
+  const auto moved = Satellites::InView(*Satellites::Table("GP"))[5];
+  EXPECT_EQ(moved.PRN, 31);
+  EXPECT_EQ(moved.SNR, 0);
+  EXPECT_EQ(moved.Elevation, 0);
+  EXPECT_EQ(moved.Azimuth, 0);
   Satellites::Reset();
   Satellites::ParseGSV("$GPGSV,1,1,01,22,42,067,42*45\r\n");
   ASSERT_EQ(Satellites::Table("GP")->sats.size(), 1u);
