@@ -51,10 +51,12 @@ struct TileRect {
   int16_t heightTiles = 0;
 };
 
-// The window on the zoomed chart, in display pixels.
+// The window on the zoomed chart, in display pixels. The origin is the
+// centre the caller gave less half the client size, which can lie beyond
+// the 32-bit range.
 struct ChartView {
-  int32_t originX = 0;
-  int32_t originY = 0;
+  int64_t originX = 0;
+  int64_t originY = 0;
   int32_t clientWidth = 0;
   int32_t clientHeight = 0;
 };

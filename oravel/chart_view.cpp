@@ -362,8 +362,8 @@ void DrawChartView(ChartObject& chart, OravelDc* dc, int32_t centreX, int32_t ce
                    int stretchMode) {
   if (!chart.HasRaster() || chart.m_pixelSize <= 0) return;
   ChartView& view = chart.m_view;
-  view.originX = centreX - view.clientWidth / 2;
-  view.originY = centreY - view.clientHeight / 2;
+  view.originX = int64_t{centreX} - view.clientWidth / 2;
+  view.originY = int64_t{centreY} - view.clientHeight / 2;
 
   ViewTarget target;
   if (!target.Begin(dc)) {
@@ -376,8 +376,10 @@ void DrawChartView(ChartObject& chart, OravelDc* dc, int32_t centreX, int32_t ce
   const int64_t rasterH = chart.m_raster.height();
   int64_t sw = int64_t{view.clientWidth} * 128 / s;
   int64_t sh = int64_t{view.clientHeight} * 128 / s;
-  int64_t sx = int64_t{view.originX} * 128 / s;
-  int64_t top = int64_t{view.originY} * 128 / s;
+  // A source wholly left of or above the raster shows nothing of it wherever
+  // it lies: it is held next to the raster, so that it fits the stretch.
+  const int64_t sx = std::clamp<int64_t>(view.originX * 128 / s, -sw, chart.m_chartWidth);
+  const int64_t top = std::clamp<int64_t>(view.originY * 128 / s, -sh, rasterH);
   int64_t sy = rasterH - top - sh;
   int64_t dw = view.clientWidth;
   int64_t dh = view.clientHeight;

@@ -113,8 +113,9 @@ bool ReadPaletteData(std::string_view data, int headerLineLength, ChartObject& c
   // longer (see HeaderLineLength).
   const size_t given = headerLineLength > 0 ? static_cast<size_t>(headerLineLength) : 0;
   size_t header = ChartFormats::HeaderLineLength(data, given);
-  if (data.size() < header) return true;  // no header line: nothing to read
+  if (data.size() < header) return Fail(error, "palette file shorter than its header line");
   size_t at = header;
+  bool colours = false, lowTable = false, fullTable = false;
   while (at + kPaletteRecordHeader <= data.size()) {
     int kind = U8(data, at);
     int subKind = U8(data, at + 1);
@@ -136,12 +137,20 @@ bool ReadPaletteData(std::string_view data, int headerLineLength, ChartObject& c
     std::string_view body = data.substr(at + kPaletteRecordHeader, bodyLength);
     if (kind == 0) {
       if (!BuildChartPalette(subKind, count, body, chart, error)) return false;
+      colours = colours || (subKind >= 1 && subKind <= 3);
     } else if (subKind == 1 || subKind == 2) {
       TileDecodeTable& table = subKind == 1 ? chart.m_lowDecode : chart.m_fullDecode;
       if (!BuildDecodeTable(body, table, error)) return false;
+      (subKind == 1 ? lowTable : fullTable) = table[0].type != 0;
     }
     at += static_cast<size_t>(length);
   }
+  // A file read from the wrong place (a header line of another length) finds
+  // no records of ours: the chart could only be drawn blank, or through the
+  // tables an earlier chart left behind. Each raster needs its table.
+  if (!colours) return Fail(error, "palette file: no colour palette");
+  if (!lowTable) return Fail(error, "palette file: no low-resolution decoding table");
+  if (!fullTable) return Fail(error, "palette file: no full-resolution decoding table");
   return true;
 }
 

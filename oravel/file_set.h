@@ -28,10 +28,12 @@ std::filesystem::path ChartFilePath(const std::string& cp1252Path);
 std::string ChartSetFileName(const std::string& headerPath, std::string_view suffix);
 
 // Reads the records of a palette file (header line included) into `chart`'s
-// palettes and decoding tables. A missing header line or a record cut short
-// by the end of the data ends the reading; a record whose length is below 8,
-// whose body exceeds 2,047 bytes, or whose entries run past its body makes
-// the data malformed: false, and `chart` keeps what earlier records gave.
+// palettes and decoding tables. A record cut short by the end of the data
+// ends the reading; a record whose length is below 8, whose body exceeds
+// 2,047 bytes, or whose entries run past its body makes the data malformed:
+// false, and `chart` keeps what earlier records gave. Data shorter than the
+// header line, or that give no colour palette or not both decoding tables
+// (each with a code in it), are refused too (false).
 bool ReadPaletteData(std::string_view data, int headerLineLength, ChartObject& chart,
                      std::string* error = nullptr);
 

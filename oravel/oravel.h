@@ -161,19 +161,21 @@ ORAVEL_API int16_t EndPrinting(void);
 
 /* Vessel and target symbols. */
 ORAVEL_API void ReadBoatOutline(const char* folder, const char* name);
-ORAVEL_API void DrawBoat(OravelDc* dc, const OravelDisplayPoint* point, float heading,
-                         int16_t plan, float scale);
-ORAVEL_API void DrawTarget(OravelDc* dc, const OravelDisplayPoint* point, float heading,
-                           int32_t colour);
-ORAVEL_API void DrawAisTarget(OravelDc* dc, const OravelDisplayPoint* point, float heading,
-                              int16_t toBow, int16_t toStern, int16_t toPort,
-                              int16_t toStarboard, int32_t colour, int16_t plan, float scale);
-ORAVEL_API void DrawCircle(OravelDc* dc, const OravelDisplayPoint* point, int32_t colour);
-ORAVEL_API void DrawSquare(OravelDc* dc, const OravelDisplayPoint* point, int32_t colour);
-ORAVEL_API void PrintChartBoat(int32_t x, int32_t y, float heading, int16_t plan, float scale,
-                               int32_t colour, int32_t halfWidth, int32_t halfHeight);
-ORAVEL_API void PrintChartTarget(int32_t x, int32_t y, float heading, int32_t colour,
-                                 int32_t halfWidth, int32_t halfHeight);
+/* The screen symbols give 1 when drawn (the DC's state restored), 0 without a
+   DC to draw on; the printed ones give the result of their last line print. */
+ORAVEL_API int32_t DrawBoat(OravelDc* dc, const OravelDisplayPoint* point, float heading,
+                            int16_t plan, float scale);
+ORAVEL_API int32_t DrawTarget(OravelDc* dc, const OravelDisplayPoint* point, float heading,
+                              int32_t colour);
+ORAVEL_API int32_t DrawAisTarget(OravelDc* dc, const OravelDisplayPoint* point, float heading,
+                                 int16_t toBow, int16_t toStern, int16_t toPort,
+                                 int16_t toStarboard, int32_t colour, int16_t plan, float scale);
+ORAVEL_API int32_t DrawCircle(OravelDc* dc, const OravelDisplayPoint* point, int32_t colour);
+ORAVEL_API int32_t DrawSquare(OravelDc* dc, const OravelDisplayPoint* point, int32_t colour);
+ORAVEL_API int32_t PrintChartBoat(int32_t x, int32_t y, float heading, int16_t plan, float scale,
+                                  int32_t colour, int32_t halfWidth, int32_t halfHeight);
+ORAVEL_API int32_t PrintChartTarget(int32_t x, int32_t y, float heading, int32_t colour,
+                                    int32_t halfWidth, int32_t halfHeight);
 
 #ifdef __cplusplus
 } /* extern "C" */

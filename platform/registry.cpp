@@ -4,7 +4,9 @@
 //   Name=text as written                  a string (UTF-8 in the file)
 //   Count=dword:0000002a                  a 32-bit value, 8 hex digits
 //   Blob=hex:01,ff,20                     binary bytes
-//   Odd=str:\x20leading blank\x0a         a string that would not survive plainly
+//   Padded="4000    "                     a string with edge blanks, enclosing
+//                                         quotes or a typed value's look
+//   Odd=str:line one\x0aline two          a string with control characters
 //
 // Strings are written as they are whenever they can be, because other
 // programs (and people) read these files with ordinary INI readers. Keys keep
@@ -12,16 +14,13 @@
 // The registry's unnamed default value is the key "@".
 #include "platform/registry.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <QString>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
 #include "platform/errors.h"
+#include "platform/folder_lock.h"
 #include "platform/folders.h"
 #include "platform/fs.h"
 #include "platform/text.h"
@@ -77,23 +76,31 @@ struct Value {
   uint32_t dword = 0;
 };
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+using Platform::Text::HexDigit;
 
+// Control characters cannot stand in a line of the file.
 bool NeedsEscape(std::string_view utf8) {
-  if (utf8.empty()) return false;
-  if (utf8.front() == ' ' || utf8.front() == '\t' || utf8.back() == ' ' || utf8.back() == '\t')
-    return true;
   for (char c : utf8) {
     const auto u = static_cast<unsigned char>(c);
     if (u < 0x20 || u == 0x7f) return true;
   }
-  return StartsWithNoCase(utf8, kDwordTag) || StartsWithNoCase(utf8, kHexTag) ||
-         StartsWithNoCase(utf8, kStrTag);
+  return false;
+}
+
+bool Quoted(std::string_view raw, char quote) {
+  return raw.size() >= 2 && raw.front() == quote && raw.back() == quote;
+}
+
+// Texts that an INI reader would not give back as written: edge blanks (which
+// readers trim), a pair of enclosing quotes (which readers drop) and texts
+// that look like a typed value. They are written in double quotes, which
+// INI readers (this one too) take off again.
+bool NeedsQuotes(std::string_view utf8) {
+  if (utf8.empty()) return false;
+  if (utf8.front() == ' ' || utf8.front() == '\t' || utf8.back() == ' ' || utf8.back() == '\t')
+    return true;
+  return Quoted(utf8, '"') || Quoted(utf8, '\'') || StartsWithNoCase(utf8, kDwordTag) ||
+         StartsWithNoCase(utf8, kHexTag) || StartsWithNoCase(utf8, kStrTag);
 }
 
 std::string Escape(std::string_view utf8) {
@@ -153,7 +160,8 @@ std::string Encode(const Value& v) {
     case Kind::String:
     default: {
       const std::string utf8 = Text::Cp1252ToUtf8(v.bytes);
-      return NeedsEscape(utf8) ? Escape(utf8) : utf8;
+      if (NeedsEscape(utf8)) return Escape(utf8);
+      return NeedsQuotes(utf8) ? '"' + utf8 + '"' : utf8;
     }
   }
 }
@@ -162,6 +170,10 @@ std::string Encode(const Value& v) {
 // hand-edited file never loses a value.
 Value Decode(const std::string& raw) {
   Value v;
+  if (Quoted(raw, '"')) {
+    v.bytes = Text::Utf8ToCp1252(raw.substr(1, raw.size() - 2));
+    return v;
+  }
   if (raw.rfind(kDwordTag, 0) == 0) {
     const std::string digits = raw.substr(std::string_view(kDwordTag).size());
     if (!digits.empty() && digits.size() <= 8 &&
@@ -213,10 +225,15 @@ struct IniFile {
   fs::path path;
   std::vector<std::string> lines;
 
+  // "[Name]", blanks around it and a comment after it allowed ("[Name] ; mine").
   static bool IsHeader(const std::string& line, std::string* name) {
     const std::string t = Trim(line);
-    if (t.size() < 2 || t.front() != '[' || t.back() != ']') return false;
-    if (name) *name = t.substr(1, t.size() - 2);
+    if (t.size() < 2 || t.front() != '[') return false;
+    const size_t close = t.find(']');
+    if (close == std::string::npos) return false;
+    const std::string after = Trim(std::string_view(t).substr(close + 1));
+    if (!after.empty() && after.front() != ';' && after.front() != '#') return false;
+    if (name) *name = t.substr(1, close - 1);
     return true;
   }
   static bool IsEntry(const std::string& line, std::string* key, std::string* value) {
@@ -373,31 +390,12 @@ void Save(const IniFile& ini) {
   }
 }
 
-// Serialises read-modify-write cycles of programs sharing a store folder.
-class FolderLock {
- public:
-  explicit FolderLock(const fs::path& folder) {
-    m_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (m_fd >= 0)
-      while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
-      }
-  }
-  ~FolderLock() {
-    if (m_fd >= 0) ::close(m_fd);
-  }
-  FolderLock(const FolderLock&) = delete;
-  FolderLock& operator=(const FolderLock&) = delete;
-
- private:
-  int m_fd = -1;
-};
-
 template <class F>
 void Modify(const std::string& registryPath, F&& change) {
   const IniLocation where = Locate(registryPath);
   const fs::path path(where.file);
   if (!Folders::Ensure(path.parent_path())) StoreError(path);
-  FolderLock lock(path.parent_path());
+  Fs::FolderLock lock(path.parent_path());
   IniFile ini = Load(path);
   if (change(ini, where.section.empty() ? std::string(kTopSection) : where.section)) Save(ini);
 }
@@ -504,6 +502,16 @@ std::optional<std::string> ReadBinary(const std::string& registryPath, const std
     return bytes;
   }
   return v->bytes;
+}
+
+std::optional<ValueKind> KindOf(const std::string& registryPath, const std::string& key) {
+  auto v = ReadValue(registryPath, key);
+  if (!v) return std::nullopt;
+  switch (v->kind) {
+    case Kind::Dword: return ValueKind::Dword;
+    case Kind::Binary: return ValueKind::Binary;
+    case Kind::String: default: return ValueKind::String;
+  }
 }
 
 void WriteString(const std::string& registryPath, const std::string& key, const std::string& value) {

@@ -11,13 +11,7 @@ Platform::LateLibrary& EngineLibrary() {
   return library;
 }
 
-namespace {
-
-// The export `name`, bound once; a failed bind is tried again at the next call.
-#define ORAVEL_BIND(name)                                                          \
-  static auto* const fn = EngineLibrary().Fn<decltype(::name)>(#name)
-
-}  // namespace
+#define ORAVEL_BIND(name) LATEBIND_EXPORT(EngineLibrary(), name)
 
 int16_t OpenChart(const std::string& headerPath, const ChartTileLayout& layout,
                   int16_t headerLineLength) {
@@ -228,43 +222,43 @@ void ReadBoatOutline(const std::string& folder, const std::string& name) {
   fn(folder.c_str(), name.c_str());
 }
 
-void DrawBoat(OravelDc* dc, const DisplayPoint& point, float heading, int16_t plan, float scale) {
+int32_t DrawBoat(OravelDc* dc, const DisplayPoint& point, float heading, int16_t plan, float scale) {
   ORAVEL_BIND(DrawBoat);
-  fn(dc, &point, heading, plan, scale);
+  return fn(dc, &point, heading, plan, scale);
 }
 
-void DrawTarget(OravelDc* dc, const DisplayPoint& point, float heading, int32_t colour) {
+int32_t DrawTarget(OravelDc* dc, const DisplayPoint& point, float heading, int32_t colour) {
   ORAVEL_BIND(DrawTarget);
-  fn(dc, &point, heading, colour);
+  return fn(dc, &point, heading, colour);
 }
 
-void DrawAisTarget(OravelDc* dc, const DisplayPoint& point, float heading, int16_t toBow,
-                   int16_t toStern, int16_t toPort, int16_t toStarboard, int32_t colour,
-                   int16_t plan, float scale) {
+int32_t DrawAisTarget(OravelDc* dc, const DisplayPoint& point, float heading, int16_t toBow,
+                      int16_t toStern, int16_t toPort, int16_t toStarboard, int32_t colour,
+                      int16_t plan, float scale) {
   ORAVEL_BIND(DrawAisTarget);
-  fn(dc, &point, heading, toBow, toStern, toPort, toStarboard, colour, plan, scale);
+  return fn(dc, &point, heading, toBow, toStern, toPort, toStarboard, colour, plan, scale);
 }
 
-void DrawCircle(OravelDc* dc, const DisplayPoint& point, int32_t colour) {
+int32_t DrawCircle(OravelDc* dc, const DisplayPoint& point, int32_t colour) {
   ORAVEL_BIND(DrawCircle);
-  fn(dc, &point, colour);
+  return fn(dc, &point, colour);
 }
 
-void DrawSquare(OravelDc* dc, const DisplayPoint& point, int32_t colour) {
+int32_t DrawSquare(OravelDc* dc, const DisplayPoint& point, int32_t colour) {
   ORAVEL_BIND(DrawSquare);
-  fn(dc, &point, colour);
+  return fn(dc, &point, colour);
 }
 
-void PrintChartBoat(int32_t x, int32_t y, float heading, int16_t plan, float scale, int32_t colour,
-                    int32_t halfWidth, int32_t halfHeight) {
+int32_t PrintChartBoat(int32_t x, int32_t y, float heading, int16_t plan, float scale,
+                       int32_t colour, int32_t halfWidth, int32_t halfHeight) {
   ORAVEL_BIND(PrintChartBoat);
-  fn(x, y, heading, plan, scale, colour, halfWidth, halfHeight);
+  return fn(x, y, heading, plan, scale, colour, halfWidth, halfHeight);
 }
 
-void PrintChartTarget(int32_t x, int32_t y, float heading, int32_t colour, int32_t halfWidth,
-                      int32_t halfHeight) {
+int32_t PrintChartTarget(int32_t x, int32_t y, float heading, int32_t colour, int32_t halfWidth,
+                         int32_t halfHeight) {
   ORAVEL_BIND(PrintChartTarget);
-  fn(x, y, heading, colour, halfWidth, halfHeight);
+  return fn(x, y, heading, colour, halfWidth, halfHeight);
 }
 
 }  // namespace Oravel

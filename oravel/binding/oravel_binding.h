@@ -81,16 +81,16 @@ int32_t PrintTextOnChart(int32_t style, int32_t x, int32_t y, const std::string&
 int16_t EndPrinting();
 
 void ReadBoatOutline(const std::string& folder, const std::string& name);
-void DrawBoat(OravelDc* dc, const DisplayPoint& point, float heading, int16_t plan, float scale);
-void DrawTarget(OravelDc* dc, const DisplayPoint& point, float heading, int32_t colour);
-void DrawAisTarget(OravelDc* dc, const DisplayPoint& point, float heading, int16_t toBow,
-                   int16_t toStern, int16_t toPort, int16_t toStarboard, int32_t colour,
-                   int16_t plan, float scale);
-void DrawCircle(OravelDc* dc, const DisplayPoint& point, int32_t colour);
-void DrawSquare(OravelDc* dc, const DisplayPoint& point, int32_t colour);
-void PrintChartBoat(int32_t x, int32_t y, float heading, int16_t plan, float scale, int32_t colour,
-                    int32_t halfWidth, int32_t halfHeight);
-void PrintChartTarget(int32_t x, int32_t y, float heading, int32_t colour, int32_t halfWidth,
-                      int32_t halfHeight);
+int32_t DrawBoat(OravelDc* dc, const DisplayPoint& point, float heading, int16_t plan, float scale);
+int32_t DrawTarget(OravelDc* dc, const DisplayPoint& point, float heading, int32_t colour);
+int32_t DrawAisTarget(OravelDc* dc, const DisplayPoint& point, float heading, int16_t toBow,
+                      int16_t toStern, int16_t toPort, int16_t toStarboard, int32_t colour,
+                      int16_t plan, float scale);
+int32_t DrawCircle(OravelDc* dc, const DisplayPoint& point, int32_t colour);
+int32_t DrawSquare(OravelDc* dc, const DisplayPoint& point, int32_t colour);
+int32_t PrintChartBoat(int32_t x, int32_t y, float heading, int16_t plan, float scale,
+                       int32_t colour, int32_t halfWidth, int32_t halfHeight);
+int32_t PrintChartTarget(int32_t x, int32_t y, float heading, int32_t colour, int32_t halfWidth,
+                         int32_t halfHeight);
 
 }  // namespace Oravel

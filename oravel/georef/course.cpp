@@ -40,27 +40,33 @@ void RhumbLineCourseDistance(double lon1, double lat1, double lon2, double lat2,
 
   const double dLambdaR = dLambda * kDegreesToRadians;
   const double dPhiR = dPhi * kDegreesToRadians;
-  const double departure = std::cos((phi1 + phi2) / 2.0 * kDegreesToRadians) * dLambdaR;
 
   if (dLambdaR == 0.0) {
     course = dPhi > 0.0 ? 360.0 : (dPhi < 0.0 ? 180.0 : 0.0);
     distance = std::fabs(dPhi) * 60.0;
     return;
   }
+  const double phi1R = phi1 * kDegreesToRadians, phi2R = phi2 * kDegreesToRadians;
   if (dPhiR == 0.0) {
+    // Due east or west: along the parallel.
     course = dLambda > 0.0 ? 90.0 : 270.0;
-  } else {
-    const double c = std::atan(departure / dPhiR) * kRadiansToDegrees;
-    if (dPhi > 0.0)
-      course = dLambda > 0.0 ? c : c + 360.0;
-    else
-      course = c + 180.0;
+    distance = std::cos(phi1R) * std::fabs(dLambdaR) * kRadiansToDegrees * 60.0;
+    return;
   }
-  const double sinCourse = std::sin(course * kDegreesToRadians);
-  if (sinCourse == 0.0)
-    distance = std::fabs(dPhi) * 60.0;
+  // Meridional parts: the rhumb line is straight on the Mercator projection,
+  // where latitude phi lies at asinh(tan phi).
+  const double dPsi = std::asinh(std::tan(phi2R)) - std::asinh(std::tan(phi1R));
+  // Departure per radian of longitude. On short meridional spans the
+  // difference of meridional parts loses its digits; the cosine of the mean
+  // latitude is then exact to the square of the span.
+  double q;
+  if (std::fabs(dPhiR) < 1.0e-6 || !(std::fabs(dPsi) > 0.0))
+    q = std::cos((phi1R + phi2R) / 2.0);
   else
-    distance = departure / sinCourse * kRadiansToDegrees * 60.0;
+    q = dPhiR / dPsi;
+  course = std::atan2(q * dLambdaR, dPhiR) * kRadiansToDegrees;
+  if (course <= 0.0) course += 360.0;
+  distance = std::hypot(dPhiR, q * dLambdaR) * kRadiansToDegrees * 60.0;
 }
 
 void GreatCircleCourseDistance(double lon1, double lat1, double lon2, double lat2, double& course,

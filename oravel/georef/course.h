@@ -5,7 +5,8 @@
 
 namespace Oravel {
 
-// Rhumb line by mid-latitude sailing, the shorter way round in longitude.
+// Rhumb line, exact on the sphere (meridional parts), the shorter way round
+// in longitude.
 void RhumbLineCourseDistance(double lon1, double lat1, double lon2, double lat2, double& course,
                              double& distance);
 // Great circle: initial course and distance.

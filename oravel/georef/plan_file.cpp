@@ -166,6 +166,7 @@ bool ParsePlanData(std::string_view data, int headerLineLength, ChartPlan& plan,
   if (IsNoGeorefTrailer(data.substr(header))) return true;  // no georeferencing
 
   size_t pos = header;
+  unsigned seen = 0;  // bit r: zone record r has been read
   for (;;) {
     const size_t record = pos;
     if (record + kShiftField + 14 > data.size())
@@ -174,7 +175,18 @@ bool ParsePlanData(std::string_view data, int headerLineLength, ChartPlan& plan,
     if (rc < '1' || rc > '6' || nc < '1' || nc > '6')
       return Fail(error, "zone number or zone count outside 1 to 6 at byte " + std::to_string(record));
     const int r = rc - '0';
+    // The records number the zones 1 to N once each, and all give the same N;
+    // a zone left out would convert every position through empty transforms.
+    if (record != header && nc - '0' != plan.zoneCount)
+      return Fail(error, "zone " + std::to_string(r) + " gives a zone count of " +
+                             std::to_string(nc - '0') + ", an earlier zone " +
+                             std::to_string(plan.zoneCount));
     plan.zoneCount = nc - '0';
+    if (r > plan.zoneCount)
+      return Fail(error, "zone " + std::to_string(r) + " of " + std::to_string(plan.zoneCount));
+    if (seen & (1u << r))
+      return Fail(error, "zone " + std::to_string(r) + " given twice");
+    seen |= 1u << r;
     const int z = r - 1;
     PlanZone& zone = plan.zones[z];
     zone = PlanZone{};
@@ -241,7 +253,13 @@ bool ParsePlanData(std::string_view data, int headerLineLength, ChartPlan& plan,
     }
 
     FinishZone(plan, z);
-    if (r == plan.zoneCount) break;
+    if (r == plan.zoneCount) {
+      for (int n = 1; n <= plan.zoneCount; ++n)
+        if (!(seen & (1u << n)))
+          return Fail(error, "zone " + std::to_string(n) + " of " +
+                                 std::to_string(plan.zoneCount) + " is missing");
+      break;
+    }
     if (pos >= data.size())
       return Fail(error, "data ends before zone " + std::to_string(plan.zoneCount));
   }

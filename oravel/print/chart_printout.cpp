@@ -155,15 +155,27 @@ PageRegion CompleteRegion(int rasterWidth, int rasterHeight) {
   return region;
 }
 
-PageRegion TileRegion(int originX, int originY, int pageWidth, int pageHeight, int rasterWidth,
-                      int rasterHeight) {
+PageRegion TileRegion(int originX, int originY, int pageWidth, int pageHeight, int chartWidth,
+                      int chartHeight) {
   PageRegion region{originX, originY, pageWidth, pageHeight, false, false, 0, 0};
-  // Trimmed when the page reaches the raster's last tile column (row).
-  region.trimRight = originX + pageWidth - 1 >= rasterWidth - kTileSize;
-  region.trimBottom = originY + pageHeight - 1 >= rasterHeight - kTileSize;
-  region.maxTrimRight = region.trimRight ? pageWidth : 0;
-  region.maxTrimBottom = region.trimBottom ? pageHeight : 0;
+  const int64_t beyondRight = int64_t{originX} + pageWidth - chartWidth;
+  const int64_t beyondBottom = int64_t{originY} + pageHeight - chartHeight;
+  region.trimRight = beyondRight > 0;
+  region.trimBottom = beyondBottom > 0;
+  region.maxTrimRight = static_cast<int>(std::clamp<int64_t>(beyondRight, 0, pageWidth));
+  region.maxTrimBottom = static_cast<int>(std::clamp<int64_t>(beyondBottom, 0, pageHeight));
   return region;
+}
+
+void TiledChartExtent(const ChartObject& chart, int rasterWidth, int rasterHeight, int& width,
+                      int& height) {
+  // Measured once for the whole job, so that the page grid announced on the
+  // first page holds to the last: a page that merely ends inside the last
+  // tiles says nothing about where the chart ends.
+  width = chart.m_chartWidth > 0 && chart.m_chartWidth <= rasterWidth ? chart.m_chartWidth
+                                                                      : rasterWidth;
+  height = chart.m_chartHeight > 0 && chart.m_chartHeight <= rasterHeight ? chart.m_chartHeight
+                                                                          : rasterHeight;
 }
 
 int PagesToCover(int extent, int page, int overlap) {
@@ -250,6 +262,7 @@ extern "C" ORAVEL_API int32_t PrintChart(OravelDc* /*screenDc*/, const char* /*r
   ChartPrintJob& job = TheChartPrintJob();
   ChartObject& chart = TheChart();
   if (!job.InJob()) return kNoRaster;
+  if (mode < 0 || mode > 2) return kBadMode;
 
   // 1. Page quantities.
   const int X = job.dpiX, Y = job.dpiY;
@@ -277,6 +290,7 @@ extern "C" ORAVEL_API int32_t PrintChart(OravelDc* /*screenDc*/, const char* /*r
   PageRegion region;
   int PW = 0, PH = 0;
   const TiledScale tiled = TiledScaleOf(full);
+  if (mode != 2 && (AW <= 0 || AH <= 0)) return kPageTooSmall;  // no room below the title block
   if (mode == 0) {
     region = VisibleRegion(chart.m_view, chart.m_pixelSize, rasterWidth, rasterHeight);
     job.pagesAcross = job.pagesDown = 1;
@@ -290,8 +304,7 @@ extern "C" ORAVEL_API int32_t PrintChart(OravelDc* /*screenDc*/, const char* /*r
     const int O = tiled.overlap;
     if (job.pageCounter == 0) {
       job.tileOriginX = job.tileOriginY = 0;
-      job.chartWidth = rasterWidth;
-      job.chartHeight = rasterHeight;
+      TiledChartExtent(chart, rasterWidth, rasterHeight, job.chartWidth, job.chartHeight);
     } else {
       if (!skip && !job.firstPagePending) {
         if (!job.device->EndPage()) return kEndPageFailed;
@@ -306,7 +319,7 @@ extern "C" ORAVEL_API int32_t PrintChart(OravelDc* /*screenDc*/, const char* /*r
         job.tileOriginY += PH - O;
       }
     }
-    region = TileRegion(job.tileOriginX, job.tileOriginY, PW, PH, rasterWidth, rasterHeight);
+    region = TileRegion(job.tileOriginX, job.tileOriginY, PW, PH, job.chartWidth, job.chartHeight);
     job.pagesAcross = PagesToCover(job.chartWidth, PW, O);
     job.pagesDown = PagesToCover(job.chartHeight, PH, O);
   }
@@ -344,15 +357,15 @@ extern "C" ORAVEL_API int32_t PrintChart(OravelDc* /*screenDc*/, const char* /*r
     FillPageImage(page, region, file, columns, rows, full ? chart.m_fullIndex : chart.m_lowIndex,
                   full ? chart.m_fullDecode : chart.m_lowDecode, tile.get(), buffer.get());
 
-  // 6. The blank margin of the raster's last tiles is not printed.
+  // 6. The blank margin of the raster's last tiles is not printed; tiled
+  // pages end where the chart ends.
   int trimmedWidth = 0, trimmedHeight = 0;
-  if (!page.isNull()) {
+  if (mode == 2) {
+    trimmedWidth = region.maxTrimRight;
+    trimmedHeight = region.maxTrimBottom;
+  } else if (!page.isNull()) {
     if (region.trimRight) trimmedWidth = BlankAtRight(page, region.maxTrimRight);
     if (region.trimBottom) trimmedHeight = BlankAtBottom(page, region.maxTrimBottom);
-  }
-  if (mode == 2) {
-    if (region.trimRight) job.chartWidth = region.left + region.width - trimmedWidth;
-    if (region.trimBottom) job.chartHeight = region.top + region.height - trimmedHeight;
   }
   const int printedWidth = region.width - trimmedWidth;
   const int printedHeight = region.height - trimmedHeight;

@@ -22,7 +22,9 @@ enum PrintChartResult : int {
   kReadBuffer = -5,      // the read buffer cannot be had
   kEndPageFailed = -6,   // tiled: ending the previous page failed
   kStartPageFailed = -7, // tiled: starting the next page failed (document ended)
-  kPageTooSmall = -8,    // tiled: the page is not larger than the overlap
+  kPageTooSmall = -8,    // no room for the chart: below the title block (modes 0 and 1),
+                         // or not larger than the overlap (tiled)
+  kBadMode = -9,         // a mode other than 0, 1 and 2
 };
 
 // The raster pixels of one page: the page image is `width` x `height` from
@@ -40,9 +42,18 @@ struct PageRegion {
 PageRegion VisibleRegion(const ChartView& view, int pixelSize, int rasterWidth, int rasterHeight);
 // Mode 1: the whole raster.
 PageRegion CompleteRegion(int rasterWidth, int rasterHeight);
-// Mode 2: a page of `pageWidth` x `pageHeight` from the tile origin.
-PageRegion TileRegion(int originX, int originY, int pageWidth, int pageHeight, int rasterWidth,
-                      int rasterHeight);
+// Mode 2: a page of `pageWidth` x `pageHeight` from the tile origin, on a
+// chart of `chartWidth` x `chartHeight` (the raster less its blank margin):
+// what lies beyond the chart is trimmed, by the fixed amounts maxTrimRight
+// and maxTrimBottom.
+PageRegion TileRegion(int originX, int originY, int pageWidth, int pageHeight, int chartWidth,
+                      int chartHeight);
+
+// Mode 2: the chart's extent for the page grid, from the extent measured
+// when the raster was read; the whole raster when that measure is empty or
+// larger than the raster.
+void TiledChartExtent(const ChartObject& chart, int rasterWidth, int rasterHeight, int& width,
+                      int& height);
 
 // Pages needed to cover `extent` with pages of `page` sharing `overlap`
 // (page > overlap).

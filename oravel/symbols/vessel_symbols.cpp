@@ -165,14 +165,17 @@ std::vector<SymbolPoint> Rotated(const std::vector<SymbolPoint>& shape, float he
   return out;
 }
 
-void DrawShape(OravelDc* dc, const OravelDisplayPoint* point, const std::vector<SymbolPoint>& shape,
-               const QBrush& brush) {
+// 1 once the shape is drawn (the painter's state goes back as it leaves),
+// 0 when there is nothing to draw on.
+int32_t DrawShape(OravelDc* dc, const OravelDisplayPoint* point,
+                  const std::vector<SymbolPoint>& shape, const QBrush& brush) {
   ScreenPainter painter(dc);
-  if (!painter) return;
+  if (!painter) return 0;
   painter.SetPosition(point);
   painter->setBrush(brush);
   painter->drawPolygon(painter.Polygon(shape));
   painter.Cross();
+  return 1;
 }
 
 struct Extent {
@@ -306,46 +309,47 @@ extern "C" ORAVEL_API void ReadBoatOutline(const char* folder, const char* name)
   }
 }
 
-extern "C" ORAVEL_API void DrawBoat(OravelDc* dc, const OravelDisplayPoint* point, float heading,
-                                    int16_t plan, float scale) {
+extern "C" ORAVEL_API int32_t DrawBoat(OravelDc* dc, const OravelDisplayPoint* point,
+                                       float heading, int16_t plan, float scale) {
   const BoatSymbol& symbol = TheBoatSymbol();
   const std::vector<SymbolPoint> shape =
       ScreenBoatShape(symbol.outline, PixelsPerMetre(plan), scale);
-  DrawShape(dc, point, Rotated(shape, heading), FillBrush(symbol.fill));
+  return DrawShape(dc, point, Rotated(shape, heading), FillBrush(symbol.fill));
 }
 
-extern "C" ORAVEL_API void DrawTarget(OravelDc* dc, const OravelDisplayPoint* point, float heading,
-                                      int32_t colour) {
-  DrawShape(dc, point, Rotated(TargetTriangle(), heading), SolidBrush(colour));
+extern "C" ORAVEL_API int32_t DrawTarget(OravelDc* dc, const OravelDisplayPoint* point,
+                                         float heading, int32_t colour) {
+  return DrawShape(dc, point, Rotated(TargetTriangle(), heading), SolidBrush(colour));
 }
 
-extern "C" ORAVEL_API void DrawAisTarget(OravelDc* dc, const OravelDisplayPoint* point,
-                                         float heading, int16_t toBow, int16_t toStern,
+extern "C" ORAVEL_API int32_t DrawAisTarget(OravelDc* dc, const OravelDisplayPoint* point,
+                                            float heading, int16_t toBow, int16_t toStern,
                                          int16_t toPort, int16_t toStarboard, int32_t colour,
                                          int16_t plan, float scale) {
   const std::vector<SymbolPoint> shape =
       AisShape(toBow, toStern, toPort, toStarboard, PixelsPerMetre(plan), scale);
-  DrawShape(dc, point, Rotated(shape, heading), SolidBrush(colour));
+  return DrawShape(dc, point, Rotated(shape, heading), SolidBrush(colour));
 }
 
-extern "C" ORAVEL_API void DrawCircle(OravelDc* dc, const OravelDisplayPoint* point,
-                                      int32_t colour) {
+extern "C" ORAVEL_API int32_t DrawCircle(OravelDc* dc, const OravelDisplayPoint* point,
+                                         int32_t colour) {
   ScreenPainter painter(dc);
-  if (!painter) return;
+  if (!painter) return 0;
   painter.SetPosition(point);
   painter->setBrush(SolidBrush(colour));
   const QPoint topLeft = painter.Device(-8, 8), bottomRight = painter.Device(8, -8);
   painter->drawEllipse(QRect(topLeft, bottomRight - QPoint(1, 1)));
   painter.Cross();
+  return 1;
 }
 
-extern "C" ORAVEL_API void DrawSquare(OravelDc* dc, const OravelDisplayPoint* point,
-                                      int32_t colour) {
-  DrawShape(dc, point, {{-8, -8}, {-8, 8}, {8, 8}, {8, -8}}, SolidBrush(colour));
+extern "C" ORAVEL_API int32_t DrawSquare(OravelDc* dc, const OravelDisplayPoint* point,
+                                         int32_t colour) {
+  return DrawShape(dc, point, {{-8, -8}, {-8, 8}, {8, 8}, {8, -8}}, SolidBrush(colour));
 }
 
-extern "C" ORAVEL_API void PrintChartBoat(int32_t x, int32_t y, float heading, int16_t plan,
-                                          float scale, int32_t colour, int32_t halfWidth,
+extern "C" ORAVEL_API int32_t PrintChartBoat(int32_t x, int32_t y, float heading, int16_t plan,
+                                             float scale, int32_t colour, int32_t halfWidth,
                                           int32_t halfHeight) {
   const std::vector<SymbolPoint> shape = PrintedBoatShape(
       TheBoatSymbol().outline, PixelsPerMetre(plan), scale, halfWidth, halfHeight);
@@ -356,11 +360,12 @@ extern "C" ORAVEL_API void PrintChartBoat(int32_t x, int32_t y, float heading, i
   }
   PrintBoundaryAreaOnChart(0x180, 0, static_cast<int16_t>(points.size()), points.data(), colour);
   PrintLineOnChart(0x1100, x - halfWidth, y, x + halfWidth, y, 0);
-  PrintLineOnChart(0x1100, x, y - halfHeight, x, y + halfHeight, 0);
+  return PrintLineOnChart(0x1100, x, y - halfHeight, x, y + halfHeight, 0);
 }
 
-extern "C" ORAVEL_API void PrintChartTarget(int32_t x, int32_t y, float heading, int32_t colour,
-                                            int32_t halfWidth, int32_t halfHeight) {
+extern "C" ORAVEL_API int32_t PrintChartTarget(int32_t x, int32_t y, float heading,
+                                               int32_t colour, int32_t halfWidth,
+                                               int32_t halfHeight) {
   const int across = halfWidth / 2 + halfWidth;
   const std::vector<SymbolPoint> shape{
       {-across, -3 * halfHeight}, {0, 3 * halfHeight}, {across, -3 * halfHeight}};
@@ -371,5 +376,5 @@ extern "C" ORAVEL_API void PrintChartTarget(int32_t x, int32_t y, float heading,
   }
   PrintBoundaryAreaOnChart(0x180, 0, 3, points.data(), colour);
   PrintLineOnChart(0x1100, x - halfWidth, y, x + halfWidth, y, 0);
-  PrintLineOnChart(0x1100, x, y - halfHeight, x, y + halfHeight, 0);
+  return PrintLineOnChart(0x1100, x, y - halfHeight, x, y + halfHeight, 0);
 }

@@ -83,7 +83,9 @@ COMMUNICATIONS_API int16_t GetOwnVessel(uint8_t* record);
 COMMUNICATIONS_API void ClearAis(void);
 
 /* Removes the targets (and the own-vessel data) not heard within `seconds`;
- * a negative or non-finite age removes nothing. */
+ * a negative or non-finite age removes nothing. Meant to be called on every
+ * main-loop tick while AIS input is on, whichever port the sentences come
+ * in on. */
 COMMUNICATIONS_API void AisTimeout(double seconds);
 
 /* Serial ports. A port number maps to a device through the serial port

@@ -398,6 +398,13 @@ struct DemoResult {
 DemoResult WriteDemo(const std::string& folder);
 // The demo chart's description (for tests and other tools).
 ChartDescription DemoChart();
+// Texts the demo chart prints in its picture: the datum note of the title block
+// and the inset's title with its scale.
+struct DemoTexts {
+    std::string datumNote;
+    std::string insetTitle;
+};
+DemoTexts DemoChartTexts();
 
 // Reads a written chart folder back into one picture through its own files (the kit's
 // decoder), full or low resolution, with the Day colours of its palette file. The

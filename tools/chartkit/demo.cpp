@@ -27,6 +27,8 @@ const QRect kInset(1770, 1090, 690, 610);           // plan 1 panel
 const LatLon kInsetCentre{kCentre.lat + 0.30 / 60, kCentre.lon + 1.72 / (60 * std::cos(kCentre.lat * kPi / 180))};
 // Chart datum (European 1950) = WGS84 + shift, minutes of arc.
 const LatLon kShift{0.0520, 0.0830};
+// Natural scales of the main panel and the inset.
+constexpr int kMainScale = 60000, kInsetScale = 30000;
 constexpr double kVariation = 2.74;                  // degrees east, December 2026
 
 // Local nautical miles (x east, y north) about the centre -> chart-datum position.
@@ -34,11 +36,18 @@ LatLon FromNm(double x, double y) {
     return {kCentre.lat + y / 60.0, kCentre.lon + x / (60.0 * std::cos(kCentre.lat * kPi / 180))};
 }
 
+// "1:30 000": the natural scale as the chart prints it.
+std::string ScaleText(int scale) {
+    std::string digits = std::to_string(scale);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<size_t>(at), " ");
+    return "1:" + digits;
+}
+
 Projection MainProjection() {
     Projection p;
     p.reference = kCentre;
     p.referencePixel = QPointF(kNeatline.center().x(), kNeatline.center().y());
-    p.pixelsPerNm = PixelsPerNmForScale(60000);
+    p.pixelsPerNm = PixelsPerNmForScale(kMainScale);
     return p;
 }
 
@@ -46,7 +55,7 @@ Projection InsetProjection() {
     Projection p;
     p.reference = kInsetCentre;
     p.referencePixel = QPointF(kInset.x() + kInset.width() / 2.0, kInset.y() + kInset.height() / 2.0);
-    p.pixelsPerNm = PixelsPerNmForScale(30000);
+    p.pixelsPerNm = PixelsPerNmForScale(kInsetScale);
     return p;
 }
 
@@ -335,9 +344,9 @@ void DrawTitleBlock(QPainter& g) {
     line("NORTH SEA", 22, false);
     line("KESTREL SOUND", 38, true);
     line("AND THE APPROACHES TO PORT ALDER", 20, false);
-    line("Scale 1:60 000 at lat 54°50'N   Mercator projection", 17, false);
+    line(QString::fromUtf8("Scale %1 at lat 54°50'N   Mercator projection").arg(QString::fromStdString(ScaleText(kMainScale))), 17, false);
     line("DEPTHS IN METRES reduced to Lowest Astronomical Tide", 17, false);
-    line("Datum: European 1950. WGS84 positions: move 0.05' S and 0.08' W", 15, false);
+    line(QString::fromStdString(DemoChartTexts().datumNote), 15, false);
     line("IMAGINARY COAST FOR DEMONSTRATION - NOT FOR NAVIGATION", 15, true);
     g.restore();
 }
@@ -371,7 +380,7 @@ QImage DrawDemoPicture() {
         g.setPen(Ink(Black));
         g.setFont(Font(18, true));
         g.drawText(QRect(kInset.left(), kInset.bottom() - 32, kInset.width(), 30), Qt::AlignCenter,
-                   "PORT ALDER   Scale 1:30 000");
+                   QString::fromStdString(DemoChartTexts().insetTitle));
         DrawBorder(g, inset, kInset, false);
         DrawBorder(g, main, kNeatline, true);
     });
@@ -455,6 +464,18 @@ PlanDescription DemoPanel(const std::string& title, int scale, const Projection&
 
 }  // namespace
 
+DemoTexts DemoChartTexts() {
+    // WGS84 positions take the shift to reach chart datum (chart = WGS84 + shift).
+    char note[128];
+    std::snprintf(note, sizeof note, "Datum: European 1950. WGS84 positions: move %.2f' %c and %.2f' %c",
+                  std::fabs(kShift.lat), kShift.lat >= 0 ? 'N' : 'S', std::fabs(kShift.lon),
+                  kShift.lon >= 0 ? 'E' : 'W');
+    DemoTexts texts;
+    texts.datumNote = note;
+    texts.insetTitle = "PORT ALDER   Scale " + ScaleText(kInsetScale);
+    return texts;
+}
+
 ChartDescription DemoChart() {
     ChartDescription c;
     c.number = "4000";
@@ -469,9 +490,9 @@ ChartDescription DemoChart() {
     c.latestNotice = "202604711";
     c.notices = {"202601234", "202604711"};
 
-    PlanDescription main = DemoPanel(c.title, 60000, MainProjection(), kNeatline);
+    PlanDescription main = DemoPanel(c.title, kMainScale, MainProjection(), kNeatline);
     main.zones[0].checkPoints = {{FromNm(-2.0, -2.0), std::nullopt}, {FromNm(1.0, 2.0), std::nullopt}};
-    const PlanDescription harbour = DemoPanel("PORT ALDER", 20000, InsetProjection(), kInset);
+    const PlanDescription harbour = DemoPanel("PORT ALDER", kInsetScale, InsetProjection(), kInset);
     c.plans = {main, harbour};
 
     c.notes = {{{QRect(120, 110, 700, 300), "YY"},

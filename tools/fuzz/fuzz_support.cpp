@@ -14,7 +14,7 @@ std::filesystem::path g_folder;
 std::shared_ptr<Platform::ScriptedPrompter> g_prompter;
 }  // namespace
 
-void Init(int* argc, char*** argv) {
+void Init(int* argc, char*** argv, AppMaker makeApp) {
   char pattern[] = "/tmp/suite-fuzz-XXXXXX";
   const char* made = ::mkdtemp(pattern);
   g_folder = made ? made : "/tmp";
@@ -31,7 +31,11 @@ void Init(int* argc, char*** argv) {
   static char* qtArgv[] = {name, nullptr};
   (void)argc;
   (void)argv;
-  new QGuiApplication(qtArgc, qtArgv);  // lives as long as the process
+  // The application lives as long as the process.
+  if (makeApp)
+    makeApp(qtArgc, qtArgv);
+  else
+    new QGuiApplication(qtArgc, qtArgv);
   g_prompter = std::make_shared<Platform::ScriptedPrompter>();
   Platform::SetPrompter(g_prompter);
 }

@@ -11,11 +11,15 @@
 
 namespace Fuzz {
 
+// Makes the application object (the default a QGuiApplication; programs
+// that need widgets pass one that makes a QApplication).
+using AppMaker = void (*)(int& argc, char** argv);
+
 // Makes the offscreen Qt application, installs a prompter that answers
 // every question with its default, and points the XDG folders and the
 // program folder into a temporary folder. Called once, from
 // LLVMFuzzerInitialize.
-void Init(int* argc, char*** argv);
+void Init(int* argc, char*** argv, AppMaker makeApp = nullptr);
 
 // The private temporary folder made by Init.
 const std::filesystem::path& Folder();

@@ -10,7 +10,7 @@ namespace ErrorReport {
 
 // Restores the default mouse pointer and shows
 // "Error in '<procedure>'" CR LF <description> with the exclamation icon and
-// OK under ProgramTitle. Never throws.
+// OK under ProgramTitle; the same report goes once to the log. Never throws.
 void ReportError(const std::string& procedure, const Platform::VbError& error);
 
 // Plugs ReportError into the platform's error tail (Platform::ErrorTail).

@@ -41,20 +41,25 @@ bool IsFolder(const stdfs::path& p) {
   return stdfs::is_directory(p, ec);
 }
 
+// A folder error names the folder, as the file errors name their file.
+[[noreturn]] void RaiseForFolder(int number, const stdfs::path& folder) {
+  Platform::Raise(number, Platform::ErrorDescription(number) + ": " + folder.string());
+}
+
 // Makes one missing folder level, as a folder chosen by the user may sit on a
 // mount that is absent: its parent is never made up.
 void MakeFolder(const stdfs::path& folder) {
   if (IsFolder(folder)) return;
   std::error_code ec;
-  if (!IsFolder(folder.parent_path())) Platform::Raise(76);
+  if (!IsFolder(folder.parent_path())) RaiseForFolder(76, folder);
   if (!stdfs::create_directory(folder, ec) && !IsFolder(folder))
-    Platform::Raise(ec ? Platform::Fs::ErrorNumberFromErrno(ec.value()) : 75);
+    RaiseForFolder(ec ? Platform::Fs::ErrorNumberFromErrno(ec.value()) : 75, folder);
 }
 
 // Makes a default folder under the all-users data folder with its parents
 // (that folder need not exist yet on a fresh account).
 void EnsureDefaultFolder(const stdfs::path& folder) {
-  if (!Platform::Folders::Ensure(folder)) Platform::Raise(75);
+  if (!Platform::Folders::Ensure(folder)) RaiseForFolder(75, folder);
 }
 
 stdfs::path AllUsersData() {

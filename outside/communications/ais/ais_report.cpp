@@ -16,7 +16,9 @@ void ReadPosition(const Payload& p, int lonAt, Report& r) {
 }
 
 bool ClassAPosition(const Payload& p, Report& r) {
-  if (p.BitCount() < 168) return false;
+  // Some transmitters send fewer than the 168 bits; every field but the
+  // radio status is complete from 149 bits on.
+  if (p.BitCount() < 149) return false;
   r.status = static_cast<int>(p.U(38, 4));
   r.turn = p.S(42, 8);
   r.speed = static_cast<int>(p.U(50, 10));
@@ -27,7 +29,8 @@ bool ClassAPosition(const Payload& p, Report& r) {
   r.second = static_cast<int>(p.U(137, 6));
   r.maneuver = static_cast<int>(p.U(143, 2));
   r.raim = p.B(148);
-  r.radio = p.U(149, 19);
+  const int radioBits = p.BitCount() - 149 < 19 ? p.BitCount() - 149 : 19;
+  r.radio = radioBits > 0 ? p.U(149, radioBits) : 0;
   r.hasMovement = true;
   return true;
 }

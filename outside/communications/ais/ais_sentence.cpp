@@ -1,15 +1,12 @@
 #include "outside/communications/ais/ais_sentence.h"
 
+#include "platform/text.h"
+
 namespace Ais {
 
 namespace {
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
+using Platform::Text::HexDigit;
 
 // A one-digit field: its value, -1 when empty, -2 when anything else.
 int SmallNumber(std::string_view f) {

@@ -11,13 +11,7 @@ Platform::LateLibrary& CommunicationsLibrary() {
   return library;
 }
 
-namespace {
-
-// The export `name`, bound once; a failed bind is tried again at the next call.
-#define COMMUNICATIONS_BIND(name) \
-  static auto* const fn = CommunicationsLibrary().Fn<decltype(::name)>(#name)
-
-}  // namespace
+#define COMMUNICATIONS_BIND(name) LATEBIND_EXPORT(CommunicationsLibrary(), name)
 
 int16_t DecodeAIS(const std::string& line) {
   COMMUNICATIONS_BIND(DecodeAIS);

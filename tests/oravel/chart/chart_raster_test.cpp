@@ -147,7 +147,8 @@ TEST_F(ReadChartTest, MissingPaletteFallsBackToDay) {
   const std::string decode = MiniChart::FixtureDecodeBody();
   recipe.paletteRecords =
       MiniChart::ColourRecord(0) +
-      MiniChart::PaletteRecord(255, 2, static_cast<int>(8 + decode.size()), 0, decode);
+      MiniChart::PaletteRecord(255, 2, static_cast<int>(8 + decode.size()), 0, decode) +
+      MiniChart::PaletteRecord(255, 1, static_cast<int>(8 + decode.size()), 0, decode);
   ASSERT_TRUE(OpenAndRead(recipe, 100, 100, 2));
   EXPECT_EQ(Oravel::TheChart().m_raster.colorTable()[9], MiniChart::FixtureColour(0, 9));
 }

@@ -143,6 +143,39 @@ TEST_F(ChartViewTest, OutsideTheChartIsWhiteNotTheBlankMargin) {
   }
 }
 
+TEST_F(ChartViewTest, CentresFarOutsideTheRasterShowNoneOfIt) {
+  ASSERT_TRUE(OpenAndRead(LinesChart(), 100, 80));
+  auto white = [](int, int) { return kWhite; };
+  // At pixel size 32 an origin of -2^30 display pixels is raster x -2^32,
+  // which a 32-bit source x would read as column 0.
+  const int32_t far = -(1 << 30);
+  struct Case {
+    const char* name;
+    OravelDisplayPoint centre;
+  };
+  const Case cases[] = {
+      {"far left", {far + 50, 40}},
+      {"far above", {50, far + 40}},
+      {"far left and above", {far + 50, far + 40}},
+      {"at the lowest centre", {INT32_MIN, INT32_MIN}},
+      {"at the highest centre", {INT32_MAX, INT32_MAX}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int mode : {ORAVEL_STRETCH_BLACKONWHITE, ORAVEL_STRETCH_COLORONCOLOR})
+      ExpectImage(Redraw(32, 100, 80, c.centre, mode), white);
+    // The view keeps the whole origin for the sea test and the printout.
+    EXPECT_EQ(Oravel::TheChart().m_view.originX, int64_t{c.centre.x} - 50);
+    EXPECT_EQ(Oravel::TheChart().m_view.originY, int64_t{c.centre.y} - 40);
+    OravelDisplayPoint corner{0, 0};
+    EXPECT_EQ(IsPointSea(&corner), 0);
+  }
+  // Back inside: the chart again.
+  ExpectImage(Redraw(128, 100, 80, {50, 40}, ORAVEL_STRETCH_COLORONCOLOR),
+              [](int x, int y) { return ColourOf(LinesAt(x, y)); });
+  EXPECT_TRUE(Prompter().Records().empty());
+}
+
 TEST_F(ChartViewTest, PainterTargetsGetTheSamePicture) {
   ASSERT_TRUE(OpenAndRead(LinesChart(), 100, 80));
   for (int s : {32, 128, 256}) {

@@ -28,6 +28,13 @@ void ExpectReset() {
   for (int i = 0; i < Oravel::kPlanSlots; ++i) EXPECT_EQ(chart.PlanAt(i), nullptr);
 }
 
+// Both fixture decoding tables as palette records.
+std::string DecodeRecords() {
+  const std::string decode = MiniChart::FixtureDecodeBody();
+  return PaletteRecord(255, 1, static_cast<int>(8 + decode.size()), 0, decode) +
+         PaletteRecord(255, 2, static_cast<int>(8 + decode.size()), 0, decode);
+}
+
 TEST_F(OpenChartTest, OpensAWholeSet) {
   MiniChart::Recipe recipe = TwoByOne();
   recipe.lastPlan = 2;
@@ -108,13 +115,6 @@ TEST_F(OpenChartTest, MalformedPaletteRecordsFailTheOpen) {
 
 TEST_F(OpenChartTest, PaletteFileEdgeCases) {
   {
-    SCOPED_TRACE("only the header line: opens, no palettes");
-    MiniChart::Recipe recipe = TwoByOne();
-    recipe.paletteRecords = "";
-    ASSERT_EQ(Open(recipe, nullptr, "charts/a"), 1);
-    for (const auto& palette : Oravel::TheChart().m_palettes) EXPECT_TRUE(palette.isEmpty());
-  }
-  {
     SCOPED_TRACE("no palette file: opens");
     MiniChart::Recipe recipe = TwoByOne();
     recipe.writePalette = false;
@@ -127,7 +127,7 @@ TEST_F(OpenChartTest, PaletteFileEdgeCases) {
     // An ignored sub-kind is not read at all, whatever its entry count says.
     recipe.paletteRecords = ColourRecord(0) + second + PaletteRecord(0, 4, 8 + 4, 1, "\x05\x07\x07\x07") +
                           PaletteRecord(0, 9, 8 + 4, 300, "\x05\x07\x07\x07") +
-                          PaletteRecord(7, 0, 8 + 3, 0, "abc") + ColourRecord(2);
+                          PaletteRecord(7, 0, 8 + 3, 0, "abc") + ColourRecord(2) + DecodeRecords();
     ASSERT_EQ(Open(recipe, nullptr, "charts/c"), 1);
     const auto& chart = Oravel::TheChart();
     ASSERT_EQ(chart.m_palettes[0].size(), 128);
@@ -139,16 +139,56 @@ TEST_F(OpenChartTest, PaletteFileEdgeCases) {
   {
     SCOPED_TRACE("a record of length 0 ends the file");
     MiniChart::Recipe recipe = TwoByOne();
-    recipe.paletteRecords = PaletteRecord(0, 1, 0, 0, "") + PaletteRecord(0, 1, 4, 0, "");
+    recipe.paletteRecords = ColourRecord(0) + DecodeRecords() + PaletteRecord(0, 1, 0, 0, "") +
+                            PaletteRecord(0, 1, 4, 0, "");
     ASSERT_EQ(Open(recipe, nullptr, "charts/d"), 1);
   }
   {
     SCOPED_TRACE("a record cut short by the end of the file ends the reading");
     MiniChart::Recipe recipe = TwoByOne();
-    recipe.paletteRecords = ColourRecord(1) + ColourRecord(0).substr(0, 100);
+    recipe.paletteRecords = ColourRecord(1) + DecodeRecords() + ColourRecord(0).substr(0, 100);
     ASSERT_EQ(Open(recipe, nullptr, "charts/e"), 1);
     EXPECT_EQ(Oravel::TheChart().m_palettes[1].size(), 128);
     EXPECT_TRUE(Oravel::TheChart().m_palettes[0].isEmpty());
+  }
+}
+
+TEST_F(OpenChartTest, PaletteFileWithNothingUsableFailsTheOpen) {
+  const std::string text = MiniChart::Recipe().headerLine;
+  std::string records;
+  for (int p = 0; p < 3; ++p) records += ColourRecord(p);
+  records += DecodeRecords();
+  struct Case {
+    const char* name;
+    std::string file;  // the whole palette file
+  };
+  const std::vector<Case> cases = {
+      // A lone CR where the header file has CR LF: read one byte into the
+      // first record, nothing of the file is found.
+      {"header line one byte short", text + "\r" + records},
+      {"only the header line", text + "\r\n"},
+      {"shorter than the header line", text.substr(0, 10)},
+      {"colour palettes without decoding tables",
+       text + "\r\n" + ColourRecord(0) + ColourRecord(1) + ColourRecord(2)},
+      {"decoding tables without colour palettes", text + "\r\n" + DecodeRecords()},
+      {"a decoding table without a code",
+       text + "\r\n" + ColourRecord(0) + DecodeRecords() +
+           PaletteRecord(255, 2, 8 + 2, 0, std::string("\x09\x01", 2))},
+      {"only the full-resolution decoding table",
+       text + "\r\n" + ColourRecord(0) + DecodeRecords().substr(DecodeRecords().size() / 2)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A chart open before: its tables are not taken for the next one's.
+    ASSERT_EQ(Open(TwoByOne(), nullptr, "charts/previous"), 1);
+    MiniChart::Written w = MiniChart::Write(Home() / "charts" / "case", TwoByOne());
+    {
+      std::ofstream out(w.folder / "9001.PAL", std::ios::binary | std::ios::trunc);
+      out << c.file;
+    }
+    EXPECT_EQ(OpenChart(w.headerPath.c_str(), &w.layout, static_cast<int16_t>(w.headerLineLength)), 0);
+    ExpectReset();
+    std::filesystem::remove_all(Home() / "charts");
   }
 }
 
@@ -168,6 +208,7 @@ TEST_F(OpenChartTest, PaletteHeaderLineIsSkippedByItsLength) {
     MiniChart::Written w = MiniChart::Write(Home() / "charts" / c.name, TwoByOne());
     std::string records;
     for (int p = 0; p < 3; ++p) records += ColourRecord(p);
+    records += DecodeRecords();
     {
       std::ofstream out(w.folder / "9001.PAL", std::ios::binary | std::ios::trunc);
       out << c.line << records;

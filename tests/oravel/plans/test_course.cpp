@@ -111,9 +111,15 @@ std::vector<Pair> GreatCirclePairs() {
 
 std::vector<Pair> RhumbPairs() {
   return {
+      // Short legs, where mid-latitude sailing was already close.
       {50, -5, 50.5, -4},     {50, -5, 49.5, -6},     {0, 0, 1, 1},        {-20, 30, -21, 31.5},
       {10, 179.5, 10.5, -179.5}, {60, 10, 60.2, 12},  {35, -120, 34, -121}, {-45, 0, -45.3, -0.5},
-      {5, 5, 6, 5.000001},
+      {5, 5, 6, 5.000001},    {54.8, 4.6, 54.80000001, 4.7},
+      // Long legs: 60 S to 60 N, transatlantic, high latitudes, across 180
+      // degrees and nearly along a parallel.
+      {-60, -30, 60, 10},     {50.5, -4.25, 40.75, -73.5}, {40.7, -74, 51.5, -0.1},
+      {-33.9, 18.4, -34.6, -58.4}, {70, 20, 80, -100},  {-10, 170, 30, -120},
+      {45, 0, 45.001, 90},    {0, -80, -75, 80},       {89, 0, 88, 120},
   };
 }
 
@@ -187,7 +193,7 @@ TEST_F(GeoCourseReference, GreatCircleAgreesWithProjGeod) {
   ExpectGreatCircles(pairs, RunReference(cmd, pairs, Home()));
 }
 
-TEST_F(GeoCourseReference, RhumbLineAgreesWithRhumbSolveWithinMidLatitudeError) {
+TEST_F(GeoCourseReference, RhumbLineAgreesWithRhumbSolve) {
   if (!HaveProgram("RhumbSolve")) GTEST_SKIP() << "RhumbSolve not installed (scripts/setup)";
   const auto pairs = RhumbPairs();
   // Inverse rhumb line on the sphere: azi12, s12 in metres, area.
@@ -198,11 +204,9 @@ TEST_F(GeoCourseReference, RhumbLineAgreesWithRhumbSolveWithinMidLatitudeError) 
     ASSERT_GE(rows[i].size(), 2u);  // azi12 s12 (and the area S12)
     Result r = Rl(p.lon1, p.lat1, p.lon2, p.lat2);
     const double nm = rows[i][1] / kMetresPerNm;
-    // Mid-latitude sailing replaces the meridional part by the cosine of the
-    // mean latitude; for legs of up to 1 degree of latitude below 60 degrees
-    // that costs less than 1e-4 of the distance and 0.01 degrees of course.
-    EXPECT_NEAR(r.distance, nm, 1e-4 * nm) << "pair " << i;
-    EXPECT_LT(CourseDiff(r.course, rows[i][0]), 0.01) << "pair " << i << ": " << r.course << " vs " << rows[i][0];
+    // Exact on the sphere, short legs and long: a millimetre, a microdegree.
+    EXPECT_NEAR(r.distance, nm, 1e-9 * nm + 1e-6) << "pair " << i;
+    EXPECT_LT(CourseDiff(r.course, rows[i][0]), 1e-6) << "pair " << i << ": " << r.course << " vs " << rows[i][0];
   }
 }
 

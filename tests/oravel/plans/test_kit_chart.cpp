@@ -185,6 +185,27 @@ TEST_F(GeoKitChart, NoChartGivesTheNoChartAnswers) {
   EXPECT_EQ(IsChartPtInPlan(0, &pixel), 0);
 }
 
+TEST_F(GeoKitChart, PlanWhoseZonesDoNotNumberOneToNIsRefused) {
+  // Plan 2's only zone renumbered "2 of 2": there is no zone 1 to convert
+  // through, so the chart does not open (no plan converting to 0, 0).
+  ChartKit::ChartDescription recipe = KitChart();
+  const ChartKit::WrittenChart good = Write(recipe, "good");
+  ASSERT_TRUE(Open(good, good.headerLineLength));
+  recipe.faults.push_back(ChartKit::FileFault::Corrupt("P02", static_cast<uint64_t>(good.headerLineLength),
+                                                       false, '1' ^ '2'));
+  recipe.faults.push_back(ChartKit::FileFault::Corrupt("P02", static_cast<uint64_t>(good.headerLineLength) + 1,
+                                                       false, '1' ^ '2'));
+  const ChartKit::WrittenChart bad = Write(recipe, "renumbered");
+  std::ifstream plan(bad.File("P02"), std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(plan), std::istreambuf_iterator<char>()};
+  ASSERT_EQ(bytes.substr(static_cast<size_t>(bad.headerLineLength), 2), "22");
+  EXPECT_FALSE(Open(bad, bad.headerLineLength));
+  OravelGeoPosition pos{123, 456};
+  OravelChartPixelPoint pixel{100, 100};
+  GetLatLong(0, 2, &pos, &pixel);
+  EXPECT_EQ(pos.longitude, 123);  // no chart open: nothing converted
+}
+
 TEST_F(GeoKitChart, CheckValuesOfKitFilesMatchZlib) {
   const ChartKit::WrittenChart w = Write(KitChart(), "crc");
   const std::string chi = w.folder + "4000.CHI";

@@ -297,6 +297,13 @@ TEST_F(GeoPlanFile, MalformedFilesFailWithoutReadingPastTheData) {
       {"cut in the border", good.substr(0, good.size() - 50)},
       {"cut before the last check point ends", good.substr(0, good.size() - 3)},
       {"zone count never reached", PlanFile({SquareZone(0, 0, 1, 2)})},
+      // Zone records that do not number 1 to N once each.
+      {"only zone numbered 2 of 2", PlanFile({SquareZone(0, 0, 2, 2)})},
+      {"zone 1 twice, then 2 of 2", PlanFile({SquareZone(0, 0, 1, 2), SquareZone(0, 0, 1, 2),
+                                             SquareZone(0, 0, 2, 2)})},
+      {"zones 1 and 3 of 3", PlanFile({SquareZone(0, 0, 1, 3), SquareZone(0, 0, 3, 3)})},
+      {"zone counts disagree", PlanFile({SquareZone(0, 0, 1, 3), SquareZone(0, 0, 2, 2)})},
+      {"zone 3 of 2", PlanFile({SquareZone(0, 0, 1, 2), SquareZone(0, 0, 3, 2)})},
       {"header line only", HeaderLine()},
       {"shorter than the header line", HeaderLine().substr(0, 40)},
   };

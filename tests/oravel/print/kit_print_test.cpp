@@ -69,6 +69,64 @@ TEST_F(OravelPrintKitTest, TiledChartRunsLeftToRightWithOverlap) {
   EXPECT_EQ(m_fake->Calls().front(), "StartDoc:Chart 4321");
 }
 
+TEST_F(OravelPrintKitTest, TiledJobsPrintEveryRowAndColumn) {
+  // Charts whose pages end inside the last tile row and column without
+  // reaching the raster's edge: pages of 952 x 1123 raster pixels (7.5 x 8.85
+  // inches), 921 and 1092 apart; the overview's pages 158 x 187, 153 and 182
+  // apart. A marker in each corner of the picture must print, the last one
+  // on the last page, and the first page must announce every page.
+  struct Case {
+    const char* name;
+    int width, height;
+    bool low;
+    int across, down;
+  };
+  const Case cases[] = {
+      {"two by two", 1000, 1140, false, 2, 2},      // raster 1024 x 1152
+      {"three by three", 1900, 2250, false, 3, 3},  // raster 1920 x 2304
+      {"three across, two down", 1900, 1140, false, 3, 2},
+      {"overview, two by two", 1000, 900, true, 2, 2},  // overview 250 x 225 in 256 x 256
+  };
+  const QRgb topLeft = DayColour(ChartKit::Yellow), topRight = DayColour(ChartKit::Red),
+             bottomLeft = DayColour(ChartKit::Green), bottomRight = DayColour(ChartKit::Magenta);
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrintKitChart chart;
+    ChartKit::ChartDescription recipe = PrintChartRecipe(c.width, c.height);
+    ChartKit::PaintIndexed(recipe.image, [&](QPainter& g) {
+      const int w = c.width, h = c.height, m = 16;
+      g.fillRect(QRect(0, 0, m, m), ChartKit::Ink(ChartKit::Yellow));
+      g.fillRect(QRect(w - m, 0, m, m), ChartKit::Ink(ChartKit::Red));
+      g.fillRect(QRect(0, h - m, m, m), ChartKit::Ink(ChartKit::Green));
+      g.fillRect(QRect(w - m, h - m, m, m), ChartKit::Ink(ChartKit::Magenta));
+    });
+    ASSERT_TRUE(OpenPrintKitChart(recipe, MakeDir("tiled" + std::to_string(n++)).string(), m_window,
+                                  chart, c.low));
+    const int pages = c.across * c.down;
+    EXPECT_EQ(PrintJob(2), std::vector<int>(static_cast<size_t>(pages), pages));
+    ASSERT_EQ(m_fake->Pages().size(), static_cast<size_t>(pages));
+    auto count = [&](size_t page, QRgb colour) {
+      const QImage& image = Page(page);
+      int found = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) found += image.pixel(x, y) == colour;
+      return found;
+    };
+    const size_t last = static_cast<size_t>(pages - 1);
+    EXPECT_GT(count(0, topLeft), 50);
+    EXPECT_GT(count(static_cast<size_t>(c.across - 1), topRight), 50);
+    EXPECT_GT(count(static_cast<size_t>(pages - c.across), bottomLeft), 50);
+    EXPECT_GT(count(last, bottomRight), 50);
+    // The last page starts one step short of the chart's end in each direction.
+    const auto& job = TheChartPrintJob();
+    const int stepX = c.low ? 153 : 921, stepY = c.low ? 182 : 1092;
+    EXPECT_EQ(job.tileOriginX, (c.across - 1) * stepX);
+    EXPECT_EQ(job.tileOriginY, (c.down - 1) * stepY);
+    m_origins.clear();
+  }
+}
+
 TEST_F(OravelPrintKitTest, PageRangeSkipsPagesWithoutSheets) {
   ASSERT_TRUE(Open(3200, 640));
   Platform::PrintChoices range;
@@ -178,10 +236,12 @@ TEST_F(OravelPrintKitTest, LowResolutionRasterTiles) {
   const std::vector<int> results = PrintJob(2);
   ASSERT_FALSE(results.empty());
   EXPECT_EQ(TheChartPrintJob().sourceWidth, static_cast<int>(7.5 * 21.166666666666668));
-  const auto& layout = Oravel::TheChart().m_layout;
+  // The overview's chart is 800 x 160 in a raster of 896 x 256: pages of 158
+  // sharing 5 cover it in 6 across and 1 down, announced from the first page.
   const int ph = static_cast<int>(8.85 * 21.166666666666668);
-  EXPECT_EQ(results.front(), Oravel::Print::PagesToCover(layout.lowColumns * 128, 158, 5) *
-                                 Oravel::Print::PagesToCover(layout.lowRows * 128, ph, 5));
+  const int pages = Oravel::Print::PagesToCover(800, 158, 5) * Oravel::Print::PagesToCover(160, ph, 5);
+  EXPECT_EQ(pages, 6);
+  EXPECT_EQ(results, std::vector<int>(6, pages));
 }
 
 TEST_F(OravelPrintKitTest, PagesThatCannotBePrinted) {
@@ -197,6 +257,32 @@ TEST_F(OravelPrintKitTest, PagesThatCannotBePrinted) {
   ASSERT_EQ(BeginPrinting(nullptr, "Chart", 2, &first, &last), 1);
   EXPECT_EQ(PrintChart(nullptr, "", 2, 0, "", "", "", ""), Oravel::Print::kPageTooSmall);
   EXPECT_EQ(EndPrinting(), 1);
+
+  // A page with no room for the chart below the title block (a tenth of an
+  // inch below it here) is refused in every mode, as the tiled mode refuses
+  // a page no larger than the overlap; modes other than 0, 1 and 2 are refused.
+  for (int mode : {0, 1, 2}) {
+    SCOPED_TRACE(mode);
+    UseFakePrinter(100, 760, 110);
+    ASSERT_EQ(BeginPrinting(nullptr, "Chart", static_cast<int16_t>(mode), &first, &last), 1);
+    EXPECT_EQ(PrintChart(nullptr, "", static_cast<int16_t>(mode), 0, "", "", "", ""),
+              Oravel::Print::kPageTooSmall);
+    EXPECT_EQ(TheChartPrintJob().pageCounter, 0);
+    EXPECT_EQ(EndPrinting(), 1);
+    ASSERT_EQ(m_fake->Pages().size(), 1u);
+    const QImage& blank = Page(0);
+    for (int y = 0; y < blank.height(); ++y)
+      for (int x = 0; x < blank.width(); ++x) ASSERT_EQ(blank.pixel(x, y), qRgb(255, 255, 255));
+  }
+  UseFakePrinter();
+  for (int mode : {3, -1, 255}) {
+    SCOPED_TRACE(mode);
+    ASSERT_EQ(BeginPrinting(nullptr, "Chart", 1, &first, &last), 1);
+    EXPECT_EQ(PrintChart(nullptr, "", static_cast<int16_t>(mode), 0, "", "", "", ""),
+              Oravel::Print::kBadMode);
+    EXPECT_EQ(TheChartPrintJob().pageCounter, 0);
+    EXPECT_EQ(EndPrinting(), 1);
+  }
 
   // A raster file that has gone: its own code and the message; the page is not counted.
   UseFakePrinter();

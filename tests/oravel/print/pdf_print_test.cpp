@@ -203,4 +203,98 @@ TEST_F(OravelPrintPdfTest, PageRangePrintsOnlyTheChosenPages) {
   EXPECT_NE(text.find("Page: 3"), std::string::npos);
 }
 
+TEST_F(OravelPrintPdfTest, DemoChartTiledOnA4ShowsEveryRowAndColumn) {
+  // The demo chart at 127 raster pixels to the inch on A4 at 600 dpi, both
+  // ways round: every row and column of the chart lies on some page, and
+  // each page, rendered, shows the chart's own colours where the grid puts them.
+  const ChartKit::ChartDescription demo = ChartKit::DemoChart();
+  ASSERT_TRUE(OpenPrintKitChart(demo, MakeDir("demo").string(), m_window, m_chart));
+  const QImage& picture = demo.image;
+  // The chart inside its raster: the picture less the blank it ends in.
+  int chartWidth = picture.width(), chartHeight = picture.height();
+  while (chartWidth > 0 && picture.pixelIndex(chartWidth - 1, 0) == ChartKit::Blank) --chartWidth;
+  while (chartHeight > 0 && picture.pixelIndex(0, chartHeight - 1) == ChartKit::Blank) --chartHeight;
+  ASSERT_LT(chartWidth, m_chart.written.fullColumns * 128);
+  ASSERT_LT(chartHeight, m_chart.written.fullRows * 128);
+
+  struct Paper {
+    const char* name;
+    int orientation;
+    int across, down;  // pages of 7.8 x 6.7 inches (landscape), 8.2 x 10.1 (portrait)
+  };
+  const Paper papers[] = {{"landscape", Platform::PrintSettings::Landscape, 2, 3},
+                          {"portrait", Platform::PrintSettings::Portrait, 3, 2}};
+  constexpr int kDpi = 100;
+  for (const Paper& paper : papers) {
+    SCOPED_TRACE(paper.name);
+    struct Drawn {
+      int originX, originY, pages;
+      int32_t left, top;
+    };
+    std::vector<Drawn> drawnPages;
+    int sourceWidth = 0, sourceHeight = 0;
+    m_overlay = [&](int, int) {
+      const auto& job = TheChartPrintJob();
+      drawnPages.push_back({job.tileOriginX, job.tileOriginY, job.pagesAcross * job.pagesDown, m_left, m_top});
+      sourceWidth = job.sourceWidth;
+      sourceHeight = job.sourceHeight;
+    };
+    Platform::PrintChoices a4;
+    a4.orientation = paper.orientation;
+    a4.paperWidthMm = 210;
+    a4.paperHeightMm = 297;
+    const std::string pdf = (Home() / (std::string("demo-") + paper.name + ".pdf")).string();
+    int drawn = 0;
+    const int pages = paper.across * paper.down;
+    ASSERT_EQ(PrintJob(2, pdf, &drawn, a4), pages);
+    ASSERT_EQ(drawn, pages);
+    EXPECT_EQ(PdfPages(pdf), pages);
+    for (const Drawn& d : drawnPages) EXPECT_EQ(d.pages, pages);  // announced alike on every page
+
+    // Every row and column of the chart on some page.
+    auto covered = [&](int extent, int page, bool across) {
+      for (int at = 0; at < extent; ++at) {
+        bool found = false;
+        for (const Drawn& d : drawnPages) {
+          const int origin = across ? d.originX : d.originY;
+          found = found || (origin <= at && at < origin + page);
+        }
+        if (!found) return at;
+      }
+      return -1;
+    };
+    EXPECT_EQ(covered(chartWidth, sourceWidth, true), -1);
+    EXPECT_EQ(covered(chartHeight, sourceHeight, false), -1);
+
+    // The rendered pages: at points of uniform colour in the chart (7 x 7
+    // alike around them), the page shows that colour.
+    const double scale = 600.0 / 127.0;  // printer pixels per raster pixel
+    for (size_t k = 0; k < drawnPages.size(); ++k) {
+      SCOPED_TRACE(k + 1);
+      const Drawn& d = drawnPages[k];
+      const QImage rendered = Render(pdf, static_cast<int>(k + 1), kDpi);
+      ASSERT_FALSE(rendered.isNull());
+      int samples = 0, matched = 0;
+      const int right = std::min(d.originX + sourceWidth, chartWidth) - 3;
+      const int bottom = std::min(d.originY + sourceHeight, chartHeight) - 3;
+      for (int y = d.originY + 3; y < bottom; y += 5) {
+        for (int x = d.originX + 3; x < right; x += 5) {
+          const int index = picture.pixelIndex(x, y);
+          bool uniform = true;
+          for (int j = -3; j <= 3 && uniform; ++j)
+            for (int i = -3; i <= 3 && uniform; ++i) uniform = picture.pixelIndex(x + i, y + j) == index;
+          if (!uniform) continue;
+          const int px = static_cast<int>(std::lround((d.left + (x - d.originX + 0.5) * scale + 118) * kDpi / 600.0));
+          const int py = static_cast<int>(std::lround((d.top + (y - d.originY + 0.5) * scale + 118) * kDpi / 600.0));
+          ++samples;
+          matched += rendered.valid(px, py) && Near(rendered.pixel(px, py), DayColour(index));
+        }
+      }
+      EXPECT_GT(samples, 1000);
+      // The page's overlay text covers a few of them.
+      EXPECT_GT(matched, samples * 98 / 100) << matched << " of " << samples;
+    }
+  }
+}
+
 }  // namespace

@@ -164,6 +164,31 @@ TEST_F(OravelSymbolsVesselTest, ScreenSymbols) {
   EXPECT_EQ(image.pixel(106, 106), qRgb(0, 255, 0));
 }
 
+TEST_F(OravelSymbolsVesselTest, SymbolResults) {
+  // Screen symbols: non-zero once drawn with the DC's state restored, 0 with
+  // nothing to draw on.
+  QImage image = Screen();
+  OravelDc dc{&image, nullptr};
+  OravelDc none{nullptr, nullptr};
+  const OravelDisplayPoint centre{100, 100};
+  for (OravelDc* target : {&dc, &none}) {
+    const int32_t expected = target == &dc ? 1 : 0;
+    SCOPED_TRACE(expected);
+    EXPECT_EQ(DrawBoat(target, &centre, 30, 0, 1), expected);
+    EXPECT_EQ(DrawTarget(target, &centre, 30, 0), expected);
+    EXPECT_EQ(DrawAisTarget(target, &centre, 30, 60, 20, 6, 6, 0, 0, 1), expected);
+    EXPECT_EQ(DrawCircle(target, &centre, 0), expected);
+    EXPECT_EQ(DrawSquare(target, &centre, 0), expected);
+  }
+  // The printed ones give their last line print's result: 1 on a page, 0
+  // outside a job.
+  EXPECT_EQ(PrintChartBoat(300, 300, 0, 0, 1, 0x00FF00, 5, 5), 0);
+  EXPECT_EQ(PrintChartTarget(300, 300, 90, 0x0000FF, 20, 20), 0);
+  StartOverlayPage(600, 1000);
+  EXPECT_EQ(PrintChartBoat(300, 300, 0, 0, 1, 0x00FF00, 5, 5), 1);
+  EXPECT_EQ(PrintChartTarget(300, 300, 90, 0x0000FF, 20, 20), 1);
+}
+
 TEST_F(OravelSymbolsVesselTest, PrintedVesselIsNotMirrored) {
   StartOverlayPage(600, 1000);
   // An outline lying wholly to starboard: printed heading north it must lie

@@ -14,10 +14,10 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "ais_test_support.h"
 #include "outside/communications/ais/ais_report.h"
 #include "outside/communications/ais/ais_sentence.h"
 #include "outside/communications/ais/ais_targets.h"
@@ -53,23 +53,11 @@ std::vector<std::string> Lines(const std::filesystem::path& path) {
 
 // --- The target record against the reference decode ---------------------
 
-using Block = std::array<uint8_t, AIS_RECORD_SIZE>;
+using AisTest::Block;
+using AisTest::Double;
+using AisTest::Int16;
+using AisTest::Text;
 
-std::string Field(const Block& b, int offset, int width) {
-  std::string t(reinterpret_cast<const char*>(b.data()) + offset, static_cast<size_t>(width));
-  while (!t.empty() && t.back() == ' ') t.pop_back();
-  return t;
-}
-double Number(const Block& b, int offset) {
-  uint64_t bits = 0;
-  for (int i = 7; i >= 0; --i) bits = (bits << 8) | b[static_cast<size_t>(offset + i)];
-  double v;
-  std::memcpy(&v, &bits, 8);
-  return v;
-}
-int Short(const Block& b, int offset) {
-  return static_cast<int16_t>(b[static_cast<size_t>(offset)] | (b[static_cast<size_t>(offset + 1)] << 8));
-}
 std::string Fixed1(double v) {
   char t[32];
   std::snprintf(t, sizeof t, "%.1f", v);
@@ -80,39 +68,39 @@ std::string Fixed1(double v) {
 void CheckRecord(const QJsonObject& ref, const Block& b, const std::string& where) {
   SCOPED_TRACE(where);
   const int type = ref["type"].toInt();
-  EXPECT_EQ(std::stoull(Field(b, AIS_MMSI, 16)), static_cast<unsigned long long>(ref["mmsi"].toDouble()));
+  EXPECT_EQ(std::stoull(Text(b, AIS_MMSI, 16)), static_cast<unsigned long long>(ref["mmsi"].toDouble()));
   if (ref.contains("lat")) {
     const double lat = ref["lat"].toDouble(), lon = ref["lon"].toDouble();
     if (lat == 91.0 || lon == 181.0) {
-      EXPECT_EQ(Short(b, AIS_FIX_QUALITY), 0) << "position not available";
+      EXPECT_EQ(Int16(b, AIS_FIX_QUALITY), 0) << "position not available";
     } else {
       const double tolerance = type == 27 ? 0.05 : 1e-6;
-      EXPECT_NEAR(Number(b, AIS_LATITUDE), lat, tolerance);
-      EXPECT_NEAR(Number(b, AIS_LONGITUDE), lon, tolerance);
-      EXPECT_EQ(Field(b, AIS_ACCURACY, 8), ref["accuracy"].toBool() ? "High" : "Low");
-      EXPECT_EQ(Short(b, AIS_FIX_QUALITY), ref["accuracy"].toBool() ? 2 : 1);
+      EXPECT_NEAR(Double(b, AIS_LATITUDE), lat, tolerance);
+      EXPECT_NEAR(Double(b, AIS_LONGITUDE), lon, tolerance);
+      EXPECT_EQ(Text(b, AIS_ACCURACY, 8), ref["accuracy"].toBool() ? "High" : "Low");
+      EXPECT_EQ(Int16(b, AIS_FIX_QUALITY), ref["accuracy"].toBool() ? 2 : 1);
     }
   }
   if (ref.contains("speed")) {
     const double speed = ref["speed"].toDouble();
     const bool unknown = type == 27 ? speed == 63 : speed >= 102.3;
-    EXPECT_EQ(Field(b, AIS_SOG_TEXT, 8), unknown ? "" : Fixed1(speed));
-    EXPECT_NEAR(Number(b, AIS_SOG), unknown ? 0.0 : speed, 1e-9);
+    EXPECT_EQ(Text(b, AIS_SOG_TEXT, 8), unknown ? "" : Fixed1(speed));
+    EXPECT_NEAR(Double(b, AIS_SOG), unknown ? 0.0 : speed, 1e-9);
   }
   if (ref.contains("course")) {
     const double course = ref["course"].toDouble();
     const bool unknown = course >= 360;
-    EXPECT_EQ(Field(b, AIS_COG_TEXT, 8), unknown ? "" : Fixed1(course));
-    EXPECT_NEAR(Number(b, AIS_COG), unknown ? -1.0 : course, 1e-9);
+    EXPECT_EQ(Text(b, AIS_COG_TEXT, 8), unknown ? "" : Fixed1(course));
+    EXPECT_NEAR(Double(b, AIS_COG), unknown ? -1.0 : course, 1e-9);
   }
   if (ref.contains("heading")) {
     const int heading = ref["heading"].toInt();
-    EXPECT_EQ(Field(b, AIS_HEADING_TEXT, 8), heading == 511 ? "" : std::to_string(heading));
-    EXPECT_EQ(Number(b, AIS_HEADING), heading == 511 ? -1.0 : heading);
+    EXPECT_EQ(Text(b, AIS_HEADING_TEXT, 8), heading == 511 ? "" : std::to_string(heading));
+    EXPECT_EQ(Double(b, AIS_HEADING), heading == 511 ? -1.0 : heading);
   }
   if (ref.contains("turn")) {
     const QJsonValue turn = ref["turn"];
-    const std::string rot = Field(b, AIS_ROT_TEXT, 8);
+    const std::string rot = Text(b, AIS_ROT_TEXT, 8);
     if (turn.isString()) {
       const QString t = turn.toString();
       EXPECT_EQ(rot, t == "nan" ? "" : t == "fastleft" ? ">5/30s L" : ">5/30s R");
@@ -122,40 +110,40 @@ void CheckRecord(const QJsonObject& ref, const Block& b, const std::string& wher
     }
   }
   if (type <= 3 && ref.contains("status_text")) {
-    EXPECT_EQ(Field(b, AIS_NAV_STATUS, 32), ref["status_text"].toString().toStdString());
+    EXPECT_EQ(Text(b, AIS_NAV_STATUS, 32), ref["status_text"].toString().toStdString());
   }
   if (type == 27) {
-    EXPECT_EQ(Field(b, AIS_NAV_STATUS, 32), ref["status"].toString().toStdString());
+    EXPECT_EQ(Text(b, AIS_NAV_STATUS, 32), ref["status"].toString().toStdString());
   }
   if (ref.contains("shipname")) {
-    EXPECT_EQ(Field(b, AIS_NAME, 24), ref["shipname"].toString().toStdString());
+    EXPECT_EQ(Text(b, AIS_NAME, 24), ref["shipname"].toString().toStdString());
   }
   if (type == 21) {
-    EXPECT_EQ(Field(b, AIS_NAME, 24), ref["name"].toString().left(24).toStdString());
-    EXPECT_EQ(Field(b, AIS_SHIP_TYPE, 80), ref["aid_type_text"].toString().toStdString());
+    EXPECT_EQ(Text(b, AIS_NAME, 24), ref["name"].toString().left(24).toStdString());
+    EXPECT_EQ(Text(b, AIS_SHIP_TYPE, 80), ref["aid_type_text"].toString().toStdString());
   }
   if (ref.contains("callsign")) {
-    EXPECT_EQ(Field(b, AIS_CALL_SIGN, 8), ref["callsign"].toString().toStdString());
+    EXPECT_EQ(Text(b, AIS_CALL_SIGN, 8), ref["callsign"].toString().toStdString());
   }
   if (ref.contains("imo")) {
     const double imo = ref["imo"].toDouble();
-    EXPECT_EQ(Field(b, AIS_IMO, 16), imo > 0 ? std::to_string(static_cast<long long>(imo)) : "");
+    EXPECT_EQ(Text(b, AIS_IMO, 16), imo > 0 ? std::to_string(static_cast<long long>(imo)) : "");
   }
   if (ref.contains("shiptype_text")) {
-    EXPECT_EQ(Field(b, AIS_SHIP_TYPE, 80), ref["shiptype_text"].toString().toStdString());
+    EXPECT_EQ(Text(b, AIS_SHIP_TYPE, 80), ref["shiptype_text"].toString().toStdString());
   }
   if (ref.contains("to_bow")) {
-    EXPECT_EQ(Short(b, AIS_DIM_BOW), ref["to_bow"].toInt());
-    EXPECT_EQ(Short(b, AIS_DIM_STERN), ref["to_stern"].toInt());
-    EXPECT_EQ(Short(b, AIS_DIM_PORT), ref["to_port"].toInt());
-    EXPECT_EQ(Short(b, AIS_DIM_STARBOARD), ref["to_starboard"].toInt());
+    EXPECT_EQ(Int16(b, AIS_DIM_BOW), ref["to_bow"].toInt());
+    EXPECT_EQ(Int16(b, AIS_DIM_STERN), ref["to_stern"].toInt());
+    EXPECT_EQ(Int16(b, AIS_DIM_PORT), ref["to_port"].toInt());
+    EXPECT_EQ(Int16(b, AIS_DIM_STARBOARD), ref["to_starboard"].toInt());
   }
   if (ref.contains("draught")) {
     const double draught = ref["draught"].toDouble();
-    EXPECT_EQ(Field(b, AIS_DRAFT_TEXT, 8), draught > 0 ? Fixed1(draught) : "");
+    EXPECT_EQ(Text(b, AIS_DRAFT_TEXT, 8), draught > 0 ? Fixed1(draught) : "");
   }
   if (ref.contains("destination")) {
-    EXPECT_EQ(Field(b, AIS_DESTINATION, 24), ref["destination"].toString().toStdString());
+    EXPECT_EQ(Text(b, AIS_DESTINATION, 24), ref["destination"].toString().toStdString());
   }
   if (ref.contains("eta")) {
     // gpsdecode: "MM-DDTHH:MMZ"; the record: "MM-DD HH:MM", the date alone
@@ -166,11 +154,11 @@ void CheckRecord(const QJsonObject& ref, const Block& b, const std::string& wher
     std::string expected;
     if (month >= 1 && month <= 12 && day >= 1)
       expected = eta.substr(0, 5) + (hour < 24 && minute < 60 ? " " + eta.substr(6, 5) : "");
-    EXPECT_EQ(Field(b, AIS_ETA, 16), expected);
+    EXPECT_EQ(Text(b, AIS_ETA, 16), expected);
   }
   if (ref.contains("epfd_text")) {
     const QString text = ref["epfd_text"].toString();
-    EXPECT_EQ(Field(b, AIS_FIX_DEVICE, 16), text == "INVALID EPFD" ? "" : text.toStdString());
+    EXPECT_EQ(Text(b, AIS_FIX_DEVICE, 16), text == "INVALID EPFD" ? "" : text.toStdString());
   }
 }
 
@@ -185,9 +173,7 @@ bool KeptType(int type) {
 
 // Feeds `log` through the decoder and the table and checks every message the
 // table keeps against the reference decode; returns the number checked.
-// `refused` lists the reference messages of kept types the decoder refuses.
-int CheckLog(const std::filesystem::path& log, const std::vector<QJsonObject>& ref,
-             const std::set<size_t>& refused) {
+int CheckLog(const std::filesystem::path& log, const std::vector<QJsonObject>& ref) {
   Ais::LineDecoder lines;
   Ais::TargetTable table;
   Ais::Report r;
@@ -208,7 +194,7 @@ int CheckLog(const std::filesystem::path& log, const std::vector<QJsonObject>& r
       continue;
     }
     for (size_t k = next; k < j; ++k) {
-      EXPECT_TRUE(!KeptType(ref[k]["type"].toInt()) || refused.count(k)) << "message " << k << " missed";
+      EXPECT_FALSE(KeptType(ref[k]["type"].toInt())) << "message " << k << " missed";
     }
     next = j + 1;
     if (!applied) {
@@ -230,21 +216,20 @@ int CheckLog(const std::filesystem::path& log, const std::vector<QJsonObject>& r
 }
 
 // The messages of kept types in `ref` that the table should take.
-int Takeable(const std::vector<QJsonObject>& ref, const std::set<size_t>& refused) {
+int Takeable(const std::vector<QJsonObject>& ref) {
   int n = 0;
-  for (size_t k = 0; k < ref.size(); ++k)
-    if (KeptType(ref[k]["type"].toInt()) && OnTheGlobe(ref[k]) && !refused.count(k)) ++n;
+  for (const QJsonObject& m : ref)
+    if (KeptType(m["type"].toInt()) && OnTheGlobe(m)) ++n;
   return n;
 }
 
 TEST(AisReference, TargetRecordsMatchGpsdecodeMessageByMessage) {
   REQUIRE_SHARED_DATA();
   const auto ais = TestSupport::SharedData() / "ais";
-  // Message 95 of the sample: see aisdump's test below.
   const auto sampleRef = JsonFile(ais / "sample.aivdm.gpsdecode-3.22.j.json");
-  EXPECT_EQ(CheckLog(ais / "sample.aivdm", sampleRef, {95}), Takeable(sampleRef, {95}));
+  EXPECT_EQ(CheckLog(ais / "sample.aivdm", sampleRef), Takeable(sampleRef));
   const auto rawRef = JsonFile(ais / "ais-raw-messages.log.gpsdecode-3.22.j.json");
-  EXPECT_EQ(CheckLog(ais / "ais-raw-messages.log", rawRef, {}), Takeable(rawRef, {}));
+  EXPECT_EQ(CheckLog(ais / "ais-raw-messages.log", rawRef), Takeable(rawRef));
 }
 
 // --- aisdump against gpsdecode --------------------------------------------
@@ -262,15 +247,11 @@ bool SameValue(const QJsonValue& a, const QJsonValue& b) {
   return a == b;
 }
 
-// Compares aisdump's lines with gpsdecode's; `missing` lists the reference
-// lines (by index) that aisdump deliberately does not print.
-void CompareDump(const std::vector<QJsonObject>& ours, const std::vector<QJsonObject>& ref,
-                 const std::set<size_t>& missing) {
-  ASSERT_EQ(ours.size() + missing.size(), ref.size());
-  size_t i = 0;
+// Compares aisdump's lines with gpsdecode's.
+void CompareDump(const std::vector<QJsonObject>& ours, const std::vector<QJsonObject>& ref) {
+  ASSERT_EQ(ours.size(), ref.size());
   for (size_t j = 0; j < ref.size(); ++j) {
-    if (missing.count(j)) continue;
-    const QJsonObject& a = ours[i++];
+    const QJsonObject& a = ours[j];
     const QJsonObject& b = ref[j];
     SCOPED_TRACE("message " + std::to_string(j) + " type " + std::to_string(b["type"].toInt()));
     const bool partial = ApplicationPayload(b);
@@ -311,21 +292,16 @@ TEST(AisDump, PrintsWhatGpsdecodePrintsFieldByField) {
   const QString raw = QString::fromStdString((ais / "ais-raw-messages.log").string());
   const auto sampleOut = JsonLines(RunProgram(AISDUMP_PATH, {sample}));
   const auto sampleRef = JsonFile(ais / "sample.aivdm.gpsdecode-3.22.j.json");
-  // Message 95 of the sample is a position report cut to 163 bits by 5 fill
-  // bits; gpsdecode prints it with a radio field read past the end, aisdump
-  // refuses it as too short.
-  ASSERT_EQ(sampleRef.size(), 97u);
-  EXPECT_EQ(sampleRef[95]["radio"].toInt(), 1076);
-  CompareDump(sampleOut, sampleRef, {95});
+  CompareDump(sampleOut, sampleRef);
   CompareDump(JsonLines(RunProgram(AISDUMP_PATH, {raw})),
-              JsonFile(ais / "ais-raw-messages.log.gpsdecode-3.22.j.json"), {});
+              JsonFile(ais / "ais-raw-messages.log.gpsdecode-3.22.j.json"));
   // Standard input gives the same.
   EXPECT_EQ(JsonLines(RunProgram(AISDUMP_PATH, {}, sample)), sampleOut);
 
   // And a live gpsdecode, when one is installed.
   const QString gpsdecode = QStandardPaths::findExecutable("gpsdecode");
   if (gpsdecode.isEmpty()) return;
-  CompareDump(sampleOut, JsonLines(RunProgram(gpsdecode, {"-j"}, sample)), {95});
+  CompareDump(sampleOut, JsonLines(RunProgram(gpsdecode, {"-j"}, sample)));
 }
 
 TEST(AisDump, ReportsAMissingFile) {

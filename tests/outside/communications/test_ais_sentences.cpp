@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "ais_test_lines.h"
+#include "ais_test_support.h"
 #include "outside/communications/ais/ais_report.h"
 #include "outside/communications/ais/ais_sentence.h"
 
@@ -75,14 +75,17 @@ TEST(AisSentence, DeArmoursWithFillBitsAndReadsFields) {
   EXPECT_EQ(lines.Body().U(162, 6), 0x21u & 0x3C) << "fill bits read as zero";
 }
 
-TEST(AisSentence, ShortBodiesAreNotReports) {
+TEST(AisSentence, BodiesTooShortForTheirTypeAreNotReports) {
   Ais::LineDecoder lines;
   Ais::Report r;
-  // A position report that lost its last bits to fill bits (163 of 168).
+  // A position report of 163 bits (5 fill bits): all but the radio status
+  // is there, and the radio status is what there is of it.
   ASSERT_TRUE(lines.Feed("!AIVDM,1,1,,A,13aIkM@P00PJ@qPNL=e@0?wJ28JO,5*63"));
-  EXPECT_FALSE(Ais::DecodeReport(lines.Body(), r));
+  ASSERT_TRUE(Ais::DecodeReport(lines.Body(), r));
+  EXPECT_EQ(r.mmsi, 244740981u);
+  EXPECT_EQ(r.radio, 34463u >> 5);
   for (const char* body : {"AIVDM,1,1,,A,1,0", "AIVDM,1,1,,A,5,0", "AIVDM,1,1,,A,H,0",
-                           "AIVDM,1,1,,A,15RTgt0PAso;90TKcjM8h6,0", "AIVDM,1,1,,A,B5RTgt0PAso;,0",
+                           "AIVDM,1,1,,A,15RTgt0PAso;90TKcjM8h6g2,0", "AIVDM,1,1,,A,B5RTgt0PAso;,0",
                            "AIVDM,1,1,,A,E5RTgt0PAso;90TKcjM8h6g208CQ,0", "AIVDM,1,1,,A,K5RTgt0P,0"}) {
     ASSERT_TRUE(lines.Feed(Sentence(body))) << body;
     EXPECT_FALSE(Ais::DecodeReport(lines.Body(), r)) << body;

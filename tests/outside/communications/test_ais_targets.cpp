@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "ais_test_lines.h"
+#include "ais_test_support.h"
 #include "outside/communications/ais/ais_report.h"
 #include "outside/communications/ais/ais_targets.h"
 #include "outside/communications/binding/communications_binding.h"
@@ -18,24 +18,11 @@ namespace {
 namespace C = Communications;
 using C::AisRecordBlock;
 
-std::string Text(const AisRecordBlock& r, int offset, int width) {
-  return std::string(reinterpret_cast<const char*>(r.data()) + offset, static_cast<size_t>(width));
-}
-std::string Trimmed(const AisRecordBlock& r, int offset, int width) {
-  std::string t = Text(r, offset, width);
-  while (!t.empty() && t.back() == ' ') t.pop_back();
-  return t;
-}
-double Double(const AisRecordBlock& r, int offset) {
-  uint64_t bits = 0;
-  for (int i = 7; i >= 0; --i) bits = (bits << 8) | r[static_cast<size_t>(offset + i)];
-  double v;
-  std::memcpy(&v, &bits, 8);
-  return v;
-}
-int Int16(const AisRecordBlock& r, int offset) {
-  return static_cast<int16_t>(r[static_cast<size_t>(offset)] | (r[static_cast<size_t>(offset + 1)] << 8));
-}
+using AisTest::Double;
+using AisTest::Int16;
+using AisTest::RawText;
+
+std::string Trimmed(const AisRecordBlock& r, int offset, int width) { return AisTest::Text(r, offset, width); }
 
 class AisTargets : public TestSupport::TestEnv {
  protected:
@@ -59,8 +46,8 @@ TEST_F(AisTargets, RecordCarriesTheTargetInTheFixedLayout) {
   AisRecordBlock r;
   r.fill(0xEE);  // the caller's previous content
   ASSERT_EQ(C::GetAisTarget(0, r), 1);
-  EXPECT_EQ(Text(r, AIS_MMSI, 16), "371798000       ");
-  EXPECT_EQ(Text(r, AIS_NAME, 24), std::string(24, ' '));
+  EXPECT_EQ(RawText(r, AIS_MMSI, 16), "371798000       ");
+  EXPECT_EQ(RawText(r, AIS_NAME, 24), std::string(24, ' '));
   EXPECT_DOUBLE_EQ(Double(r, AIS_LATITUDE), 48.38163333333333);
   EXPECT_DOUBLE_EQ(Double(r, AIS_LONGITUDE), -123.39538333333333);
   EXPECT_DOUBLE_EQ(Double(r, AIS_SOG), 12.3);
@@ -76,7 +63,7 @@ TEST_F(AisTargets, RecordCarriesTheTargetInTheFixedLayout) {
   EXPECT_EQ(Int16(r, AIS_FIX_QUALITY), 2);
   EXPECT_EQ(Int16(r, AIS_CLASS_CODE), 'A');
   EXPECT_EQ(Int16(r, AIS_HIGHLIGHT), 0);
-  EXPECT_EQ(Text(r, AIS_SPARE, 16), std::string(16, ' '));
+  EXPECT_EQ(RawText(r, AIS_SPARE, 16), std::string(16, ' '));
   EXPECT_EQ(r[390], 0);
   EXPECT_EQ(r[391], 0);
 
@@ -85,7 +72,7 @@ TEST_F(AisTargets, RecordCarriesTheTargetInTheFixedLayout) {
   EXPECT_EQ(C::DecodeAIS(AisTest::kType1Diadem), 1);
   ASSERT_EQ(C::GetAisTarget(1, r), 1);
   EXPECT_EQ(Trimmed(r, AIS_MMSI, 16), "351759000");
-  EXPECT_EQ(Text(r, AIS_NAME, 24), "EVER DIADEM             ");
+  EXPECT_EQ(RawText(r, AIS_NAME, 24), "EVER DIADEM             ");
   EXPECT_EQ(Trimmed(r, AIS_CALL_SIGN, 8), "3FOF8");
   EXPECT_EQ(Trimmed(r, AIS_IMO, 16), "9134270");
   EXPECT_EQ(Trimmed(r, AIS_SHIP_TYPE, 80), "Cargo - all ships of this type");

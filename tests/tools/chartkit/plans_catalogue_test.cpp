@@ -541,4 +541,83 @@ TEST_F(ChartKitPlans, DemoSetHasChartCatalogueAndAReplayableLog) {
     EXPECT_GT(count, 300);
 }
 
+TEST_F(ChartKitPlans, DemoPlansAndNotesAgreeWithTheirGeometry) {
+    const ChartKit::ChartDescription demo = ChartKit::DemoChart();
+    const fs::path root = MakeDir("demo");
+    const ChartKit::DemoResult r = ChartKit::WriteDemo(root.string());
+    ASSERT_EQ(r.charts.size(), 1u);
+    const std::vector<std::string> planCat = CrLfLines(ReadText(root / "ChartCat" / "Plan.CAT"));
+    ASSERT_GE(planCat.size(), 2u);
+
+    // Each plan's scale from its geometry: raster pixels of 0.1 mm (254 dpi)
+    // along one nautical mile (1852 m) of meridian at the projection's centre.
+    ASSERT_EQ(demo.plans.size(), 2u);
+    for (std::size_t i = 0; i < demo.plans.size(); ++i) {
+        SCOPED_TRACE(i);
+        const ChartKit::PlanDescription& plan = demo.plans[i];
+        const ChartKit::Projection& p = plan.zones.at(0).projection;
+        const QPointF a = p.ToPixel({p.reference.lat - 1.0 / 120, p.reference.lon});
+        const QPointF b = p.ToPixel({p.reference.lat + 1.0 / 120, p.reference.lon});
+        const double pixelsPerNm = std::hypot(b.x() - a.x(), b.y() - a.y());
+        const double scale = 1852.0 / (pixelsPerNm * 0.0001);
+        EXPECT_NEAR(plan.scale, scale, scale * 0.002);
+        // The plan file's zone header and the catalogue carry the same scale.
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, "P%02zu", i);
+        const std::string planFile = ReadText(fs::path(r.charts[0]).replace_extension(suffix));
+        const std::size_t zone = planFile.find('\n') + 1;
+        EXPECT_EQ(std::stoi(planFile.substr(zone + 159, 8)), plan.scale);
+        if (i > 0) {
+            ASSERT_GE(planCat.size(), 2 * i);
+            EXPECT_EQ(std::stoi(Cols(planCat[2 * (i - 1)], 21, 28)), plan.scale) << planCat[2 * (i - 1)];
+        }
+    }
+    // The inset's printed title gives its plan's scale.
+    const ChartKit::DemoTexts texts = ChartKit::DemoChartTexts();
+    const std::size_t at = texts.insetTitle.find("Scale 1:");
+    ASSERT_NE(at, std::string::npos) << texts.insetTitle;
+    std::string digits;
+    for (char c : texts.insetTitle.substr(at + 8))
+        if (c != ' ') digits += c;
+    EXPECT_EQ(std::stoi(digits), demo.plans[1].scale) << texts.insetTitle;
+
+    // The datum note moves WGS84 positions by the shift the plans and the log
+    // use: chart datum = WGS84 + shift, so a positive shift is north (east).
+    const std::string& note = texts.datumNote;
+    double latMinutes = 0, lonMinutes = 0;
+    char latSide = 0, lonSide = 0;
+    const std::size_t move = note.find("move ");
+    ASSERT_NE(move, std::string::npos) << note;
+    ASSERT_EQ(std::sscanf(note.c_str() + move, "move %lf' %c and %lf' %c", &latMinutes, &latSide, &lonMinutes,
+                          &lonSide),
+              4)
+        << note;
+    for (const ChartKit::PlanDescription& plan : demo.plans) {
+        const ChartKit::LatLon shift = plan.zones.at(0).wgs84ShiftMinutes.value();
+        EXPECT_EQ(latSide, shift.lat >= 0 ? 'N' : 'S') << note;
+        EXPECT_EQ(lonSide, shift.lon >= 0 ? 'E' : 'W') << note;
+        EXPECT_NEAR(latMinutes, std::fabs(shift.lat), 0.005);
+        EXPECT_NEAR(lonMinutes, std::fabs(shift.lon), 0.005);
+    }
+    // The log's receiver positions, moved as the note says, lie on the
+    // passage drawn in chart datum: its first fix is the passage's start.
+    std::ifstream log(r.nmeaLog, std::ios::binary);
+    std::string gga;
+    ASSERT_TRUE(std::getline(log, gga));
+    std::vector<std::string> f;
+    std::stringstream ss(gga);
+    for (std::string part; std::getline(ss, part, ',');) f.push_back(part);
+    ASSERT_GE(f.size(), 6u);
+    const double lat = std::stod(f[2].substr(0, 2)) + std::stod(f[2].substr(2)) / 60;
+    const double lon = std::stod(f[4].substr(0, 3)) + std::stod(f[4].substr(3)) / 60;
+    const double movedLat = lat + (latSide == 'N' ? 1 : -1) * latMinutes / 60;
+    const double movedLon = lon + (lonSide == 'E' ? 1 : -1) * lonMinutes / 60;
+    const ChartKit::Projection& main = demo.plans[0].zones[0].projection;
+    const QPointF start = main.ToPixel({movedLat, movedLon});
+    const QPointF expected = main.ToPixel({main.reference.lat + 0.95 / 60,
+                                           main.reference.lon - 3.7 / (60 * std::cos(main.reference.lat * M_PI / 180))});
+    EXPECT_NEAR(start.x(), expected.x(), 2.0);
+    EXPECT_NEAR(start.y(), expected.y(), 2.0);
+}
+
 }  // namespace

@@ -103,8 +103,10 @@ TEST_F(FoundationGlobals, ChartDatFolderThatCannotBeMadeIsReportedOnceAndFolders
   Globals::Reset();
   EXPECT_FALSE(Globals::InitGlobals());
   ASSERT_EQ(Prompter().Records().size(), 1u);
-  EXPECT_EQ(Prompter().Last().text.rfind("Error in 'Can't Create Directory for Charts'\r\n", 0), 0u)
-      << Prompter().Last().text;
+  // The report names the folder that could not be made.
+  EXPECT_EQ(Prompter().Last().text, "Error in 'Can't Create Directory for Charts'\r\n" +
+                                        Platform::ErrorDescription(76) + ": " +
+                                        (Home() / "gone" / "charts" / "Dat").string());
   EXPECT_EQ(Prompter().Last().title, "Quorvel (Skipper Service)");
   EXPECT_TRUE(Globals::S().SeafishFolder.empty());
   EXPECT_TRUE(Globals::S().TervikFolder.empty());
@@ -141,6 +143,29 @@ TEST_F(FoundationGlobals, GddNameThatIsNoPlainFileNameIsRefused) {
     WriteSetting(Setting::GDDFileName, bad);
     StartEdition(1);
     EXPECT_EQ(Globals::S().GDDFileName, "") << bad;
+  }
+}
+
+// Every folder error names its folder, wherever the folder came from.
+TEST_F(FoundationGlobals, FolderErrorsNameTheFolder) {
+  const fs::path blocker = WriteFile("blocker", "a file where a folder should be");
+  Globals::SetDataPathSource([blocker] { return blocker; });
+  Globals::S().EditionNumber = 1;
+  EXPECT_FALSE(Globals::InitGlobals());
+  ASSERT_EQ(Prompter().Records().size(), 1u);
+  EXPECT_EQ(Prompter().Last().text, "Error in 'InitGlobals'\r\n" + Platform::ErrorDescription(75) +
+                                        ": " + (blocker / "Kestavo Lumbrine Limited").string());
+
+  Globals::SetDataPathSource(nullptr);
+  Prompter().Clear();
+  StartEdition(1);
+  const fs::path missing = Home() / "unplugged" / "charts";
+  try {
+    Globals::SetChartDataFolder(missing);
+    ADD_FAILURE() << "a folder on a missing parent was accepted";
+  } catch (const Platform::VbError& e) {
+    EXPECT_EQ(e.number, 76);
+    EXPECT_EQ(e.description, Platform::ErrorDescription(76) + ": " + (missing / "Dat").string());
   }
 }
 

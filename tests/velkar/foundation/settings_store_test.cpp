@@ -185,32 +185,53 @@ TEST_F(FoundationSettingsWithoutSection, EditionWithoutSectionStopsStartUp) {
 }
 
 // The INI file as another program sees it: an ordinary INI reader finds the
-// exact key names (blanks included) and texts.
+// exact key names (blanks included) and the exact text of every kind of value
+// the store writes. The reader drops one pair of enclosing quotes, as the
+// Windows profile reader does.
 TEST_F(FoundationSettings, IniFileReadsBackWithAnIndependentReader) {
   QString python = QStandardPaths::findExecutable("python3", {"/usr/bin"});
   if (python.isEmpty()) python = QStandardPaths::findExecutable("python3");
   if (python.isEmpty()) GTEST_SKIP() << "no python3";
   const std::map<SettingIndex, std::string> written = {
+      // Folders (P), with and without a trailing separator, and a placeholder.
       {Setting::MainDataPath, "/home/skipper/charts/"},
-      {Setting::GDDFileName, "Harbour plan"},
-      {Setting::CoastLinestyle, "3"},
-      {Setting::ConsoleVesselPoistion, "False"},
-      {Setting::WaypointAlarmRange, "0.25"},
-      {Setting::AISBaudRate, "38400"},
-      {Setting::ChartManList, "Whole Catalogue"},
+      {Setting::UserDataPath, "/home/skipper/Kestavo Lumbrine Limited"},
       {Setting::PathChartCD, "<CD>:\\"},
-      {Setting::VesselName, "Caf\xE9 100%"},
+      {Setting::PathUpdateCD, "D:\\Updates\\"},
+      // Booleans (B), flags (N), integers (I), reals (R) and a date (D).
+      {Setting::ConsoleVesselPoistion, "False"},
+      {Setting::AutoStartupChart, "True"},
+      {Setting::DiffGPS, "-1"},
+      {Setting::AISBaudRate, "38400"},
+      {Setting::CoastLinestyle, "3"},
+      {Setting::WaypointAlarmRange, "0.25"},
+      {Setting::WindowLeft, "-1"},
+      {Setting::PublicationDate, "16/12/2026"},
+      // Texts (S): padded, blanks at both edges, quotes, an empty text, a text
+      // that looks like a typed value, INI punctuation and Windows-1252.
+      {Setting::LastChartNumber, "4000    "},
+      {Setting::VesselName, "  Sea Breeze "},
+      {Setting::ChartManList, "\"Whole Catalogue\""},
+      {Setting::LastFileDataStamp, "'16/12/2026 10:00:00'"},
+      {Setting::UnitsDistance, ""},
+      {Setting::GDDFileName, "dword:Harbour plan"},
+      {Setting::UnitsSpeed, "a = b ; c # d [e]"},
+      {Setting::UnitsAngle, "Caf\xE9 100% \"x\""},
   };
   for (const auto& [index, value] : written) WriteSetting(index, value);
   WriteSetting(Setting::MarivexDir, "/opt/marivex/");
+  // The store itself gives every text back as written.
+  for (const auto& [index, value] : written) EXPECT_EQ(ReadSetting(index), value) << index;
 
   const char* script =
       "import configparser, sys\n"
-      "c = configparser.RawConfigParser()\n"
+      "c = configparser.RawConfigParser(strict=True)\n"
       "c.optionxform = str\n"
       "c.read(sys.argv[1], encoding='utf-8')\n"
       "for s in c.sections():\n"
       "    for k, v in c.items(s):\n"
+      "        if len(v) >= 2 and v[0] == v[-1] and v[0] in '\"\\'':\n"
+      "            v = v[1:-1]\n"
       "        print(s + '\\t' + k + '\\t' + v)\n";
   QProcess p;
   p.start(python, {"-c", script, QString::fromStdString(IniFile().string())});
@@ -227,8 +248,35 @@ TEST_F(FoundationSettings, IniFileReadsBackWithAnIndependentReader) {
     EXPECT_EQ(seen[id], Platform::Text::Cp1252ToUtf8(value)) << id;
   }
   EXPECT_EQ(seen["Marivex|MarivexDir"], "/opt/marivex/");
-  EXPECT_EQ(seen["Quorvel|GDD File Name"], "Harbour plan");
+  EXPECT_EQ(seen["Quorvel|GDD File Name"], "dword:Harbour plan");
   EXPECT_EQ(seen["Quorvel|Coast Linestyle"], "3");
+}
+
+// A hand-edited file: a section header with a comment after it (or blanks
+// around it) is still the section; values go into it, no second one is added.
+TEST_F(FoundationSettings, HandEditedHeaderWithCommentIsTheSection) {
+  for (const char* header : {"[Quorvel] ; edited by hand", "  [Quorvel]\t# mine", "[Quorvel];"}) {
+    fs::remove(IniFile());
+    WriteFile(".config/Kestavo.ini",
+              std::string("; my settings\n") + header + "\nVesselName=Sea Breeze\n\n[Marivex]\nMarivexDir=/opt/m/\n");
+    ASSERT_TRUE(fs::exists(IniFile())) << IniFile();
+    EXPECT_EQ(ReadSetting(Setting::VesselName), "Sea Breeze") << header;
+    WriteSetting(Setting::AISBaudRate, "9600");
+    WriteSetting(Setting::VesselName, "Morning Star");
+    EXPECT_EQ(ReadSetting(Setting::AISBaudRate), "9600") << header;
+    EXPECT_EQ(ReadSetting(Setting::VesselName), "Morning Star") << header;
+    EXPECT_EQ(ReadSetting(Setting::MarivexDir), "/opt/m/") << header;
+    std::ifstream in(IniFile());
+    std::string line, text;
+    int sections = 0;
+    while (std::getline(in, line)) {
+      text += line + "\n";
+      sections += line.find("Quorvel]") != std::string::npos;
+    }
+    EXPECT_EQ(sections, 1) << text;
+    EXPECT_NE(text.find(header), std::string::npos) << text;  // the comment stays
+    EXPECT_LT(text.find("AISBaudRate=9600"), text.find("[Marivex]")) << text;
+  }
 }
 
 }  // namespace

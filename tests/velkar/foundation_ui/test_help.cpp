@@ -5,7 +5,11 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <QKeyEvent>
+#include <QListWidget>
+
 #include "ui_test_env.h"
+#include "velkar/foundation/ui/frm_list.h"
 #include "velkar/foundation/ui/win_help.h"
 
 namespace {
@@ -81,6 +85,46 @@ TEST_F(UiHelpTest, ContextSkipsContainers) {
     c.focus->setFocus();
     EXPECT_EQ(WINHELP::ContextNumberFor(&window), c.expected) << c.focus->metaObject()->className();
   }
+}
+
+// F1 pressed in the widget that has the focus, as the keyboard sends it.
+void PressF1(QWidget* form) {
+  form->show();
+  QApplication::setActiveWindow(form);
+  QWidget* target = form->focusWidget() ? form->focusWidget() : form;
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+  QApplication::sendEvent(target, &press);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier);
+  QApplication::sendEvent(target, &release);
+}
+
+// A form that sets a context answers F1: the focused control's topic, else
+// the form's; a form that sets none leaves F1 alone.
+TEST_F(UiHelpTest, F1InFormsThatSetAContext) {
+  Install("85.html");
+  Install("120.html");
+  Install("index.html");
+  OnForm([](QDialog* d) {
+    auto* f = static_cast<Common::FrmList*>(d);
+    f->SelectionList()->setFocus();
+    PressF1(f);  // the list has no number: the form's
+    WINHELP::SetHelpContext(f->SelectionList(), 120);
+    PressF1(f);  // now the list's own
+    f->ComCancel()->click();
+  });
+  EXPECT_EQ(Common::ShowFrmList("Select Plan", {"Plan 1", "Plan 2"}, 85), -1);
+  EXPECT_EQ(opened, (std::vector<std::string>{Page("85.html"), Page("120.html")}));
+
+  opened.clear();
+  OnForm([](QDialog* d) {
+    auto* f = static_cast<Common::FrmList*>(d);
+    f->SelectionList()->setFocus();
+    PressF1(f);
+    f->ComCancel()->click();
+  });
+  Common::ShowFrmList("Select", {"a"});
+  EXPECT_TRUE(opened.empty());
+  EXPECT_TRUE(Prompter().Records().size() == 2u) << Prompter().Last().text;  // the two forms only
 }
 
 TEST_F(UiHelpTest, MenuCommands) {

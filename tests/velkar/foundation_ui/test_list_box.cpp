@@ -82,6 +82,53 @@ TEST_F(UiListBoxTest, CellsAndRows) {
   EXPECT_EQ(list.Cols(), 0);
 }
 
+// The owner rebuilds its columns on a list that keeps its rows: every cell of
+// every row is there again (empty), on the first fill and on the refill.
+TEST_F(UiListBoxTest, ClearColumnsKeepsCellsForEveryRow) {
+  Fill(6);
+  for (int round = 1; round <= 2; ++round) {
+    list.ClearColumns();
+    EXPECT_EQ(list.Rows(), 6);
+    list.AddColumn("Plan", 80);
+    list.AddColumn("Scale", 80);
+    for (int c = 0; c <= cListBox::MaxCellColumns; ++c)
+      for (int r = 0; r <= 6; ++r) ASSERT_EQ(list.Item(c, r), "") << c << "," << r;
+    for (int r = 1; r <= 6; ++r) list.Item(2, r, "1:" + std::to_string(round * 1000 + r));
+    list.Item(1, 7, "new last row");
+    EXPECT_EQ(list.Rows(), 7);
+    EXPECT_EQ(list.Item(2, 6), "1:" + std::to_string(round * 1000 + 6));
+    EXPECT_EQ(list.Item(1, 7), "new last row");
+    list.Draw();
+    list.Rows(6);
+  }
+  EXPECT_TRUE(Prompter().Records().empty());
+}
+
+// A heading held or a separator dragged when the columns go is forgotten:
+// the mouse goes on without touching the old column's width or clicking it.
+TEST_F(UiListBoxTest, ClearColumnsEndsPressAndDrag) {
+  Fill(3);
+  list.Draw();
+  const struct {
+    const char* what;
+    int x;  // the press in the header band
+  } cases[] = {{"drag of the separator of Number", 67}, {"held heading Number", 20}};
+  for (const auto& c : cases) {
+    list.MouseEvent(0, c.x, 10);
+    ASSERT_NE(list.ResizedColumn() + list.PressedHeading(), 0) << c.what;
+    list.ClearColumns();
+    EXPECT_EQ(list.ResizedColumn(), 0) << c.what;
+    EXPECT_EQ(list.PressedHeading(), 0) << c.what;
+    list.MouseEvent(1, 150, 12);
+    list.MouseEvent(2, 150, 12);
+    EXPECT_EQ(list.HeaderClicks(), 0) << c.what;
+    list.AddColumn("Number", 65);
+    list.AddColumn("Title", 100);
+    EXPECT_EQ(list.ColumnWidth(1), 65) << c.what;
+  }
+  EXPECT_TRUE(Prompter().Records().empty());
+}
+
 TEST_F(UiListBoxTest, ThirteenthColumnFailsInDraw) {
   for (int c = 4; c <= 13; ++c) list.AddColumn("C" + std::to_string(c), 10);
   Fill(2);

@@ -84,7 +84,7 @@ TEST_F(UiPrintoutTest, WrapAtBreaks) {
             (std::vector<std::string>{"Buoy", "starboard"}));
   // A break that does not fit with no earlier break: the break character
   // begins the rest.
-  EXPECT_EQ(Wrap("Fairway buoy", W("Fairwa")), (std::vector<std::string>{"Fairway", " buoy"}));
+  EXPECT_EQ(Wrap("Fairway buoy", W("Fairway")), (std::vector<std::string>{"Fairway", " buoy"}));
   // Line ends break even when the text would fit; CR LF and a lone LF are dropped.
   EXPECT_EQ(Wrap("One\r\nTwo\nThree", 10000),
             (std::vector<std::string>{"One", "Two", "Three"}));
@@ -103,10 +103,29 @@ TEST_F(UiPrintoutTest, WrapCutsLongWordsAndNeverHangs) {
     joined += l;
   }
   EXPECT_EQ(joined, word);  // no hyphen, nothing lost
-  // A column narrower than any character still makes progress: a word up to
-  // a break goes whole, then one character a line.
-  EXPECT_EQ(Wrap("ab cd", 0.001), (std::vector<std::string>{"ab", " ", "c", "d"}));
+  // A column narrower than any character still makes progress: one
+  // character a line.
+  EXPECT_EQ(Wrap("ab cd", 0.001), (std::vector<std::string>{"a", "b", " ", "c", "d"}));
   EXPECT_EQ(Wrap(" x", 0.001).size(), 2u);
+  // A word wider than its column and followed by a break is cut where the
+  // column ends too; the rest of it goes on with the text.
+  const double column = W("Pentland") + 1;
+  auto letters = [](std::string t) {
+    t.erase(std::remove_if(t.begin(), t.end(), [](char c) { return std::string(" ,\r\n").find(c) != std::string::npos; }), t.end());
+    return t;
+  };
+  for (const std::string& text : {word + " buoy", word + ", buoy", word + "\r\nbuoy"}) {
+    const auto lines = Wrap(text, column);
+    ASSERT_GE(lines.size(), 3u) << text;
+    std::string all;
+    for (const auto& l : lines) {
+      EXPECT_LE(W(l), column) << text << ": " << l;
+      all += l;
+    }
+    EXPECT_EQ(lines.front(), "Pentland") << text;
+    EXPECT_EQ(letters(all), word + "buoy") << text;  // only break characters dropped
+  }
+  EXPECT_EQ(Wrap("Fairway buoy", W("Fairwa")), (std::vector<std::string>{"Fairwa", "y buoy"}));
   // The array keeps what it held beyond the lines.
   std::vector<std::string> lines(6, "old");
   EXPECT_EQ(Printout::WrapPrintText("a b", 0, 10000, lines), 1);

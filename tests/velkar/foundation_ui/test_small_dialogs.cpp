@@ -116,6 +116,45 @@ TEST_F(UiSmallDialogs, TwoChoicesSizesToMessage) {
   Common::ShowFrmTwoChoices("C", message, "A", "B");
 }
 
+// Every line of the message shows: the label grows to hold them and the
+// buttons and the form's bottom move down below it.
+TEST_F(UiSmallDialogs, TwoChoicesShowsEveryLine) {
+  struct Case {
+    const char* name;
+    std::string message;
+    int lines;
+  } cases[] = {
+      {"FrmTwoChoices_one_line", "Open existing database file or create a new one?", 1},
+      {"FrmTwoChoices_three_lines",
+       "The database Harbour.wpt was written by a newer version.\r\nOpening it here may lose "
+       "waypoints.\r\nOpen it read only or make a copy first?",
+       3},
+  };
+  for (const Case& c : cases) {
+    OnForm([&c](QDialog* d) {
+      auto* f = static_cast<Common::FrmTwoChoices*>(d);
+      const QImage shown = UiTest::SaveRendered(f, c.name);
+      const QRect label = f->LabMsg()->geometry();
+      const int spacing = QFontMetrics(f->LabMsg()->font()).lineSpacing();
+      EXPECT_GE(label.height(), c.lines * spacing) << c.name;
+      for (QPushButton* b : {f->Com1(), f->Com2()}) {
+        EXPECT_GT(b->geometry().top(), label.bottom()) << c.name;
+        EXPECT_LE(b->geometry().bottom(), f->height() - 1) << c.name;
+      }
+      // The designed layout stays for a message that fits.
+      if (c.lines == 1) EXPECT_EQ(f->Com1()->y(), Common::DialogForm::Px(780));
+      // The last line is drawn: ink in the label's lowest line band.
+      bool ink = false;
+      for (int y = label.top() + (c.lines - 1) * spacing; y < label.top() + c.lines * spacing && y < shown.height(); ++y)
+        for (int x = label.left(); x <= label.right(); ++x)
+          ink = ink || qGray(shown.pixel(x, y)) < 100;
+      EXPECT_TRUE(ink) << c.name;
+      f->Com2()->click();
+    });
+    EXPECT_EQ(Common::ShowFrmTwoChoices("Open Database", c.message, "Read Only", "Copy First"), 2);
+  }
+}
+
 TEST_F(UiSmallDialogs, YesNoAllAnswers) {
   const std::pair<const char*, int> cases[] = {
       {"YesButton", 6}, {"NoButton", 7}, {"AllButton", 1}, {"CancelButton", 2}};
@@ -283,6 +322,43 @@ TEST_F(UiSmallDialogs, UnreadableDriveGoesBack) {
   // The root volume can be entered: the folder list goes there.
   form.PSDrive()->setCurrentText("/");
   EXPECT_EQ(form.PSDir()->Path(), "/");
+}
+
+// The folder pickers show the open folder's full path: a row for the root
+// and for every folder down to the open one, which is the current row; a
+// row of the path opens that folder.
+TEST_F(UiSmallDialogs, FolderPickersShowTheFullPath) {
+  const auto charts = MakeDir("Kestavo Lumbrine Limited/VozeCharts");
+  MakeDir("Kestavo Lumbrine Limited/VozeCharts/Dat");
+  MakeDir("Kestavo Lumbrine Limited/VozeCharts/raschts");
+  const QString open = QString::fromStdString(charts.string());
+  const QStringList parts = open.split('/', Qt::SkipEmptyParts);
+  auto check = [&](Common::DirListBox* dir, const std::string& name) {
+    ASSERT_EQ(dir->count(), parts.size() + 1 + 2) << name;
+    EXPECT_EQ(dir->item(0)->text(), "/");
+    for (int i = 0; i < parts.size(); ++i) EXPECT_EQ(dir->item(i + 1)->text(), parts[i]) << name;
+    EXPECT_EQ(dir->currentRow(), parts.size()) << name;
+    EXPECT_EQ(dir->item(parts.size() + 1)->text(), "Dat");
+    EXPECT_EQ(dir->item(parts.size() + 2)->text(), "raschts");
+  };
+
+  Common::FrmPaths paths;
+  paths.PSDir()->SetPath(open);
+  paths.PSDrive()->RestoreDrive(open);
+  check(paths.PSDir(), "FrmPaths");
+  UiTest::SaveRendered(&paths, "FrmPaths");
+
+  OnForm([&](QDialog* d) {
+    auto* f = static_cast<Common::FrmBrowse*>(d);
+    check(f->Dir1(), "FrmBrowse");
+    UiTest::SaveRendered(f, "FrmBrowse");
+    // The row of "Kestavo Lumbrine Limited" goes up to it.
+    emit f->Dir1()->itemActivated(f->Dir1()->item(parts.size() - 1));
+    f->ComOK()->click();
+  });
+  EXPECT_EQ(Common::ShowFrmBrowse({"Chart Folder", "Choose the chart folder", charts.string(), "",
+                                   "*.hdr", true}),
+            charts.parent_path().string() + "/");
 }
 
 TEST_F(UiSmallDialogs, PathFormsTags) {

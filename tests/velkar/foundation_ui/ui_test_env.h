@@ -4,7 +4,10 @@
 #pragma once
 
 #include <QDialog>
+#include <QImage>
 #include <QPushButton>
+#include <QWidget>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -58,5 +61,16 @@ class UiEnv : public TestSupport::TestEnv {
     OnForm([](QDialog* d) { d->close(); });
   }
 };
+
+// Renders a window as it is shown and keeps the picture in the build folder
+// (rendered/<name>.png) for a look by eye; returns the picture.
+inline QImage SaveRendered(QWidget* window, const std::string& name) {
+  window->show();
+  const QImage image = window->grab().toImage();
+  const std::filesystem::path folder = std::filesystem::path(TEST_BINARY_DIR) / "rendered";
+  std::filesystem::create_directories(folder);
+  image.save(QString::fromStdString((folder / (name + ".png")).string()));
+  return image;
+}
 
 }  // namespace UiTest

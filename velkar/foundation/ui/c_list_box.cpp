@@ -71,7 +71,9 @@ int cListBox::TopRow() const { return m_scroll ? m_scroll->value() : 1; }
 // ---- cells ----
 
 void cListBox::CheckCell(int column, int row) const {
-  if (column < 0 || column > MaxCellColumns || row < 0 || row > m_rows) Platform::Raise(9);
+  if (column < 0 || column > MaxCellColumns || row < 0 || row > m_rows ||
+      static_cast<size_t>(row) >= m_items[static_cast<size_t>(column)].size())
+    Platform::Raise(9);
 }
 
 const std::string& cListBox::Item(int column, int row) const {
@@ -82,6 +84,7 @@ const std::string& cListBox::Item(int column, int row) const {
 void cListBox::Item(int column, int row, const std::string& text) {
   if (column < 0 || column > MaxCellColumns || row < 0) Platform::Raise(9);
   if (row > m_rows) Rows(row);
+  CheckCell(column, row);
   m_items[column][row] = text;
 }
 
@@ -112,7 +115,12 @@ void cListBox::ClearColumns() {
   m_cols = 0;
   m_widths.assign(1, 0);
   m_titles.assign(1, std::string());
-  m_items.assign(MaxCellColumns + 1, std::vector<std::string>(1));
+  // The cells go, the rows stay: every column keeps one cell per row.
+  m_items.assign(MaxCellColumns + 1, std::vector<std::string>(static_cast<size_t>(m_rows) + 1));
+  // A heading held or a separator dragged belongs to a column that is gone.
+  m_pressedHeading = 0;
+  m_resizedColumn = 0;
+  m_resizeStartX = 0;
 }
 
 int cListBox::ColumnWidth(int column) const {

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QStorageInfo>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <algorithm>
 #include <filesystem>
 
@@ -40,6 +42,32 @@ std::vector<QString> Listed(const QString& folder, const QString& pattern,
   }
   return names;
 }
+
+// The folder list's rows: the full path of each row's folder and how many
+// steps in it is drawn.
+constexpr int kPathRole = Qt::UserRole;
+constexpr int kDepthRole = Qt::UserRole + 1;
+constexpr int kIndentStep = 8;
+constexpr int kMaxIndentSteps = 8;
+
+int IndentOf(const QModelIndex& index) {
+  return std::min(index.data(kDepthRole).toInt(), kMaxIndentSteps) * kIndentStep;
+}
+
+// Draws each row of the folder list its depth further in.
+class IndentDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    QStyleOptionViewItem moved(option);
+    moved.rect.adjust(IndentOf(index), 0, 0, 0);
+    QStyledItemDelegate::paint(painter, moved, index);
+  }
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return QStyledItemDelegate::sizeHint(option, index) + QSize(IndentOf(index), 0);
+  }
+};
 
 }  // namespace
 
@@ -97,6 +125,7 @@ void DriveListBox::RestoreDrive(const QString& path) {
 // ---- folders ----
 
 DirListBox::DirListBox(QWidget* parent) : QListWidget(parent) {
+  setItemDelegate(new IndentDelegate(this));
   connect(this, &QListWidget::itemActivated, this, &DirListBox::Open);
   SetPath(QDir::currentPath());
 }
@@ -110,21 +139,33 @@ void DirListBox::SetPath(const QString& path) {
 }
 
 void DirListBox::Open(QListWidgetItem* item) {
-  if (!item) return;
-  const QString name = item->text();
-  if (name == QStringLiteral("..")) {
-    QDir up(m_path);
-    if (up.cdUp()) SetPath(up.path());
-  } else {
-    SetPath(QDir(m_path).filePath(name));
-  }
+  if (item) SetPath(item->data(kPathRole).toString());
 }
 
 void DirListBox::Fill() {
   clear();
-  if (m_path != QStringLiteral("/")) addItem(QStringLiteral(".."));
+  auto add = [this](const QString& text, const QString& folder, int level,
+                    QStyle::StandardPixmap icon) {
+    auto* item = new QListWidgetItem(style()->standardIcon(icon), text, this);
+    item->setData(kPathRole, folder);
+    item->setData(kDepthRole, level);
+    item->setToolTip(folder);
+    return item;
+  };
+  // The open folder's full path: the root and each folder down to the open
+  // one, a step further in each; the open folder is the current row.
+  QListWidgetItem* openRow = add(QStringLiteral("/"), QStringLiteral("/"), 0, QStyle::SP_DirOpenIcon);
+  QString path;
+  int depth = 0;
+  for (const QString& part : m_path.split('/', Qt::SkipEmptyParts)) {
+    path += '/' + part;
+    openRow = add(part, path, ++depth, QStyle::SP_DirOpenIcon);
+  }
+  setCurrentItem(openRow);
+  // Its folders, one step further in.
   for (const QString& name : Listed(m_path, QStringLiteral("*"), Platform::Fs::ListKind::Folders))
-    if (!name.startsWith('.')) addItem(name);
+    if (!name.startsWith('.'))
+      add(name, QDir(m_path).filePath(name), depth + 1, QStyle::SP_DirClosedIcon);
 }
 
 // ---- files ----

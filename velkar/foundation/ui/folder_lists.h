@@ -41,8 +41,9 @@ class DriveListBox : public QComboBox {
   bool m_quiet = false;
 };
 
-// The folders below the open folder; ".." leads up. A double click (or Enter)
-// opens a folder.
+// The open folder's full path, one row for the root and for each folder down
+// to the open one (its current row), then the folders in it, each level a
+// step further in. A double click (or Enter) opens the row's folder.
 class DirListBox : public QListWidget {
   Q_OBJECT
 

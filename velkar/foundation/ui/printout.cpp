@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -262,6 +263,13 @@ int WrapPrintText(const std::string& text, double left, double right, std::vecto
     lines[static_cast<size_t>(count)] = std::move(line);
   };
 
+  // The longest head of s that fits, at least one character.
+  auto fitting = [&](const std::string& rest) {
+    size_t k = 0;
+    while (k < rest.size() && fits(rest.substr(0, k + 1))) ++k;
+    return std::max<size_t>(k, 1);  // a column narrower than one character still takes one
+  };
+
   std::string s = text;
   size_t p = 1;  // 1-based position in s
   size_t b = 0;  // last break: the line would end after b characters
@@ -276,8 +284,11 @@ int WrapPrintText(const std::string& text, double left, double right, std::vecto
         add(s.substr(0, b));
         s.erase(0, b + 1);
       } else if (p > 1) {
-        add(s.substr(0, p - 1));
-        s.erase(0, p - 1);
+        // A word wider than the column is cut where the column ends; the
+        // rest of it goes on with the text.
+        const size_t k = fits(s.substr(0, p - 1)) ? p - 1 : fitting(s);
+        add(s.substr(0, k));
+        s.erase(0, k);
       } else {
         // Not even the break character fits: it makes a line of its own,
         // so the text always gets shorter.
@@ -301,9 +312,7 @@ int WrapPrintText(const std::string& text, double left, double right, std::vecto
     s.erase(0, b + 1);
   }
   while (!s.empty() && !fits(s)) {
-    size_t k = 0;
-    while (k < s.size() && fits(s.substr(0, k + 1))) ++k;
-    if (k == 0) k = 1;  // a column narrower than one character still takes one
+    const size_t k = fitting(s);
     add(s.substr(0, k));
     s.erase(0, k);
   }

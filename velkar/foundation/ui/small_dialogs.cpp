@@ -44,8 +44,8 @@ int RoundInt(double v) { return static_cast<int>(Vb::RoundEven(v)); }
 void LayoutTwoChoices(FrmTwoChoices& form, const std::string& message) {
   const QFontMetrics metrics(form.font());
   int widest = 0;
-  for (const std::string& line : Platform::Fs::SplitLines(message))
-    widest = std::max(widest, metrics.horizontalAdvance(Q(line)));
+  const std::vector<std::string> lines = Platform::Fs::SplitLines(message);
+  for (const std::string& line : lines) widest = std::max(widest, metrics.horizontalAdvance(Q(line)));
   const int t = RoundInt(widest * 1.1);
   const int f = std::max(250, t + 4);
   QPushButton* com1 = form.Com1();
@@ -54,11 +54,15 @@ void LayoutTwoChoices(FrmTwoChoices& form, const std::string& message) {
   // being cut off.
   for (QPushButton* b : {com1, com2}) b->resize(std::max(b->width(), b->sizeHint().width()), b->height());
   const int g = RoundInt((f - com1->width() - com2->width()) / 3.0);
-  form.setFixedWidth(f);
   QLabel* label = form.LabMsg();
-  label->setGeometry(RoundInt((f - t) / 2.0), label->y(), t, label->height());
-  com1->move(g, com1->y());
-  com2->move(g + com1->width() + g, com2->y());
+  // A message of more lines than the label holds makes the label taller and
+  // moves the buttons and the form's bottom down by as much.
+  const int needed = static_cast<int>(std::max<size_t>(lines.size(), 1)) * metrics.lineSpacing();
+  const int grow = std::max(0, needed - label->height());
+  form.setFixedSize(f, form.height() + grow);
+  label->setGeometry(RoundInt((f - t) / 2.0), label->y(), t, label->height() + grow);
+  com1->move(g, com1->y() + grow);
+  com2->move(g + com1->width() + g, com2->y() + grow);
 }
 
 int ShowFrmTwoChoices(const std::string& caption, const std::string& message,

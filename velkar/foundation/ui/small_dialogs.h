@@ -16,7 +16,9 @@ int ShowFrmTwoChoices(const std::string& caption, const std::string& message,
                       const std::string& button1, const std::string& button2);
 // Sizes the form to the message: width the larger of 250 and 1.1 x the
 // message's width + 4 pixels, the label centred and the buttons spread evenly
-// (a button whose caption does not fit is made wide enough for it).
+// (a button whose caption does not fit is made wide enough for it); a message
+// of more lines than the designed label holds makes the label and the form
+// taller, the buttons below it.
 void LayoutTwoChoices(FrmTwoChoices& form, const std::string& message);
 
 // Returns 6 (Yes), 7 (No), 1 (Yes To All) or 2 (Cancel or closed). The mouse

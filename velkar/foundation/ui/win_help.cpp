@@ -16,6 +16,8 @@ namespace WINHELP {
 namespace {
 
 const char* const kProperty = "HelpContextID";
+// A window whose F1 is already wired carries this property.
+const char* const kWiredProperty = "HelpContextF1";
 Viewer g_viewer;
 
 bool HelpFileSet(const std::filesystem::path& helpFile) {
@@ -28,7 +30,10 @@ bool HelpFileSet(const std::filesystem::path& helpFile) {
 }  // namespace
 
 void SetHelpContext(QWidget* widget, int context) {
-  if (widget) widget->setProperty(kProperty, context);
+  if (!widget) return;
+  widget->setProperty(kProperty, context);
+  // A form that sets a context answers F1 with it.
+  if (context != 0) EnableContextHelp(widget->window());
 }
 
 int HelpContext(const QWidget* widget) {
@@ -95,7 +100,8 @@ void ShowHelpSearch() { WinHelp(Common::MainWindow(), Globals::S().HelpFile, HEL
 void ShowHelpOnHelp() { WinHelp(Common::MainWindow(), Globals::S().HelpFile, HELP_HELPONHELP, 0); }
 
 void EnableContextHelp(QWidget* form) {
-  if (!form) return;
+  if (!form || form->property(kWiredProperty).toBool()) return;
+  form->setProperty(kWiredProperty, true);
   auto* shortcut = new QShortcut(QKeySequence(Qt::Key_F1), form);
   shortcut->setContext(Qt::WindowShortcut);
   QObject::connect(shortcut, &QShortcut::activated, form, [form] { ShowContextHelp(form); });

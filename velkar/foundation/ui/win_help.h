@@ -18,6 +18,9 @@ namespace WINHELP {
 enum Command : int { HELP_CONTEXT = 1, HELP_CONTENTS = 3, HELP_HELPONHELP = 4, HELP_FINDER = 11 };
 
 // Every control and window carries a help context number, 0 when none.
+// Setting a number other than 0 also makes F1 in the widget's window open
+// context help (EnableContextHelp), so set the numbers of controls after
+// they are placed in their form.
 void SetHelpContext(QWidget* widget, int context);
 int HelpContext(const QWidget* widget);
 
@@ -44,7 +47,7 @@ void ShowHelpContents();
 void ShowHelpSearch();
 void ShowHelpOnHelp();
 
-// Makes F1 in the form call ShowContextHelp(form).
+// Makes F1 in the form call ShowContextHelp(form); once per form.
 void EnableContextHelp(QWidget* form);
 
 }  // namespace WINHELP

@@ -1,9 +1,14 @@
-// Real sentences shared by the AIS tests, and a helper that gives a sentence
-// body its checksum.
+// Shared by the AIS tests: real sentences, a helper that gives a sentence
+// body its checksum, and readers of the 392-byte target record.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
+
+#include "outside/communications/communications.h"
 
 namespace AisTest {
 
@@ -25,6 +30,28 @@ inline std::string Sentence(const std::string& body) {
   char tail[8];
   std::snprintf(tail, sizeof tail, "*%02X", sum);
   return "!" + body + tail;
+}
+
+using Block = std::array<uint8_t, AIS_RECORD_SIZE>;
+
+// A text field as it stands, and without its padding blanks.
+inline std::string RawText(const Block& b, int offset, int width) {
+  return std::string(reinterpret_cast<const char*>(b.data()) + offset, static_cast<size_t>(width));
+}
+inline std::string Text(const Block& b, int offset, int width) {
+  std::string t = RawText(b, offset, width);
+  while (!t.empty() && t.back() == ' ') t.pop_back();
+  return t;
+}
+inline double Double(const Block& b, int offset) {
+  uint64_t bits = 0;
+  for (int i = 7; i >= 0; --i) bits = (bits << 8) | b[static_cast<size_t>(offset + i)];
+  double v;
+  std::memcpy(&v, &bits, 8);
+  return v;
+}
+inline int Int16(const Block& b, int offset) {
+  return static_cast<int16_t>(b[static_cast<size_t>(offset)] | (b[static_cast<size_t>(offset + 1)] << 8));
 }
 
 }  // namespace AisTest

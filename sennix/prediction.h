@@ -1,0 +1,30 @@
+// The harmonic sums for height and stream, the inverse-barometer correction,
+// stream speed and direction, and the calendar stepping of a series.
+#pragma once
+
+#include "sennix/harmonic_model.h"
+
+namespace Sennix {
+
+bool IsLeapYear(int year);
+int MonthLength(int month, int year);  // month 1 to 12
+// Day of the year (1 = 1 January); 0 for a month outside 1 to 12.
+int DayOfYear(int day, int month, int year);
+// Carries a month outside 1 to 12 into the year and a day outside its month
+// into the neighbouring months.
+void NormaliseDate(int& year, int& month, int& day);
+// Moves the date and time on by `stepMinutes` (negative steps go back),
+// leaving hour 0 to 23 and minute 0 to 59; seconds are not touched.
+void AdvanceTime(int& year, int& month, int& day, int& hour, int& minute, int stepMinutes);
+
+// Recomputes the constituent table when the request's day is not the cached one.
+void DayCheck(HarmonicModel& model);
+
+// Sums for the request's date and time with the current site constants.
+double PredictHeight(HarmonicModel& model);
+void PredictStream(HarmonicModel& model, double& east, double& north);
+// The height change for an air pressure in hPa (0 up to 0.01: none).
+double InverseBarometer(double airPressure);
+void StreamSpeedDirection(double east, double north, double& speed, double& direction);
+
+}  // namespace Sennix

@@ -1,0 +1,236 @@
+// Harmonic sums, the inverse barometer, stream speed and direction, series
+// stepping across midnight, month and year ends, and an end-to-end check
+// against NOAA's published predictions for Santa Barbara.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "sennix/constituents.h"
+#include "sennix/prediction.h"
+#include "sennix_fixture.h"
+#include "xtide_tables.h"
+
+namespace {
+
+using namespace SennixTest;
+
+// One constituent of amplitude 1 m and phase 0 at a node without extra data:
+// the height is f cos(w t + (V0 + u)) with the day's table.
+TEST_F(SennixModel, SingleConstituentHeight) {
+  for (int number : {31, 17, 12, 34, 75, 43, 1}) {
+    SCOPED_TRACE(number);
+    Load(GridModel(1, 1, 10, 20, 1, 1, {number}, {1, 0, 0, 0, 0, 0}));
+    Sennix::ConstituentTable t;
+    Sennix::PrepareDay(Date2DayNum(17, 9, 2023), 2023, t);
+    for (double hours : {0.0, 5.5, 13.25, 23.99}) {
+      const int hour = int(hours), minute = int((hours - hour) * 60 + 1e-9);
+      const double exact = hour + minute / 60.0;
+      double lat = 10, lon = 20, h = 0;
+      ASSERT_EQ(Height(0, lat, lon, h, 17, 9, 2023, hour), 0);
+      double e, n;
+      ASSERT_EQ(DoPrediction(1, 0, &lat, &lon, 17, 9, 2023, hour, minute, 0, 0, 0, &h, &e, &n,
+                             nullptr, nullptr), 0);
+      EXPECT_NEAR(h, t.f[number] * std::cos(t.speed[number] * exact +
+                                             (t.V0[number] + t.u[number]) * M_PI / 180),
+                  1e-12);
+    }
+  }
+}
+
+TEST_F(SennixModel, LevelOffsetAndInverseBarometer) {
+  Load(GridModel(1, 1, 10, 20, 1, 1, {36}, {1, 0, 0, 0, 0, 0}));  // S2: cos(30 t)
+  auto height = [](double offset, double pressure) {
+    double lat = 10, lon = 20, h = 0, e, n;
+    EXPECT_EQ(DoPrediction(1, 1, &lat, &lon, 2, 2, 2002, 1, 0, 0, offset, pressure, &h, &e, &n,
+                           nullptr, nullptr), 0);
+    return h;
+  };
+  const double base = std::cos(30 * M_PI / 180);
+  EXPECT_NEAR(height(0, 0), base, 1e-12);
+  EXPECT_NEAR(height(0, 0.01), base, 1e-12);
+  EXPECT_NEAR(height(0, 1020), base - 0.10, 1e-12);
+  EXPECT_NEAR(height(0, 990), base + 0.20, 1e-12);
+  EXPECT_NEAR(height(2.5, 1010), base + 2.5, 1e-12);
+}
+
+TEST_F(SennixModel, StreamSpeedAndDirection) {
+  struct Case {
+    double east, north, speed, direction;
+  };
+  for (const Case& c : {Case{0, 1, 1, 0}, Case{1, 0, 1, 90}, Case{0, -1, 1, 180},
+                        Case{-1, 0, 1, 270}, Case{-1, 1, M_SQRT2, 315}}) {
+    double speed = 0, direction = 0;
+    Sennix::StreamSpeedDirection(c.east, c.north, speed, direction);
+    EXPECT_NEAR(speed, c.speed, 1e-12);
+    EXPECT_NEAR(direction, c.direction, 1e-6);
+  }
+  // S2 east 2 m/s phase 0, north 1 m/s phase 90: at 0 h east 2, north 0 -> 090.
+  Load(GridModel(1, 1, 10, 20, 1, 1, {36}, {0, 0, 2, 0, 1, 90}));
+  double lat = 10, lon = 20, h = -7, e = 0, n = 0, speed = 0, dir = 0;
+  ASSERT_EQ(DoPrediction(2, 0, &lat, &lon, 1, 1, 2020, 0, 0, 0, 0, 0, &h, &e, &n, &speed, &dir), 0);
+  EXPECT_NEAR(e, 2, 1e-12);
+  EXPECT_NEAR(n, 0, 1e-9);
+  EXPECT_NEAR(speed, 2, 1e-9);
+  EXPECT_NEAR(dir, 90, 1e-6);
+  EXPECT_EQ(h, -7);
+  // At 6 h (180 degrees on): east -2, north 0 -> 270.
+  ASSERT_EQ(DoPrediction(3, 0, &lat, &lon, 1, 1, 2020, 6, 0, 0, 0, 0, &h, &e, &n, &speed, &dir), 0);
+  EXPECT_NEAR(dir, 270, 1e-6);
+  EXPECT_NEAR(speed, 2, 1e-9);
+  EXPECT_NEAR(h, 0, 1e-12);  // no height amplitude
+}
+
+TEST(SennixCalendar, AdvanceTime) {
+  struct Case {
+    int y, mo, d, h, mi, step;
+    int ey, emo, ed, eh, emi;
+  };
+  const Case cases[] = {
+      {2003, 12, 31, 23, 45, 30, 2004, 1, 1, 0, 15},
+      {2004, 2, 28, 23, 0, 60, 2004, 2, 29, 0, 0},
+      {2003, 2, 28, 23, 0, 60, 2003, 3, 1, 0, 0},
+      {2000, 2, 28, 23, 0, 60, 2000, 2, 29, 0, 0},
+      {1900, 2, 28, 23, 0, 60, 1900, 3, 1, 0, 0},
+      {2004, 3, 1, 0, 10, -20, 2004, 2, 29, 23, 50},
+      {2004, 1, 1, 0, 0, -1, 2003, 12, 31, 23, 59},
+      {2004, 1, 31, 12, 0, 1440 * 40, 2004, 3, 11, 12, 0},   // several months at once
+      {2004, 3, 31, 12, 0, -1440 * 400, 2003, 2, 25, 12, 0},  // back more than a month
+      {2004, 13, 1, 0, 0, 0, 2005, 1, 1, 0, 0},               // month carried into the year
+      {2004, 0, 1, 0, 0, 0, 2003, 12, 1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    int y = c.y, mo = c.mo, d = c.d, h = c.h, mi = c.mi;
+    Sennix::AdvanceTime(y, mo, d, h, mi, c.step);
+    EXPECT_EQ(std::vector<int>({y, mo, d, h, mi}), std::vector<int>({c.ey, c.emo, c.ed, c.eh, c.emi}))
+        << c.y << "-" << c.mo << "-" << c.d << " " << c.h << ":" << c.mi << " + " << c.step;
+  }
+}
+
+// Each instant of a series equals a single prediction at that instant: the
+// table follows the date across midnight, month and year ends.
+TEST_F(SennixModel, SeriesMatchesSinglePredictions) {
+  GridModel m(2, 2, 10, 20, 1, 1, {31, 17, 10, 5, 1}, {0.8, 123, 0.4, 10, 0.3, 200});
+  Load(m);
+  struct Start {
+    int d, mo, y, h, mi, steps, step;
+  };
+  for (const Start& s : {Start{31, 12, 2003, 23, 45, 6, 30}, Start{28, 2, 2004, 22, 0, 30, 60},
+                         Start{30, 4, 1999, 20, 10, 20, 25}, Start{1, 1, 2000, 1, 0, 5, -30}}) {
+    const int n = s.steps;
+    std::vector<double> hs(n), es(n), ns(n), sp(n), dir(n);
+    double lat = 9.7, lon = 20.6;
+    ASSERT_EQ(DoSeriesPrediction(3, 1, &lat, &lon, s.d, s.mo, s.y, s.h, s.mi, 0, 0.5, 1000, n,
+                                 s.step, hs.data(), es.data(), ns.data(), sp.data(), dir.data()),
+              0);
+    EXPECT_EQ(lat, 9.7);
+    int y = s.y, mo = s.mo, d = s.d, h = s.h, mi = s.mi;
+    for (int i = 0; i < n; ++i) {
+      double la = 9.7, lo = 20.6, hh, e, nn, speed, direction;
+      ASSERT_EQ(DoPrediction(3, 1, &la, &lo, d, mo, y, h, mi, 0, 0.5, 1000, &hh, &e, &nn, &speed,
+                             &direction), 0);
+      EXPECT_DOUBLE_EQ(hs[i], hh) << i;
+      EXPECT_DOUBLE_EQ(es[i], e) << i;
+      EXPECT_DOUBLE_EQ(ns[i], nn) << i;
+      EXPECT_DOUBLE_EQ(sp[i], speed) << i;
+      EXPECT_DOUBLE_EQ(dir[i], direction) << i;
+      Sennix::AdvanceTime(y, mo, d, h, mi, s.step);
+    }
+  }
+  // A series without speeds, and the node position written back.
+  std::vector<double> hs(3), es(3, -7), ns(3, -7);
+  double lat = 9.7, lon = 20.6;
+  ASSERT_EQ(DoSeriesPrediction(1, 0, &lat, &lon, 1, 1, 2020, 0, 0, 0, 0, 0, 3, 10, hs.data(),
+                               es.data(), ns.data(), nullptr, nullptr), 0);
+  EXPECT_EQ(lat, 10);
+  EXPECT_EQ(lon, 21);
+  EXPECT_EQ(es[0], -7);
+  // A date with the month out of range is the same instant carried over.
+  double a = 0, b = 0, la = 10, lo = 20;
+  ASSERT_EQ(Height(0, la, lo, a, 1, 13, 2003, 5), 0);
+  ASSERT_EQ(Height(0, la, lo, b, 1, 1, 2004, 5), 0);
+  EXPECT_EQ(a, b);
+  ASSERT_EQ(Height(0, la, lo, a, 0, 3, 2004, 5), 0);
+  ASSERT_EQ(Height(0, la, lo, b, 29, 2, 2004, 5), 0);
+  EXPECT_EQ(a, b);
+}
+
+// The Santa Barbara constants of XTide's harmonics file (NOAA's, in feet,
+// Greenwich phases) in a one-node model predict NOAA's hourly heights.
+TEST_F(SennixModel, SantaBarbaraAgainstNoaa) {
+  REQUIRE_SHARED_DATA();
+  const auto dir = TestSupport::SharedData() / "tides";
+  const auto tables =
+      ReadXtideTables(dir / "xtide_congen_speeds_equilibrium_nodefactors_1700-2100.txt");
+  std::ifstream station(dir / "xtide_station_9411340_santa_barbara.txt");
+  ASSERT_TRUE(station);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(station, line);) {
+    if (!line.empty() && line[0] != '#') lines.push_back(line);
+  }
+  ASSERT_EQ(lines.size(), 3 + tables.order.size());
+  const double feet = 0.3048;
+  const double datum = std::stod(lines[2]) * feet;
+
+  std::map<std::string, int> ours;
+  for (int j = 1; j <= Sennix::kConstituentCount; ++j) {
+    if (*Sennix::Constituent(j).name) ours[SennixTest::UpperName(Sennix::Constituent(j).name)] = j;
+  }
+  std::vector<int32_t> numbers;
+  std::vector<Constants> constants;
+  std::vector<std::string> lacking;
+  for (std::size_t i = 0; i < tables.order.size(); ++i) {
+    std::istringstream fields(lines[3 + i]);
+    std::string name;
+    double amplitude = 0, phase = 0;
+    fields >> name >> amplitude >> phase;
+    if (name == "x") continue;
+    const auto it = ours.find(SennixTest::UpperName(name));
+    // Same name and same speed: the same constituent.
+    if (it == ours.end() ||
+        std::fabs(Sennix::Constituent(it->second).speedDegrees - tables.byName.at(name).speed) >
+            1e-6) {
+      lacking.push_back(name + " " + std::to_string(amplitude * feet * 100) + " cm");
+      continue;
+    }
+    numbers.push_back(it->second);
+    constants.push_back({amplitude * feet, phase, 0, 0, 0, 0});
+  }
+  EXPECT_EQ(numbers.size() + lacking.size(), 26u);
+  EXPECT_EQ(lacking, std::vector<std::string>{"M1 1.219200 cm"});
+  GridModel model(1, 1, 34.4031, -119.6928, 0.01, 0.01, numbers, {});
+  model.Node(1, 1).constituents = constants;
+  Load(model);
+
+  std::ifstream csv(dir / "noaa_9411340_santa_barbara_2018-08_hourly_predictions.csv");
+  ASSERT_TRUE(csv);
+  std::string line;
+  std::getline(csv, line);
+  int rows = 0;
+  double worst = 0, sum = 0;
+  while (std::getline(csv, line)) {
+    int id, month, day, year, hour, minute;
+    double predicted;
+    ASSERT_EQ(std::sscanf(line.c_str(), "\"%d\",\"%d/%d/%d\",\"%d:%d\",%lf", &id, &month, &day,
+                          &year, &hour, &minute, &predicted), 7) << line;
+    // PDT is UTC - 7.
+    int y = 2000 + year, mo = month, d = day, h = hour, mi = minute;
+    Sennix::AdvanceTime(y, mo, d, h, mi, 7 * 60);
+    double lat = 34.4031, lon = -119.6928, height = 0, e, n;
+    ASSERT_EQ(DoPrediction(1, 1, &lat, &lon, d, mo, y, h, mi, 0, datum, 0, &height, &e, &n,
+                           nullptr, nullptr), 0);
+    const double diff = height - predicted;
+    worst = std::max(worst, std::fabs(diff));
+    sum += diff;
+    ++rows;
+    EXPECT_NEAR(height, predicted, 0.02) << line;
+  }
+  EXPECT_EQ(rows, 111);
+  std::printf("Santa Barbara: %d hours, largest difference %.4f m, mean %.4f m\n", rows, worst,
+              sum / rows);
+}
+
+}  // namespace
