@@ -138,11 +138,28 @@ SatPlot DrawSatPictures(QImage& sky, QImage& bars) {
   dc.end();
 
   QPainter bc(&bars);
-  bc.setFont(QFont(QStringLiteral("Arial"), 8));
+  QFont barFont(QStringLiteral("Arial"), 8);
+  bc.setFont(barFont);
+  // Bars too narrow for their numbers (more than twelve satellites) carry
+  // them upright, in a font no higher than the bar is wide.
+  const bool upright = bc.fontMetrics().horizontalAdvance(QStringLiteral("00")) > plot.barWidth;
+  if (upright) {
+    barFont.setPixelSize(std::max(6, static_cast<int>(plot.barWidth) + 1));
+    bc.setFont(barFont);
+  }
   for (const SatMark& m : plot.marks) {
     bc.fillRect(m.bar, m.colour);
     bc.setPen(Qt::white);
-    bc.drawText(m.barLabel, Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(TwoDigits(m.sat.PRN)));
+    const QString number = QString::fromStdString(TwoDigits(m.sat.PRN));
+    if (!upright) {
+      bc.drawText(m.barLabel, Qt::AlignLeft | Qt::AlignTop, number);
+      continue;
+    }
+    bc.save();
+    bc.translate(m.bar.left(), h2 - 1);
+    bc.rotate(-90);
+    bc.drawText(QRectF(0, 0, h2, plot.barWidth + 2), Qt::AlignLeft | Qt::AlignVCenter, number);
+    bc.restore();
   }
   bc.end();
   return plot;

@@ -57,6 +57,7 @@ TEST_F(PortMonitorTest, ListsABurstOfLinesInOrderAndClosesThePort) {
     ASSERT_TRUE(pair->PeerWrite(second[0] + "\r\n" + second[1] + "\r\n"));
     WaitForLines(list, 7);
     shown = Lines(list);
+    SaveRendered(d->grab().toImage(), "frm_comm_test");
     d->close();
   });
   Comm::ShowPortTest();

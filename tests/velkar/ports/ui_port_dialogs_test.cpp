@@ -62,6 +62,7 @@ TEST_F(PortDialogsTest, GpsDialogIsFilledFromTheSettings) {
     EXPECT_EQ(Text(d, "TxtGPSDelay"), "25");
     EXPECT_EQ(Text(d, "TxtWPMode"), "LEICA");
     EXPECT_TRUE(Child<QPushButton>(d, "ComOK")->isDefault());
+    SaveRendered(d->grab().toImage(), "frm_comm");
     Click(d, "ComCancel");
   });
   Comm::ShowGPSSettings();
@@ -252,6 +253,7 @@ TEST_F(PortDialogsTest, AisDialogKeepsTheFractionAndFollowsTheGpsPortBox) {
     EXPECT_TRUE(Ticked(d, "ChkAISEnable"));
     EXPECT_TRUE(Ticked(d, "ChkAISNames"));
     EXPECT_EQ(Text(d, "TxtTargetTimeout"), "300");
+    SaveRendered(d->grab().toImage(), "frm_comm_ais");
     // Greyed at load, then at every click of the box.
     EXPECT_FALSE(Enabled(d, "TxtAISPort"));
     EXPECT_FALSE(Enabled(d, "TxtAISBaudRate"));
@@ -308,6 +310,7 @@ TEST_F(PortDialogsTest, ArpaDialogRoundTrip) {
     EXPECT_TRUE(Ticked(d, "ChkARPAEnable"));
     EXPECT_TRUE(Ticked(d, "ChkARPANames"));
     EXPECT_EQ(Text(d, "TxtARPADelay"), "30");
+    SaveRendered(d->grab().toImage(), "frm_comm_arpa");
     Type(d, "TxtARPAPort", "6.5");
     Type(d, "TxtARPADelay", "-45");
     Click(d, "ChkARPAEnable");
@@ -334,6 +337,7 @@ TEST_F(PortDialogsTest, ArpaDialogRoundTrip) {
 TEST_F(PortDialogsTest, GyroOptionsGreyThePortSettings) {
   OnForm([](QDialog* d) {
     EXPECT_EQ(d->windowTitle(), "Gyro Settings");
+    SaveRendered(d->grab().toImage(), "frm_comm_gyro");
     EXPECT_TRUE(Ticked(d, "OptUseFixora"));
     for (const char* name : {"TxtGyroPort", "TxtGyroBaudRate", "ComTestPort"}) EXPECT_FALSE(Enabled(d, name)) << name;
     Click(d, "OptUseGyroPort");
@@ -395,6 +399,7 @@ TEST_F(PortDialogsTest, AutopilotBoxesAndCancel) {
   OnForm([](QDialog* d) {
     for (const char* name : {"ChkRMC", "ChkGLL", "ChkVTG", "ChkGGA", "ChkRMB", "ChkBWC", "ChkBOD", "ChkXTE"})
       EXPECT_TRUE(Ticked(d, name)) << name;
+    SaveRendered(d->grab().toImage(), "frm_comm_autopilot");
     for (const char* name : {"ChkForceNMEA15", "ChkAPChecksums", "ChkWPL"}) EXPECT_FALSE(Ticked(d, name)) << name;
     Click(d, "ChkRMC");
     Click(d, "ChkWPL");
