@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 
 #include "outside/communications/binding/communications_binding.h"
 #include "ui_fixture.h"
@@ -62,6 +63,10 @@ TEST_F(PortDialogsTest, GpsDialogIsFilledFromTheSettings) {
     EXPECT_EQ(Text(d, "TxtGPSDelay"), "25");
     EXPECT_EQ(Text(d, "TxtWPMode"), "LEICA");
     EXPECT_TRUE(Child<QPushButton>(d, "ComOK")->isDefault());
+    // Centred across the screen, its top at a quarter of the free height.
+    const QRect area = d->screen()->availableGeometry();
+    EXPECT_EQ(d->x(), area.left() + (area.width() - d->width()) / 2);
+    EXPECT_EQ(d->y(), area.top() + (area.height() - d->height()) / 4);
     SaveRendered(d->grab().toImage(), "frm_comm");
     Click(d, "ComCancel");
   });
