@@ -10,43 +10,16 @@
 
 #include <filesystem>
 
-#include "testenv/test_env.h"
+#include "velkar/chartdisplay/chartdisplay_env.h"  // the chart display tests' fixture
 #include "tools/chartkit/chartkit.h"
 #include "velkar/chartdisplay/chart.h"
-#include "velkar/chartdisplay/chart_cat.h"
-#include "velkar/chartdisplay/chart_notes.h"
-#include "velkar/chartdisplay/chart_services.h"
-#include "velkar/foundation/error_report.h"
 #include "velkar/foundation/globals.h"
-#include "velkar/foundation/registry.h"
 #include "velkar/foundation/ui/picture_box.h"
 #include "velkar/mainwindow/frm_main.h"
 
 namespace {
 
-class FrmMainTest : public TestSupport::TestEnv {
- protected:
-  void SetUp() override {
-    TestEnv::SetUp();
-    Reset();
-    ErrorReport::Install();
-    Globals::S().ProgramTitle = Globals::EditionTitle(1);
-    Globals::S().SettingsSection = Globals::EditionSection(1);
-    Globals::S().ChartFolder = MakeDir("charts");
-  }
-  void TearDown() override {
-    Reset();
-    TestEnv::TearDown();
-  }
-  static void Reset() {
-    Chart::Reset();
-    ChartCat::Reset();
-    ChartNotes::Reset();
-    MainWindowServices::Reset();
-    Registry::Reset();
-    Globals::Reset();
-  }
-};
+using FrmMainTest = ChartDisplayEnv;
 
 TEST_F(FrmMainTest, ShowsTheOpenedDemoChart) {
   ChartKit::DemoResult demo = ChartKit::WriteDemo(Globals::S().ChartFolder.string());
