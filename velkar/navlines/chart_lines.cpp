@@ -46,9 +46,6 @@ ChartPixelPoint FarEndPixel(int16_t plan, const PositionRecord& far) {
   return EnginePixel(1, plan, far.wgs84);
 }
 
-// The whole-degree reverse of a drawing angle, halves to even.
-double ReverseAngle(double angle) { return std::fmod(Vb::RoundEven(angle + 180.0), 360.0); }
-
 int32_t Round32(double v) { return Vb::CLng(v); }
 
 // The label point of a segment: its midpoint, unrounded (64-bit sums).
@@ -211,6 +208,10 @@ bool FindPlanBorderCrossing(int16_t plan, int16_t& edge, const PositionRecord& f
   return false;
 }
 
+double ReverseDrawingAngle(double angle) {
+  return std::fmod(Vb::RoundEven(angle + 180.0), 360.0);
+}
+
 std::optional<PlanSegment> SegmentInPlan(int16_t plan, const PositionRecord& from,
                                          const PositionRecord& to, ClipMethod method,
                                          double angle, double range) {
@@ -228,7 +229,7 @@ std::optional<PlanSegment> SegmentInPlan(int16_t plan, const PositionRecord& fro
     const ChartPixelPoint origin = PixelIn(near, plan);
     ChartPixelPoint cut;
     const bool crossed = method == ClipMethod::DrawingAngle
-                             ? ClipLineToPlanBorder(plan, origin, aIn ? angle : ReverseAngle(angle),
+                             ? ClipLineToPlanBorder(plan, origin, aIn ? angle : ReverseDrawingAngle(angle),
                                                     range, cut)
                              : ClipRhumbLineToPlanBorder(plan, origin, near, far, cut);
     // A far end that the border does not cut off (it lies within this

@@ -43,6 +43,10 @@ bool ClipRhumbLineToPlanBorder(int16_t plan, const ChartPixelPoint& start,
 bool FindPlanBorderCrossing(int16_t plan, int16_t& edge, const PositionRecord& first,
                             const PositionRecord& second, GeoPosition& crossing);
 
+// The drawing angle from the far end: the reverse of `angle` in whole
+// degrees (halves to even), 0 to 359.
+double ReverseDrawingAngle(double angle);
+
 // The piece of the line from-to in `plan`, if it has one. `angle` and
 // `range` serve the drawing-angle method only.
 std::optional<PlanSegment> SegmentInPlan(int16_t plan, const PositionRecord& from,
