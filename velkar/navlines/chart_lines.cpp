@@ -100,9 +100,15 @@ Picture PictureSize() {
   return p;
 }
 
-// Draws the pieces; the longest visible one gets the label when one is given.
+void SetLabelPen(Platform::Dc& dc) {
+  dc.SetDrawWidth(1);
+  dc.SetForeColour(NavLines::GetPaletteColour(0));
+}
+
+// Draws the pieces with the caller's pen; the longest visible one gets the
+// label when one is given, in the palette's text colour when asked.
 void DrawSegments(Platform::Dc& dc, const std::vector<PlanSegment>& segments,
-                  const std::string* label) {
+                  const std::string* label, bool textPen) {
   const Picture picture = PictureSize();
   LabelChoice choice;
   for (const PlanSegment& s : segments) {
@@ -115,6 +121,7 @@ void DrawSegments(Platform::Dc& dc, const std::vector<PlanSegment>& segments,
       if (picture.Holds(m)) choice.Offer(Geometry::PixelDistance(a, b), m);
     }
   }
+  if (textPen) SetLabelPen(dc);
   if (label && choice.found) DrawLabelBox(dc, choice.centre.x, choice.centre.y, *label);
 }
 
@@ -153,11 +160,6 @@ void ForEachStepSegment(const std::vector<PositionRecord>& steps, F&& use) {
   for (std::size_t k = 0; k + 1 < steps.size(); ++k)
     for (const PlanSegment& s : LineSegments(steps[k], steps[k + 1], ClipMethod::RhumbCourse, 0, 0))
       use(s);
-}
-
-void SetLabelPen(Platform::Dc& dc) {
-  dc.SetDrawWidth(1);
-  dc.SetForeColour(NavLines::GetPaletteColour(0));
 }
 
 }  // namespace
@@ -335,19 +337,18 @@ std::string CourseDistanceLabel(double course, double distance, int16_t bearingU
 
 void DrawRhumbLine(Platform::Dc& dc, const PositionRecord& from, const PositionRecord& to,
                    bool showLabel, int16_t bearingUnit, double variation) {
-  SetLabelPen(dc);
   const RhumbGeometry g = RhumbLineGeometry(from, to);
   const auto segments = LineSegments(from, to, ClipMethod::DrawingAngle, g.angle, g.distance);
   std::string label;
   const bool wanted = LabelWanted(showLabel);
   if (wanted) label = CourseDistanceLabel(g.course, g.distance, bearingUnit, variation);
-  DrawSegments(dc, segments, wanted ? &label : nullptr);
+  DrawSegments(dc, segments, wanted ? &label : nullptr, true);
 }
 
 void DrawLabelledRhumbLine(Platform::Dc& dc, const PositionRecord& from, const PositionRecord& to,
                            const std::string& label) {
   const auto segments = LineSegments(from, to, ClipMethod::RhumbCourse, 0, 0);
-  DrawSegments(dc, segments, LabelWanted(!label.empty()) ? &label : nullptr);
+  DrawSegments(dc, segments, LabelWanted(!label.empty()) ? &label : nullptr, false);
 }
 
 void DrawGreatCircle(Platform::Dc& dc, const PositionRecord& from, const PositionRecord& to,
@@ -358,7 +359,6 @@ void DrawGreatCircle(Platform::Dc& dc, const PositionRecord& from, const Positio
 
 void DrawGreatCirclePath(Platform::Dc& dc, const std::vector<PositionRecord>& steps,
                          const std::string& label) {
-  SetLabelPen(dc);
   const bool wanted = NavLines::LabelOverride() != 2 && !label.empty();
   LabelPoints points;
   ForEachStepSegment(steps, [&](const PlanSegment& s) {
@@ -368,6 +368,7 @@ void DrawGreatCirclePath(Platform::Dc& dc, const std::vector<PositionRecord>& st
     dc.LineTo(b.x, b.y);
     if (wanted) AddToLabelPoints(points, s);
   });
+  SetLabelPen(dc);
   for (const auto& [plan, sums] : points) {
     const ChartPixelPoint at = GenFuncs::ChartPixelToScreen(LabelPoint(sums));
     DrawLabelBox(dc, at.x, at.y, label);

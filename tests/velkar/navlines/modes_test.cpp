@@ -405,16 +405,9 @@ TEST_F(ModesTest, AFarOffDividerDoesNotStopTheOthers) {
   EXPECT_NE(m_image.pixel(mark.x + 8, mark.y), QColor(Qt::white).rgb());  // its circle
 }
 
-#if defined(NAVLINES_MODEL_DIR)
 // A dropped end takes the variation where it now lies.
 TEST_F(ModesTest, ADroppedDividerEndTakesTheVariationWhereItLies) {
-  namespace fs = std::filesystem;
-  if (!fs::exists(fs::path(NAVLINES_MODEL_DIR) / "DGRF20.DAT")) GTEST_SKIP() << "model files not built";
-  fs::create_directories(ProgramDir() / "dat");
-  for (const auto& e : fs::directory_iterator(NAVLINES_MODEL_DIR))
-    fs::copy_file(e.path(), ProgramDir() / "dat" / e.path().filename(),
-                  fs::copy_options::overwrite_existing);
-  Clock().Set(QDateTime(QDate(2026, 7, 1), QTime(12, 0), Qt::UTC));
+  if (!InstallModels()) GTEST_SKIP() << "model files not built";
   // About 1,000 NM across: the variation changes by degrees.
   Open(ChartKit::SampleChart("5000", 1000, 600, {"Ocean"}, 1.0));
   Dividers::StartDividers();
@@ -441,6 +434,5 @@ TEST_F(ModesTest, ADroppedDividerEndTakesTheVariationWhereItLies) {
   EXPECT_EQ(Div(1).startVariation, atFar);
   ExpectAt(Div(1).start, CursorAt(900, 100));
 }
-#endif
 
 }  // namespace

@@ -3,7 +3,10 @@
 // it, an active own vessel, and the engine's print calls recorded.
 #pragma once
 
+#include <QDateTime>
+
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -97,6 +100,22 @@ class NavLinesEnv : public ChartViewEnv {
     Oravel::GetLatLong(0, plan, g, OravelChartPixelPoint{x, y});
     c.chartDatum = GeoPosition{g.longitude, g.latitude};
     return c;
+  }
+  // The magnetic model files the program ships, in the program's dat
+  // folder, on a fixed date; false when the build has none.
+  bool InstallModels() {
+#if defined(NAVLINES_MODEL_DIR)
+    namespace fs = std::filesystem;
+    if (!fs::exists(fs::path(NAVLINES_MODEL_DIR) / "DGRF20.DAT")) return false;
+    fs::create_directories(ProgramDir() / "dat");
+    for (const auto& e : fs::directory_iterator(NAVLINES_MODEL_DIR))
+      fs::copy_file(e.path(), ProgramDir() / "dat" / e.path().filename(),
+                    fs::copy_options::overwrite_existing);
+    Clock().Set(QDateTime(QDate(2026, 7, 1), QTime(12, 0), Qt::UTC));
+    return true;
+#else
+    return false;
+#endif
   }
   std::vector<PrintCall> PrintsNamed(const std::string& name) const {
     std::vector<PrintCall> out;
