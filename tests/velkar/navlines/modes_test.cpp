@@ -435,4 +435,48 @@ TEST_F(ModesTest, ADroppedDividerEndTakesTheVariationWhereItLies) {
   ExpectAt(Div(1).start, CursorAt(900, 100));
 }
 
+// After another chart opens every end is placed again from its WGS84 position.
+TEST_F(ModesTest, ANewChartPlacesEveryEndAgain) {
+  Vectors::AddVector();
+  Vectors::DropVectorEnd(CursorAt(200, 100));
+  Dividers::StartDividers();
+  Dividers::PlaceDividerPoint(CursorAt(100, 100));
+  Dividers::PlaceDividerPoint(CursorAt(420, 300));
+  const GeoPosition end = Line(1).end.wgs84, start = Div(1).start.wgs84;
+  OpenPlain(1024, 768, "5000");
+  Vectors::ProjectVectors();
+  Dividers::ProjectDividers();
+  for (const PositionRecord* r : {&Line(1).end, &Div(1).start, &Div(1).finish}) {
+    ASSERT_EQ(r->inside.size(), 1u);
+    EXPECT_TRUE(r->inside[0]);
+  }
+  EXPECT_EQ(Line(1).end.wgs84.lon, end.lon);
+  EXPECT_EQ(Div(1).start.wgs84.lat, start.lat);
+  OravelChartPixelPoint p{};
+  Oravel::GetPixelPt(1, 0, OravelGeoPosition{start.lon, start.lat}, p);
+  EXPECT_EQ(Div(1).start.pixels[0].x, p.x);
+  EXPECT_EQ(Div(1).start.pixels[0].y, p.y);
+}
+
+// On the screen only a piece whose midpoint lies inside the picture can
+// carry the label.
+TEST_F(ModesTest, ScreenLabelOnlyOnAVisiblePiece) {
+  const PositionRecord a = At(1, 60, 100), b = At(1, 200, 100);
+  auto changed = [&] {
+    m_image.fill(Qt::white);
+    Platform::Dc dc(&m_image);
+    RLGC::DrawLabelledRhumbLine(dc, a, b, "A LABEL");
+    int n = 0;
+    for (int y = 0; y < m_image.height(); ++y)
+      for (int x = 0; x < m_image.width(); ++x)
+        if (m_image.pixel(x, y) != QColor(Qt::white).rgb()) ++n;
+    return n;
+  };
+  const int withLabel = changed();
+  MainWindowServices::H().ChartPictureSize = [](int& w, int& h) { w = 1, h = 1; };
+  const int lineOnly = changed();
+  EXPECT_GT(lineOnly, 10);
+  EXPECT_GT(withLabel, lineOnly + 100);
+}
+
 }  // namespace
