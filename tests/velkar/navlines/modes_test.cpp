@@ -393,16 +393,27 @@ TEST_F(ModesTest, AFarOffDividerDoesNotStopTheOthers) {
   Dividers::PlaceDividerPoint(CursorAt(100, 100));
   Dividers::PlaceDividerPoint(CursorAt(120, 100));
   Dividers::StartDividers();
-  Dividers::PlaceDividerPoint(CursorAt(380, 300));
-  Dividers::PlaceDividerPoint(CursorAt(440, 300));
+  Dividers::PlaceDividerPoint(CursorAt(270, 190));
+  Dividers::PlaceDividerPoint(CursorAt(300, 190));
   Dividers::S().table[1].finish.pixels[1] = {std::numeric_limits<int32_t>::max() - 5, 100};
-  scrollH -= 10;  // the conversion to the picture overflows 32 bits
+  // The full raster at four times its size, on the second divider.
+  Chart::CentreHiResChart(Div(2).finish.pixels[0]);
+  Chart::PixelZoomIn();
+  Chart::PixelZoomIn();
+  ASSERT_EQ(Chart::GetPixelSize(), 512);
+  // The conversion of the far end to the picture overflows 32 bits.
+  EXPECT_THROW(GenFuncs::ChartPixelToScreen(Div(1).finish.pixels[1]), Platform::VbError);
   m_image.fill(Qt::white);
   Dividers::DrawDividers(&m_dc);
   EXPECT_FALSE(ReportedUnder("DrawDividers"));
-  const ChartPixelPoint mark = GenFuncs::ChartPixelToScreen(Div(2).finish.pixels[2]);
-  ASSERT_TRUE(m_image.rect().contains(mark.x + 8, mark.y));
-  EXPECT_NE(m_image.pixel(mark.x + 8, mark.y), QColor(Qt::white).rgb());  // its circle
+  const ChartPixelPoint mark = GenFuncs::ChartPixelToScreen(Div(2).finish.pixels[0]);
+  int marked = 0;  // its circle and number
+  for (int dy = -8; dy <= 8; ++dy)
+    for (int dx = -8; dx <= 8; ++dx)
+      if (m_image.rect().contains(mark.x + dx, mark.y + dy) &&
+          m_image.pixel(mark.x + dx, mark.y + dy) != QColor(Qt::white).rgb())
+        ++marked;
+  EXPECT_GT(marked, 20);
 }
 
 // A dropped end takes the variation where it now lies.
