@@ -41,8 +41,10 @@ struct BenchChart {
   bool open = false;
 };
 
+BenchChart* g_chart = nullptr;
+
 BenchChart& Setup() {
-  static BenchChart* b = [] {
+  static BenchChart* b = g_chart = [] {
     auto* c = new BenchChart;
     const std::string root = c->home.path().toStdString();
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(root + "/config"));
@@ -134,5 +136,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  // The chart's folder goes with it; the window before the application.
+  delete g_chart;
   return 0;
 }
