@@ -117,9 +117,21 @@ DISPLAY_SERVICE_TABLE
 void DrawDividers(OravelDc* dc) { Call(H().DrawDividers, dc); }
 }  // namespace DividerServices
 
+namespace ChartPrintServices {
+DISPLAY_SERVICE_TABLE
+void AddPrintOverlay(int32_t option, std::function<void()> print) {
+  H().overlays.push_back(PrintOverlay{option, std::move(print)});
+}
+void PrintChartOverlays(int32_t options) {
+  for (const PrintOverlay& overlay : H().overlays)
+    if ((overlay.option == 0 || (overlay.option & options) != 0) && overlay.print) overlay.print();
+}
+}  // namespace ChartPrintServices
+
 #undef DISPLAY_SERVICE_TABLE
 
 void ResetDisplayServices() {
+  ChartPrintServices::Reset();
   ChartViewServices::Reset();
   VesselViewServices::Reset();
   WaypointServices::Reset();

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "oravel/oravel.h"
 #include "velkar/chartdisplay/chart_records.h"
@@ -202,6 +203,27 @@ void Reset();
 void DrawDividers(OravelDc* dc);
 
 }  // namespace DividerServices
+
+// The overlays of a chart printout, printed over the chart in the order they
+// were added; each is chosen by its item of the chart print options (a bit
+// of setting 12; 0 prints it always).
+namespace ChartPrintServices {
+
+struct PrintOverlay {
+  int32_t option = 0;
+  std::function<void()> print;
+};
+struct Hooks {
+  std::vector<PrintOverlay> overlays;
+};
+Hooks& H();
+void Reset();
+
+void AddPrintOverlay(int32_t option, std::function<void()> print);
+// Prints every overlay whose option is 0 or among `options`.
+void PrintChartOverlays(int32_t options);
+
+}  // namespace ChartPrintServices
 
 // Every hook table above back to empty.
 void ResetDisplayServices();

@@ -1,0 +1,77 @@
+#include "velkar/navlines/line_support.h"
+
+#include "oravel/binding/oravel_binding.h"
+#include "platform/vbnum.h"
+#include "velkar/chartdisplay/display_services.h"
+#include "velkar/foundation/globals.h"
+#include "velkar/foundation/registry.h"
+#include "velkar/navlines/dividers.h"
+
+namespace NavLines {
+
+std::string GetRangeFormat() {
+  return Vb::Val(Registry::ReadSetting(Registry::Setting::RangeDP)) == 2 ? "0.00" : "0.000";
+}
+
+Platform::ColourRef GetPaletteColour(int16_t kind) {
+  const int16_t palette = ChartViewServices::GetPaletteIndex();
+  const Platform::ColourRef dim = Platform::Rgb(57, 63, 57);
+  const Platform::ColourRef black = Platform::Rgb(0, 0, 0), white = Platform::Rgb(255, 255, 255);
+  if (kind == 0) {
+    if (palette == 0) return black;
+    if (palette == 1) return white;
+    if (palette == 2) return dim;
+  } else if (kind == 1 || kind == 2) {
+    if (palette == 0) return white;
+    if (palette == 1) return dim;
+    if (palette == 2) return black;
+  }
+  return black;
+}
+
+bool IsActivePositionDisplay() { return Registry::IsSettingOn(Registry::Setting::ActiveCoord); }
+
+bool UseGreatCircle(int16_t use) {
+  if (use < 0 || use > 3) return false;
+  return Registry::IsSettingOn(static_cast<Registry::SettingIndex>(Registry::Setting::CoDist1 + use));
+}
+
+int16_t LabelOverride() { return Globals::S().LabelOverride; }
+
+namespace {
+PrintCalls EngineCalls() {
+  PrintCalls c;
+  c.PrintLineOnChart = [](int32_t style, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                          int32_t colour) {
+    return Oravel::PrintLineOnChart(style, x1, y1, x2, y2, colour);
+  };
+  c.PrintTextOnChart = [](int32_t style, int32_t x, int32_t y, const std::string& text,
+                          int32_t alignment, int32_t colour) {
+    return Oravel::PrintTextOnChart(style, x, y, text, alignment, colour);
+  };
+  c.PrintEllipseOnChart = [](int32_t style, int16_t hatch, int32_t x, int32_t y, int32_t radius,
+                             int32_t colour) {
+    return Oravel::PrintEllipseOnChart(style, hatch, x, y, radius, colour);
+  };
+  c.PrintDividerOnChart = [](int32_t x, int32_t y, const std::string& t1, const std::string& t2,
+                             const std::string& t3, int32_t colour) {
+    return Oravel::PrintDividerOnChart(x, y, t1, t2, t3, colour);
+  };
+  return c;
+}
+}  // namespace
+
+PrintCalls& Print() {
+  static PrintCalls calls = EngineCalls();
+  return calls;
+}
+
+void ResetPrintCalls() { Print() = EngineCalls(); }
+
+void InstallNavLineHooks() {
+  DividerServices::H().DrawDividers = [](OravelDc* dc) { Dividers::DrawDividers(dc); };
+  // Item 512 of the chart print options chooses the dividers.
+  ChartPrintServices::AddPrintOverlay(512, [] { Dividers::PrintChartDividers(); });
+}
+
+}  // namespace NavLines
