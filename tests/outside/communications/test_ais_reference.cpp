@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -234,16 +235,22 @@ TEST(AisReference, TargetRecordsMatchGpsdecodeMessageByMessage) {
 
 // --- aisdump against gpsdecode --------------------------------------------
 
-// Types 6 and 8 whose application payload gpsdecode decodes into fields of
-// its own; aisdump prints the payload as "data" (checked: the shared fields).
-bool ApplicationPayload(const QJsonObject& m) {
-  const int type = m["type"].toInt();
-  if (type != 6 && type != 8) return false;
-  return m.contains("fid") && !m.contains("data");
-}
-
 bool SameValue(const QJsonValue& a, const QJsonValue& b) {
   if (a.isDouble() && b.isDouble()) return std::fabs(a.toDouble() - b.toDouble()) <= 1e-9 * std::max(1.0, std::fabs(b.toDouble()));
+  if (a.isArray() && b.isArray()) {
+    const QJsonArray x = a.toArray(), y = b.toArray();
+    if (x.size() != y.size()) return false;
+    for (qsizetype i = 0; i < x.size(); ++i)
+      if (!SameValue(x[i], y[i])) return false;
+    return true;
+  }
+  if (a.isObject() && b.isObject()) {
+    const QJsonObject x = a.toObject(), y = b.toObject();
+    if (x.keys() != y.keys()) return false;
+    for (auto it = y.begin(); it != y.end(); ++it)
+      if (!SameValue(x[it.key()], it.value())) return false;
+    return true;
+  }
   return a == b;
 }
 
@@ -254,11 +261,10 @@ void CompareDump(const std::vector<QJsonObject>& ours, const std::vector<QJsonOb
     const QJsonObject& a = ours[j];
     const QJsonObject& b = ref[j];
     SCOPED_TRACE("message " + std::to_string(j) + " type " + std::to_string(b["type"].toInt()));
-    const bool partial = ApplicationPayload(b);
     for (auto it = b.begin(); it != b.end(); ++it) {
       const QString key = it.key();
       if (!a.contains(key)) {
-        EXPECT_TRUE(partial) << "missing " << key.toStdString();
+        ADD_FAILURE() << "missing " << key.toStdString();
         continue;
       }
       if (key == "radio" && b["type"].toInt() == 26) continue;  // gpsdecode leaves it 0
@@ -270,9 +276,7 @@ void CompareDump(const std::vector<QJsonObject>& ours, const std::vector<QJsonOb
           << key.toStdString() << ": " << QJsonDocument(QJsonObject{{"ours", a[key]}, {"gpsd", it.value()}}).toJson(QJsonDocument::Compact).toStdString();
     }
     for (auto it = a.begin(); it != a.end(); ++it)
-      if (!b.contains(it.key())) {
-        EXPECT_TRUE(partial && it.key() == "data") << "extra " << it.key().toStdString();
-      }
+      EXPECT_TRUE(b.contains(it.key())) << "extra " << it.key().toStdString();
   }
 }
 
