@@ -385,6 +385,8 @@ const Field kMetHydro31[] = {
     {"pressuretend", 191, 2, Kind::Named, 1, 0, 0, &kTrend},
     {"visgreater", 193, 1, Kind::Bool},
     {"visibility", 194, 7, Kind::Scaled, 10, 0, 1},
+    // Levels under 10 m below the datum come out negative here; gpsdecode
+    // 3.22 wraps them round to about 42949663 m.
     {"waterlevel", 201, 12, Kind::Scaled, 100, -10, 1},
     {"leveltrend", 213, 2, Kind::Named, 1, 0, 0, &kTrend},
     {"cspeed", 215, 8, Kind::Scaled, 10, 0, 1},
@@ -543,8 +545,9 @@ void WriteFields(Json& j, const Ais::Payload& p, std::span<const Field> fields, 
   }
 }
 
-// Repeated windows of `size` bits from bit 97: as many as gpsdecode prints,
-// one more than the whole windows after the first.
+// Repeated windows of `size` bits from bit 97, as gpsdecode lists them: a
+// window for every `size` bits begun, a body ending at bit 97 giving one
+// (its missing bits read as zero).
 void WriteTidalWindows(Json& j, const Ais::Payload& p, std::span<const Field> window, int size) {
   const int bits = p.BitCount();
   const int count = bits < 97 ? 0 : (bits - 97) / size + 1;
