@@ -1,6 +1,8 @@
 #include "tools/aisdump/ais_json.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <span>
 
 #include "outside/communications/ais/ais_report.h"
 
@@ -62,6 +64,12 @@ class Json {
     char text[48];
     std::snprintf(text, sizeof text, "%.*f", decimals, v);
     return S(key, text);
+  }
+  // `json` as it stands (an array or object).
+  Json& Raw(const char* key, std::string_view json) {
+    Key(key);
+    m_out += json;
+    return *this;
   }
   void End() { m_out += "}"; }
 
@@ -208,6 +216,386 @@ const char* StationTypeText(int t) {
   return t >= 0 && t < 10 ? kTexts[t] : "Reserved for future use";
 }
 
+// --- Application payloads of binary messages (types 6 and 8) -------------
+//
+// Each known payload is a table of fields in the order they are printed.
+// Positions are absolute bit offsets in the message (for a repeated group:
+// offsets within the group). Bits past the end of a short body read as 0.
+
+enum class Kind : uint8_t {
+  Uint,       // unsigned integer
+  Int,        // two's complement integer
+  Bool,       // one bit
+  Scaled,     // unsigned raw / divisor + offset, printed with `decimals`
+  SScaled,    // signed raw / divisor + offset
+  Text,       // six-bit text of bits / 6 characters (0: to the end)
+  DayTime,    // day 5, hour 5, minute 6 bits: "DDTHH:MMZ"
+  MonthTime,  // month 4, day 5, hour 5, minute 6 bits: "MM-DDTHH:MMZ"
+  Coded,      // the number, then its meaning as "<key>_text"
+  Named,      // the meaning in place of the number
+  InlandShip  // inland ship and combination type, with its meaning
+};
+
+struct Names {
+  const char* const* texts;
+  int count;
+};
+
+struct Field {
+  const char* key;
+  int16_t at;
+  uint8_t bits;  // 1 to 32, or a text's length
+  Kind kind;
+  double divisor = 1;
+  double offset = 0;
+  uint8_t decimals = 0;
+  const Names* names = nullptr;
+};
+
+constexpr double kMinutes = 60000;  // 1/1000 minutes in a degree
+
+const char* const kTrendTexts[] = {"steady", "increasing", "decreasing", "N/A"};
+const char* const kPrecipTexts[] = {"reserved", "rain", "thunderstorm", "freezing rain",
+                                    "mixed/ice", "snow", "reserved", "N/A"};
+const char* const kIceTexts[] = {"no", "yes", "reserved", "N/A"};
+const char* const kHazardTexts[] = {"0 blue cones/lights", "1 blue cone/light", "2 blue cones/lights",
+                                    "3 blue cones/lights", "4 B-Flag", "Unknown"};
+const char* const kLoadedTexts[] = {"N/A (default)", "Unloaded", "Loaded", "INVALID LOAD STATUS"};
+const char* const kRaconTexts[] = {"No RACON installed", "RACON not monitored", "RACON operational",
+                                   "RACON ERROR"};
+const char* const kLightTexts[] = {"No light or no monitoring", "Light ON", "Light OFF", "Light ERROR"};
+
+constexpr Names kTrend{kTrendTexts, 4}, kPrecip{kPrecipTexts, 8}, kIce{kIceTexts, 4},
+    kHazard{kHazardTexts, 6}, kLoaded{kLoadedTexts, 4}, kRacon{kRaconTexts, 4}, kLight{kLightTexts, 4};
+
+// Inland ship and combination types (ERI codes), with the plain ship type
+// codes that gpsdecode also names.
+struct InlandType {
+  int code;
+  const char* text;
+};
+const InlandType kInlandTypes[] = {
+    {31, "Tug freighter, coupled"},
+    {79, "Motor freighter"},
+    {80, "Motor tanker, liquid cargo, type N"},
+    {89, "Motor tanker"},
+    {90, "Tankbarge, liquid cargo, type N"},
+    {99, "Vessel, type unknown"},
+    {8000, "Vessel, type unknown"},
+    {8010, "Motor freighter"},
+    {8020, "Motor tanker"},
+    {8021, "Motor tanker, liquid cargo, type N"},
+    {8022, "Motor tanker, liquid cargo, type C"},
+    {8023, "Motor tanker, dry cargo as if liquid (e.g. cement)"},
+    {8030, "Container vessel"},
+    {8040, "Gas tanker"},
+    {8050, "Motor freighter, tug"},
+    {8060, "Motor tanker, tug"},
+    {8070, "Motor freighter with one or more ships alongside"},
+    {8080, "Motor freighter with tanker"},
+    {8090, "Motor freighter pushing one or more freighters"},
+    {8100, "Motor freighter pushing at least one tank-ship"},
+    {8110, "Tug, freighter"},
+    {8120, "Tug, tanker"},
+    {8130, "Tug freighter, coupled"},
+    {8140, "Tug, freighter/tanker, coupled"},
+    {8150, "Freightbarge"},
+    {8160, "Tankbarge"},
+    {8161, "Tankbarge, liquid cargo, type N"},
+    {8162, "Tankbarge, liquid cargo, type C"},
+    {8163, "Tankbarge, dry cargo as if liquid (e.g. cement)"},
+    {8170, "Freightbarge with containers"},
+    {8180, "Tankbarge, gas"},
+    {8210, "Pushtow, one cargo barge"},
+    {8220, "Pushtow, two cargo barges"},
+    {8230, "Pushtow, three cargo barges"},
+    {8240, "Pushtow, four cargo barges"},
+    {8250, "Pushtow, five cargo barges"},
+    {8260, "Pushtow, six cargo barges"},
+    {8270, "Pushtow, seven cargo barges"},
+    {8280, "Pushtow, eigth cargo barges"},
+    {8290, "Pushtow, nine or more barges"},
+    {8310, "Pushtow, one tank/gas barge"},
+    {8320, "Pushtow, two barges at least one tanker or gas barge"},
+    {8330, "Pushtow, three barges at least one tanker or gas barge"},
+    {8340, "Pushtow, four barges at least one tanker or gas barge"},
+    {8350, "Pushtow, five barges at least one tanker or gas barge"},
+    {8360, "Pushtow, six barges at least one tanker or gas barge"},
+    {8370, "Pushtow, seven barges at least one tanker or gas barg"},
+};
+
+const char* InlandTypeText(int code) {
+  for (const InlandType& t : kInlandTypes)
+    if (t.code == code) return t.text;
+  return "Illegal ship type value.";
+}
+
+// Type 8, 1/11: meteorological and hydrographic data (IMO236).
+const Field kMetHydro11[] = {
+    {"lat", 56, 24, Kind::SScaled, kMinutes, 0, 4},
+    {"lon", 80, 25, Kind::SScaled, kMinutes, 0, 4},
+    {"timestamp", 105, 16, Kind::DayTime},
+    {"wspeed", 121, 7, Kind::Uint},
+    {"wgust", 128, 7, Kind::Uint},
+    {"wdir", 135, 9, Kind::Uint},
+    {"wgustdir", 144, 9, Kind::Uint},
+    {"humidity", 164, 7, Kind::Uint},
+    {"airtemp", 153, 11, Kind::Scaled, 10, -60, 1},
+    {"dewpoint", 171, 10, Kind::Scaled, 10, -20, 1},
+    {"pressure", 181, 9, Kind::Scaled, 1, 800, 0},
+    {"pressuretend", 190, 2, Kind::Named, 1, 0, 0, &kTrend},
+    {"visibility", 192, 8, Kind::Scaled, 10, 0, 1},
+    {"waterlevel", 200, 9, Kind::Scaled, 10, -10, 1},
+    {"leveltrend", 209, 2, Kind::Named, 1, 0, 0, &kTrend},
+    {"cspeed", 211, 8, Kind::Scaled, 10, 0, 1},
+    {"cdir", 219, 9, Kind::Uint},
+    {"cspeed2", 228, 8, Kind::Scaled, 10, 0, 1},
+    {"cdir2", 236, 9, Kind::Uint},
+    {"cdepth2", 245, 5, Kind::Uint},
+    {"cspeed3", 250, 8, Kind::Scaled, 10, 0, 1},
+    {"cdir3", 258, 9, Kind::Uint},
+    {"cdepth3", 267, 5, Kind::Uint},
+    {"waveheight", 272, 8, Kind::Scaled, 10, 0, 1},
+    {"waveperiod", 280, 6, Kind::Uint},
+    {"wavedir", 286, 9, Kind::Uint},
+    {"swellheight", 295, 8, Kind::Scaled, 10, 0, 1},
+    {"swellperiod", 303, 6, Kind::Uint},
+    {"swelldir", 309, 9, Kind::Uint},
+    {"seastate", 318, 4, Kind::Uint},
+    {"watertemp", 322, 10, Kind::Scaled, 10, -10, 1},
+    {"preciptype", 332, 3, Kind::Coded, 1, 0, 0, &kPrecip},
+    {"salinity", 335, 9, Kind::Scaled, 10, 0, 1},
+    {"ice", 344, 2, Kind::Coded, 1, 0, 0, &kIce},
+};
+
+// Type 8, 1/31: meteorological and hydrographic data (SN.1/Circ.289).
+const Field kMetHydro31[] = {
+    {"lat", 81, 24, Kind::SScaled, kMinutes, 0, 4},
+    {"lon", 56, 25, Kind::SScaled, kMinutes, 0, 4},
+    {"accuracy", 105, 1, Kind::Bool},
+    {"timestamp", 106, 16, Kind::DayTime},
+    {"wspeed", 122, 7, Kind::Uint},
+    {"wgust", 129, 7, Kind::Uint},
+    {"wdir", 136, 9, Kind::Uint},
+    {"wgustdir", 145, 9, Kind::Uint},
+    {"humidity", 165, 7, Kind::Uint},
+    {"airtemp", 154, 11, Kind::SScaled, 10, 0, 1},
+    {"dewpoint", 172, 10, Kind::SScaled, 10, 0, 1},
+    {"pressure", 182, 9, Kind::Scaled, 1, 799, 0},
+    {"pressuretend", 191, 2, Kind::Named, 1, 0, 0, &kTrend},
+    {"visgreater", 193, 1, Kind::Bool},
+    {"visibility", 194, 7, Kind::Scaled, 10, 0, 1},
+    // Levels under 10 m below the datum come out negative here; gpsdecode
+    // 3.22 wraps them round to about 42949663 m.
+    {"waterlevel", 201, 12, Kind::Scaled, 100, -10, 1},
+    {"leveltrend", 213, 2, Kind::Named, 1, 0, 0, &kTrend},
+    {"cspeed", 215, 8, Kind::Scaled, 10, 0, 1},
+    {"cdir", 223, 9, Kind::Uint},
+    {"cspeed2", 232, 8, Kind::Scaled, 10, 0, 1},
+    {"cdir2", 240, 9, Kind::Uint},
+    {"cdepth2", 249, 5, Kind::Uint},
+    {"cspeed3", 254, 8, Kind::Scaled, 10, 0, 1},
+    {"cdir3", 262, 9, Kind::Uint},
+    {"cdepth3", 271, 5, Kind::Uint},
+    {"waveheight", 276, 8, Kind::Scaled, 10, 0, 1},
+    {"waveperiod", 284, 6, Kind::Uint},
+    {"wavedir", 290, 9, Kind::Uint},
+    {"swellheight", 299, 8, Kind::Scaled, 10, 0, 1},
+    {"swellperiod", 307, 6, Kind::Uint},
+    {"swelldir", 313, 9, Kind::Uint},
+    {"seastate", 322, 4, Kind::Uint},
+    {"watertemp", 326, 10, Kind::SScaled, 10, 0, 1},
+    {"preciptype", 336, 3, Kind::Named, 1, 0, 0, &kPrecip},
+    {"salinity", 339, 9, Kind::Scaled, 10, 0, 1},
+    {"ice", 348, 2, Kind::Named, 1, 0, 0, &kIce},
+};
+
+// Type 8, 200/10: inland ship static and voyage related data.
+const Field kInlandStatic[] = {
+    {"vin", 56, 48, Kind::Text},
+    {"length", 104, 13, Kind::Uint},
+    {"beam", 117, 10, Kind::Uint},
+    {"shiptype", 127, 14, Kind::InlandShip},
+    {"hazard", 141, 3, Kind::Coded, 1, 0, 0, &kHazard},
+    {"draught", 144, 11, Kind::Uint},
+    {"loaded", 155, 2, Kind::Coded, 1, 0, 0, &kLoaded},
+    {"speed_q", 157, 1, Kind::Bool},
+    {"course_q", 158, 1, Kind::Bool},
+    {"heading_q", 159, 1, Kind::Bool},
+};
+
+// Type 6, 235/10: aid to navigation monitoring data.
+const Field kAtonMonitor[] = {
+    {"off_pos", 131, 1, Kind::Bool},
+    {"alarm", 122, 1, Kind::Bool},
+    {"stat_ext", 123, 8, Kind::Uint},
+    {"ana_int", 88, 10, Kind::Scaled, 20, 0, 2},
+    {"ana_ext1", 98, 10, Kind::Scaled, 20, 0, 2},
+    {"ana_ext2", 108, 10, Kind::Scaled, 20, 0, 2},
+    {"racon", 118, 2, Kind::Coded, 1, 0, 0, &kRacon},
+    {"light", 120, 2, Kind::Coded, 1, 0, 0, &kLight},
+};
+
+// Type 6, 1/12: dangerous cargo indication (IMO236).
+const Field kDangerousCargo[] = {
+    {"lastport", 88, 30, Kind::Text},
+    {"departure", 118, 20, Kind::MonthTime},
+    {"nextport", 138, 30, Kind::Text},
+    {"eta", 168, 20, Kind::MonthTime},
+    {"dangerous", 188, 120, Kind::Text},
+    {"imdcat", 308, 24, Kind::Text},
+    {"unid", 332, 13, Kind::Uint},
+    {"amount", 345, 10, Kind::Uint},
+    {"unit", 355, 2, Kind::Uint},
+};
+
+// Type 6, 1/18: clearance time to enter port.
+const Field kClearance[] = {
+    {"linkage", 88, 10, Kind::Uint},
+    {"arrival", 98, 20, Kind::MonthTime},
+    {"portname", 118, 120, Kind::Text},
+    {"destination", 238, 30, Kind::Text},
+    {"lon", 268, 25, Kind::SScaled, kMinutes, 0, 4},
+    {"lat", 293, 24, Kind::SScaled, kMinutes, 0, 4},
+};
+
+// Type 6, 1/30: text description.
+const Field kTextDescription[] = {
+    {"linkage", 88, 10, Kind::Uint},
+    {"text", 98, 0, Kind::Text},
+};
+
+// Type 6, 1/14 and 1/32: tidal window, month and day, then windows (offsets
+// within a window).
+const Field kTidalDate[] = {
+    {"month", 88, 4, Kind::Uint},
+    {"day", 92, 5, Kind::Uint},
+};
+const Field kTidalWindow14[] = {
+    {"lon", 27, 28, Kind::SScaled, kMinutes, 0, 4},
+    {"lat", 0, 27, Kind::SScaled, kMinutes, 0, 4},
+    {"from_hour", 55, 5, Kind::Uint},
+    {"from_min", 60, 6, Kind::Uint},
+    {"to_hour", 66, 5, Kind::Uint},
+    {"to_min", 71, 6, Kind::Uint},
+    {"cdir", 77, 9, Kind::Uint},
+    {"cspeed", 86, 7, Kind::Scaled, 10, 0, 1},
+};
+const Field kTidalWindow32[] = {
+    {"lon", 0, 25, Kind::SScaled, kMinutes, 0, 4},
+    {"lat", 25, 24, Kind::SScaled, kMinutes, 0, 4},
+    {"from_hour", 49, 5, Kind::Uint},
+    {"from_min", 54, 6, Kind::Uint},
+    {"to_hour", 60, 5, Kind::Uint},
+    {"to_min", 65, 6, Kind::Uint},
+    {"cdir", 71, 9, Kind::Uint},
+    {"cspeed", 80, 8, Kind::Scaled, 10, 0, 1},
+};
+
+template <size_t N>
+constexpr std::span<const Field> Table(const Field (&fields)[N]) {
+  return {fields, N};
+}
+
+const char* NameOf(const Names& names, uint32_t v) {
+  return v < static_cast<uint32_t>(names.count) ? names.texts[v] : "";
+}
+
+void WriteFields(Json& j, const Ais::Payload& p, std::span<const Field> fields, int base = 0) {
+  for (const Field& f : fields) {
+    const int at = base + f.at;
+    switch (f.kind) {
+      case Kind::Uint: j.U(f.key, p.U(at, f.bits)); break;
+      case Kind::Int: j.I(f.key, p.S(at, f.bits)); break;
+      case Kind::Bool: j.B(f.key, p.B(at)); break;
+      case Kind::Scaled: j.F(f.key, p.U(at, f.bits) / f.divisor + f.offset, f.decimals); break;
+      case Kind::SScaled: j.F(f.key, p.S(at, f.bits) / f.divisor + f.offset, f.decimals); break;
+      case Kind::Text: {
+        char text[Ais::kMaxPayloadBits / 6 + 1];
+        const int chars = f.bits ? f.bits / 6 : std::max(0, (p.BitCount() - at) / 6);
+        p.Text(at, chars, text);
+        j.S(f.key, text);
+        break;
+      }
+      case Kind::DayTime: {
+        char stamp[32];
+        std::snprintf(stamp, sizeof stamp, "%02uT%02u:%02uZ", p.U(at, 5), p.U(at + 5, 5), p.U(at + 10, 6));
+        j.S(f.key, stamp);
+        break;
+      }
+      case Kind::MonthTime: {
+        char stamp[32];
+        std::snprintf(stamp, sizeof stamp, "%02u-%02uT%02u:%02uZ", p.U(at, 4), p.U(at + 4, 5),
+                      p.U(at + 9, 5), p.U(at + 14, 6));
+        j.S(f.key, stamp);
+        break;
+      }
+      case Kind::Coded: {
+        const uint32_t v = p.U(at, f.bits);
+        j.U(f.key, v).S((std::string(f.key) + "_text").c_str(), NameOf(*f.names, v));
+        break;
+      }
+      case Kind::Named: j.S(f.key, NameOf(*f.names, p.U(at, f.bits))); break;
+      case Kind::InlandShip: {
+        const uint32_t v = p.U(at, f.bits);
+        j.U(f.key, v).S("shiptype_text", InlandTypeText(static_cast<int>(v)));
+        break;
+      }
+    }
+  }
+}
+
+// Repeated windows of `size` bits from bit 97, as gpsdecode lists them: a
+// window for every `size` bits begun, a body ending at bit 97 giving one
+// (its missing bits read as zero).
+void WriteTidalWindows(Json& j, const Ais::Payload& p, std::span<const Field> window, int size) {
+  const int bits = p.BitCount();
+  const int count = bits < 97 ? 0 : (bits - 97) / size + 1;
+  std::string list = "[";
+  for (int i = 0; i < count; ++i) {
+    if (i) list += ',';
+    Json item(list);
+    WriteFields(item, p, window, 97 + i * size);
+    item.End();
+  }
+  list += ']';
+  j.Raw("tidals", list);
+}
+
+// The application payload of a type 6 or 8 message in the fields of its
+// own, when it is one we know and is well formed. False otherwise (it is
+// then printed as "data").
+bool WriteApplication(Json& j, const Ais::Payload& p, int type, uint32_t dac, uint32_t fid) {
+  const int bits = p.BitCount();
+  if (type == 8 && dac == 1 && fid == 11) {
+    WriteFields(j, p, Table(kMetHydro11));
+  } else if (type == 8 && dac == 1 && fid == 31) {
+    WriteFields(j, p, Table(kMetHydro31));
+  } else if (type == 8 && dac == 200 && fid == 10) {
+    if (bits != 168 || p.U(141, 3) >= static_cast<uint32_t>(kHazard.count)) return false;
+    WriteFields(j, p, Table(kInlandStatic));
+  } else if (type == 6 && dac == 235 && fid == 10) {
+    if (bits != 136) return false;
+    WriteFields(j, p, Table(kAtonMonitor));
+  } else if (type == 6 && dac == 1 && fid == 12) {
+    WriteFields(j, p, Table(kDangerousCargo));
+  } else if (type == 6 && dac == 1 && fid == 18) {
+    WriteFields(j, p, Table(kClearance));
+  } else if (type == 6 && dac == 1 && fid == 30) {
+    WriteFields(j, p, Table(kTextDescription));
+  } else if (type == 6 && dac == 1 && (fid == 14 || fid == 32)) {
+    WriteFields(j, p, Table(kTidalDate));
+    if (fid == 14) {
+      WriteTidalWindows(j, p, Table(kTidalWindow14), 93);
+    } else {
+      WriteTidalWindows(j, p, Table(kTidalWindow32), 88);
+    }
+  } else {
+    return false;
+  }
+  return true;
+}
+
 double Tenths(int32_t raw) { return raw / 600.0; }
 
 // The other types, read straight from the body. False when the body is too
@@ -218,7 +606,8 @@ bool WriteOther(Json& j, const Ais::Payload& p, int type) {
     case 6:
       if (bits < 88) return false;
       j.I("seqno", p.U(38, 2)).U("dest_mmsi", p.U(40, 30)).B("retransmit", p.B(70))
-          .I("dac", p.U(72, 10)).I("fid", p.U(82, 6)).S("data", DataField(p, 88, bits - 88));
+          .I("dac", p.U(72, 10)).I("fid", p.U(82, 6));
+      if (!WriteApplication(j, p, 6, p.U(72, 10), p.U(82, 6))) j.S("data", DataField(p, 88, bits - 88));
       return true;
     case 7: case 13:
       if (bits < 72) return false;
@@ -226,7 +615,8 @@ bool WriteOther(Json& j, const Ais::Payload& p, int type) {
       return true;
     case 8:
       if (bits < 56) return false;
-      j.I("dac", p.U(40, 10)).I("fid", p.U(50, 6)).S("data", DataField(p, 56, bits - 56));
+      j.I("dac", p.U(40, 10)).I("fid", p.U(50, 6));
+      if (!WriteApplication(j, p, 8, p.U(40, 10), p.U(50, 6))) j.S("data", DataField(p, 56, bits - 56));
       return true;
     case 10:
       if (bits < 72) return false;

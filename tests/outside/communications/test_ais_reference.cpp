@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -22,6 +23,7 @@
 #include "outside/communications/ais/ais_sentence.h"
 #include "outside/communications/ais/ais_targets.h"
 #include "outside/communications/communications.h"
+#include "tools/aisdump/ais_json.h"
 #include "testenv/test_env.h"
 
 namespace {
@@ -234,16 +236,22 @@ TEST(AisReference, TargetRecordsMatchGpsdecodeMessageByMessage) {
 
 // --- aisdump against gpsdecode --------------------------------------------
 
-// Types 6 and 8 whose application payload gpsdecode decodes into fields of
-// its own; aisdump prints the payload as "data" (checked: the shared fields).
-bool ApplicationPayload(const QJsonObject& m) {
-  const int type = m["type"].toInt();
-  if (type != 6 && type != 8) return false;
-  return m.contains("fid") && !m.contains("data");
-}
-
 bool SameValue(const QJsonValue& a, const QJsonValue& b) {
   if (a.isDouble() && b.isDouble()) return std::fabs(a.toDouble() - b.toDouble()) <= 1e-9 * std::max(1.0, std::fabs(b.toDouble()));
+  if (a.isArray() && b.isArray()) {
+    const QJsonArray x = a.toArray(), y = b.toArray();
+    if (x.size() != y.size()) return false;
+    for (qsizetype i = 0; i < x.size(); ++i)
+      if (!SameValue(x[i], y[i])) return false;
+    return true;
+  }
+  if (a.isObject() && b.isObject()) {
+    const QJsonObject x = a.toObject(), y = b.toObject();
+    if (x.keys() != y.keys()) return false;
+    for (auto it = y.begin(); it != y.end(); ++it)
+      if (!SameValue(x[it.key()], it.value())) return false;
+    return true;
+  }
   return a == b;
 }
 
@@ -254,11 +262,10 @@ void CompareDump(const std::vector<QJsonObject>& ours, const std::vector<QJsonOb
     const QJsonObject& a = ours[j];
     const QJsonObject& b = ref[j];
     SCOPED_TRACE("message " + std::to_string(j) + " type " + std::to_string(b["type"].toInt()));
-    const bool partial = ApplicationPayload(b);
     for (auto it = b.begin(); it != b.end(); ++it) {
       const QString key = it.key();
       if (!a.contains(key)) {
-        EXPECT_TRUE(partial) << "missing " << key.toStdString();
+        ADD_FAILURE() << "missing " << key.toStdString();
         continue;
       }
       if (key == "radio" && b["type"].toInt() == 26) continue;  // gpsdecode leaves it 0
@@ -270,9 +277,7 @@ void CompareDump(const std::vector<QJsonObject>& ours, const std::vector<QJsonOb
           << key.toStdString() << ": " << QJsonDocument(QJsonObject{{"ours", a[key]}, {"gpsd", it.value()}}).toJson(QJsonDocument::Compact).toStdString();
     }
     for (auto it = a.begin(); it != a.end(); ++it)
-      if (!b.contains(it.key())) {
-        EXPECT_TRUE(partial && it.key() == "data") << "extra " << it.key().toStdString();
-      }
+      EXPECT_TRUE(b.contains(it.key())) << "extra " << it.key().toStdString();
   }
 }
 
@@ -302,6 +307,41 @@ TEST(AisDump, PrintsWhatGpsdecodePrintsFieldByField) {
   const QString gpsdecode = QStandardPaths::findExecutable("gpsdecode");
   if (gpsdecode.isEmpty()) return;
   CompareDump(sampleOut, JsonLines(RunProgram(gpsdecode, {"-j"}, sample)));
+}
+
+// Application payloads at their edges: short bodies, codes out of range,
+// lengths a layout does not allow, repeated windows. Expected lines are
+// gpsdecode's output for the same bodies.
+TEST(AisDump, ApplicationPayloadsAtTheirEdgesAsGpsdecodePrintsThem) {
+  struct Case {
+    const char* what;
+    const char* payload;
+    int fill;
+    const char* gpsdecode;
+  };
+  const Case cases[] = {
+    {"short met/hydro: the missing bits read as zero", "81mg=5@0Bww", 0,
+     R"({"class":"AIS","device":"stdin","type":8,"repeat":0,"mmsi":123456789,"scaled":true,"dac":1,"fid":11,"lat":-0.2731,"lon":0.0000,"timestamp":"00T00:00Z","wspeed":0,"wgust":0,"wdir":0,"wgustdir":0,"humidity":0,"airtemp":-60.0,"dewpoint":-20.0,"pressure":800,"pressuretend":"steady","visibility":0.0,"waterlevel":-10.0,"leveltrend":"steady","cspeed":0.0,"cdir":0,"cspeed2":0.0,"cdir2":0,"cdepth2":0,"cspeed3":0.0,"cdir3":0,"cdepth3":0,"waveheight":0.0,"waveperiod":0,"wavedir":0,"swellheight":0.0,"swellperiod":0,"swelldir":0,"seastate":0,"watertemp":-10.0,"preciptype":0,"preciptype_text":"reserved","salinity":0.0,"ice":0,"ice_text":"no"})"},
+    {"inland static report, the last hazard code", "81mg=5@j2P4SAFN9bhhhI?uE6ID0", 0,
+     R"({"class":"AIS","device":"stdin","type":8,"repeat":0,"mmsi":123456789,"scaled":true,"dac":200,"fid":10,"vin":"","length":390,"beam":50,"shiptype":8170,"shiptype_text":"Freightbarge with containers","hazard":5,"hazard_text":"Unknown","draught":204,"loaded":2,"loaded_text":"Loaded","speed_q":true,"course_q":false,"heading_q":true})"},
+    {"inland static report, a hazard code out of range", "81mg=5@j2P4SAFN9bhhhI?uF6ID0", 0,
+     R"({"class":"AIS","device":"stdin","type":8,"repeat":0,"mmsi":123456789,"scaled":true,"dac":200,"fid":10,"data":"112:0123456789ab0c3064ff56199500"})"},
+    {"aid monitoring one bit short", "61mg=5CcNJ;4>dcwwwwwwwp", 3,
+     R"({"class":"AIS","device":"stdin","type":6,"repeat":0,"mmsi":123456789,"scaled":true,"seqno":0,"dest_mmsi":987654321,"retransmit":false,"dac":235,"fid":10,"data":"47:fffffffffffe"})"},
+    {"tidal window: no window", "61mg=5CcNJ;404p", 2,
+     R"({"class":"AIS","device":"stdin","type":6,"repeat":0,"mmsi":123456789,"scaled":true,"seqno":0,"dest_mmsi":987654321,"retransmit":false,"dac":1,"fid":14,"month":0,"day":0,"tidals":[]})"},
+    {"tidal window: a whole window and part of a second", "61mg=5CcNJ;40600Owwwwwwwwwwwwwv0000000", 3,
+     R"({"class":"AIS","device":"stdin","type":6,"repeat":0,"mmsi":123456789,"scaled":true,"seqno":0,"dest_mmsi":987654321,"retransmit":false,"dac":1,"fid":32,"month":0,"day":0,"tidals":[{"lon":-0.0000,"lat":-0.0000,"from_hour":31,"from_min":63,"to_hour":31,"to_min":63,"cdir":511,"cspeed":25.5},{"lon":0.0000,"lat":0.0000,"from_hour":0,"from_min":0,"to_hour":0,"to_min":0,"cdir":0,"cspeed":0.0}]})"},
+    {"text description", "61mg=5CcNJ;405p1j1C33h0", 4,
+     R"({"class":"AIS","device":"stdin","type":6,"repeat":0,"mmsi":123456789,"scaled":true,"seqno":0,"dest_mmsi":987654321,"retransmit":false,"dac":1,"fid":30,"linkage":7,"text":"HELLO"})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Ais::Payload body;
+    ASSERT_TRUE(body.Assign(c.payload, c.fill));
+    AisDump::JsonWriter writer;
+    CompareDump(JsonLines(QByteArray::fromStdString(writer.Line(body))), JsonLines(c.gpsdecode));
+  }
 }
 
 TEST(AisDump, ReportsAMissingFile) {
