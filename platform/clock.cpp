@@ -66,6 +66,8 @@ QDateTime SystemClock::LocalNow() const { return QDateTime::currentDateTime(); }
 
 QTimeZone SystemClock::Zone() const { return QTimeZone::systemTimeZone(); }
 
+qint64 SystemClock::EpochMs() const { return QDateTime::currentMSecsSinceEpoch(); }
+
 ManualClock::ManualClock(QDateTime start) : m_now(std::move(start)) {}
 
 }  // namespace Platform

@@ -14,6 +14,8 @@ class Clock {
   virtual QDateTime LocalNow() const = 0;
   // The local time zone.
   virtual QTimeZone Zone() const = 0;
+  // Milliseconds since 1970-01-01 UTC: cheap to read, for measuring ages.
+  virtual qint64 EpochMs() const { return LocalNow().toMSecsSinceEpoch(); }
 
   // Days since 1899-12-30 00:00 local time, with the time of day as fraction.
   double Now() const;
@@ -36,6 +38,7 @@ class SystemClock : public Clock {
  public:
   QDateTime LocalNow() const override;
   QTimeZone Zone() const override;
+  qint64 EpochMs() const override;
 };
 
 // A clock that stands still until moved.

@@ -36,3 +36,9 @@ class LateLibrary {
 };
 
 }  // namespace Platform
+
+// In a wrapper of the export `name` (declared at global scope): `fn`, the
+// export bound from `library` at the first call and kept; a failed bind
+// throws and is tried again at the next call.
+#define LATEBIND_EXPORT(library, name) \
+  static auto* const fn = (library).Fn<decltype(::name)>(#name)

@@ -14,16 +14,13 @@
 // The registry's unnamed default value is the key "@".
 #include "platform/registry.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <QString>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
 #include "platform/errors.h"
+#include "platform/folder_lock.h"
 #include "platform/folders.h"
 #include "platform/fs.h"
 #include "platform/text.h"
@@ -79,12 +76,7 @@ struct Value {
   uint32_t dword = 0;
 };
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+using Platform::Text::HexDigit;
 
 // Control characters cannot stand in a line of the file.
 bool NeedsEscape(std::string_view utf8) {
@@ -398,31 +390,12 @@ void Save(const IniFile& ini) {
   }
 }
 
-// Serialises read-modify-write cycles of programs sharing a store folder.
-class FolderLock {
- public:
-  explicit FolderLock(const fs::path& folder) {
-    m_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (m_fd >= 0)
-      while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
-      }
-  }
-  ~FolderLock() {
-    if (m_fd >= 0) ::close(m_fd);
-  }
-  FolderLock(const FolderLock&) = delete;
-  FolderLock& operator=(const FolderLock&) = delete;
-
- private:
-  int m_fd = -1;
-};
-
 template <class F>
 void Modify(const std::string& registryPath, F&& change) {
   const IniLocation where = Locate(registryPath);
   const fs::path path(where.file);
   if (!Folders::Ensure(path.parent_path())) StoreError(path);
-  FolderLock lock(path.parent_path());
+  Fs::FolderLock lock(path.parent_path());
   IniFile ini = Load(path);
   if (change(ini, where.section.empty() ? std::string(kTopSection) : where.section)) Save(ini);
 }
@@ -529,6 +502,16 @@ std::optional<std::string> ReadBinary(const std::string& registryPath, const std
     return bytes;
   }
   return v->bytes;
+}
+
+std::optional<ValueKind> KindOf(const std::string& registryPath, const std::string& key) {
+  auto v = ReadValue(registryPath, key);
+  if (!v) return std::nullopt;
+  switch (v->kind) {
+    case Kind::Dword: return ValueKind::Dword;
+    case Kind::Binary: return ValueKind::Binary;
+    case Kind::String: default: return ValueKind::String;
+  }
 }
 
 void WriteString(const std::string& registryPath, const std::string& key, const std::string& value) {

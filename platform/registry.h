@@ -27,6 +27,9 @@ IniLocation Locate(const std::string& registryPath);
 std::optional<std::string> ReadString(const std::string& registryPath, const std::string& key);
 std::optional<uint32_t> ReadDword(const std::string& registryPath, const std::string& key);
 std::optional<std::string> ReadBinary(const std::string& registryPath, const std::string& key);
+// The type a value was stored with, or nullopt when it is missing.
+enum class ValueKind { String, Dword, Binary };
+std::optional<ValueKind> KindOf(const std::string& registryPath, const std::string& key);
 void WriteString(const std::string& registryPath, const std::string& key, const std::string& value);
 void WriteDword(const std::string& registryPath, const std::string& key, uint32_t value);
 void WriteBinary(const std::string& registryPath, const std::string& key, const std::string& bytes);

@@ -11,13 +11,7 @@ Platform::LateLibrary& EngineLibrary() {
   return library;
 }
 
-namespace {
-
-// The export `name`, bound once; a failed bind is tried again at the next call.
-#define ORAVEL_BIND(name)                                                          \
-  static auto* const fn = EngineLibrary().Fn<decltype(::name)>(#name)
-
-}  // namespace
+#define ORAVEL_BIND(name) LATEBIND_EXPORT(EngineLibrary(), name)
 
 int16_t OpenChart(const std::string& headerPath, const ChartTileLayout& layout,
                   int16_t headerLineLength) {

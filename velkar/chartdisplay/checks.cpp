@@ -122,6 +122,27 @@ int16_t DisplayChecks(const std::string& headerPath, const ChartCatRecord& recor
   return result;
 }
 
+void QuickCheckChartReport(const std::string& number) {
+  if (number.empty()) return;
+  const std::filesystem::path& folder = Globals::S().ChartFolder;
+  const int32_t position = ChartCat::FindChartCatRecord(folder, number, false);
+  if (position < 1) return;
+  ChartCatRecord record;
+  if (!ChartCat::ReadChartCatEntry(folder, position, record, false)) return;
+  const std::string header = ChartHeaderFile(number);
+  if (header.empty()) return;
+  switch (DisplayChecks(header, record)) {
+    case 1:
+      Warn("Chart needs to be updated.");
+      break;
+    case 2:
+      Warn("Quick check of chart completed successfully");
+      break;
+    default:
+      break;
+  }
+}
+
 bool CheckChartChecksums(const std::string& number) {
   ChartFields::BusyPointer busy;
   const std::string header = ChartHeaderFile(number);

@@ -28,6 +28,11 @@ bool QuickCheckChart(const std::string& number);
 // file of fewer than four bytes.
 std::string FileCheckValue(const std::string& path);
 
+// The quick check of an installed chart told to the user: "Chart needs to
+// be updated." or "Quick check of chart completed successfully"; nothing
+// more when the chart cannot be checked (its own messages have said why).
+void QuickCheckChartReport(const std::string& number);
+
 // The engine's integrity check of the tile index and raster, with the status
 // bar telling the user meanwhile.
 bool CheckChartChecksums(const std::string& number);

@@ -101,6 +101,25 @@ TEST_F(ChecksTest, QuickCheckNeedsBothFiles) {
   EXPECT_EQ(Checks::FileCheckValue(m_written.File("HDR")).size(), 8u);
 }
 
+TEST_F(ChecksTest, QuickCheckChartReport) {
+  ChartKit::ChartDescription c = ThreePlanChart();
+  ChartKit::ChartDescription stale = ThreePlanChart("4001");
+  stale.catalogueRasterCheck = "00000000";
+  const ChartKit::WrittenChart a = Write(c), b = Write(stale);
+  ChartKit::WriteCatalogue({{c, a}, {stale, b}}, Root());
+  Checks::QuickCheckChartReport("");
+  EXPECT_TRUE(Prompter().Records().empty());
+  Checks::QuickCheckChartReport("4000");
+  EXPECT_EQ(Prompter().Last().text, "Quick check of chart completed successfully");
+  Checks::QuickCheckChartReport("4001");
+  EXPECT_EQ(Prompter().Last().text, "Chart needs to be updated.");
+  EXPECT_EQ(Prompter().Last().flags, Platform::Mb::Exclamation);
+  Prompter().Clear();
+  Checks::QuickCheckChartReport("4002");  // not in the catalogue: its message alone
+  ASSERT_EQ(Prompter().Records().size(), 1u);
+  EXPECT_EQ(Prompter().Last().text.rfind("There is no record of chart 4002", 0), 0u);
+}
+
 TEST_F(ChecksTest, CheckChartChecksumsThroughTheEngine) {
   std::vector<std::pair<int, std::string>> panels;
   MainWindowServices::H().SetStatusPanel = [&](int p, const std::string& t) { panels.emplace_back(p, t); };

@@ -95,6 +95,23 @@ TEST_F(OpenTest, OpensTheDemoChart) {
   EXPECT_TRUE(Prompter().Records().empty());
 }
 
+TEST_F(OpenTest, PixelScaleFollowsTheLoadedRaster) {
+  Chart::S().header.lowResMultiplier = 8;
+  Chart::S().header.lowResDivisor = 2;
+  struct Case {
+    const char* raster;
+    int16_t pixelSize;
+    float scale;
+  } cases[] = {{"a.CHR", 128, 1.0F}, {"a.CHR", 256, 0.5F}, {"a.CHR", 32, 4.0F},
+               {"a.LOR", 128, 4.0F}, {"a.lor", 64, 8.0F},  {"a.LOR", 512, 1.0F}};
+  for (const Case& c : cases) {
+    Chart::S().rasterPath = c.raster;
+    Chart::S().pixelSize = c.pixelSize;
+    EXPECT_FLOAT_EQ(Chart::GetChartPixelScale(), c.scale) << c.raster << " " << c.pixelSize;
+  }
+  EXPECT_FLOAT_EQ(Chart::GetLowResRatio(), 4.0F);
+}
+
 TEST_F(OpenTest, FramePlanCarriesTheTitleWithoutTheWgs84Warning) {
   WriteTwoCharts();
   Chart::NewChart("4100");

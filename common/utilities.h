@@ -1,0 +1,72 @@
+// Small free-standing services: running statistics, grid range and bearing,
+// the local clock and calendar formulas, comma-separated lines with the NMEA
+// checksum, file-extension changes.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+struct StatisticsRecord {
+  int started = 0;
+  int count = 0;
+  double mean = 0;
+  double deviation = 0;
+  double sum = 0;
+  double sumOfSquares = 0;
+  double minimum = 0;
+  double maximum = 0;
+};
+void UpdateStatistics(double value, StatisticsRecord& record);
+
+// Bearing (0 to 2 pi clockwise from grid north) and straight-line range from
+// point 1 to point 2; either output may be null.
+void GetRangeBearing(double easting1, double northing1, double easting2, double northing2, double* bearing,
+                     double* range);
+
+struct LocalClock {
+  int hour = 0, minute = 0, second = 0, millisecond = 0;
+  double secondsOfDay = 0;
+  int day = 0, month = 0, year = 0;
+  int dayOfWeek = 0;  // 1 Monday .. 7 Sunday
+  int dayOfYear = 0;  // 1 for 1 January
+  bool leapYear = false;
+  int daylightOffset = 0;  // -60 while daylight saving time is in force, else 0
+  int timeZoneBias = 0;    // minutes; UTC = local time + bias
+  std::string timeZoneName;
+  double runningSeconds = 0;  // since 2 January 2000, 00:00 local time
+};
+
+// A reading of the program's clock (Platform::GetClock, so tests can set it).
+LocalClock GetLocalClock();
+double GetLocalSeconds();
+// Seconds from a fixed start on a monotonic clock: for timings and
+// intervals, which must not jump with the wall clock or daylight saving.
+double GetElapsedSeconds();
+
+bool IsLeapYear(int year);
+int GetDaysInMonth(int month, int year);
+int GetDayOfYear(int day, int month, int year);
+// 1 Monday .. 7 Sunday, for any year of the proleptic Gregorian calendar.
+int GetDayOfWeek(int dayOfYear, int year);
+double GetSecondsOfDay(int hour, int minute, int second, int millisecond);
+double GetSecondsSinceEpoch(int dayOfYear, int year, double secondsOfDay);
+
+class CCsvLine {
+ public:
+  void SetLine(std::string_view text);
+  // Strips line ends; a "$...*hh" sentence loses its checksum, which is checked.
+  void CheckNmeaChecksum();
+  std::string NextField();
+  const std::string& Line() const { return m_line; }
+  bool End() const { return m_end; }
+  bool ChecksumValid() const { return m_checksumValid; }
+
+ private:
+  std::string m_line;
+  bool m_end = false;
+  bool m_checksumValid = false;
+};
+
+// `name` (or `target` itself when name is null) cut before its first "." in
+// the file name, then "." and the extension when one is given.
+void ChangeFileExtension(std::string& target, const char* name, const char* extension);

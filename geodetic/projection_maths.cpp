@@ -1,0 +1,465 @@
+// Forward and inverse conversions of CProjection: Redfearn's Transverse
+// Mercator series, Mercator, the conformal conic (series and closed form),
+// Cassini-Soldner, the Guam azimuthal equidistant and the polyconic.
+#include <algorithm>
+#include <cmath>
+
+#include "geodetic/projection.h"
+#include "geodetic/projection_slots.h"
+
+using namespace ProjectionSlots;
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kHalfPi = 1.5707963267948966;
+
+double WrapPi(double angle) {
+  while (angle > kPi) angle -= 2 * kPi;
+  while (angle < -kPi) angle += 2 * kPi;
+  return angle;
+}
+
+double ClampPi(double angle) { return angle > kPi ? kPi : angle < -kPi ? -kPi : angle; }
+
+
+bool IsTransverseMercator(int type, int method) {
+  return (type >= PROJ_UTM && type <= PROJ_TM_USA) || (type == PROJ_STATE_PLANE && method == 0);
+}
+
+}  // namespace
+
+bool CProjection::CanConvert() const {
+  return m_spheroid && m_spheroid->GetSemiMajorAxis() > 0 && m_scaleFactor != 0 && std::isfinite(m_scaleFactor);
+}
+
+bool CProjection::GeographicalsToGridSimple(double phi, double lambda, double* E, double* N, double* convergence,
+                                            double* scale) const {
+  if (!m_spheroid) return false;
+  const double s = std::sin(phi), c = std::cos(phi);
+  return GeographicalsToGrid(phi, lambda, s, c, c != 0 ? s / c : 0.0, m_spheroid->GetRho(s), m_spheroid->GetNu(s), E,
+                             N, convergence, scale);
+}
+
+bool CProjection::GeographicalsToGrid(double phi, double lambda, double sinPhi, double cosPhi, double tanPhi,
+                                      double rho, double nu, double* E, double* N, double* convergence,
+                                      double* scale) const {
+  if (!CanConvert() || !std::isfinite(phi) || !std::isfinite(lambda) || std::fabs(phi) > kHalfPi) return false;
+  double e = 0, n = 0, gamma = 0, k = m_scaleFactor;
+  bool ok = false;
+  const CSpheroid& sp = *m_spheroid;
+  if (m_type == PROJ_LOCAL_GRID) {
+    // A local grid has no geographical relation: only its scale and a zero
+    // convergence are defined; the grid is left as it was.
+    if (convergence) *convergence = 0;
+    if (scale) *scale = m_scaleFactor;
+    return false;
+  }
+  if (IsTransverseMercator(m_type, m_method)) {
+    ok = TransverseMercatorForward(phi, lambda, sinPhi, cosPhi, tanPhi, rho, nu, e, n, gamma, k);
+  } else {
+    switch (m_type) {
+      case PROJ_MERCATOR: {
+        if (std::fabs(sinPhi) >= 1) return false;
+        const double K = m_derived[M_K];
+        e = m_falseEasting + K * WrapPi(lambda - m_originLongitude);
+        n = m_falseNorthing + K * sp.GetIsometricLatitude(sinPhi) - m_derived[M_Q0];
+        gamma = 0;
+        k = K / (nu * cosPhi);
+        ok = true;
+        break;
+      }
+      case PROJ_LAMBERT:
+        ok = LambertForward(phi, lambda, e, n, gamma, k);
+        break;
+      case PROJ_CASSINI: {
+        const double A = cosPhi * WrapPi(lambda - m_originLongitude);
+        const double T = tanPhi * tanPhi, C = sp.GetSecondE2() * cosPhi * cosPhi;
+        const double A2 = A * A;
+        e = m_falseEasting + m_scaleFactor * nu * (A - T * A2 * A / 6 - (8 - T + 8 * C) * T * A2 * A2 * A / 120);
+        n = m_falseNorthing +
+            m_scaleFactor * (sp.GetMeridionalArc(phi) - m_mo + nu * tanPhi * (A2 / 2 + (5 - T + 6 * C) * A2 * A2 / 24));
+        gamma = 0;
+        k = 0;
+        ok = true;
+        break;
+      }
+      case PROJ_AZIMUTHAL_EQUIDISTANT: {
+        const double x = nu * WrapPi(lambda - m_originLongitude) * cosPhi;
+        e = m_falseEasting + x;
+        n = m_falseNorthing + sp.GetMeridionalArc(phi) - m_mo + x * x * tanPhi / (2 * nu);
+        gamma = 0;
+        k = 0;
+        ok = true;
+        break;
+      }
+      case PROJ_POLYCONIC: {
+        ok = PolyconicForward(phi, lambda, e, n, k);
+        if (ok) {
+          // The polyconic is not conformal: its convergence is the angle of
+          // the meridian's image, taken from two nearby points.
+          const double step = 1e-6;
+          double e1 = 0, n1 = 0, e2 = 0, n2 = 0, k1 = 0;
+          const double lo = std::max(-kHalfPi, phi - step), hi = std::min(kHalfPi, phi + step);
+          if (PolyconicForward(lo, lambda, e1, n1, k1) && PolyconicForward(hi, lambda, e2, n2, k1))
+            gamma = -std::atan2(e2 - e1, n2 - n1);
+        }
+        break;
+      }
+      default:
+        // Stereographic, RSO, the state plane table methods and the
+        // Norwegian and Danish grids are not carried by this library yet.
+        return false;
+    }
+  }
+  if (!ok || !std::isfinite(e) || !std::isfinite(n)) return false;
+  if (E) *E = e;
+  if (N) *N = n;
+  if (convergence) *convergence = ClampPi(gamma);
+  if (scale) *scale = k;
+  return true;
+}
+
+bool CProjection::GridToGeographicals(double E, double N, double& phi, double& lambda, double* convergence,
+                                      double* scale, double* sinPhi, double* cosPhi, double* rho, double* nu) const {
+  if (!CanConvert() || !std::isfinite(E) || !std::isfinite(N)) return false;
+  const CSpheroid& sp = *m_spheroid;
+  double lat = 0, lon = 0, gamma = 0, k = m_scaleFactor;
+  bool ok = false;
+  if (m_type == PROJ_LOCAL_GRID) {
+    if (convergence) *convergence = 0;
+    if (scale) *scale = m_scaleFactor;
+    return false;
+  }
+  if (IsTransverseMercator(m_type, m_method)) {
+    ok = TransverseMercatorInverse(E, N, lat, lon, gamma, k) && RefineInverse(E, N, lat, lon);
+    if (ok) {
+      const double s = std::sin(lat), c = std::cos(lat);
+      double e = 0, n = 0;
+      ok = TransverseMercatorForward(lat, lon, s, c, s / c, sp.GetRho(s), sp.GetNu(s), e, n, gamma, k);
+    }
+  } else {
+    switch (m_type) {
+      case PROJ_MERCATOR: {
+        const double K = m_derived[M_K];
+        ok = sp.GetLatitudeFromIsometric((N - m_falseNorthing + m_derived[M_Q0]) / K, lat);
+        lon = m_originLongitude + (E - m_falseEasting) / K;
+        k = K / (sp.GetNu(std::sin(lat)) * std::cos(lat));
+        break;
+      }
+      case PROJ_LAMBERT:
+        ok = LambertInverse(E, N, lat, lon, gamma, k);
+        break;
+      case PROJ_CASSINI: {
+        const double M1 = m_mo + (N - m_falseNorthing) / m_scaleFactor;
+        double phi1 = 0;
+        ok = sp.GetLatitudeFromArc(m_originLatitude, M1, phi1);
+        if (!ok) break;
+        const double s1 = std::sin(phi1), c1 = std::cos(phi1), t1 = s1 / c1;
+        const double nu1 = sp.GetNu(s1), rho1 = sp.GetRho(s1), T1 = t1 * t1;
+        const double D = (E - m_falseEasting) / (nu1 * m_scaleFactor), D2 = D * D;
+        lat = phi1 - (nu1 * t1 / rho1) * (D2 / 2 - (1 + 3 * T1) * D2 * D2 / 24);
+        lon = m_originLongitude + (D - T1 * D2 * D / 3 + (1 + 3 * T1) * T1 * D2 * D2 * D / 15) / c1;
+        ok = RefineInverse(E, N, lat, lon);
+        gamma = 0;
+        k = 0;
+        break;
+      }
+      case PROJ_AZIMUTHAL_EQUIDISTANT: {
+        const double x = E - m_falseEasting, y = N - m_falseNorthing;
+        double p = m_originLatitude;
+        for (int i = 0; i < 100 && !ok; ++i) {
+          const double next = sp.GetFootpointLatitude(x, y, p, m_mo);
+          ok = std::fabs(next - p) <= kMilliArcSecond;
+          p = next;
+        }
+        if (!ok) break;
+        lat = p;
+        lon = m_originLongitude + x / (sp.GetNu(std::sin(p)) * std::cos(p));
+        gamma = 0;
+        k = 0;
+        break;
+      }
+      case PROJ_POLYCONIC:
+        ok = PolyconicInverse(E, N, lat, lon, k);
+        if (ok) {
+          double ignored = 0;
+          GeographicalsToGridSimple(lat, lon, nullptr, nullptr, &gamma, &ignored);
+        }
+        break;
+      default:
+        return false;
+    }
+  }
+  if (!ok || !std::isfinite(lat) || !std::isfinite(lon) || std::fabs(lat) > kHalfPi) return false;
+  lon = WrapPi(lon);
+  phi = lat;
+  lambda = lon;
+  if (convergence) *convergence = ClampPi(gamma);
+  if (scale) *scale = k;
+  const double s = std::sin(lat);
+  if (sinPhi) *sinPhi = s;
+  if (cosPhi) *cosPhi = std::cos(lat);
+  if (rho) *rho = sp.GetRho(s);
+  if (nu) *nu = sp.GetNu(s);
+  return true;
+}
+
+bool CProjection::RefineInverse(double E, double N, double& phi, double& lambda) const {
+  const CSpheroid& sp = *m_spheroid;
+  const auto forward = [&](double p, double l, double& e, double& n) {
+    return GeographicalsToGridSimple(p, l, &e, &n, nullptr, nullptr);
+  };
+  const bool conformal = IsTransverseMercator(m_type, m_method);
+  for (int i = 0; i < 8; ++i) {
+    if (std::fabs(phi) >= kHalfPi) return false;
+    double e = 0, n = 0, gamma = 0, k = 0;
+    if (!GeographicalsToGridSimple(phi, lambda, &e, &n, &gamma, &k)) return false;
+    const double dE = E - e, dN = N - n;
+    if (std::fabs(dE) < 1e-6 && std::fabs(dN) < 1e-6) return true;
+    if (conformal && k > 0) {
+      // A conformal grid is the ground turned by the convergence and
+      // scaled by the point scale factor.
+      const double cg = std::cos(gamma), sg = std::sin(gamma), sp2 = std::sin(phi);
+      // (a south orientated grid counts its axes the other way round)
+      const double flip = m_type == PROJ_TM_SOUTH_ORIENTATED ? -1.0 : 1.0;
+      const double east = flip * (dE * cg + dN * sg) / k, north = flip * (dN * cg - dE * sg) / k;
+      phi += north / sp.GetRho(sp2);
+      lambda += east / (sp.GetNu(sp2) * std::cos(phi));
+      continue;
+    }
+    // The Jacobian from two nearby points, each about a metre away.
+    const double s = std::sin(phi);
+    const double hp = 1.0 / sp.GetRho(s), hl = 1.0 / (sp.GetNu(s) * std::cos(phi));
+    double ep = 0, np = 0, el = 0, nl = 0;
+    if (!forward(phi + hp, lambda, ep, np) || !forward(phi, lambda + hl, el, nl)) return false;
+    const double a11 = (el - e) / hl, a12 = (ep - e) / hp, a21 = (nl - n) / hl, a22 = (np - n) / hp;
+    const double det = a11 * a22 - a12 * a21;
+    if (!(std::fabs(det) > 0)) return false;
+    lambda += (a22 * dE - a12 * dN) / det;
+    phi += (a11 * dN - a21 * dE) / det;
+  }
+  double e = 0, n = 0;
+  return forward(phi, lambda, e, n) && std::fabs(E - e) < 1e-4 && std::fabs(N - n) < 1e-4;
+}
+
+// ---- Transverse Mercator ----------------------------------------------------------
+
+bool CProjection::TransverseMercatorForward(double phi, double lambda, double sinPhi, double cosPhi, double tanPhi,
+                                            double rho, double nu, double& E, double& N, double& convergence,
+                                            double& scale) const {
+  if (rho == 0) return false;
+  const double k0 = m_scaleFactor;
+  const double dl = WrapPi(lambda - m_originLongitude), dl2 = dl * dl;
+  const double psi = nu / rho, T = tanPhi, T2 = T * T, c = cosPhi;
+  const double A = c * c * dl2 / 3;
+  const double psi2 = psi * psi;
+  N = k0 * (m_spheroid->GetMeridionalArc(phi) - m_mo +
+            nu * sinPhi * c * dl2 * (0.5 + A * (4 * psi2 + psi - T2) / 8)) +
+      m_falseNorthing;
+  E = k0 * nu * c * dl *
+          (1 + A * (psi - T2) / 2 +
+           (A * A / 40) * 3 * (psi2 * (4 * psi * (1 - 6 * T2) + 1 + 8 * T2) - T2 * (2 * psi - T2))) +
+      m_falseEasting;
+  convergence = dl * sinPhi *
+                (1 + A * (2 * psi2 - psi) +
+                 0.6 * A * A *
+                     (psi2 * psi2 * (11 - 24 * T2) - psi2 * psi * (11 - 36 * T2) + 2 * psi2 * (1 - 7 * T2) + psi * T2));
+  scale = k0 * (1 + 1.5 * psi * A + 0.375 * A * A * (psi2 * (4 * psi * (1 - 6 * T2) + 1 + 24 * T2) - 4 * psi * T2));
+  if (m_type == PROJ_TM_SOUTH_ORIENTATED) {
+    E = -E;
+    N = -N;
+  }
+  return true;
+}
+
+bool CProjection::TransverseMercatorInverse(double E, double N, double& phi, double& lambda, double& convergence,
+                                            double& scale) const {
+  const CSpheroid& sp = *m_spheroid;
+  const double k0 = m_scaleFactor;
+  double e = E - m_falseEasting, n = N - m_falseNorthing;
+  if (m_type == PROJ_TM_SOUTH_ORIENTATED) {
+    e = -E - m_falseEasting;
+    n = -N - m_falseNorthing;
+  }
+  const double mf = m_mo + n / k0;
+  double fp = 0;
+  if (!sp.GetLatitudeFromArc(m_originLatitude, mf, fp) || std::fabs(fp) >= kHalfPi) return false;
+  const double s = std::sin(fp), c = std::cos(fp), T = s / c, T2 = T * T;
+  const double nu = sp.GetNu(s), rho = sp.GetRho(s);
+  const double psi = nu / rho, psi2 = psi * psi;
+  const double x = e / (k0 * nu), x2 = x * x, X = x2 / 3;
+  phi = fp - T * psi * x2 / 2 * (1 - (9 * psi * (1 - T2) - 4 * psi2 + 12 * T2) * X / 4);
+  lambda = m_originLongitude +
+           x * (1 - (psi + 2 * T2) * X / 2 +
+                x2 * X * (psi2 * (9 - 68 * T2 - 4 * psi * (1 - 6 * T2)) + 24 * T2 * (T2 + 3 * psi)) * 0.025) /
+               c;
+  convergence = T * x *
+                (1 - (-2 * psi2 + 3 * psi + T2) * X +
+                 0.2 * x2 * X *
+                     (psi2 * psi2 * (11 - 24 * T2) - 3 * psi2 * psi * (8 - 23 * T2) + 5 * psi2 * (3 - 14 * T2) +
+                      30 * psi * T2 + 3 * T2 * T2));
+  scale = k0 * (1 + x2 * (psi / 2 + psi2 * x2 * (4 * psi * (1 - 6 * T2) - 3 * (1 - 16 * T2) - 24 * T2 / psi) / 24));
+  return true;
+}
+
+// ---- Lambert -------------------------------------------------------------------
+
+double CProjection::LambertSeriesScale(double s) const {
+  const double s2 = s * s;
+  return m_scaleFactor * (1 + m_table[S_S2] * s2 + m_table[S_S3] * s2 * s + m_table[S_S4] * s2 * s2);
+}
+
+bool CProjection::LambertForward(double phi, double lambda, double& E, double& N, double& convergence,
+                                 double& scale) const {
+  const CSpheroid& sp = *m_spheroid;
+  const double a = sp.GetSemiMajorAxis();
+  const double dl = WrapPi(lambda - m_originLongitude);
+  if (m_method == 2) {
+    const double n = m_table[L_N];
+    const double s = std::sin(phi);
+    if (n == 0 || std::fabs(s) >= 1) return false;
+    const double rho = m_table[L_AF] * std::exp(-n * sp.GetIsometricLatitude(s));
+    const double theta = n * dl;
+    E = m_falseEasting + rho * std::sin(theta);
+    N = m_table[L_RHO0_FN] - rho * std::cos(theta);
+    convergence = theta;
+    scale = sp.GetW(s) * rho * n / (a * std::cos(phi));
+    return true;
+  }
+  if (m_nu0 == 0 || m_tan0 == 0) return false;
+  const double s = sp.GetMeridionalArc(phi) - m_mo, s2 = s * s, s3 = s2 * s;
+  const double r = m_scaleFactor * (s + m_table[S_A1] * s3 + m_table[S_A2] * s3 * s + m_table[S_A3] * s3 * s2 +
+                                    m_table[S_A4] * s3 * s3);
+  const double theta = m_table[S_N] * dl;
+  const double e = (m_table[S_R0K] - r) * std::sin(theta);
+  N = r + e * std::tan(theta / 2) + m_falseNorthing;
+  E = e + m_falseEasting;
+  convergence = theta;
+  scale = LambertSeriesScale(s);
+  return true;
+}
+
+bool CProjection::LambertInverse(double E, double N, double& phi, double& lambda, double& convergence,
+                                 double& scale) const {
+  const CSpheroid& sp = *m_spheroid;
+  const double a = sp.GetSemiMajorAxis();
+  if (m_method == 2) {
+    const double n = m_table[L_N];
+    if (n == 0) return false;
+    const double sign = n < 0 ? -1.0 : 1.0;
+    const double y = E - m_falseEasting, x = m_table[L_RHO0_FN] - N;
+    const double theta = std::atan2(sign * y, sign * x);
+    lambda = m_originLongitude + theta / n;
+    const double rho = sign * std::hypot(x, y);
+    if (rho == 0 || m_table[L_AF] / rho <= 0) {
+      phi = sign * kHalfPi;
+    } else {
+      const double qt = std::log(m_table[L_AF] / rho) / n;
+      double s = std::tanh(qt);
+      bool converged = false;
+      for (int i = 0; i < 100 && !converged; ++i) {
+        const double next = s - (sp.GetIsometricLatitude(s) - qt) / sp.GetIsometricDerivative(s);
+        if (!std::isfinite(next)) return false;
+        converged = std::fabs(next - s) < 1e-15;
+        s = std::clamp(next, -1.0, 1.0);
+      }
+      if (!converged) return false;
+      phi = std::asin(s);
+    }
+    convergence = theta;
+    const double c = std::cos(phi);
+    scale = c > 0 ? std::fabs(rho) * std::fabs(n) * sp.GetW(std::sin(phi)) / (a * c) : 0.0;
+    return true;
+  }
+  if (m_nu0 == 0 || m_tan0 == 0) return false;
+  const double y = E - m_falseEasting;
+  double h = N - m_falseNorthing;
+  const double theta = std::atan(y / (m_table[S_R0K] - h));
+  lambda = m_originLongitude + theta / m_table[S_N];
+  h -= y * std::tan(theta / 2);
+  // Solve r(s) = h by Newton's method on the forward series, so that the
+  // inverse undoes the forward exactly.
+  const double k0 = m_scaleFactor;
+  double s = h / k0;
+  bool converged = false;
+  for (int i = 0; i < 50 && !converged; ++i) {
+    const double s2 = s * s, s3 = s2 * s;
+    const double r = k0 * (s + m_table[S_A1] * s3 + m_table[S_A2] * s3 * s + m_table[S_A3] * s3 * s2 +
+                           m_table[S_A4] * s3 * s3);
+    const double dr = k0 * (1 + 3 * m_table[S_A1] * s2 + 4 * m_table[S_A2] * s3 + 5 * m_table[S_A3] * s3 * s +
+                            6 * m_table[S_A4] * s3 * s2);
+    const double next = s - (r - h) / dr;
+    if (!std::isfinite(next)) return false;
+    converged = std::fabs(next - s) < 1e-7;
+    s = next;
+  }
+  if (!converged || !sp.GetLatitudeFromArc(m_originLatitude, s + m_mo, phi)) return false;
+  convergence = theta;
+  scale = LambertSeriesScale(sp.GetMeridionalArc(phi) - m_mo);
+  return true;
+}
+
+// ---- Polyconic -------------------------------------------------------------------
+
+bool CProjection::PolyconicForward(double phi, double lambda, double& E, double& N, double& scale) const {
+  const CSpheroid& sp = *m_spheroid;
+  const double a = sp.GetSemiMajorAxis(), e2 = sp.GetE2();
+  const double dl = WrapPi(lambda - m_originLongitude);
+  const double m0 = sp.GetMeridionalArc(m_originLatitude);
+  if (phi == 0) {
+    E = m_falseEasting + a * dl;
+    N = m_falseNorthing - m0;
+    scale = (sp.GetArcSlopeAtEquator() + dl * dl / 2) / (1 - e2);
+    return true;
+  }
+  const double s = std::sin(phi), c = std::cos(phi);
+  if (c == 0) return false;
+  const double cot = c / s;
+  const double Ep = dl * s;
+  const double L = sp.GetNu(s) * cot;
+  E = m_falseEasting + L * std::sin(Ep);
+  N = m_falseNorthing + sp.GetMeridionalArc(phi) - m0 + L * (1 - std::cos(Ep));
+  const double w2 = 1 - e2 * s * s;
+  const double D = std::atan((Ep - std::sin(Ep)) / (1 / (c * c) - std::cos(Ep) - e2 * s * s * w2));
+  const double half = std::sin(Ep / 2);
+  scale = (2 * cot * cot * w2 * half * half + (1 - e2)) / (1 - e2 * std::cos(D));
+  return true;
+}
+
+bool CProjection::PolyconicInverse(double E, double N, double& phi, double& lambda, double& scale) const {
+  const CSpheroid& sp = *m_spheroid;
+  const double a = sp.GetSemiMajorAxis(), e2 = sp.GetE2();
+  const double x = E - m_falseEasting, y = N - m_falseNorthing;
+  const double m0 = sp.GetMeridionalArc(m_originLatitude);
+  if (y == -m0) {
+    phi = 0;
+    lambda = m_originLongitude + x / a;
+    scale = (sp.GetArcSlopeAtEquator() + (x / a) * (x / a) / 2) / (1 - e2);
+    return true;
+  }
+  const double A = (y + m0) / a, B = x * x / (a * a) + A * A;
+  double p = A;
+  bool converged = false;
+  for (int i = 0; i < 100 && !converged; ++i) {
+    const double s = std::sin(p);
+    const double C = std::sqrt(1 - e2 * s * s) * std::tan(p);
+    const double Mn = sp.GetMeridionalArc(p) / a, Mn1 = sp.GetMeridionalArcDerivative(p);
+    const double s2p = std::sin(2 * p);
+    const double next = p - (A * (C * Mn + 1) - Mn - (Mn * Mn + B) * C / 2) /
+                                (e2 * s2p * (Mn * Mn + B - 2 * A * Mn) / (4 * C) + (A - Mn) * (C * Mn1 - 2 / s2p) - Mn1);
+    if (!std::isfinite(next)) return false;
+    converged = std::fabs(next - p) <= kMilliArcSecond * 1e-3;
+    p = next;
+  }
+  if (!converged) return false;
+  const double s = std::sin(p);
+  const double C = std::sqrt(1 - e2 * s * s) * std::tan(p);
+  const double arg = x * C / a;
+  if (arg < -1 || arg > 1) return false;
+  const double Ep = std::asin(arg);
+  phi = p;
+  lambda = m_originLongitude + Ep / s;
+  double e = 0, n = 0;
+  return PolyconicForward(phi, lambda, e, n, scale);
+}

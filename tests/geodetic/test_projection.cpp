@@ -1,0 +1,463 @@
+#include <QCoreApplication>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+
+#include "common/data_folders.h"
+#include "common/settings.h"
+#include "common_test.h"
+#include "geodetic/coords.h"
+#include "geodetic/projection.h"
+#include "platform/fs.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+constexpr double kToRad = M_PI / 180;
+
+std::string FromHex(const std::string& hex) {
+  std::string out;
+  for (size_t i = 0; i + 1 < hex.size(); i += 2) out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+  return out;
+}
+
+// "Harbour Grid" / "St. Mary" on Airy 1830, Transverse Mercator, origin 50N 4W
+// (by the library's degree factor), false origin 250000, -50000, scale 0.9999.
+const char* const kProjectionFile =
+    "486172626F757220477269640A53742E204D6172790A4169727920313833300A0A02000000000000002415A15DDEECEB3FE49C52A246DFB1"
+    "BF0000000080840E4100000000006AE8C01EA7E8482EFFEF3F00000000000000000000000000000000";
+
+class ProjectionTest : public CommonTest {
+ protected:
+  // Made after the temporary home exists: a projection finds its folder when it is made.
+  void SetUp() override {
+    CommonTest::SetUp();
+    m_made.emplace();
+    m_made->SetSpheroid(&m_spheroid);
+  }
+  void TearDown() override {
+    m_made.reset();
+    CommonTest::TearDown();
+  }
+  fs::path Global() const { return fs::path(GetGlobalDataPath()); }
+  static QString Geoconv() { return QCoreApplication::applicationDirPath() + "/geoconv"; }
+  CSpheroid m_spheroid;
+  std::optional<CProjection> m_made;
+};
+
+// Every PROJ row that is a projection on one datum, through geoconv, both ways.
+TEST_F(ProjectionTest, GeoconvReproducesCs2cs) {
+  REQUIRE_SHARED_DATA();
+  struct Setup {
+    QStringList args;
+    double centralLongitude;  // for the series: the zone's central meridian, else NAN
+    double unit;              // metres per output unit
+  };
+  const std::map<std::string, Setup> setups = {
+      {"utm30n", {{"--type", "1", "--index", "30"}, -3, 1}},
+      {"utm31n", {{"--type", "1", "--index", "31"}, 3, 1}},
+      {"utm33s", {{"--type", "1", "--index", "33", "--method", "1"}, 15, 1}},
+      {"bng_projection_only", {{"--type", "2", "--index", "0"}, -2, 1}},
+      {"lcc2sp_lambert93",
+       {{"--type", "7", "--index", "6", "--spheroid", "1", "--set", "sp1=44,sp2=49,lat0=46.5,lon0=3,fe=700000,fn=6600000"},
+        NAN, 1}},
+      {"lcc2sp_epsg_texas",
+       {{"--type", "7", "--index", "6", "--spheroid", "9", "--set",
+         "sp1=28.3833333333333,sp2=30.2833333333333,lat0=27.8333333333333,lon0=-99,fe=609601.219202438,fn=0",
+         "--unit", "0.3048006096012192"},
+        NAN, 0.3048006096012192}},
+      {"mercator_3395", {{"--type", "6", "--index", "0"}, NAN, 1}},
+      {"mercator_lat_ts_45", {{"--type", "6", "--index", "0", "--set", "lat0=45"}, NAN, 1}},
+      {"web_mercator_3857", {{"--type", "6", "--index", "0", "--ellipsoid", "6378137,0"}, NAN, 1}},
+      {"epsg_gn72_mercator_b_3388", {{"--type", "6", "--index", "0", "--spheroid", "24", "--set", "lat0=42,lon0=51"}, NAN, 1}},
+      {"cassini_soldner_berlin",
+       {{"--type", "8", "--index", "0", "--spheroid", "5", "--set",
+         "lat0=52.4186482777778,lon0=13.6272036666667,fe=40000,fn=10000"},
+        NAN, 1}},
+      {"cassini_generic_wgs84",
+       {{"--type", "8", "--index", "0", "--spheroid", "0", "--set", "lat0=45,lon0=0,fe=0,fn=0"}, NAN, 1}},
+      {"epsg_gn72_cassini_30200",
+       {{"--type", "8", "--index", "0", "--ellipsoid", "6378293.645208759,294.2606763692654", "--set",
+         "lat0=10.4416666666667,lon0=-61.3333333333333,fe=86501.46392052,fn=65379.0134283", "--unit",
+         "0.201166195164"},
+        NAN, 0.201166195164}},
+  };
+  struct Row {
+    double lon, lat, x, y;
+  };
+  std::map<std::string, std::vector<Row>> rows;
+  std::ifstream csv(TestSupport::SharedData() / "geodesy" / "cs2cs_points.csv");
+  std::string line;
+  std::getline(csv, line);
+  while (std::getline(csv, line)) {
+    std::istringstream in(line);
+    std::string name, field;
+    std::getline(in, name, ',');
+    if (!setups.count(name)) continue;
+    double v[4];
+    for (double& d : v) {
+      std::getline(in, field, ',');
+      d = std::stod(field);
+      if (&d == &v[1]) std::getline(in, field, ',');  // z_in
+    }
+    rows[name].push_back({v[0], v[1], v[2], v[3]});
+  }
+  ASSERT_EQ(rows.size(), setups.size());
+  for (const auto& [name, setup] : setups) {
+    std::ostringstream forwardIn, inverseIn;
+    forwardIn.precision(15);
+    inverseIn.precision(15);
+    for (const Row& r : rows[name]) {
+      forwardIn << r.lon << ' ' << r.lat << '\n';
+      inverseIn << r.x << ' ' << r.y << '\n';
+    }
+    std::istringstream forward(Run(Geoconv(), setup.args, forwardIn.str()));
+    QStringList inverseArgs = setup.args;
+    inverseArgs << "--inverse";
+    std::istringstream inverse(Run(Geoconv(), inverseArgs, inverseIn.str()));
+    for (const Row& r : rows[name]) {
+      // 1 mm, or 5 mm for the series beyond 3 degrees from its central meridian.
+      const bool far = !std::isnan(setup.centralLongitude) && std::fabs(r.lon - setup.centralLongitude) > 3.0;
+      const double tolerance = (far ? 0.005 : 0.001) / setup.unit;
+      std::string fl, il;
+      ASSERT_TRUE(std::getline(forward, fl));
+      ASSERT_TRUE(std::getline(inverse, il));
+      std::istringstream f(fl), i(il);
+      double E = 0, N = 0, lon = 0, lat = 0;
+      ASSERT_TRUE(f >> E >> N) << name << ": " << fl;
+      EXPECT_NEAR(E, r.x, tolerance) << name << " " << r.lon << " " << r.lat;
+      EXPECT_NEAR(N, r.y, tolerance) << name << " " << r.lon << " " << r.lat;
+      ASSERT_TRUE(i >> lon >> lat) << name << ": " << il;
+      const double metresPerDegree = 111320.0;
+      const double dLon = std::remainder(lon - r.lon, 360.0) * metresPerDegree * std::cos(r.lat * kToRad);
+      EXPECT_NEAR(dLon, 0, (far ? 0.005 : 0.001) + 1e-4) << name << " " << r.lon << " " << r.lat;
+      EXPECT_NEAR((lat - r.lat) * metresPerDegree, 0, (far ? 0.005 : 0.001) + 1e-4) << name << " " << r.lat;
+    }
+  }
+}
+
+// Convergence and point scale of the Transverse Mercator series against
+// GeographicLib's exact projection.
+TEST_F(ProjectionTest, ConvergenceAndScaleAgreeWithTransverseMercatorProj) {
+  ASSERT_TRUE(m_made->SetUTM(30, 0));
+  const double points[][2] = {{45, 0}, {50.5, -2.9}, {-30, -5.5}, {60, -3.5}, {10, -1}, {70, -6}};
+  std::ostringstream in;
+  for (const auto& p : points) in << p[0] << ' ' << p[1] << '\n';
+  std::istringstream out(Run("TransverseMercatorProj", {"-l", "-3", "-k", "0.9996"}, in.str()));
+  for (const auto& p : points) {
+    double x = 0, y = 0, gamma = 0, k = 0;
+    ASSERT_TRUE(out >> x >> y >> gamma >> k);
+    double E = 0, N = 0, convergence = 0, scale = 0;
+    ASSERT_TRUE(m_made->GeographicalsToGridSimple(p[0] * kToRad, p[1] * kToRad, &E, &N, &convergence, &scale));
+    EXPECT_NEAR(convergence / kToRad, gamma, 2e-6) << p[0] << " " << p[1];
+    EXPECT_NEAR(scale, k, 1e-8) << p[0] << " " << p[1];
+    EXPECT_NEAR(E, x + 500000, 0.001);
+    EXPECT_NEAR(N, y, 0.001);
+    // The inverse gives them back at the grid point.
+    double phi = 0, lambda = 0, c2 = 0, k2 = 0;
+    ASSERT_TRUE(m_made->GridToGeographicals(E, N, phi, lambda, &c2, &k2));
+    EXPECT_NEAR(c2, convergence, 1e-9);
+    EXPECT_NEAR(k2, scale, 1e-9);
+  }
+}
+
+TEST_F(ProjectionTest, NoSentinelsAndReportedFailures) {
+  // Latitude 0, longitude 0 is a point like any other.
+  ASSERT_TRUE(m_made->SetUTM(31, 0));
+  double E = -1, N = -1, phi = 1, lambda = 1;
+  ASSERT_TRUE(m_made->GeographicalsToGridSimple(0, 0, &E, &N, nullptr, nullptr));
+  EXPECT_NEAR(E, 166021.4431, 0.001);  // cs2cs, UTM 31N
+  EXPECT_EQ(N, 0.0);
+  m_made->SetProjection(0, PROJ_MERCATOR, 0);
+  ASSERT_TRUE(m_made->GeographicalsToGridSimple(0, 0.5, &E, &N, nullptr, nullptr));
+  ASSERT_TRUE(m_made->GridToGeographicals(0, 0, phi, lambda));
+  EXPECT_EQ(phi, 0.0);
+  EXPECT_EQ(lambda, 0.0);
+  ASSERT_TRUE(m_made->GridToGeographicals(0.0004, 0, phi, lambda));
+  EXPECT_GT(lambda, 0.0);
+  // Beyond the poles, and grids no latitude belongs to, fail.
+  EXPECT_FALSE(m_made->GeographicalsToGridSimple(1.6, 0, &E, &N, nullptr, nullptr));
+  m_made->SetUTM(31, 0);
+  EXPECT_FALSE(m_made->GridToGeographicals(500000, 1e9, phi, lambda));
+  EXPECT_FALSE(m_made->GridToGeographicals(NAN, 0, phi, lambda));
+  m_made->SetProjection(0, PROJ_POLYCONIC, 0);
+  EXPECT_FALSE(m_made->GridToGeographicals(5e9, 1e10, phi, lambda));
+  // No spheroid or a zero scale: no conversion.
+  CProjection bare;
+  EXPECT_FALSE(bare.GeographicalsToGridSimple(0.5, 0.5, &E, &N, nullptr, nullptr));
+  m_made->SetScaleFactor(0);
+  EXPECT_FALSE(m_made->GeographicalsToGridSimple(0.5, 0.5, &E, &N, nullptr, nullptr));
+  // Local grid and polyconic define convergence and scale.
+  m_made->SetProjection(0, PROJ_LOCAL_GRID, 0);
+  double convergence = 9, scale = 9;
+  EXPECT_FALSE(m_made->GeographicalsToGridSimple(0.5, 0.5, &E, &N, &convergence, &scale));
+  EXPECT_EQ(convergence, 0.0);
+  EXPECT_EQ(scale, 1.0);
+  m_made->SetProjection(0, PROJ_POLYCONIC, 0);
+  convergence = 9;
+  ASSERT_TRUE(m_made->GeographicalsToGridSimple(-10 * kToRad, -50 * kToRad, &E, &N, &convergence, &scale));
+  EXPECT_LT(std::fabs(convergence), 0.1);
+  EXPECT_NE(convergence, 0.0);
+  ASSERT_TRUE(m_made->GridToGeographicals(E, N, phi, lambda));
+  EXPECT_NEAR(phi, -10 * kToRad, 1e-10);
+  EXPECT_NEAR(lambda, -50 * kToRad, 1e-10);
+}
+
+TEST_F(ProjectionTest, CatalogueCountsAndTellingRows) {
+  for (int type = 0; type < kProjectionTypes; ++type) {
+    int rows = 0;
+    while (m_made->SetProjection(rows, type, 0)) ++rows;
+    const int expected[kProjectionTypes] = {1, 62, 34, 32, 10, 54, 4, 74, 2, 1, 3, 1, 4, 130, 5, 2};
+    EXPECT_EQ(rows, expected[type]) << type;
+    if (CProjection::GetBuiltInCount(type)) {
+      EXPECT_EQ(rows, CProjection::GetBuiltInCount(type)) << type;
+    }
+  }
+  EXPECT_EQ(m_made->SetProjection(0, 16, 0), 0);
+
+  struct Case {
+    int type, index, method;
+    const char* name;
+    const char* country;
+    double lat0, lon0, fe, fn, k0;  // degrees; NAN: not checked
+  } cases[] = {
+      {1, 30, 0, "U.T.M. grid zone 30 (3 degs W)", "North of Equator", 0, -3, 500000, 0, 0.9996},
+      {1, 31, 1, "U.T.M. grid zone 31 (3 degs E)", "South of Equator", 0, 3, 500000, 10000000, 0.9996},
+      {1, 5, 0, "U.T.M. grid zone  5 (153 degs W)", "North of Equator", 0, -153, 500000, 0, 0.9996},
+      {2, 0, 0, "Ordnance Survey", "National Grid", 49, -2, 400000, -100000, 0.9996012717},
+      {2, 33, 0, "Accra", "Ghana TM", 0, -1, 500000, 0, 0.9996},
+      {3, 30, 0, "GK Zone 31", "(177 degs W)", 0, -177, 31500000, 0, 1},
+      {4, 0, 0, "Lo 17\xB0 E", "South Africa", 0, 17, 0, 0, 1},
+      {5, 53, 0, "Wyoming West", "NAD 83", 40.5, -110 - 5 / 60.0, 800000, 100000, 1 - 1 / 16000.0},
+      {6, 3, 0, "NZ 168.55", "New Zealnd", -41, 168 + 55 / 60.0, 500000, 10000000, NAN},
+      {7, 7, 0, "Arkansas North", "NAD 83", 34 + 20 / 60.0, -92, 400000, 0, NAN},
+      {7, 73, 0, "Puerto Rico/Virgin I", "NAD 83", 17 + 50 / 60.0, -66 - 26 / 60.0, 200000, 200000, NAN},
+      {8, 1, 0, " Grid", "Singapore", 1.2876466666666666, 103.85300222222222, 30000, 30000, 1},
+      {13, 0, 0, "Alabama (East)", "Code  101", NAN, NAN, NAN, NAN, NAN},
+      {13, 2, 0, "Alaska (Zone 1)", "Code 5001", 57, -133 - 40 / 60.0, NAN, NAN, 0.9999},
+      {13, 8, 0, "Alaska (Zone 7)", "Code 5007", 54, -162, 213360.42672085346, 0, 0.9999},
+      {14, 2, 5, "U.T.M. grid zone 33 (15 degs E)", "NGO (Axis III)", 0, 15, 500000, 0, 0.9996},
+      {15, 1, 0, "Seelland", "System 34", 0, 9, 500000, 0, 0.9996},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(m_made->SetProjection(c.index, c.type, c.method), 1) << c.name;
+    EXPECT_EQ(m_made->GetName(), c.name);
+    EXPECT_EQ(m_made->GetCountry(), c.country) << c.name;
+    const auto check = [&](double expected, double actual, double tolerance) {
+      if (!std::isnan(expected)) {
+        EXPECT_NEAR(actual, expected, tolerance) << c.name;
+      }
+    };
+    check(c.lat0, m_made->GetOriginLatitude() / kDegToRad, 1e-9);
+    check(c.lon0, m_made->GetOriginLongitude() / kDegToRad, 1e-9);
+    check(c.fe, m_made->GetFalseEasting(), 1e-9);
+    check(c.fn, m_made->GetFalseNorthing(), 1e-9);
+    check(c.k0, m_made->GetScaleFactor(), 1e-15);
+  }
+  // Rows that set their own method, and rows that keep the one asked for.
+  m_made->SetProjection(11, PROJ_STATE_PLANE, 2);
+  EXPECT_EQ(m_made->GetMethod(), 1);
+  EXPECT_EQ(m_made->GetLambertTableValue(11), 44.0);
+  m_made->SetProjection(0, PROJ_TRANSVERSE_MERCATOR, 1);
+  EXPECT_EQ(m_made->GetMethod(), 1);
+  m_made->SetProjection(2, PROJ_NORWEGIAN, 5);
+  EXPECT_EQ(m_made->GetTableInt(0), 5);
+  EXPECT_EQ(m_made->GetTableInt(1), 33);
+  m_made->SetProjection(1, PROJ_DANISH, 0);
+  EXPECT_EQ(m_made->GetTableInt(0), 1);
+  EXPECT_EQ(m_made->GetTableInt(1), 32);
+  EXPECT_EQ(m_made->SetNorwegian(9, 40), 1);
+  EXPECT_EQ(m_made->GetMethod(), 0);
+  EXPECT_EQ(m_made->GetTableInt(1), 32);
+  // The local grid and UTM rows leave the spheroid alone.
+  m_spheroid.SetSpheroid(5);
+  m_made->SetProjection(0, PROJ_LOCAL_GRID, 0);
+  m_made->SetUTM(20, 0);
+  EXPECT_EQ(m_spheroid.GetName(), "Bessel 1841");
+}
+
+TEST_F(ProjectionTest, ModelRulesAndNames) {
+  EXPECT_EQ(CProjection::ZoneFromLongitude(3 * kDegToRad), 31);
+  EXPECT_EQ(CProjection::ZoneFromLongitude(9 * kDegToRad), 32);
+  EXPECT_EQ(CProjection::ZoneFromLongitude(-3 * kDegToRad), 29);
+  EXPECT_EQ(CProjection::MethodNameOf(2, 1), "Transvere Mercator");
+  EXPECT_EQ(CProjection::MethodNameOf(7, 3), "");
+  EXPECT_EQ(CProjection::GetFileExtension(6), std::string("~LM"));
+  EXPECT_EQ(CProjection::GetFileExtension(11), nullptr);
+  m_made->SetProjection(1, PROJ_TRANSVERSE_MERCATOR, 0);
+  EXPECT_EQ(m_made->GetDisplayName(), "OSGRS80 Grid");
+  m_made->SetScaleFactor(0.9996);
+  EXPECT_NEAR(m_made->GetScaleRatio(), 2500, 1e-6);
+  m_made->SetScaleFactor(1);
+  EXPECT_EQ(m_made->GetScaleRatio(), 1.0);
+
+  // The Ordnance Survey origin, and a positive convergence east of it.
+  m_made->SetProjection(0, PROJ_TRANSVERSE_MERCATOR, 0);
+  double E = 0, N = 0, convergence = 1, scale = 0;
+  ASSERT_TRUE(m_made->GeographicalsToGridSimple(49 * kDegToRad, -2 * kDegToRad, &E, &N, &convergence, &scale));
+  EXPECT_NEAR(E, 400000, 1e-6);
+  EXPECT_NEAR(N, -100000, 1e-6);
+  EXPECT_NEAR(convergence, 0, 1e-15);
+  EXPECT_DOUBLE_EQ(scale, 0.9996012717);
+  ASSERT_TRUE(m_made->GeographicalsToGridSimple(52 * kDegToRad, 1 * kDegToRad, &E, &N, &convergence, &scale));
+  EXPECT_GT(convergence, 0);
+  // South orientated: the same point negated.
+  CProjection south;
+  south.SetSpheroid(&m_spheroid);
+  south.SetProjection(0, PROJ_TM_SOUTH_ORIENTATED, 0);
+  CProjection tm = south;
+  tm.SetType(PROJ_TRANSVERSE_MERCATOR, 0);
+  double Es = 0, Ns = 0;
+  ASSERT_TRUE(south.GeographicalsToGridSimple(-30 * kToRad, 18 * kToRad, &Es, &Ns, nullptr, nullptr));
+  ASSERT_TRUE(tm.GeographicalsToGridSimple(-30 * kToRad, 18 * kToRad, &E, &N, nullptr, nullptr));
+  EXPECT_EQ(Es, -E);
+  EXPECT_EQ(Ns, -N);
+  double phi = 0, lambda = 0;
+  ASSERT_TRUE(south.GridToGeographicals(Es, Ns, phi, lambda));
+  EXPECT_NEAR(phi, -30 * kToRad, 1e-11);
+  // Mercator at the equator ignores the scale factor field.
+  m_made->SetProjection(0, PROJ_MERCATOR, 0);
+  m_made->SetScaleFactor(0.5);
+  ASSERT_TRUE(m_made->GeographicalsToGridSimple(0, 1, &E, &N, nullptr, nullptr));
+  EXPECT_NEAR(E, m_spheroid.GetSemiMajorAxis(), 1e-6);
+  // Lambert with two parallels by series: the central parallel and its scale.
+  m_made->SetProjection(5, PROJ_LAMBERT, 0);
+  EXPECT_NEAR(m_made->GetOriginLatitude() / kDegToRad, 21.0, 0.1);
+  EXPECT_LT(m_made->GetScaleFactor(), 1.0);
+  // One parallel: k0 on the parallel, more on both sides.
+  m_made->SetProjection(2, PROJ_LAMBERT, 0);
+  const double k0 = m_made->GetScaleFactor(), lat0 = m_made->GetOriginLatitude();
+  const double lon0 = m_made->GetOriginLongitude();
+  double k = 0;
+  ASSERT_TRUE(m_made->GeographicalsToGridSimple(lat0, lon0, &E, &N, nullptr, &k));
+  EXPECT_DOUBLE_EQ(k, k0);
+  for (double d : {-2.0, 2.0}) {
+    ASSERT_TRUE(m_made->GeographicalsToGridSimple(lat0 + d * kToRad, lon0, &E, &N, nullptr, &k));
+    EXPECT_GT(k, k0);
+    ASSERT_TRUE(m_made->GridToGeographicals(E, N, phi, lambda));
+    EXPECT_NEAR(phi, lat0 + d * kToRad, 1e-10);
+  }
+}
+
+TEST_F(ProjectionTest, UserFilesRoundTripByteForByte) {
+  const std::string fixture = FromHex(kProjectionFile);
+  WriteFile("common/Global/Harbour.~TM", fixture);
+  m_spheroid.SetSpheroid(0);
+  ASSERT_EQ(m_made->LoadFile("Harbour", PROJ_TRANSVERSE_MERCATOR), 1);
+  EXPECT_EQ(m_made->GetName(), "Harbour Grid");
+  EXPECT_EQ(m_made->GetCountry(), "St. Mary");
+  EXPECT_EQ(m_spheroid.GetName(), "Airy 1830");
+  EXPECT_EQ(m_made->GetFalseNorthing(), -50000.0);
+  ASSERT_EQ(m_made->SaveFile("Harbour Copy"), 1);
+  EXPECT_EQ(Platform::Fs::ReadAll(Global() / "Harbour Copy.~TM"), fixture);
+  // Index 33 is still built in; 34 and 35 are the user files in order.
+  EXPECT_EQ(m_made->SelectByIndex(33, PROJ_TRANSVERSE_MERCATOR, 0), 1);
+  EXPECT_EQ(m_made->GetCountry(), "Ghana TM");
+  // (listed by name: "Harbour Copy.~TM" sorts before "Harbour.~TM")
+  EXPECT_EQ(m_made->SelectByIndex(34, PROJ_TRANSVERSE_MERCATOR, 0), 1);
+  EXPECT_EQ(m_made->GetFileTitle(), "Harbour Copy");
+  EXPECT_EQ(m_made->SelectByIndex(35, PROJ_TRANSVERSE_MERCATOR, 0), 1);
+  EXPECT_EQ(m_made->GetFileTitle(), "Harbour");
+  EXPECT_EQ(m_made->SelectByIndex(36, PROJ_TRANSVERSE_MERCATOR, 0), 0);
+  // Extensions by type; no file for a polyconic.
+  m_made->SetProjection(0, PROJ_MERCATOR, 0);
+  ASSERT_EQ(m_made->SaveFile("Chart.Datum"), 1);
+  EXPECT_TRUE(fs::exists(Global() / "Chart.Datum.~LM"));
+  m_made->SetProjection(0, PROJ_POLYCONIC, 0);
+  EXPECT_EQ(m_made->SaveFile("Nothing"), 0);
+  EXPECT_FALSE(fs::exists(Global() / "Nothing"));
+  // Found again by its names, with the caller's spheroid kept.
+  m_spheroid.SetSpheroid(3);
+  ASSERT_EQ(m_made->FindByNames("Harbour Grid", "St. Mary", PROJ_TRANSVERSE_MERCATOR, 1), 1);
+  EXPECT_EQ(m_made->GetFileTitle(), "Harbour Copy");  // the first user file of those names
+  EXPECT_EQ(m_made->GetSpheroid(), &m_spheroid);
+  EXPECT_EQ(m_spheroid.GetName(), "Airy 1830");
+}
+
+TEST_F(ProjectionTest, BadFilesAndUnknownNamesKeepTheProjection) {
+  const std::string fixture = FromHex(kProjectionFile);
+  WriteFile("common/Global/Short.~TM", fixture.substr(0, fixture.size() - 8));
+  std::string unknownSpheroid = fixture;
+  unknownSpheroid.replace(unknownSpheroid.find("Airy 1830"), 9, "Nowhere 1");
+  WriteFile("common/Global/Unknown.~TM", unknownSpheroid);
+  std::string badType = fixture;
+  badType[badType.size() - 64] = 11;
+  WriteFile("common/Global/BadType.~TM", badType);
+  m_made->SetProjection(0, PROJ_TRANSVERSE_MERCATOR, 0);
+  for (const char* title : {"Short", "Unknown", "BadType", "Missing"}) {
+    EXPECT_EQ(m_made->LoadFile(title, PROJ_TRANSVERSE_MERCATOR), 0) << title;
+    EXPECT_EQ(m_made->GetName(), "Ordnance Survey") << title;
+    EXPECT_EQ(m_made->GetFalseNorthing(), -100000.0) << title;
+    EXPECT_EQ(m_spheroid.GetName(), "Airy 1830") << title;
+  }
+  EXPECT_EQ(m_made->FindByNames("No Such", "Grid", PROJ_TRANSVERSE_MERCATOR, 0), 0);
+  EXPECT_EQ(m_made->GetName(), "Ordnance Survey");
+  EXPECT_EQ(m_made->FindByNames("Irish", "GPS Grid", PROJ_TRANSVERSE_MERCATOR, 0), 1);
+  EXPECT_EQ(m_spheroid.GetName(), "GRS80");
+  EXPECT_EQ(m_made->FindByNames("U.T.M. grid zone 33 (15 degs E)", "south of equator", PROJ_UTM, 0), 1);
+  EXPECT_EQ(m_made->GetFalseNorthing(), 10000000.0);
+}
+
+TEST_F(ProjectionTest, SettingsNameTheSetUp) {
+  m_made->SetProjection(3, PROJ_TRANSVERSE_MERCATOR, 0);
+  m_made->SaveSettings("(From)");
+  m_made->SetUTM(30, 1);
+  m_made->SaveSettings(nullptr);
+  EXPECT_EQ(CSettings::GetString("Settings", "Projection Name (From)", nullptr), "Irish");
+  EXPECT_EQ(CSettings::GetString("Settings", "Projection Country (From)", nullptr), "GPS Grid");
+  EXPECT_EQ(CSettings::GetInt("Settings", "Projection Type (From)", -1), 2);
+  EXPECT_EQ(CSettings::GetString("Settings", "Spheroid Name (From)", nullptr), "GRS80");
+  EXPECT_EQ(CSettings::GetString("Settings", "Projection Name", nullptr), "U.T.M. grid zone 30 (3 degs W)");
+  EXPECT_EQ(CSettings::GetString("Settings", "Projection Country", nullptr), "South of Equator");
+  EXPECT_EQ(CSettings::GetInt("Settings", "Projection Type", -1), 1);
+  EXPECT_EQ(CSettings::GetString("Settings", "Spheroid Country", "x"), "");
+}
+
+TEST_F(ProjectionTest, CoordsKeepTheirThreeForms) {
+  m_made->SetUTM(30, 0);
+  CCoords point;
+  point.SetProjection(&*m_made);
+  EXPECT_EQ(point.GetSpheroid(), &m_spheroid);
+  point.SetGeographicalsByDegrees(51.5, -0.13, 45);
+  ASSERT_TRUE(point.IsValid());
+  const double E = point.GetEasting(), N = point.GetNorthing();
+  double X = 0, Y = 0, Z = 0;
+  point.GetCartesian(X, Y, Z);
+  // From the grid and from the cartesian form the same point comes back.
+  CCoords fromGrid;
+  fromGrid.SetProjection(&*m_made);
+  fromGrid.SetGrid(E, N, 45);
+  EXPECT_NEAR(fromGrid.GetLatitude(), point.GetLatitude(), 1e-11);
+  EXPECT_NEAR(fromGrid.GetX(), X, 1e-4);
+  CCoords fromCartesian;
+  fromCartesian.SetProjection(&*m_made);
+  fromCartesian.SetCartesian(X, Y, Z);
+  EXPECT_NEAR(fromCartesian.GetHeight(), 45, 1e-6);
+  EXPECT_NEAR(fromCartesian.GetEasting(), E, 1e-6);
+  // A height on a cartesian point makes it a geographical one.
+  fromCartesian.SetHeight(100);
+  EXPECT_EQ(fromCartesian.GetMode(), COORDS_GEOGRAPHICALS);
+  EXPECT_GT(fromCartesian.GetZ(), Z);
+  // Degrees by the library's factors.
+  point.SetGeographicalsByDegrees(90, 0);
+  EXPECT_EQ(point.GetLatitude(), 1.5707963267948701);
+  EXPECT_LT(point.GetOneSecondLongitude(), 1e-6);
+  point.SetGeographicalsByDegrees(0, 0);
+  EXPECT_NEAR(point.GetOneSecondLatitude(), 30.715, 0.01);
+  EXPECT_NEAR(point.GetOneSecondLongitude(), 30.922, 0.01);
+  // A spheroid but no projection: the grid stays as it was.
+  CCoords loose;
+  loose.SetGrid(1, 2);
+  CProjection local;
+  local.SetSpheroid(&m_spheroid);
+  loose.SetProjection(&local);
+  loose.SetProjection(nullptr);
+  loose.SetGeographicalsByDegrees(10, 10);
+  EXPECT_EQ(loose.GetEasting(), 1.0);
+  EXPECT_NE(loose.GetX(), 0.0);
+}
+
+}  // namespace

@@ -1,0 +1,315 @@
+// The decoder against gpsd's decoder on gpsd's AIS test corpus: the target
+// record, message by message, and aisdump's JSON, field by field, against
+// the output of "gpsdecode -j" stored beside the corpus (and against a live
+// gpsdecode when one is installed).
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimeZone>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ais_test_support.h"
+#include "outside/communications/ais/ais_report.h"
+#include "outside/communications/ais/ais_sentence.h"
+#include "outside/communications/ais/ais_targets.h"
+#include "outside/communications/communications.h"
+#include "testenv/test_env.h"
+
+namespace {
+
+std::vector<QJsonObject> JsonLines(const QByteArray& text) {
+  std::vector<QJsonObject> out;
+  for (const QByteArray& line : text.split('\n')) {
+    if (line.trimmed().isEmpty()) continue;
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(line, &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << line.toStdString();
+    out.push_back(doc.object());
+  }
+  return out;
+}
+
+std::vector<QJsonObject> JsonFile(const std::filesystem::path& path) {
+  QFile file(QString::fromStdString(path.string()));
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path;
+  return JsonLines(file.readAll());
+}
+
+std::vector<std::string> Lines(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::string> out;
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+// --- The target record against the reference decode ---------------------
+
+using AisTest::Block;
+using AisTest::Double;
+using AisTest::Int16;
+using AisTest::Text;
+
+std::string Fixed1(double v) {
+  char t[32];
+  std::snprintf(t, sizeof t, "%.1f", v);
+  return t;
+}
+
+// Checks the fields of `ref` (one gpsdecode message) that the record carries.
+void CheckRecord(const QJsonObject& ref, const Block& b, const std::string& where) {
+  SCOPED_TRACE(where);
+  const int type = ref["type"].toInt();
+  EXPECT_EQ(std::stoull(Text(b, AIS_MMSI, 16)), static_cast<unsigned long long>(ref["mmsi"].toDouble()));
+  if (ref.contains("lat")) {
+    const double lat = ref["lat"].toDouble(), lon = ref["lon"].toDouble();
+    if (lat == 91.0 || lon == 181.0) {
+      EXPECT_EQ(Int16(b, AIS_FIX_QUALITY), 0) << "position not available";
+    } else {
+      const double tolerance = type == 27 ? 0.05 : 1e-6;
+      EXPECT_NEAR(Double(b, AIS_LATITUDE), lat, tolerance);
+      EXPECT_NEAR(Double(b, AIS_LONGITUDE), lon, tolerance);
+      EXPECT_EQ(Text(b, AIS_ACCURACY, 8), ref["accuracy"].toBool() ? "High" : "Low");
+      EXPECT_EQ(Int16(b, AIS_FIX_QUALITY), ref["accuracy"].toBool() ? 2 : 1);
+    }
+  }
+  if (ref.contains("speed")) {
+    const double speed = ref["speed"].toDouble();
+    const bool unknown = type == 27 ? speed == 63 : speed >= 102.3;
+    EXPECT_EQ(Text(b, AIS_SOG_TEXT, 8), unknown ? "" : Fixed1(speed));
+    EXPECT_NEAR(Double(b, AIS_SOG), unknown ? 0.0 : speed, 1e-9);
+  }
+  if (ref.contains("course")) {
+    const double course = ref["course"].toDouble();
+    const bool unknown = course >= 360;
+    EXPECT_EQ(Text(b, AIS_COG_TEXT, 8), unknown ? "" : Fixed1(course));
+    EXPECT_NEAR(Double(b, AIS_COG), unknown ? -1.0 : course, 1e-9);
+  }
+  if (ref.contains("heading")) {
+    const int heading = ref["heading"].toInt();
+    EXPECT_EQ(Text(b, AIS_HEADING_TEXT, 8), heading == 511 ? "" : std::to_string(heading));
+    EXPECT_EQ(Double(b, AIS_HEADING), heading == 511 ? -1.0 : heading);
+  }
+  if (ref.contains("turn")) {
+    const QJsonValue turn = ref["turn"];
+    const std::string rot = Text(b, AIS_ROT_TEXT, 8);
+    if (turn.isString()) {
+      const QString t = turn.toString();
+      EXPECT_EQ(rot, t == "nan" ? "" : t == "fastleft" ? ">5/30s L" : ">5/30s R");
+    } else {
+      // gpsdecode prints the rate without its sign.
+      EXPECT_EQ(std::fabs(std::stod(rot)), turn.toDouble()) << rot;
+    }
+  }
+  if (type <= 3 && ref.contains("status_text")) {
+    EXPECT_EQ(Text(b, AIS_NAV_STATUS, 32), ref["status_text"].toString().toStdString());
+  }
+  if (type == 27) {
+    EXPECT_EQ(Text(b, AIS_NAV_STATUS, 32), ref["status"].toString().toStdString());
+  }
+  if (ref.contains("shipname")) {
+    EXPECT_EQ(Text(b, AIS_NAME, 24), ref["shipname"].toString().toStdString());
+  }
+  if (type == 21) {
+    EXPECT_EQ(Text(b, AIS_NAME, 24), ref["name"].toString().left(24).toStdString());
+    EXPECT_EQ(Text(b, AIS_SHIP_TYPE, 80), ref["aid_type_text"].toString().toStdString());
+  }
+  if (ref.contains("callsign")) {
+    EXPECT_EQ(Text(b, AIS_CALL_SIGN, 8), ref["callsign"].toString().toStdString());
+  }
+  if (ref.contains("imo")) {
+    const double imo = ref["imo"].toDouble();
+    EXPECT_EQ(Text(b, AIS_IMO, 16), imo > 0 ? std::to_string(static_cast<long long>(imo)) : "");
+  }
+  if (ref.contains("shiptype_text")) {
+    EXPECT_EQ(Text(b, AIS_SHIP_TYPE, 80), ref["shiptype_text"].toString().toStdString());
+  }
+  if (ref.contains("to_bow")) {
+    EXPECT_EQ(Int16(b, AIS_DIM_BOW), ref["to_bow"].toInt());
+    EXPECT_EQ(Int16(b, AIS_DIM_STERN), ref["to_stern"].toInt());
+    EXPECT_EQ(Int16(b, AIS_DIM_PORT), ref["to_port"].toInt());
+    EXPECT_EQ(Int16(b, AIS_DIM_STARBOARD), ref["to_starboard"].toInt());
+  }
+  if (ref.contains("draught")) {
+    const double draught = ref["draught"].toDouble();
+    EXPECT_EQ(Text(b, AIS_DRAFT_TEXT, 8), draught > 0 ? Fixed1(draught) : "");
+  }
+  if (ref.contains("destination")) {
+    EXPECT_EQ(Text(b, AIS_DESTINATION, 24), ref["destination"].toString().toStdString());
+  }
+  if (ref.contains("eta")) {
+    // gpsdecode: "MM-DDTHH:MMZ"; the record: "MM-DD HH:MM", the date alone
+    // when the time is not available, blank when the date is not.
+    const std::string eta = ref["eta"].toString().toStdString();
+    const int month = std::stoi(eta.substr(0, 2)), day = std::stoi(eta.substr(3, 2));
+    const int hour = std::stoi(eta.substr(6, 2)), minute = std::stoi(eta.substr(9, 2));
+    std::string expected;
+    if (month >= 1 && month <= 12 && day >= 1)
+      expected = eta.substr(0, 5) + (hour < 24 && minute < 60 ? " " + eta.substr(6, 5) : "");
+    EXPECT_EQ(Text(b, AIS_ETA, 16), expected);
+  }
+  if (ref.contains("epfd_text")) {
+    const QString text = ref["epfd_text"].toString();
+    EXPECT_EQ(Text(b, AIS_FIX_DEVICE, 16), text == "INVALID EPFD" ? "" : text.toStdString());
+  }
+}
+
+bool OnTheGlobe(const QJsonObject& ref) {
+  const double lat = ref["lat"].toDouble(), lon = ref["lon"].toDouble();
+  return (std::fabs(lat) <= 90 || lat == 91) && (std::fabs(lon) <= 180 || lon == 181);
+}
+
+bool KeptType(int type) {
+  return (type >= 1 && type <= 5) || type == 18 || type == 19 || type == 21 || type == 24 || type == 27;
+}
+
+// Feeds `log` through the decoder and the table and checks every message the
+// table keeps against the reference decode; returns the number checked.
+int CheckLog(const std::filesystem::path& log, const std::vector<QJsonObject>& ref) {
+  Ais::LineDecoder lines;
+  Ais::TargetTable table;
+  Ais::Report r;
+  size_t next = 0;
+  int checked = 0;
+  for (const std::string& line : Lines(log)) {
+    if (!lines.Feed(line) || !Ais::DecodeReport(lines.Body(), r)) continue;
+    if (r.type == 9 || r.type == 11) continue;  // not kept in the table
+    const bool applied = table.Apply(r, lines.Own(), 0);
+    if (r.type == 24 && r.partNo == 0) continue;  // gpsdecode prints it with part B
+    size_t j = next;
+    while (j < ref.size() && !(ref[j]["type"].toInt() == r.type &&
+                                static_cast<uint32_t>(ref[j]["mmsi"].toDouble()) == r.mmsi))
+      ++j;
+    if (j == ref.size()) {
+      // gpsdecode prints a part B only after its part A.
+      EXPECT_EQ(r.type, 24) << line;
+      continue;
+    }
+    for (size_t k = next; k < j; ++k) {
+      EXPECT_FALSE(KeptType(ref[k]["type"].toInt())) << "message " << k << " missed";
+    }
+    next = j + 1;
+    if (!applied) {
+      EXPECT_FALSE(OnTheGlobe(ref[j])) << "refused: " << line;
+      continue;
+    }
+    EXPECT_TRUE(OnTheGlobe(ref[j])) << "taken: " << line;
+    const Ais::Target* t = lines.Own() ? table.Own() : table.Find(r.mmsi);
+    if (!t) {
+      ADD_FAILURE() << "no target for " << line;
+      continue;
+    }
+    Block b;
+    Ais::WriteRecord(*t, QTimeZone::utc(), b.data());
+    CheckRecord(ref[j], b, line);
+    ++checked;
+  }
+  return checked;
+}
+
+// The messages of kept types in `ref` that the table should take.
+int Takeable(const std::vector<QJsonObject>& ref) {
+  int n = 0;
+  for (const QJsonObject& m : ref)
+    if (KeptType(m["type"].toInt()) && OnTheGlobe(m)) ++n;
+  return n;
+}
+
+TEST(AisReference, TargetRecordsMatchGpsdecodeMessageByMessage) {
+  REQUIRE_SHARED_DATA();
+  const auto ais = TestSupport::SharedData() / "ais";
+  const auto sampleRef = JsonFile(ais / "sample.aivdm.gpsdecode-3.22.j.json");
+  EXPECT_EQ(CheckLog(ais / "sample.aivdm", sampleRef), Takeable(sampleRef));
+  const auto rawRef = JsonFile(ais / "ais-raw-messages.log.gpsdecode-3.22.j.json");
+  EXPECT_EQ(CheckLog(ais / "ais-raw-messages.log", rawRef), Takeable(rawRef));
+}
+
+// --- aisdump against gpsdecode --------------------------------------------
+
+// Types 6 and 8 whose application payload gpsdecode decodes into fields of
+// its own; aisdump prints the payload as "data" (checked: the shared fields).
+bool ApplicationPayload(const QJsonObject& m) {
+  const int type = m["type"].toInt();
+  if (type != 6 && type != 8) return false;
+  return m.contains("fid") && !m.contains("data");
+}
+
+bool SameValue(const QJsonValue& a, const QJsonValue& b) {
+  if (a.isDouble() && b.isDouble()) return std::fabs(a.toDouble() - b.toDouble()) <= 1e-9 * std::max(1.0, std::fabs(b.toDouble()));
+  return a == b;
+}
+
+// Compares aisdump's lines with gpsdecode's.
+void CompareDump(const std::vector<QJsonObject>& ours, const std::vector<QJsonObject>& ref) {
+  ASSERT_EQ(ours.size(), ref.size());
+  for (size_t j = 0; j < ref.size(); ++j) {
+    const QJsonObject& a = ours[j];
+    const QJsonObject& b = ref[j];
+    SCOPED_TRACE("message " + std::to_string(j) + " type " + std::to_string(b["type"].toInt()));
+    const bool partial = ApplicationPayload(b);
+    for (auto it = b.begin(); it != b.end(); ++it) {
+      const QString key = it.key();
+      if (!a.contains(key)) {
+        EXPECT_TRUE(partial) << "missing " << key.toStdString();
+        continue;
+      }
+      if (key == "radio" && b["type"].toInt() == 26) continue;  // gpsdecode leaves it 0
+      if (key == "turn" && it.value().isDouble()) {
+        EXPECT_EQ(std::fabs(a[key].toDouble()), it.value().toDouble()) << "turn, sign aside";
+        continue;
+      }
+      EXPECT_TRUE(SameValue(a[key], it.value()))
+          << key.toStdString() << ": " << QJsonDocument(QJsonObject{{"ours", a[key]}, {"gpsd", it.value()}}).toJson(QJsonDocument::Compact).toStdString();
+    }
+    for (auto it = a.begin(); it != a.end(); ++it)
+      if (!b.contains(it.key())) {
+        EXPECT_TRUE(partial && it.key() == "data") << "extra " << it.key().toStdString();
+      }
+  }
+}
+
+QByteArray RunProgram(const QString& program, const QStringList& args, const QString& input = {}) {
+  QProcess p;
+  if (!input.isEmpty()) p.setStandardInputFile(input);
+  p.start(program, args);
+  EXPECT_TRUE(p.waitForFinished(20000)) << program.toStdString();
+  EXPECT_EQ(p.exitCode(), 0) << program.toStdString() << p.readAllStandardError().toStdString();
+  return p.readAllStandardOutput();
+}
+
+TEST(AisDump, PrintsWhatGpsdecodePrintsFieldByField) {
+  REQUIRE_SHARED_DATA();
+  const auto ais = TestSupport::SharedData() / "ais";
+  const QString sample = QString::fromStdString((ais / "sample.aivdm").string());
+  const QString raw = QString::fromStdString((ais / "ais-raw-messages.log").string());
+  const auto sampleOut = JsonLines(RunProgram(AISDUMP_PATH, {sample}));
+  const auto sampleRef = JsonFile(ais / "sample.aivdm.gpsdecode-3.22.j.json");
+  CompareDump(sampleOut, sampleRef);
+  CompareDump(JsonLines(RunProgram(AISDUMP_PATH, {raw})),
+              JsonFile(ais / "ais-raw-messages.log.gpsdecode-3.22.j.json"));
+  // Standard input gives the same.
+  EXPECT_EQ(JsonLines(RunProgram(AISDUMP_PATH, {}, sample)), sampleOut);
+
+  // And a live gpsdecode, when one is installed.
+  const QString gpsdecode = QStandardPaths::findExecutable("gpsdecode");
+  if (gpsdecode.isEmpty()) return;
+  CompareDump(sampleOut, JsonLines(RunProgram(gpsdecode, {"-j"}, sample)));
+}
+
+TEST(AisDump, ReportsAMissingFile) {
+  QProcess p;
+  p.start(AISDUMP_PATH, {"/nonexistent/aisdump-input.log"});
+  ASSERT_TRUE(p.waitForFinished(10000));
+  EXPECT_EQ(p.exitCode(), 1);
+  EXPECT_NE(p.readAllStandardError().indexOf("cannot open"), -1);
+}
+
+}  // namespace

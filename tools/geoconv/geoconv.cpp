@@ -1,0 +1,143 @@
+// geoconv: converts points with a projection of the built-in catalogue.
+//
+//   geoconv --type T [--index I | --name NAME --country COUNTRY] [--method M]
+//           [--spheroid N | --ellipsoid A,INVF] [--set key=value,...]
+//           [--unit METRES] [--inverse] [--list]
+//
+// Forward: each input line "longitude latitude" (degrees, east and north
+// positive) gives "easting northing convergence scale" (metres, convergence
+// in degrees). Inverse: "easting northing" gives "longitude latitude
+// convergence scale". A point that can't be converted gives "* *" and the
+// run goes on. --set overrides the row's parameters: lat0, lon0, sp1, sp2
+// (degrees), fe, fn (metres), k. --unit gives the metres in one grid unit
+// (0.3048006096012192 for US survey feet). INVF 0 means a sphere.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <limits>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "geodetic/projection.h"
+#include "geodetic/spheroid.h"
+
+namespace {
+
+int Usage(const char* message) {
+  std::fprintf(stderr, "geoconv: %s\n", message);
+  std::fprintf(stderr,
+               "usage: geoconv --type T [--index I | --name N --country C] [--method M]\n"
+               "               [--spheroid N | --ellipsoid A,INVF] [--set key=value,...]\n"
+               "               [--unit METRES] [--inverse] [--list]\n");
+  return 2;
+}
+
+bool ParseNumber(const std::string& text, double& value) {
+  char* end = nullptr;
+  value = std::strtod(text.c_str(), &end);
+  return !text.empty() && end && *end == '\0' && std::isfinite(value);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int type = -1, index = 0, method = 0, spheroidIndex = -1;
+  bool inverse = false, list = false, byName = false;
+  std::string name, country, ellipsoid, overrides;
+  double unit = 1.0;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
+    double v = 0;
+    if (arg == "--type" && ParseNumber(next(), v)) type = static_cast<int>(v);
+    else if (arg == "--index" && ParseNumber(next(), v)) index = static_cast<int>(v);
+    else if (arg == "--method" && ParseNumber(next(), v)) method = static_cast<int>(v);
+    else if (arg == "--spheroid" && ParseNumber(next(), v)) spheroidIndex = static_cast<int>(v);
+    else if (arg == "--ellipsoid") ellipsoid = next();
+    else if (arg == "--name") { name = next(); byName = true; }
+    else if (arg == "--country") country = next();
+    else if (arg == "--set") overrides = next();
+    else if (arg == "--unit" && ParseNumber(next(), v) && v > 0) unit = v;
+    else if (arg == "--inverse") inverse = true;
+    else if (arg == "--list") list = true;
+    else return Usage(("bad argument " + arg).c_str());
+  }
+  if (type < 0 || type >= kProjectionTypes) return Usage("--type 0 to 15 is needed");
+
+  CSpheroid spheroid;
+  CProjection projection;
+  projection.SetSpheroid(&spheroid);
+  if (list) {
+    for (int i = 0; projection.SetProjection(i, type, method); ++i)
+      std::printf("%d\t%s\t%s\t%s\n", i, projection.GetName().c_str(), projection.GetCountry().c_str(),
+                  spheroid.GetDisplayName().c_str());
+    return 0;
+  }
+  const int found = byName ? projection.FindByNames(name.c_str(), country.c_str(), type, 0)
+                           : projection.SetProjection(index, type, method);
+  if (!found) return Usage("no such projection in the catalogue");
+
+  if (spheroidIndex >= 0 && !spheroid.SetSpheroid(spheroidIndex)) return Usage("no such spheroid");
+  if (!ellipsoid.empty()) {
+    const size_t comma = ellipsoid.find(',');
+    double a = 0, invf = 0;
+    if (comma == std::string::npos || !ParseNumber(ellipsoid.substr(0, comma), a) ||
+        !ParseNumber(ellipsoid.substr(comma + 1), invf) || !(a > 0) || invf < 0)
+      return Usage("--ellipsoid wants A,INVF");
+    spheroid.SetNames("User", "");
+    if (invf == 0)
+      spheroid.SetAxes(a, a);
+    else
+      spheroid.SetAxisAndFlattening(a, invf);
+  }
+  std::map<std::string, double> set;
+  std::istringstream items(overrides);
+  for (std::string item; std::getline(items, item, ',');) {
+    const size_t eq = item.find('=');
+    double v = 0;
+    if (eq == std::string::npos || !ParseNumber(item.substr(eq + 1), v)) return Usage("--set wants key=value");
+    set[item.substr(0, eq)] = v;
+  }
+  for (const auto& [key, value] : set)
+    if (key != "lat0" && key != "lon0" && key != "fe" && key != "fn" && key != "k" && key != "sp1" && key != "sp2")
+      return Usage(("unknown parameter " + key).c_str());
+  const auto value = [&](const char* key, double current) { return set.count(key) ? set[key] : current; };
+  if (set.count("sp1") || set.count("sp2"))
+    projection.SetStandardParallels(value("sp1", projection.GetStandardParallel(1) * kRadToDeg),
+                                    value("sp2", projection.GetStandardParallel(2) * kRadToDeg));
+  projection.SetAll(value("lat0", projection.GetOriginLatitude() * kRadToDeg) * kDegToRad,
+                    value("lon0", projection.GetOriginLongitude() * kRadToDeg) * kDegToRad,
+                    value("fe", projection.GetFalseEasting()), value("fn", projection.GetFalseNorthing()),
+                    value("k", projection.GetScaleFactor()));
+  projection.SetSpheroid(&spheroid);
+
+  // Exact degrees in and out: the library's own factors belong to its files
+  // and dialogs, not to the numbers a peer is compared with.
+  const double toRadians = M_PI / 180.0;
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    std::istringstream in(line);
+    double x = 0, y = 0;
+    if (!(in >> x >> y)) {
+      if (line.find_first_not_of(" \t\r") != std::string::npos) std::printf("* *\n");
+      continue;
+    }
+    double gamma = 0, k = 0;
+    if (!inverse) {
+      double E = 0, N = 0;
+      if (projection.GeographicalsToGridSimple(y * toRadians, x * toRadians, &E, &N, &gamma, &k))
+        std::printf("%.4f %.4f %.9f %.9f\n", E / unit, N / unit, gamma / toRadians, k);
+      else
+        std::printf("* *\n");
+    } else {
+      double phi = 0, lambda = 0;
+      if (projection.GridToGeographicals(x * unit, y * unit, phi, lambda, &gamma, &k))
+        std::printf("%.10f %.10f %.9f %.9f\n", lambda / toRadians, phi / toRadians, gamma / toRadians, k);
+      else
+        std::printf("* *\n");
+    }
+  }
+  return 0;
+}
