@@ -110,7 +110,7 @@ TEST_F(CursorPanelTest, NothingWithoutAChartOrWhileADialogIsUp) {
 }
 
 TEST_F(CursorPanelTest, ZoomRectangleStaysInsideThePicture) {
-  OpenPlain(2048, 1536);  // the overview in a 400 x 300 picture
+  OpenPlain(2048, 1536, "4310");  // the overview in a 400 x 300 picture
   ASSERT_TRUE(Chart::IsLoResChart());
   const double ratio = Chart::GetLowResRatio();
   ASSERT_GT(ratio, 1.0);
@@ -164,7 +164,7 @@ TEST_F(CursorPanelTest, ZoomRectangleStaysInsideThePicture) {
 }
 
 TEST_F(CursorPanelTest, ScrollBarsAndResizeRecentre) {
-  OpenPlain(2048, 1536);
+  OpenPlain(2048, 1536, "4310");
   Chart::CentreHiResChart({1000, 700});
   scrollH = 301;
   scrollV = 400;
@@ -189,7 +189,7 @@ TEST_F(CursorPanelTest, ScrollBarsAndResizeRecentre) {
 }
 
 TEST_F(CursorPanelTest, HiResAtTheObjectBeingEdited) {
-  OpenPlain(2048, 1536);
+  OpenPlain(2048, 1536, "4310");
   ASSERT_TRUE(Chart::IsLoResChart());
   const double scale = Chart::GetChartPixelScale();
   ChartPixelPoint m = Centre();

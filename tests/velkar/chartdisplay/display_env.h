@@ -45,6 +45,7 @@ class DisplayEnv : public ChartViewEnv {
   void TearDown() override {
     Oravel::ModifySystemPalette(0);
     ResetDisplay();
+    VesselServices::Reset();  // its fakes hold this fixture
     ChartViewEnv::TearDown();
   }
   static void ResetDisplay() {

@@ -81,7 +81,7 @@ TEST_F(DisplayOptionsTest, PaletteChangeWithoutAndWithAChart) {
   EXPECT_EQ(arranged, 0);
   EXPECT_EQ(toolbarRedraws, 0);
 
-  OpenPlain(2048, 1536);
+  OpenPlain(2048, 1536, "4310");
   const std::size_t loads = ranges.size();
   ChartDisplay::SetChartPalette(1);
   EXPECT_EQ(ReadSetting(Setting::PaletteMode), " 1");
@@ -190,7 +190,7 @@ TEST_F(OptionsDialogTest, OkWritesTheExactSettingTexts) {
 }
 
 TEST_F(OptionsDialogTest, CancelStoresNothingButRedraws) {
-  OpenPlain(1024, 768);
+  OpenPlain(1024, 768, "4311");
   const int before = redraws;
   edit = [](OptionsPages& p) {
     p.distance = {false, false, true};
