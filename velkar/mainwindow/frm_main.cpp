@@ -2,7 +2,9 @@
 
 #include <QCursor>
 #include <QFrame>
+#include <QEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -18,6 +20,8 @@
 #include "velkar/chartdisplay/chart_services.h"
 #include "velkar/chartdisplay/chart_view.h"
 #include "velkar/chartdisplay/display_services.h"
+#include "velkar/chartdisplay/main_layout.h"
+#include "velkar/chartdisplay/options_services.h"
 #include "velkar/foundation/ui/common.h"
 #include "velkar/foundation/ui/picture_box.h"
 
@@ -67,6 +71,7 @@ FrmMain::FrmMain(QWidget* parent) : QMainWindow(parent) {
   }
   m_warningPanels[0]->setText("WARNINGS");
   m_warnings->hide();
+  m_area->installEventFilter(this);
 
   InstallHooks();
   Common::SetMainWindow(this);
@@ -95,6 +100,19 @@ void FrmMain::InstallHooks() {
     top = y();
   };
   InstallChartViewHooks();
+  auto& l = MainLayoutServices::H();
+  l.ArrangeMainWindow = [this] { ArrangeMainWindow(); };
+  l.SetWarningPanel = [this](int panel, const std::string& text, bool shown) {
+    if (panel < 2 || panel > 4) return;
+    QLabel* label = m_warningPanels[static_cast<std::size_t>(panel - 1)];
+    label->setText(ToQt(text));
+    label->setVisible(shown);
+  };
+  l.SetPictureBackColour = [this](uint32_t colour) {
+    QPalette palette = m_picMain->palette();
+    palette.setColor(QPalette::Window, QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
+    m_picMain->setPalette(palette);
+  };
 }
 
 void FrmMain::InstallChartViewHooks() {
@@ -131,6 +149,8 @@ void FrmMain::InstallChartViewHooks() {
 
 void FrmMain::RemoveHooks() {
   MainWindowServices::Reset();
+  MainLayoutServices::Reset();
+  ChartDisplay::ResetWarnings();
   ChartViewServices::Reset();
 }
 
@@ -156,26 +176,44 @@ void FrmMain::ArrangeMainWindow() {
   const int innerWidth = m_area->width();
   const int innerHeight = m_area->height();
   const int c = GetConsoleWidth();
-  const int top = kChartTop;
-  int h = innerHeight - kStatusBarHeight - kScrollBarThickness;
-  const int w = innerWidth - c - kScrollBarThickness;
-  if (m_warningCount != 0)
-    h -= kStatusBarHeight;
-  else
-    m_warnings->hide();
-  const int width = std::max(0, w);
-  const int height = std::max(0, h);
-  const int left = c;
-  m_vScroll->setGeometry(left + width, top, kScrollBarThickness, height);
-  m_hScroll->setGeometry(left, top + height, width, kScrollBarThickness);
-  m_infoLine->setGeometry(0, innerHeight - kStatusBarHeight, innerWidth, kStatusBarHeight);
-  if (m_warningCount != 0) {
-    m_warnings->setGeometry(0, innerHeight - 2 * kStatusBarHeight, innerWidth, kStatusBarHeight);
+  const MainLayoutServices::DockedEdges edges = MainLayoutServices::GetDockedToolbarEdges();
+  const bool warnings = ChartDisplay::WarningCount() != 0;
+  if (!warnings) m_warnings->hide();
+  const ChartDisplay::MainWindowLayout l = ChartDisplay::ComputeMainWindowLayout(
+      innerWidth, innerHeight, c, edges, kScrollBarThickness, warnings);
+  m_lines = ChartDisplay::DrawMainWindowLines(edges.top, innerWidth, innerHeight, c);
+  auto place = [](QWidget* w, const ChartDisplay::LayoutRect& r) {
+    w->setGeometry(r.left, r.top, r.width, r.height);
+  };
+  place(m_vScroll, l.vScroll);
+  place(m_hScroll, l.hScroll);
+  place(m_infoLine, l.infoLine);
+  if (warnings) {
+    place(m_warnings, l.warnings);
     m_warnings->show();
   }
-  m_picMain->setGeometry(left, top, width, height);
-  if (!m_console->isHidden()) m_console->setGeometry(0, top, c - 8, height + kScrollBarThickness);
+  place(m_picMain, l.picture);
+  if (!m_console->isHidden())
+    m_console->setGeometry(0, l.top, c - 8, l.picture.height + kScrollBarThickness);
+  MainLayoutServices::ArrangeConsole(l.top);
+  MainLayoutServices::ArrangeToolbars();
   update();
+  m_area->update();
+}
+
+bool FrmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_area && event->type() == QEvent::Paint) {
+    QPainter painter(m_area);
+    const QPalette& palette = m_area->palette();
+    for (const ChartDisplay::WindowLine& line : m_lines) {
+      const QColor colour = line.colour == ChartDisplay::WindowLine::Shadow      ? palette.color(QPalette::Mid)
+                            : line.colour == ChartDisplay::WindowLine::Highlight ? palette.color(QPalette::Light)
+                                                                                 : palette.color(QPalette::Dark);
+      painter.setPen(colour);
+      painter.drawLine(line.x1, line.y1, line.x2, line.y2);
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void FrmMain::resizeEvent(QResizeEvent* event) {
@@ -191,59 +229,7 @@ void FrmMain::SetStatusPanel(int panel, const std::string& text) {
   m_infoLine->repaint();
 }
 
-void FrmMain::ShowWarningPanel(int panel, const std::string& text) {
-  QLabel* label = m_warningPanels[static_cast<std::size_t>(panel - 1)];
-  label->setText(ToQt(text));
-  if (label->isHidden()) {
-    label->show();
-    if (++m_warningCount == 1) ArrangeMainWindow();
-  }
-}
-
-void FrmMain::HideWarningPanel(int panel) {
-  QLabel* label = m_warningPanels[static_cast<std::size_t>(panel - 1)];
-  label->clear();
-  if (!label->isHidden()) {
-    label->hide();
-    if (--m_warningCount == 0) ArrangeMainWindow();
-  }
-}
-
-void FrmMain::ShowChartWarning(int16_t code) {
-  switch (code) {
-    case 0:
-      // Every banner goes; the bar keeps its space until the next layout.
-      for (int panel = 2; panel <= 4; ++panel) {
-        m_warningPanels[static_cast<std::size_t>(panel - 1)]->clear();
-        m_warningPanels[static_cast<std::size_t>(panel - 1)]->hide();
-      }
-      m_warningCount = 0;
-      return;
-    case 1:
-      if (IsWarningPanelShown(2)) return;
-      ShowWarningPanel(2, "WGS84 positions cannot be accurately related to this chart");
-      return;
-    case 2:
-      if (IsWarningPanelShown(3)) return;
-      ShowWarningPanel(3, "Chart image is zoomed out: UNSAFE FOR NAVIGATION");
-      return;
-    case 4: {
-      const int16_t size = Chart::GetPixelSize();
-      const std::string factor = size >= 128 ? " X " + Vb::Str(size / 128.0)
-                                             : " / " + Vb::Str(128.0 / std::max<int16_t>(size, 1));
-      ShowWarningPanel(3, "Chart Image Has Been Pixel Zoomed (" + factor +
-                              " )  :  IT IS UNSAFE FOR NAVIGATION");
-      return;
-    }
-    case -2:
-    case -4:
-      HideWarningPanel(3);
-      return;
-    default:
-      if (code >= 5) ShowWarningPanel(4, " This chart is not up to date: UNSAFE FOR NAVIGATION.");
-      return;
-  }
-}
+void FrmMain::ShowChartWarning(int16_t code) { ChartDisplay::ShowChartWarning(code); }
 
 void FrmMain::SetScrollValues(int horizontal, int vertical) {
   m_hScroll->setValue(horizontal);
