@@ -23,6 +23,7 @@
 #include "velkar/chartdisplay/main_layout.h"
 #include "velkar/chartdisplay/options_services.h"
 #include "velkar/foundation/ui/common.h"
+#include "velkar/mainwindow/frm_options.h"
 #include "velkar/foundation/ui/picture_box.h"
 
 namespace {
@@ -101,6 +102,7 @@ void FrmMain::InstallHooks() {
   };
   InstallChartViewHooks();
   auto& l = MainLayoutServices::H();
+  l.ShowOptionsForm = [](OptionsPages& pages) { return ShowOptionsForm(pages); };
   l.ArrangeMainWindow = [this] { ArrangeMainWindow(); };
   l.SetWarningPanel = [this](int panel, const std::string& text, bool shown) {
     if (panel < 2 || panel > 4) return;
