@@ -10,7 +10,9 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <tuple>
+#include <vector>
 
 #include "platform/prompter.h"
 #include "platform/text.h"
@@ -60,9 +62,19 @@ QComboBox* LabelCombo(QWidget* page, const char* name, int x, int y) {
   combo->setObjectName(QString::fromLatin1(name));
   for (int16_t mode = 0; mode < 4; ++mode)
     combo->addItem(QString::fromLatin1(ChartDisplay::LabelModeCaption(mode)), mode);
-  combo->setGeometry(x, y, 130, 22);
+  combo->setGeometry(x, y, 112, 22);
   return combo;
 }
+
+// The dialog font of the old forms: 8 points, so that five tabs fit.
+void SmallFont(QWidget* form) {
+  QFont font = form->font();
+  font.setPointSizeF(8);
+  form->setFont(font);
+}
+
+// Narrow tabs, so that every page's tab shows.
+void NarrowTabs(QTabWidget* tabs) { tabs->setStyleSheet("QTabBar::tab { padding: 3px 5px; }"); }
 
 }  // namespace
 
@@ -70,16 +82,18 @@ FrmOptions::FrmOptions(QWidget* parent) : DialogForm(parent) {
   setObjectName("FrmOptions");
   setWindowTitle("Options");
   SetFormSize(5280, 3015);
+  SmallFont(this);
   m_tab = new QTabWidget(this);
   m_tab->setObjectName("SSTab1");
   m_tab->setGeometry(Twips(60, 60, 5175, 2475));
+  NarrowTabs(m_tab);
 
   // General
   auto* general = new QWidget;
-  Label(general, "Autoscroll chart ahead time in minutes", 8, 8, 230);
+  Label(general, "Autoscroll chart ahead time in minutes", 8, 8, 240);
   m_autoscroll = new QLineEdit(general);
   m_autoscroll->setObjectName("TxtAutoscroll");
-  m_autoscroll->setGeometry(245, 8, 80, 22);
+  m_autoscroll->setGeometry(250, 8, 80, 22);
   Label(general, "GPS Startup Mode", 8, 38, 120);
   m_gpsStart = new QComboBox(general);
   m_gpsStart->setObjectName("ComboGPSStartOpt");
@@ -94,18 +108,18 @@ FrmOptions::FrmOptions(QWidget* parent) : DialogForm(parent) {
   // Display
   auto* display = new QWidget;
   m_rangeDP = OptionFrame<2>(display, "Ranges", "OptRangeDP", {"2 decimal places", "3 decimal places"}, 6, 4, 140);
-  m_zoomRect = Check(display, "ChkShowZoomRect", "Zoom area rectangle", 8, 76, 140);
+  m_zoomRect = Check(display, "ChkShowZoomRect", "Zoom area rectangle", 8, 76, 150);
   m_zoomRect->setChecked(true);
-  m_activeCoord = Check(display, "ChkActiveCoordDisplay", "Active Position Display", 8, 100, 140);
+  m_activeCoord = Check(display, "ChkActiveCoordDisplay", "Active Position Display", 8, 100, 150);
   m_activeCoord->setChecked(true);
   auto* labels = new QGroupBox("Label Defaults", display);
-  labels->setGeometry(152, 4, 186, 104);
+  labels->setGeometry(160, 4, 178, 104);
   Label(labels, "Waypoint", 8, 20, 55);
   Label(labels, "Route", 8, 48, 55);
   Label(labels, "Boundary", 8, 76, 55);
-  m_waypointLabel = LabelCombo(labels, "ComboDefWaypointLabel", 66, 19);
-  m_routeLabel = LabelCombo(labels, "ComboDefRouteLabel", 66, 47);
-  m_boundaryLabel = LabelCombo(labels, "ComboDefBoundaryLabel", 66, 75);
+  m_waypointLabel = LabelCombo(labels, "ComboDefWaypointLabel", 60, 19);
+  m_routeLabel = LabelCombo(labels, "ComboDefRouteLabel", 60, 47);
+  m_boundaryLabel = LabelCombo(labels, "ComboDefBoundaryLabel", 60, 75);
   m_tab->addTab(display, "Display");
 
   // Units
@@ -118,24 +132,24 @@ FrmOptions::FrmOptions(QWidget* parent) : DialogForm(parent) {
 
   // Alarms
   auto* alarms = new QWidget;
-  m_waypointArrival = Check(alarms, "ChkWaypointArrival", "Waypoint arrival", 8, 8, 120);
+  m_waypointArrival = Check(alarms, "ChkWaypointArrival", "Waypoint arrival", 8, 8, 130);
   m_waypointArrival->setChecked(true);
-  Label(alarms, "Trigger at", 130, 8, 60);
+  Label(alarms, "Trigger at", 140, 8, 60);
   m_wpRange = new QLineEdit("0.5", alarms);
   m_wpRange->setObjectName("TxtWPAlarmRange");
-  m_wpRange->setGeometry(190, 7, 50, 22);
-  m_wpUnits = Label(alarms, "NM", 244, 8, 26);
+  m_wpRange->setGeometry(202, 7, 56, 22);
+  m_wpUnits = Label(alarms, "NM", 262, 8, 40);
   m_wpUnits->setObjectName("LabWPAlarmRangeUnits");
-  m_wpDisplay = Check(alarms, "ChkWPAlarmDisplay", "Show Alarm", 272, 8, 70);
-  m_xte = Check(alarms, "ChKXTE", "XTE (Cross Track)", 8, 38, 120);
+  m_wpDisplay = Check(alarms, "ChkWPAlarmDisplay", "Show Alarm", 26, 32, 110);
+  m_xte = Check(alarms, "ChKXTE", "XTE (Cross Track)", 8, 62, 130);
   m_xte->setChecked(true);
-  Label(alarms, "Trigger at", 130, 38, 60);
+  Label(alarms, "Trigger at", 140, 62, 60);
   m_xteRange = new QLineEdit("0.3", alarms);
   m_xteRange->setObjectName("TxtXTEAlarmRange");
-  m_xteRange->setGeometry(190, 37, 50, 22);
-  m_xteUnits = Label(alarms, "NM", 244, 38, 26);
+  m_xteRange->setGeometry(202, 61, 56, 22);
+  m_xteUnits = Label(alarms, "NM", 262, 62, 40);
   m_xteUnits->setObjectName("LabXTEAlarmRangeUnits");
-  m_predictor = Check(alarms, "ChkPredictorTriggers", "Boundary alarms triggered by vessel predictor line.", 8, 72, 330);
+  m_predictor = Check(alarms, "ChkPredictorTriggers", "Boundary alarms triggered by vessel predictor line.", 8, 96, 330);
   m_predictor->setChecked(true);
   Common::SelectAllOnFocus(m_wpRange);
   Common::SelectAllOnFocus(m_xteRange);
@@ -224,9 +238,11 @@ FrmConsole::FrmConsole(QWidget* parent) : DialogForm(parent) {
   setWindowTitle("Console Options");
   setWindowFlag(Qt::Tool, true);  // not in the task bar
   SetFormSize(4530, 2835);
+  SmallFont(this);
   m_tab = new QTabWidget(this);
   m_tab->setObjectName("SSTab1");
   m_tab->setGeometry(Twips(0, 0, 4455, 2295));
+  NarrowTabs(m_tab);
   struct PageDef {
     const char* caption;
     const char* array;
@@ -246,14 +262,22 @@ FrmConsole::FrmConsole(QWidget* parent) : DialogForm(parent) {
   for (std::size_t p = 0; p < pages.size(); ++p) {
     auto* page = new QWidget;
     const int n = static_cast<int>(pages[p].boxes.size());
-    const int columns = (n + 3) / 4;
-    const int columnWidth = columns <= 2 ? 140 : 280 / columns + 10;
-    for (int i = 0; i < n; ++i) {
-      auto* box = new QCheckBox(QString::fromLatin1(pages[p].boxes[static_cast<std::size_t>(i)]), page);
-      box->setObjectName(QString("%1_%2").arg(QString::fromLatin1(pages[p].array)).arg(i));
-      box->setGeometry(8 + columnWidth * (i / 4), 8 + 26 * (i % 4), columnWidth - 4, 22);
-      box->setChecked(true);
-      m_checks[p].push_back(box);
+    // Columns of four, each as wide as its longest caption needs.
+    int x = 8;
+    for (int first = 0; first < n; first += 4) {
+      int width = 0;
+      std::vector<QCheckBox*> column;
+      for (int i = first; i < std::min(n, first + 4); ++i) {
+        auto* box = new QCheckBox(QString::fromLatin1(pages[p].boxes[static_cast<std::size_t>(i)]), page);
+        box->setObjectName(QString("%1_%2").arg(QString::fromLatin1(pages[p].array)).arg(i));
+        box->setChecked(true);
+        width = std::max(width, box->sizeHint().width());
+        column.push_back(box);
+        m_checks[p].push_back(box);
+      }
+      for (std::size_t k = 0; k < column.size(); ++k)
+        column[k]->setGeometry(x, 8 + 26 * static_cast<int>(k), width, 22);
+      x += width + 6;
     }
     m_tab->addTab(page, QString::fromLatin1(pages[p].caption));
   }
