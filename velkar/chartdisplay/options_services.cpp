@@ -1,34 +1,17 @@
 #include "velkar/chartdisplay/options_services.h"
 
+#include <algorithm>
 #include <cmath>
-#include <utility>
 
 #include "platform/vbnum.h"
+#include "velkar/chartdisplay/hook_call.h"
 #include "velkar/navcalc/course_engine.h"
 
-namespace {
-
-template <class F, class... A>
-void Call(const F& hook, A&&... args) {
-  if (hook) hook(std::forward<A>(args)...);
-}
-
-template <class R, class F>
-R Ask(const F& hook, R fallback) {
-  return hook ? hook() : fallback;
-}
-
-}  // namespace
-
-#define OPTION_SERVICE_TABLE \
-  Hooks& H() {               \
-    static Hooks hooks;      \
-    return hooks;            \
-  }                          \
-  void Reset() { H() = Hooks{}; }
+using HookCall::Ask;
+using HookCall::Call;
 
 namespace VesselOptionServices {
-OPTION_SERVICE_TABLE
+HOOK_SERVICE_TABLE
 std::string FormatVesselBearing(int16_t flag, float bearing) {
   if (H().FormatVesselBearing) return H().FormatVesselBearing(flag, bearing);
   const long whole = std::lround(std::nearbyint(static_cast<double>(bearing) + 360.0));
@@ -53,13 +36,13 @@ void CourseDistance(bool greatCircle, const GeoPosition& from, const GeoPosition
 }  // namespace VesselOptionServices
 
 namespace RouteWindowServices {
-OPTION_SERVICE_TABLE
+HOOK_SERVICE_TABLE
 std::string GetPlanningSpeedText() { return Ask(H().GetPlanningSpeedText, std::string()); }
 void SetPlanningSpeedText(const std::string& text) { Call(H().SetPlanningSpeedText, text); }
 }  // namespace RouteWindowServices
 
 namespace MainLayoutServices {
-OPTION_SERVICE_TABLE
+HOOK_SERVICE_TABLE
 int GetConsoleWidth() { return Ask(H().GetConsoleWidth, 0); }
 DockedEdges GetDockedToolbarEdges() { return Ask(H().GetDockedToolbarEdges, DockedEdges{}); }
 void ArrangeConsole(int top) { Call(H().ArrangeConsole, top); }
@@ -89,7 +72,6 @@ std::string ShowOptionsForm(OptionsPages& pages) {
 }
 }  // namespace MainLayoutServices
 
-#undef OPTION_SERVICE_TABLE
 
 void ResetOptionServices() {
   VesselOptionServices::Reset();

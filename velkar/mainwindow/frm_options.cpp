@@ -132,23 +132,23 @@ FrmOptions::FrmOptions(QWidget* parent) : DialogForm(parent) {
 
   // Alarms
   auto* alarms = new QWidget;
-  m_waypointArrival = Check(alarms, "ChkWaypointArrival", "Waypoint arrival", 8, 8, 130);
-  m_waypointArrival->setChecked(true);
-  Label(alarms, "Trigger at", 140, 8, 60);
-  m_wpRange = new QLineEdit("0.5", alarms);
-  m_wpRange->setObjectName("TxtWPAlarmRange");
-  m_wpRange->setGeometry(202, 7, 56, 22);
-  m_wpUnits = Label(alarms, "NM", 262, 8, 40);
-  m_wpUnits->setObjectName("LabWPAlarmRangeUnits");
+  // An alarm's row: its check box, "Trigger at", the range and its unit.
+  auto alarmRow = [alarms](int y, const char* check, const char* caption, const char* box, const char* text,
+                           const char* unitsName, QCheckBox*& checkOut, QLineEdit*& boxOut, QLabel*& unitsOut) {
+    checkOut = Check(alarms, check, caption, 8, y, 130);
+    checkOut->setChecked(true);
+    Label(alarms, "Trigger at", 140, y, 60);
+    boxOut = new QLineEdit(QString::fromLatin1(text), alarms);
+    boxOut->setObjectName(QString::fromLatin1(box));
+    boxOut->setGeometry(202, y - 1, 56, 22);
+    unitsOut = Label(alarms, "NM", 262, y, 40);
+    unitsOut->setObjectName(QString::fromLatin1(unitsName));
+  };
+  alarmRow(8, "ChkWaypointArrival", "Waypoint arrival", "TxtWPAlarmRange", "0.5", "LabWPAlarmRangeUnits",
+           m_waypointArrival, m_wpRange, m_wpUnits);
   m_wpDisplay = Check(alarms, "ChkWPAlarmDisplay", "Show Alarm", 26, 32, 110);
-  m_xte = Check(alarms, "ChKXTE", "XTE (Cross Track)", 8, 62, 130);
-  m_xte->setChecked(true);
-  Label(alarms, "Trigger at", 140, 62, 60);
-  m_xteRange = new QLineEdit("0.3", alarms);
-  m_xteRange->setObjectName("TxtXTEAlarmRange");
-  m_xteRange->setGeometry(202, 61, 56, 22);
-  m_xteUnits = Label(alarms, "NM", 262, 62, 40);
-  m_xteUnits->setObjectName("LabXTEAlarmRangeUnits");
+  alarmRow(62, "ChKXTE", "XTE (Cross Track)", "TxtXTEAlarmRange", "0.3", "LabXTEAlarmRangeUnits", m_xte,
+           m_xteRange, m_xteUnits);
   m_predictor = Check(alarms, "ChkPredictorTriggers", "Boundary alarms triggered by vessel predictor line.", 8, 96, 330);
   m_predictor->setChecked(true);
   Common::SelectAllOnFocus(m_wpRange);

@@ -142,7 +142,9 @@ TEST_F(UiSmallDialogs, TwoChoicesShowsEveryLine) {
         EXPECT_LE(b->geometry().bottom(), f->height() - 1) << c.name;
       }
       // The designed layout stays for a message that fits.
-      if (c.lines == 1) EXPECT_EQ(f->Com1()->y(), Common::DialogForm::Px(780));
+      if (c.lines == 1) {
+        EXPECT_EQ(f->Com1()->y(), Common::DialogForm::Px(780));
+      }
       // The last line is drawn: ink in the label's lowest line band.
       bool ink = false;
       for (int y = label.top() + (c.lines - 1) * spacing; y < label.top() + c.lines * spacing && y < shown.height(); ++y)
