@@ -34,7 +34,14 @@ bool SameWgs84(const PositionRecord& a, const GeoPosition& b) {
   return a.wgs84.lon == b.lon && a.wgs84.lat == b.lat;
 }
 
-// The picture's centre in display pixels from the scroll bars.
+CursorRecord ZeroCursor() {
+  CursorRecord zero;
+  zero.plan = 0;
+  return zero;
+}
+
+}  // namespace
+
 void ViewCentre(int32_t& x, int32_t& y) {
   int width = 0, height = 0;
   MainWindowServices::ChartPictureSize(width, height);
@@ -43,14 +50,6 @@ void ViewCentre(int32_t& x, int32_t& y) {
   x = static_cast<int32_t>(Vb::RoundEven(width / 2.0 + h));
   y = static_cast<int32_t>(Vb::RoundEven(height / 2.0 + v));
 }
-
-CursorRecord ZeroCursor() {
-  CursorRecord zero;
-  zero.plan = 0;
-  return zero;
-}
-
-}  // namespace
 
 CursorRecord ShowCursorPosition() {
   if (Chart::IsNoChart() || ChartViewServices::GetMouseMode() == 1) return ZeroCursor();

@@ -13,6 +13,8 @@ CursorRecord ShowCursorPosition();
 // The rectangle of the full-resolution view around the pointer, kept inside
 // the picture.
 void ShowZoomRect(const CursorRecord& cursor);
+// The picture's centre in display pixels from the scroll bars.
+void ViewCentre(int32_t& x, int32_t& y);
 // Re-centres on the scroll bars' values while the chart is idle.
 void ScrollChart();
 // Re-centres on the same view after the picture changed size.

@@ -8,6 +8,7 @@
 #include "velkar/chartdisplay/chart.h"
 #include "velkar/chartdisplay/chart_services.h"
 #include "velkar/chartdisplay/chart_view.h"
+#include "velkar/chartdisplay/cursor_panel.h"
 #include "velkar/chartdisplay/display.h"
 #include "velkar/chartdisplay/display_services.h"
 #include "platform/errors.h"
@@ -63,15 +64,6 @@ float AlarmRange(std::string& text, float oldRange, const char* name) {
   return oldRange;
 }
 
-void ReloadAtViewCentre() {
-  int width = 0, height = 0;
-  MainWindowServices::ChartPictureSize(width, height);
-  int32_t h = 0, v = 0;
-  ChartViewServices::GetScrollValues(h, v);
-  Chart::ReloadChart(static_cast<int32_t>(Vb::RoundEven(width / 2.0 + h)),
-                     static_cast<int32_t>(Vb::RoundEven(height / 2.0 + v)));
-}
-
 }  // namespace
 
 DisplayOptions& Options() {
@@ -121,7 +113,9 @@ void SetChartPalette(int16_t palette) {
     if (Chart::IsNoChart()) return;
     MainLayoutServices::ArrangeMainWindow();
     MainLayoutServices::RedrawToolbars();
-    ReloadAtViewCentre();
+    int32_t x = 0, y = 0;
+    ViewCentre(x, y);
+    Chart::ReloadChart(x, y);
   });
 }
 

@@ -137,10 +137,18 @@ TEST_F(CursorPanelTest, ZoomRectangleStaysInsideThePicture) {
     EXPECT_GE(r.top, 0);
     EXPECT_LE(r.left + r.width, 400);
     EXPECT_LE(r.top + r.height, 300);
-    if (c.leftEdge) EXPECT_EQ(r.left, 0);
-    if (c.topEdge) EXPECT_EQ(r.top, 0);
-    if (c.rightEdge) EXPECT_EQ(r.left + r.width, 400);
-    if (c.bottomEdge) EXPECT_EQ(r.top + r.height, 300);
+    if (c.leftEdge) {
+      EXPECT_EQ(r.left, 0);
+    }
+    if (c.topEdge) {
+      EXPECT_EQ(r.top, 0);
+    }
+    if (c.rightEdge) {
+      EXPECT_EQ(r.left + r.width, 400);
+    }
+    if (c.bottomEdge) {
+      EXPECT_EQ(r.top + r.height, 300);
+    }
   }
   EXPECT_EQ(zoomFill, 0xFFFFFFu);  // the day palette's background
   // In the middle the rectangle is centred on the pointer.

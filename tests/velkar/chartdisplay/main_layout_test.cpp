@@ -50,7 +50,9 @@ TEST_F(MainLayoutTest, GeometryTable) {
     EXPECT_EQ(l.hScroll, c.hScroll);
     EXPECT_EQ(l.infoLine, (LayoutRect{0, c.height - 20, c.width, 20}));
     EXPECT_EQ(l.warningsShown, c.warnings);
-    if (c.warnings) EXPECT_EQ(l.warnings, (LayoutRect{0, c.height - 40, c.width, 20}));
+    if (c.warnings) {
+      EXPECT_EQ(l.warnings, (LayoutRect{0, c.height - 40, c.width, 20}));
+    }
   }
 }
 
@@ -111,7 +113,9 @@ TEST_F(MainLayoutTest, WarningBannerStates) {
     EXPECT_EQ(arranged, s.arranged);
     EXPECT_EQ(panelCalls.size(), s.calls);
     EXPECT_EQ(ChartDisplay::Warnings().panelText[1], s.panel3);
-    if (s.code == 9) EXPECT_EQ(ChartDisplay::Warnings().lastCode, 9);
+    if (s.code == 9) {
+      EXPECT_EQ(ChartDisplay::Warnings().lastCode, 9);
+    }
   }
   // The texts of panels 2 and 4 as they were shown.
   EXPECT_EQ(std::get<1>(panelCalls[0]), "WGS84 positions cannot be accurately related to this chart");
