@@ -224,8 +224,8 @@ bool ParsePlanData(std::string_view data, int headerLineLength, ChartPlan& plan,
         ParsePosition(data.substr(pos, kPositionField), p.lon, p.lat);
         zone.border.push_back(p);
         pos += kPositionField;
-        if (size_t end = SeparatorAt(data, pos)) {
-          pos += end;
+        if (size_t skip = SeparatorAt(data, pos)) {
+          pos += skip;
           break;
         }
       }
@@ -245,8 +245,8 @@ bool ParsePlanData(std::string_view data, int headerLineLength, ChartPlan& plan,
         cp.y = PixelField(f.substr(22, 5));
         zone.checkPoints.push_back(cp);
         pos += kCheckPointRecord;
-        if (size_t end = SeparatorAt(data, pos)) {
-          pos += end;
+        if (size_t skip = SeparatorAt(data, pos)) {
+          pos += skip;
           break;
         }
       }

@@ -1,34 +1,13 @@
 #include "velkar/chartdisplay/display_services.h"
 
-#include <utility>
-
 #include "oravel/binding/oravel_binding.h"
+#include "velkar/chartdisplay/hook_call.h"
 
-namespace {
-
-// Calls a hook when it is set.
-template <class F, class... A>
-void Call(const F& hook, A&&... args) {
-  if (hook) hook(std::forward<A>(args)...);
-}
-
-// The hook's answer, or the fallback when it is not set.
-template <class R, class F>
-R Ask(const F& hook, R fallback) {
-  return hook ? hook() : fallback;
-}
-
-}  // namespace
-
-#define DISPLAY_SERVICE_TABLE  \
-  Hooks& H() {                 \
-    static Hooks hooks;        \
-    return hooks;              \
-  }                            \
-  void Reset() { H() = Hooks{}; }
+using HookCall::Ask;
+using HookCall::Call;
 
 namespace ChartViewServices {
-DISPLAY_SERVICE_TABLE
+HOOK_SERVICE_TABLE
 OravelWindow PictureWindow() { return Ask<OravelWindow>(H().PictureWindow, nullptr); }
 OravelDc* PictureDc() { return Ask<OravelDc*>(H().PictureDc, nullptr); }
 void RefreshPicture() { Call(H().RefreshPicture); }
@@ -58,7 +37,7 @@ void RedrawChart(OravelDc* dc, const OravelDisplayPoint& centre, int16_t stretch
 }  // namespace ChartViewServices
 
 namespace VesselViewServices {
-DISPLAY_SERVICE_TABLE
+HOOK_SERVICE_TABLE
 bool IsVesselCentring() { return Ask(H().IsVesselCentring, false); }
 void SetAutoscroll(bool state, int16_t quiet) { Call(H().SetAutoscroll, state, quiet); }
 int16_t GetTrackDisplay() { return Ask<int16_t>(H().GetTrackDisplay, 0); }
@@ -68,20 +47,20 @@ void DrawManOverboard(OravelDc* dc) { Call(H().DrawManOverboard, dc); }
 }  // namespace VesselViewServices
 
 namespace WaypointServices {
-DISPLAY_SERVICE_TABLE
+HOOK_SERVICE_TABLE
 void DrawWayPoints(OravelDc* dc) { Call(H().DrawWayPoints, dc); }
 void DrawBoundaries(OravelDc* dc) { Call(H().DrawBoundaries, dc); }
 PositionRecord GetLastNewBoundaryMark() { return Ask(H().GetLastNewBoundaryMark, PositionRecord{}); }
 }  // namespace WaypointServices
 
 namespace RouteServices {
-DISPLAY_SERVICE_TABLE
+HOOK_SERVICE_TABLE
 void DrawRoutes(OravelDc* dc) { Call(H().DrawRoutes, dc); }
 PositionRecord GetLastNewRoutePoint() { return Ask(H().GetLastNewRoutePoint, PositionRecord{}); }
 }  // namespace RouteServices
 
 namespace TargetServices {
-DISPLAY_SERVICE_TABLE
+HOOK_SERVICE_TABLE
 void DrawAllARPATargets(OravelDc* dc) { Call(H().DrawAllARPATargets, dc); }
 void DrawAllAisTargets(OravelDc* dc) { Call(H().DrawAllAisTargets, dc); }
 void DrawAllTargets(OravelDc* dc) { Call(H().DrawAllTargets, dc); }
@@ -89,7 +68,7 @@ void DrawAllDDETargets(OravelDc* dc) { Call(H().DrawAllDDETargets, dc); }
 }  // namespace TargetServices
 
 namespace PassageServices {
-DISPLAY_SERVICE_TABLE
+HOOK_SERVICE_TABLE
 bool IsTideStreamDisplay() { return Ask(H().IsTideStreamDisplay, false); }
 void SetTideStreamDisplay(bool on) { Call(H().SetTideStreamDisplay, on); }
 void CalcTideStreamGrid(OravelDc* dc) { Call(H().CalcTideStreamGrid, dc); }
@@ -98,12 +77,12 @@ void DrawPassage(OravelDc* dc) { Call(H().DrawPassage, dc); }
 }  // namespace PassageServices
 
 namespace LogbookServices {
-DISPLAY_SERVICE_TABLE
+HOOK_SERVICE_TABLE
 void DrawTracks(OravelDc* dc) { Call(H().DrawTracks, dc); }
 }  // namespace LogbookServices
 
 namespace FileOverlayServices {
-DISPLAY_SERVICE_TABLE
+HOOK_SERVICE_TABLE
 void DrawCoastData(OravelDc* dc) { Call(H().DrawCoastData, dc); }
 void DrawSeafishData(OravelDc* dc) { Call(H().DrawSeafishData, dc); }
 void DrawTervikData(OravelDc* dc) { Call(H().DrawTervikData, dc); }
@@ -113,12 +92,12 @@ bool IsTervikDisplayChecked() { return Ask(H().IsTervikDisplayChecked, false); }
 }  // namespace FileOverlayServices
 
 namespace DividerServices {
-DISPLAY_SERVICE_TABLE
+HOOK_SERVICE_TABLE
 void DrawDividers(OravelDc* dc) { Call(H().DrawDividers, dc); }
 }  // namespace DividerServices
 
 namespace ChartPrintServices {
-DISPLAY_SERVICE_TABLE
+HOOK_SERVICE_TABLE
 void AddPrintOverlay(int32_t option, std::function<void()> print) {
   H().overlays.push_back(PrintOverlay{option, std::move(print)});
 }
@@ -127,8 +106,6 @@ void PrintChartOverlays(int32_t options) {
     if ((overlay.option == 0 || (overlay.option & options) != 0) && overlay.print) overlay.print();
 }
 }  // namespace ChartPrintServices
-
-#undef DISPLAY_SERVICE_TABLE
 
 void ResetDisplayServices() {
   ChartPrintServices::Reset();

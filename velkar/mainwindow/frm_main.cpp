@@ -2,7 +2,9 @@
 
 #include <QCursor>
 #include <QFrame>
+#include <QEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -18,7 +20,10 @@
 #include "velkar/chartdisplay/chart_services.h"
 #include "velkar/chartdisplay/chart_view.h"
 #include "velkar/chartdisplay/display_services.h"
+#include "velkar/chartdisplay/main_layout.h"
+#include "velkar/chartdisplay/options_services.h"
 #include "velkar/foundation/ui/common.h"
+#include "velkar/mainwindow/frm_options.h"
 #include "velkar/foundation/ui/picture_box.h"
 #include "velkar/mainwindow/console.h"
 #include "velkar/mainwindow/main_window_links.h"
@@ -29,9 +34,6 @@ namespace {
 
 constexpr int kScrollBarThickness = 16;
 constexpr int kStatusBarHeight = 20;
-constexpr int kChartTop = 2;
-constexpr int kToolbarBand = 36;  // above or below the chart per docked edge
-constexpr int kToolbarSide = 34;  // beside it
 
 QString ToQt(const std::string& text) { return Platform::Text::FromCp1252(text); }
 
@@ -73,6 +75,7 @@ FrmMain::FrmMain(QWidget* parent) : QMainWindow(parent) {
   }
   m_warningPanels[0]->setText("WARNINGS");
   m_warnings->hide();
+  m_area->installEventFilter(this);
 
   // The tooltip box, the console and the toolbars' canvases.
   m_picToolTip = new Common::PictureBox(m_area);
@@ -115,6 +118,34 @@ void FrmMain::InstallHooks() {
   InstallChartViewHooks();
   h.EnableToolbarButtons = [] { Toolbars::EnableToolbarButtons(); };
   MainWindowLinks::H().ArrangeMainWindow = [this] { ArrangeMainWindow(); };
+  auto& l = MainLayoutServices::H();
+  l.ShowOptionsForm = [](OptionsPages& pages) { return ShowOptionsForm(pages); };
+  l.ArrangeMainWindow = [this] { ArrangeMainWindow(); };
+  l.SetWarningPanel = [this](int panel, const std::string& text, bool shown) {
+    if (panel < 2 || panel > 4) return;
+    QLabel* label = m_warningPanels[static_cast<std::size_t>(panel - 1)];
+    label->setText(ToQt(text));
+    label->setVisible(shown);
+  };
+  l.SetPictureBackColour = [this](uint32_t colour) {
+    QPalette palette = m_picMain->palette();
+    palette.setColor(QPalette::Window, QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
+    m_picMain->setPalette(palette);
+  };
+  l.GetConsoleWidth = [] { return static_cast<int>(Console::GetConsoleWidth()); };
+  l.GetDockedToolbarEdges = [] {
+    Toolbars::DockedToolbarEdges docked;
+    Toolbars::GetDockedToolbarEdges(docked);
+    MainLayoutServices::DockedEdges edges;
+    edges.left = docked.Left != 0;
+    edges.top = docked.Top != 0;
+    edges.right = docked.Right != 0;
+    edges.bottom = docked.Bottom != 0;
+    return edges;
+  };
+  l.ArrangeConsole = [](int top) { Console::ArrangeConsole(static_cast<int16_t>(top)); };
+  l.ArrangeToolbars = [] { Toolbars::ArrangeToolbars(); };
+  l.RedrawToolbars = [] { Toolbars::RedrawToolbars(); };
 }
 
 void FrmMain::InstallChartViewHooks() {
@@ -151,6 +182,8 @@ void FrmMain::InstallChartViewHooks() {
 
 void FrmMain::RemoveHooks() {
   MainWindowServices::Reset();
+  MainLayoutServices::Reset();
+  ChartDisplay::ResetWarnings();
   ChartViewServices::Reset();
 }
 
@@ -175,36 +208,45 @@ void FrmMain::ArrangeMainWindow() {
   if (isMinimized()) return;
   const int innerWidth = m_area->width();
   const int innerHeight = m_area->height();
-  Toolbars::DockedToolbarEdges edges;
-  Toolbars::GetDockedToolbarEdges(edges);
   const int c = GetConsoleWidth();
-  // A band for each edge a toolbar is docked at.
-  const int top = edges.Top ? kToolbarBand : kChartTop;
-  int h = innerHeight - kStatusBarHeight - kScrollBarThickness;
-  int w = innerWidth - c - kScrollBarThickness;
-  if (edges.Top) h -= kToolbarBand;
-  if (edges.Bottom) h -= kToolbarBand;
-  if (edges.Left) w -= kToolbarSide;
-  if (edges.Right) w -= kToolbarSide;
-  if (m_warningCount != 0)
-    h -= kStatusBarHeight;
-  else
-    m_warnings->hide();
-  const int width = std::max(0, w);
-  const int height = std::max(0, h);
-  const int left = c + (edges.Left ? kToolbarSide : 0);
-  m_vScroll->setGeometry(left + width, top, kScrollBarThickness, height);
-  m_hScroll->setGeometry(left, top + height, width, kScrollBarThickness);
-  m_infoLine->setGeometry(0, innerHeight - kStatusBarHeight, innerWidth, kStatusBarHeight);
-  if (m_warningCount != 0) {
-    m_warnings->setGeometry(0, innerHeight - 2 * kStatusBarHeight, innerWidth, kStatusBarHeight);
+  const MainLayoutServices::DockedEdges edges = MainLayoutServices::GetDockedToolbarEdges();
+  const bool warnings = ChartDisplay::WarningCount() != 0;
+  if (!warnings) m_warnings->hide();
+  const ChartDisplay::MainWindowLayout l = ChartDisplay::ComputeMainWindowLayout(
+      innerWidth, innerHeight, c, edges, kScrollBarThickness, warnings);
+  m_lines = ChartDisplay::DrawMainWindowLines(edges.top, innerWidth, innerHeight, c);
+  auto place = [](QWidget* w, const ChartDisplay::LayoutRect& r) {
+    w->setGeometry(r.left, r.top, r.width, r.height);
+  };
+  place(m_vScroll, l.vScroll);
+  place(m_hScroll, l.hScroll);
+  place(m_infoLine, l.infoLine);
+  if (warnings) {
+    place(m_warnings, l.warnings);
     m_warnings->show();
   }
-  m_picMain->setGeometry(left, top, width, height);
-  if (!m_console->isHidden()) m_console->setGeometry(0, top, c - 8, height + kScrollBarThickness);
-  Console::ArrangeConsole(static_cast<int16_t>(top));
-  Toolbars::ArrangeToolbars();
+  place(m_picMain, l.picture);
+  if (!m_console->isHidden())
+    m_console->setGeometry(0, l.top, c - 8, l.picture.height + kScrollBarThickness);
+  MainLayoutServices::ArrangeConsole(l.top);
+  MainLayoutServices::ArrangeToolbars();
   update();
+  m_area->update();
+}
+
+bool FrmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_area && event->type() == QEvent::Paint) {
+    QPainter painter(m_area);
+    const QPalette& palette = m_area->palette();
+    for (const ChartDisplay::WindowLine& line : m_lines) {
+      const QColor colour = line.colour == ChartDisplay::WindowLine::Shadow      ? palette.color(QPalette::Mid)
+                            : line.colour == ChartDisplay::WindowLine::Highlight ? palette.color(QPalette::Light)
+                                                                                 : palette.color(QPalette::Dark);
+      painter.setPen(colour);
+      painter.drawLine(line.x1, line.y1, line.x2, line.y2);
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void FrmMain::resizeEvent(QResizeEvent* event) {
@@ -220,59 +262,7 @@ void FrmMain::SetStatusPanel(int panel, const std::string& text) {
   m_infoLine->repaint();
 }
 
-void FrmMain::ShowWarningPanel(int panel, const std::string& text) {
-  QLabel* label = m_warningPanels[static_cast<std::size_t>(panel - 1)];
-  label->setText(ToQt(text));
-  if (label->isHidden()) {
-    label->show();
-    if (++m_warningCount == 1) ArrangeMainWindow();
-  }
-}
-
-void FrmMain::HideWarningPanel(int panel) {
-  QLabel* label = m_warningPanels[static_cast<std::size_t>(panel - 1)];
-  label->clear();
-  if (!label->isHidden()) {
-    label->hide();
-    if (--m_warningCount == 0) ArrangeMainWindow();
-  }
-}
-
-void FrmMain::ShowChartWarning(int16_t code) {
-  switch (code) {
-    case 0:
-      // Every banner goes; the bar keeps its space until the next layout.
-      for (int panel = 2; panel <= 4; ++panel) {
-        m_warningPanels[static_cast<std::size_t>(panel - 1)]->clear();
-        m_warningPanels[static_cast<std::size_t>(panel - 1)]->hide();
-      }
-      m_warningCount = 0;
-      return;
-    case 1:
-      if (IsWarningPanelShown(2)) return;
-      ShowWarningPanel(2, "WGS84 positions cannot be accurately related to this chart");
-      return;
-    case 2:
-      if (IsWarningPanelShown(3)) return;
-      ShowWarningPanel(3, "Chart image is zoomed out: UNSAFE FOR NAVIGATION");
-      return;
-    case 4: {
-      const int16_t size = Chart::GetPixelSize();
-      const std::string factor = size >= 128 ? " X " + Vb::Str(size / 128.0)
-                                             : " / " + Vb::Str(128.0 / std::max<int16_t>(size, 1));
-      ShowWarningPanel(3, "Chart Image Has Been Pixel Zoomed (" + factor +
-                              " )  :  IT IS UNSAFE FOR NAVIGATION");
-      return;
-    }
-    case -2:
-    case -4:
-      HideWarningPanel(3);
-      return;
-    default:
-      if (code >= 5) ShowWarningPanel(4, " This chart is not up to date: UNSAFE FOR NAVIGATION.");
-      return;
-  }
-}
+void FrmMain::ShowChartWarning(int16_t code) { ChartDisplay::ShowChartWarning(code); }
 
 void FrmMain::SetScrollValues(int horizontal, int vertical) {
   m_hScroll->setValue(horizontal);

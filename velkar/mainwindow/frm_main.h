@@ -11,6 +11,9 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "velkar/chartdisplay/main_layout.h"
 
 class QFrame;
 class QLabel;
@@ -61,10 +64,10 @@ class FrmMain : public QMainWindow {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // Paints the separator lines of the layout on the window's background.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void ShowWarningPanel(int panel, const std::string& text);
-  void HideWarningPanel(int panel);
   void SetScrollValues(int horizontal, int vertical);
 
   QWidget* m_area;
@@ -77,5 +80,5 @@ class FrmMain : public QMainWindow {
   Common::PictureBox* m_picToolTip;
   std::array<QLabel*, 5> m_infoPanels{};
   std::array<QLabel*, 4> m_warningPanels{};
-  int m_warningCount = 0;
+  std::vector<ChartDisplay::WindowLine> m_lines;
 };
