@@ -20,6 +20,7 @@
 #include "velkar/navcalc/nav_env.h"
 #include "velkar/navcalc/tides.h"
 #include "velkar/ports/gps_fix.h"
+#include "velkar/ports/ports_hooks.h"
 #include "velkar/vessel/vessel_bearings.h"
 #include "velkar/vessel/vessel_services.h"
 
@@ -313,6 +314,12 @@ void Install() {
     return static_cast<double>(ConvertVesselBearing(static_cast<float>(bearing)));
   });
   NavCalc::SetVesselTideReset([] { ResetVesselTide(); });
+  auto& p = PortsHooks::H();
+  p.GetVesselMode = [] { return GetVesselMode(); };
+  p.SetVesselMode = [](int16_t mode, bool noRedraw) {
+    int16_t flag = ToVb(noRedraw);
+    SetVesselMode(mode, flag);
+  };
 }
 
 }  // namespace Vessel

@@ -5,6 +5,8 @@
 #include "vessel_env.h"
 #include "velkar/mainwindow/module_hooks.h"
 #include "velkar/navcalc/nav_env.h"
+#include "velkar/chartdisplay/display_services.h"
+#include "velkar/ports/ports_hooks.h"
 
 namespace {
 
@@ -285,6 +287,33 @@ TEST_F(VesselState, ResetVesselTideByMode) {
     EXPECT_EQ(v.SpeedOverGround, dr ? 6.0 : 7.0);
     EXPECT_EQ(Count("ShowVesselConsole"), mode == 0 ? 0U : 1U);
   }
+}
+
+}  // namespace
+
+namespace {
+
+class VesselInstall : public VesselTest::VesselEnv {};
+
+TEST_F(VesselInstall, NeighboursReachTheVesselThroughTheirHooks) {
+  // The GPS stop sets off line through the ports' hook, keeping no-redraw.
+  S().vessel.Mode = Vessel::kGps;
+  PortsHooks::H().SetVesselMode(0, true);
+  EXPECT_EQ(PortsHooks::H().GetVesselMode(), 0);
+  EXPECT_EQ(Count("DeactivateRoute(-1)"), 1U);
+  EXPECT_EQ(Count("RedrawChartView"), 0U);
+  // The chart view and the course to steer read the vessel's own values.
+  S().vessel.AngleUnit = 1;
+  S().vessel.Variation = -3.5F;
+  EXPECT_EQ(NavCalc::ConvertVesselBearing(358.7), 2.0);
+  S().VesselCentring = Vessel::kTrue;
+  EXPECT_TRUE(VesselViewServices::IsVesselCentring());
+  S().vessel.TrackDisplay = Vessel::kTrue;
+  EXPECT_EQ(VesselViewServices::GetTrackDisplay(), -1);
+  S().vessel.Mode = Vessel::kFileDR;
+  S().vessel.Position.wgs84 = {10, 20};
+  EXPECT_TRUE(VesselServices::IsVesselActive());
+  EXPECT_EQ(VesselServices::GetVesselPosition().wgs84.lat, 20);
 }
 
 }  // namespace

@@ -9,6 +9,10 @@
 
 #include "testenv/test_env.h"
 #include "velkar/chartdisplay/chart_services.h"
+#include "velkar/chartdisplay/display_services.h"
+#include "velkar/mainwindow/module_hooks.h"
+#include "velkar/navcalc/nav_env.h"
+#include "velkar/ports/ports_hooks.h"
 #include "velkar/foundation/globals.h"
 #include "velkar/foundation/registry.h"
 #include "velkar/foundation/units.h"
@@ -71,6 +75,13 @@ class VesselEnv : public TestSupport::TestEnv {
     MainWindowServices::H().SetStatusPanel = [this](int p, const std::string& t) { Label("Panel", p, t); };
   }
   void TearDown() override {
+    // Undo what Install filled.
+    MainModules::Reset();
+    VesselServices::Reset();
+    VesselViewServices::Reset();
+    PortsHooks::Reset();
+    NavCalc::SetVesselBearingConverter(nullptr);
+    NavCalc::SetVesselTideReset(nullptr);
     VesselHooks::Reset();
     MainWindowServices::Reset();
     Vessel::Reset();
