@@ -105,6 +105,8 @@ std::optional<double> ParseFileDateTime(const std::string& raw) {
       if (hour < 1 || hour > 12) return std::nullopt;
       hour = hour % 12 + (half == "PM" ? 12 : 0);
     }
+  } else if (QDate::fromString(text, Qt::ISODate).isValid() || LocaleDate(text)) {
+    return 0.0;  // a date alone stands at midnight
   } else {
     return std::nullopt;
   }

@@ -14,8 +14,8 @@ namespace Vessel {
 std::filesystem::path PositionFilePath();
 
 // Time of day (seconds) of a date-time text in ISO form ("2004-05-12
-// 13:45:30") or in the locale's short date form with a time; a time alone is
-// taken too. nullopt for a text that is no date-time.
+// 13:45:30") or in the locale's short date form with a time; a time alone or a date
+// alone (midnight) is taken too. nullopt for a text that is no date-time.
 std::optional<double> ParseFileDateTime(const std::string& text);
 
 // Reads the file into a new DR base. Returns 0 when it gives no usable
