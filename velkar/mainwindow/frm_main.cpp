@@ -20,6 +20,7 @@
 #include "velkar/chartdisplay/display_services.h"
 #include "velkar/foundation/ui/common.h"
 #include "velkar/foundation/ui/picture_box.h"
+#include "velkar/mainwindow/chart_mouse.h"
 
 namespace {
 
@@ -69,6 +70,7 @@ FrmMain::FrmMain(QWidget* parent) : QMainWindow(parent) {
   m_warnings->hide();
 
   InstallHooks();
+  new ChartMouseAdapter(this);
   Common::SetMainWindow(this);
 }
 
