@@ -39,8 +39,9 @@ void ScrollChart() {
 
 void ResizeChartView() {
   if (const auto& hook = ChartObjects::H().ResizeChartView) return hook();
+  // The view keeps its centre; the picture's new size gives new ranges.
   int32_t x = 0, y = 0;
-  ScrollCentre(x, y);
+  Chart::GetChartCentre(x, y);
   Chart::CentreChartAt(x, y, 0);
 }
 
@@ -160,7 +161,9 @@ bool ChartMouseAdapter::eventFilter(QObject* watched, QEvent* event) {
       return false;
     }
     case QEvent::Resize:
-      if (Chart::IsChartIdle() && !Chart::IsNoChart()) ResizeChartView();
+      // Only through the chart display's hook for now: the window's own
+      // layout at start must not move the first view.
+      if (ChartObjects::H().ResizeChartView && Chart::IsChartIdle() && !Chart::IsNoChart()) ResizeChartView();
       return false;
     default: return false;
   }
