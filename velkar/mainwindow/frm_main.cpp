@@ -29,6 +29,7 @@
 #include "velkar/mainwindow/main_window_links.h"
 #include "velkar/mainwindow/tool_tip.h"
 #include "velkar/mainwindow/toolbars.h"
+#include "velkar/mainwindow/chart_mouse.h"
 
 namespace {
 
@@ -86,6 +87,7 @@ FrmMain::FrmMain(QWidget* parent) : QMainWindow(parent) {
   Toolbars::CreateControls(m_area, m_picMain);
 
   InstallHooks();
+  new ChartMouseAdapter(this);
   Common::SetMainWindow(this);
 }
 
