@@ -1,4 +1,5 @@
 #include "common/utilities.h"
+#include "platform/text.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -143,10 +144,9 @@ void CCsvLine::CheckNmeaChecksum() {
   m_checksumValid = false;
   const size_t n = m_line.size();
   if (n >= 4 && m_line.front() == '$' && m_line[n - 3] == '*') {
-    unsigned sum = 0;
-    for (size_t i = 1; i < n - 3; ++i) sum ^= static_cast<unsigned char>(m_line[i]);
     char expected[8];
-    std::snprintf(expected, sizeof expected, "*%02X", sum & 0xFF);
+    std::snprintf(expected, sizeof expected, "*%02X",
+                  Platform::Text::NmeaChecksum(std::string_view(m_line).substr(1, n - 4)));
     m_checksumValid = m_line.compare(n - 3, 3, expected) == 0;
     m_line.erase(n - 3);
   }

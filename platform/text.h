@@ -27,6 +27,14 @@ inline int HexDigit(char c) {
   return -1;
 }
 
+// The NMEA 0183 checksum of a sentence body: the characters between the
+// leading "$" or "!" and the "*", combined by exclusive or.
+inline unsigned NmeaChecksum(std::string_view body) {
+  unsigned sum = 0;
+  for (unsigned char c : body) sum ^= c;
+  return sum & 0xFF;
+}
+
 // Text of unknown origin (a file name, a hand-edited setting): UTF-8 when it
 // is valid UTF-8, otherwise Windows-1252 byte by byte, so that two different
 // byte strings never decode to the same text.

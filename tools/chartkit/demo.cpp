@@ -3,6 +3,7 @@
 // with an inset of the harbour at a larger scale, its catalogue, and an NMEA log of
 // a passage from the open sea into the harbour.
 #include "tools/chartkit/chartkit.h"
+#include "platform/text.h"
 #include "tools/chartkit/text_fields.h"
 
 #include <QFont>
@@ -395,10 +396,8 @@ std::vector<LatLon> PanelBorder(const Projection& p, const QRect& panel) {
 // ---------------------------------------------------------------- NMEA log
 
 std::string WithChecksum(const std::string& body) {
-    unsigned sum = 0;
-    for (char c : body) sum ^= static_cast<unsigned char>(c);
     char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "*%02X", sum);
+    std::snprintf(buffer, sizeof buffer, "*%02X", Platform::Text::NmeaChecksum(body));
     return "$" + body + buffer + "\r\n";
 }
 

@@ -1,4 +1,5 @@
 #include "velkar/ports/comm.h"
+#include "platform/text.h"
 
 #include <algorithm>
 #include <chrono>
@@ -138,10 +139,8 @@ State& S() {
 void Reset() { S() = State{}; }
 
 std::string NMEAChecksum(const std::string& text) {
-  unsigned sum = 0;
-  for (unsigned char c : text) sum ^= c;
   char out[8];
-  std::snprintf(out, sizeof out, "*%02X", sum & 0xFF);
+  std::snprintf(out, sizeof out, "*%02X", Platform::Text::NmeaChecksum(text));
   return out;
 }
 

@@ -1,4 +1,5 @@
 #include "velkar/ports/sentence.h"
+#include "platform/text.h"
 
 #include <charconv>
 #include <cmath>
@@ -71,8 +72,7 @@ bool HasChecksumMark(std::string_view sentence) {
 bool IsNMEAChecksumValid(std::string_view sentence) {
   size_t star = sentence.find('*');
   if (star == std::string_view::npos || star == 0 || star + 2 >= sentence.size()) return false;
-  unsigned sum = 0;
-  for (size_t i = 1; i < star; ++i) sum ^= static_cast<unsigned char>(sentence[i]);
+  const unsigned sum = Platform::Text::NmeaChecksum(sentence.substr(1, star - 1));
   // Two hexadecimal digits of either case.
   const char* digits = sentence.data() + star + 1;
   unsigned given = 0;

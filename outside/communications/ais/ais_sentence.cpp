@@ -7,6 +7,7 @@ namespace Ais {
 namespace {
 
 using Platform::Text::HexDigit;
+using Platform::Text::NmeaChecksum;
 
 // A one-digit field: its value, -1 when empty, -2 when anything else.
 int SmallNumber(std::string_view f) {
@@ -34,9 +35,7 @@ bool ParseSentence(std::string_view line, Sentence& out) {
     if (end + 3 > line.size()) return false;
     const int hi = HexDigit(line[end + 1]), lo = HexDigit(line[end + 2]);
     if (hi < 0 || lo < 0) return false;
-    unsigned sum = 0;
-    for (size_t i = 0; i < end; ++i) sum ^= static_cast<unsigned char>(line[i]);
-    if (sum != static_cast<unsigned>(hi * 16 + lo)) return false;
+    if (NmeaChecksum(line.substr(0, end)) != static_cast<unsigned>(hi * 16 + lo)) return false;
   } else {
     end = line.size();
     while (end > 0 && (line[end - 1] == '\r' || line[end - 1] == '\n' || line[end - 1] == ' ' ||
