@@ -13,26 +13,23 @@
 #include "velkar/foundation/error_report.h"
 #include "velkar/foundation/globals.h"
 #include "velkar/foundation/registry.h"
+#include "frm_main_env.h"
 #include "velkar/mainwindow/console.h"
 #include "velkar/mainwindow/frm_main.h"
 #include "velkar/mainwindow/main_window_links.h"
 #include "velkar/mainwindow/tool_tip.h"
 #include "velkar/mainwindow/toolbars.h"
 
-class MainWindowEnv : public TestSupport::TestEnv {
+class MainWindowEnv : public FrmMainEnv {
  protected:
   void SetUp() override {
-    TestEnv::SetUp();
+    FrmMainEnv::SetUp();
     Reset();
-    ErrorReport::Install();
-    Globals::S().ProgramTitle = Globals::EditionTitle(1);
-    Globals::S().SettingsSection = Globals::EditionSection(1);
-    Globals::S().ChartFolder = MakeDir("charts");
     Globals::S().TideProgramFolder = MakeDir("tideprog");
   }
   void TearDown() override {
     Reset();
-    TestEnv::TearDown();
+    FrmMainEnv::TearDown();
   }
   // The start-up's part: the modules, the toolbars, the window shown.
   void Start(FrmMain& window, int width = 1000, int height = 700) {
@@ -46,16 +43,11 @@ class MainWindowEnv : public TestSupport::TestEnv {
     // Start-up hides a console that setting 100 keeps off.
     if (Console::GetConsoleWidth() == 0) Console::ToggleConsole();
   }
+  // The console, tooltips and toolbars on top of the window's own modules.
   static void Reset() {
     Toolbars::Reset();
     Console::Reset();
     ToolTips::Reset();
     MainWindowLinks::Reset();
-    Chart::Reset();
-    ChartCat::Reset();
-    ChartNotes::Reset();
-    MainWindowServices::Reset();
-    Registry::Reset();
-    Globals::Reset();
   }
 };
