@@ -3,6 +3,8 @@
 #include "oravel/binding/oravel_binding.h"
 #include "velkar/chartdisplay/chart.h"
 #include "velkar/chartdisplay/chart_cat.h"
+#include "velkar/chartdisplay/display_options.h"
+#include "velkar/chartdisplay/zoom_to_chart.h"
 #include "velkar/foundation/units.h"
 
 namespace MainModules {
@@ -26,7 +28,10 @@ void InstallExisting() {
     Oravel::CloseChart();
     Chart::Reset();
   };
+  h.LoadDisplayOptions = [] { ChartDisplay::LoadDisplayOptions(); };
   h.LoadUnits = [] { Units::LoadUnits(); };
+  h.InitZoomToChartList = [] { Zooming::InitZoomToChartList(); };
+  h.SetChartPalette = [](int16_t palette) { ChartDisplay::SetChartPalette(palette); };
   h.ChartSelectFromLL = [](const GeoPosition& position) {
     std::vector<std::string> list;
     ChartCat::ChartSelectFromLL(position, list);

@@ -2,6 +2,7 @@
 
 #include "oravel/binding/oravel_binding.h"
 #include "platform/vbnum.h"
+#include "velkar/chartdisplay/display_options.h"
 #include "velkar/chartdisplay/display_services.h"
 #include "velkar/foundation/globals.h"
 #include "velkar/foundation/registry.h"
@@ -14,19 +15,9 @@ std::string GetRangeFormat() {
 }
 
 Platform::ColourRef GetPaletteColour(int16_t kind) {
-  const int16_t palette = ChartViewServices::GetPaletteIndex();
-  const Platform::ColourRef dim = Platform::Rgb(57, 63, 57);
-  const Platform::ColourRef black = Platform::Rgb(0, 0, 0), white = Platform::Rgb(255, 255, 255);
-  if (kind == 0) {
-    if (palette == 0) return black;
-    if (palette == 1) return white;
-    if (palette == 2) return dim;
-  } else if (kind == 1 || kind == 2) {
-    if (palette == 0) return white;
-    if (palette == 1) return dim;
-    if (palette == 2) return black;
-  }
-  return black;
+  // The display options' table, for the palette the chart view shows
+  // (black for anything else).
+  return ChartDisplay::PaletteColour(ChartViewServices::GetPaletteIndex(), kind);
 }
 
 bool IsActivePositionDisplay() { return Registry::IsSettingOn(Registry::Setting::ActiveCoord); }
