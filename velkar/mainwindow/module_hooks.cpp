@@ -6,6 +6,10 @@
 #include "velkar/chartdisplay/display_options.h"
 #include "velkar/chartdisplay/zoom_to_chart.h"
 #include "velkar/foundation/units.h"
+#include "velkar/mainwindow/chart_object_hooks.h"
+#include "velkar/navlines/dividers.h"
+#include "velkar/navlines/line_support.h"
+#include "velkar/navlines/vectors.h"
 
 namespace MainModules {
 
@@ -40,6 +44,11 @@ void InstallExisting() {
     return list;
   };
   h.NewChart = [](const std::string& number) { Chart::NewChart(number); };
+  // Range/bearing lines and dividers: drawn and printed with the chart, and
+  // Escape during a drag puts the dragged end back.
+  NavLines::InstallNavLineHooks();
+  ChartObjects::H().CancelVector = [] { Vectors::CancelVector(); };
+  ChartObjects::H().CancelDivider = [] { Dividers::CancelDivider(); };
 }
 
 }  // namespace MainModules
