@@ -14,6 +14,7 @@
 #include "velkar/mainwindow/main_loop.h"
 #include "velkar/mainwindow/module_hooks.h"
 #include "velkar/mainwindow/quorvel_main.h"
+#include "velkar/targets/targets.h"
 #include "velkar/vessel/vessel.h"
 
 int main(int argc, char** argv) {
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
   AppResources::Install();
   MainModules::InstallExisting();
   Vessel::Install();
+  Targets::Install();
   QuorvelMain::S().Features.Edition = VELKAR_EDITION;
 
   // The command line as one text, as the start-up reads it.

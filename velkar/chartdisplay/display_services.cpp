@@ -98,12 +98,27 @@ void DrawDividers(OravelDc* dc) { Call(H().DrawDividers, dc); }
 
 namespace ChartPrintServices {
 HOOK_SERVICE_TABLE
-void AddPrintOverlay(int32_t option, std::function<void()> print) {
-  H().overlays.push_back(PrintOverlay{option, std::move(print)});
-}
-void PrintChartOverlays(int32_t options) {
-  for (const PrintOverlay& overlay : H().overlays)
-    if ((overlay.option == 0 || (overlay.option & options) != 0) && overlay.print) overlay.print();
+void PrintChartOverlays(int32_t options, const PageScale& scale, const PageArea& area) {
+  const Hooks& h = H();
+  const auto on = [options](int32_t bit) { return (options & bit) != 0; };
+  const int32_t sx = scale.horizontal, sy = scale.vertical;
+  if (on(0x20)) Call(h.PrintChartWaypoints);
+  if (on(0x40)) Call(h.PrintChartRoutes, on(0x80000));
+  if (on(0x80)) Call(h.PrintChartBoundaries);
+  if (on(0x200)) Call(h.PrintChartDividers);
+  if (on(0x400)) Call(h.PrintChartAnchorAlarm);
+  if (on(0x100)) Call(h.PrintChartTracks);
+  if (on(0x800)) Call(h.PrintChartVessel, sx, sy);
+  if (on(0x1000)) Call(h.PrintChartManOverboard);
+  if (on(0x40000)) {
+    Call(h.PrintChartAllARPAObjects, sx, sy);
+    Call(h.PrintChartAllTargets, sx, sy);
+  }
+  if (on(0x20000)) Call(h.PrintChartAllDDETargets, sx, sy);
+  if (on(0x2000)) Call(h.PrintCoastData);
+  if (on(0x8000) && FileOverlayServices::IsSeafishDisplayChecked()) Call(h.PrintSeafishData);
+  if (on(0x100000) && FileOverlayServices::IsTervikDisplayChecked()) Call(h.PrintTervikData);
+  if (on(0x10000)) Call(h.PrintChartTideStreams, area);
 }
 }  // namespace ChartPrintServices
 

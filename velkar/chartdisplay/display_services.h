@@ -204,24 +204,49 @@ void DrawDividers(OravelDc* dc);
 
 }  // namespace DividerServices
 
-// The overlays of a chart printout, printed over the chart in the order they
-// were added; each is chosen by its item of the chart print options (a bit
-// of setting 12; 0 prints it always).
+// The overlay printers of a chart printout. Each owner fills in its printer
+// at start-up; the print job runs them on every printed page in the fixed
+// order of the table below, each chosen by its bit of the chart print
+// options (setting 12).
 namespace ChartPrintServices {
 
-struct PrintOverlay {
-  int32_t option = 0;
-  std::function<void()> print;
+// The page's scale factors, for the vessel and target printers.
+struct PageScale {
+  int32_t horizontal = 0, vertical = 0;
 };
+// The page's print area as the engine reports it, for the tidal stream arrows.
+struct PageArea {
+  int32_t dpiX = 0, dpiY = 0;
+  int32_t regionWidth = 0, regionHeight = 0;  // printed region
+  int32_t areaWidth = 0, areaHeight = 0;      // chart area
+};
+
+using PrintHook = std::function<void()>;
+using ScaledPrintHook = std::function<void(int32_t horizontal, int32_t vertical)>;
+
 struct Hooks {
-  std::vector<PrintOverlay> overlays;
+  PrintHook PrintChartWaypoints;                         // 0x20
+  std::function<void(bool icons)> PrintChartRoutes;      // 0x40, icons by 0x80000
+  PrintHook PrintChartBoundaries;                        // 0x80
+  PrintHook PrintChartDividers;                          // 0x200
+  PrintHook PrintChartAnchorAlarm;                       // 0x400
+  PrintHook PrintChartTracks;                            // 0x100
+  ScaledPrintHook PrintChartVessel;                      // 0x800
+  PrintHook PrintChartManOverboard;                      // 0x1000
+  ScaledPrintHook PrintChartAllARPAObjects;              // 0x40000
+  ScaledPrintHook PrintChartAllTargets;                  // 0x40000
+  ScaledPrintHook PrintChartAllDDETargets;               // 0x20000
+  PrintHook PrintCoastData;                              // 0x2000
+  PrintHook PrintSeafishData;                            // 0x8000, while shown
+  PrintHook PrintTervikData;                             // 0x100000, while shown
+  std::function<void(const PageArea& area)> PrintChartTideStreams;  // 0x10000
 };
 Hooks& H();
 void Reset();
 
-void AddPrintOverlay(int32_t option, std::function<void()> print);
-// Prints every overlay whose option is 0 or among `options`.
-void PrintChartOverlays(int32_t options);
+// Runs the overlay printers chosen by `options` in their fixed order. Seafish
+// and Tervik data print only while their display item is checked.
+void PrintChartOverlays(int32_t options, const PageScale& scale = {}, const PageArea& area = {});
 
 }  // namespace ChartPrintServices
 

@@ -61,8 +61,7 @@ void ResetPrintCalls() { Print() = EngineCalls(); }
 
 void InstallNavLineHooks() {
   DividerServices::H().DrawDividers = [](OravelDc* dc) { Dividers::DrawDividers(dc); };
-  // Item 512 of the chart print options chooses the dividers.
-  ChartPrintServices::AddPrintOverlay(512, [] { Dividers::PrintChartDividers(); });
+  ChartPrintServices::H().PrintChartDividers = [] { Dividers::PrintChartDividers(); };
 }
 
 }  // namespace NavLines

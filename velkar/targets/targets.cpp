@@ -1,0 +1,7 @@
+#include "velkar/targets/targets.h"
+
+namespace Targets {
+
+void Install() {}
+
+}  // namespace Targets

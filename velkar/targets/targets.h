@@ -1,0 +1,11 @@
+// Traffic targets on the chart: each source (AIS, ARPA) in its own file, all
+// in namespace Targets.
+#pragma once
+
+namespace Targets {
+
+// Fills the chart display's, the pick's and the print job's hooks with the
+// targets' drawers, hit tests and printers.
+void Install();
+
+}  // namespace Targets
