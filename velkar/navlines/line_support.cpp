@@ -1,7 +1,6 @@
 #include "velkar/navlines/line_support.h"
 
 #include "oravel/binding/oravel_binding.h"
-#include "platform/vbnum.h"
 #include "velkar/chartdisplay/display_options.h"
 #include "velkar/chartdisplay/display_services.h"
 #include "velkar/foundation/globals.h"
@@ -10,9 +9,8 @@
 
 namespace NavLines {
 
-std::string GetRangeFormat() {
-  return Vb::Val(Registry::ReadSetting(Registry::Setting::RangeDP)) == 2 ? "0.00" : "0.000";
-}
+// The display options as loaded at start-up and stored by the options window.
+std::string GetRangeFormat() { return ChartDisplay::GetRangeFormat(); }
 
 Platform::ColourRef GetPaletteColour(int16_t kind) {
   // The display options' table, for the palette the chart view shows
@@ -20,12 +18,9 @@ Platform::ColourRef GetPaletteColour(int16_t kind) {
   return ChartDisplay::PaletteColour(ChartViewServices::GetPaletteIndex(), kind);
 }
 
-bool IsActivePositionDisplay() { return Registry::IsSettingOn(Registry::Setting::ActiveCoord); }
+bool IsActivePositionDisplay() { return ChartDisplay::IsActivePositionDisplay(); }
 
-bool UseGreatCircle(int16_t use) {
-  if (use < 0 || use > 3) return false;
-  return Registry::IsSettingOn(static_cast<Registry::SettingIndex>(Registry::Setting::CoDist1 + use));
-}
+bool UseGreatCircle(int16_t use) { return ChartDisplay::UseGreatCircle(use); }
 
 int16_t LabelOverride() { return Globals::S().LabelOverride; }
 

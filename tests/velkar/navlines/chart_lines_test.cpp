@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "velkar/chartdisplay/display_options.h"
 #include "navlines_env.h"
 #include "peer_tools.h"
 #include "velkar/navcalc/geometry.h"
@@ -200,10 +201,12 @@ TEST_F(ChartLinesTest, CourseAndDistanceLabelTexts) {
   };
   for (const auto& c : cases) {
     Registry::WriteSetting(Registry::Setting::RangeDP, c.rangeDp);
+    ChartDisplay::LoadDisplayOptions();
     EXPECT_EQ(RLGC::CourseDistanceLabel(c.course, c.distance, c.unit, c.variation), c.text);
   }
   // Distances in the user's unit.
   Registry::WriteSetting(Registry::Setting::RangeDP, "3");
+  ChartDisplay::LoadDisplayOptions();
   Units::SetUnits({2, 0, 0});
   EXPECT_EQ(RLGC::CourseDistanceLabel(90, 10, 0, 0), "18.520 Km 090 \xB0T RL");
 }

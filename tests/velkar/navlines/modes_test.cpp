@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "velkar/chartdisplay/display_options.h"
 #include "navlines_env.h"
 #include "velkar/chartdisplay/cursor.h"
 #include "velkar/navcalc/rlgc.h"
@@ -145,6 +146,7 @@ TEST_F(ModesTest, RangeBearingPickListsEndsBeforeLinesAndLinesOnTheRightButtonOn
   EXPECT_EQ(s.vectorHits[0].part, 0);
   // Great circles (setting 29) are tested as such; the vessel off line hits nothing.
   Registry::WriteSetting(Registry::Setting::CoDist3, "True");
+  ChartDisplay::LoadDisplayOptions();
   s = Pick(130, 80, 2);
   Vectors::HitTestVectors(s);
   EXPECT_EQ(s.vectorHits.size(), 2u);
@@ -215,6 +217,7 @@ TEST_F(ModesTest, DividersPlaceDragCancelReverseToggleDelete) {
   // Escape after the first click removes the half-placed divider; with none
   // being placed it only leaves the mode. New dividers take setting 30.
   Registry::WriteSetting(Registry::Setting::CoDist4, "True");
+  ChartDisplay::LoadDisplayOptions();
   Dividers::StartDividers();
   Dividers::PlaceDividerPoint(CursorAt(300, 300));
   EXPECT_TRUE(Div(2).greatCircle);

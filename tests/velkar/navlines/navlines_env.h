@@ -13,6 +13,7 @@
 #include "oravel/binding/oravel_binding.h"
 #include "velkar/chartdisplay/chart.h"
 #include "velkar/chartdisplay/display.h"
+#include "velkar/chartdisplay/display_options.h"
 #include "velkar/foundation/globals.h"
 #include "velkar/foundation/units.h"
 #include "velkar/navcalc/deviation.h"
@@ -36,6 +37,7 @@ class NavLinesEnv : public ChartViewEnv {
   void SetUp() override {
     ChartViewEnv::SetUp();
     ResetNavLines();
+    ChartDisplay::ResetOptions();
     MainWindowServices::H().SetMouseMode = [this](int16_t mode) {
       mouseModes.push_back(mode);
       mouseMode = mode;
