@@ -7,6 +7,10 @@
 #include "velkar/chartdisplay/zoom_to_chart.h"
 #include "velkar/foundation/units.h"
 #include "velkar/mainwindow/chart_object_hooks.h"
+#include "velkar/mainwindow/console.h"
+#include "velkar/mainwindow/quorvel_main.h"
+#include "velkar/mainwindow/tool_tip.h"
+#include "velkar/mainwindow/toolbars.h"
 #include "velkar/navlines/dividers.h"
 #include "velkar/navlines/line_support.h"
 #include "velkar/navlines/vectors.h"
@@ -44,6 +48,25 @@ void InstallExisting() {
     return list;
   };
   h.NewChart = [](const std::string& number) { Chart::NewChart(number); };
+  // The data console, the tooltip box and the toolbars live on the main
+  // window: their set-up creates it, hidden, when it does not exist yet.
+  h.InitConsole = [] {
+    QuorvelMain::EnsureMainWindow();
+    Console::InitConsole();
+  };
+  h.GetConsoleWidth = [] { return static_cast<int>(Console::GetConsoleWidth()); };
+  h.ToggleConsole = [] {
+    QuorvelMain::EnsureMainWindow();
+    Console::ToggleConsole();
+  };
+  h.InitToolTips = [] {
+    QuorvelMain::EnsureMainWindow();
+    ToolTips::InitToolTips();
+  };
+  h.CreateToolbars = [] {
+    QuorvelMain::EnsureMainWindow();
+    Toolbars::CreateToolbars();
+  };
   // Range/bearing lines and dividers: drawn and printed with the chart, and
   // Escape during a drag puts the dragged end back.
   NavLines::InstallNavLineHooks();

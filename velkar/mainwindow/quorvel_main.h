@@ -95,6 +95,10 @@ void Reset();
 bool Main(const std::string& commandLine);
 void InitModules();
 void LoadMainWindow();
+// The main window, created (hidden) when it does not exist yet: the console,
+// tooltip and toolbar set-up of the module initialisation works on its
+// controls before the main window is loaded and shown.
+FrmMain* EnsureMainWindow();
 void SetUpMenusForEdition();
 // Returns false when the licence was refused (the program then ends).
 bool ShowDisclaimer();

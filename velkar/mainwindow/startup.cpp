@@ -279,14 +279,21 @@ void InitModules() {
        "LastFileDataStamp");
 }
 
-void LoadMainWindow() {
+FrmMain* EnsureMainWindow() {
   State& s = S();
+  if (s.MainWindow) return s.MainWindow;
   if (s.Ui.CreateMainWindow) {
     s.MainWindow = s.Ui.CreateMainWindow();
   } else {
     Windows().main = std::make_unique<FrmMain>();
     s.MainWindow = Windows().main.get();
   }
+  return s.MainWindow;
+}
+
+void LoadMainWindow() {
+  State& s = S();
+  EnsureMainWindow();
   Stage("frmMain");
   // The main window's services that live in this module.
   MainWindowServices::H().ReprojectAllObjects = [] { ReprojectAllObjects(); };

@@ -137,11 +137,12 @@ TEST_F(AppTest, ScreenshotShowsTheDemoChart) {
     for (int x = 0; x < overview.width(); ++x) equal += same(QPoint(x, y), found) ? 1 : 0;
   // The kit's picture keeps a blank margin that the engine leaves out.
   EXPECT_GT(equal, 0.85 * overview.width() * overview.height());
-  // Below the caption bar the main window fills the screen, and the chart
-  // view shows the overview from its top left corner (a raster smaller than
-  // the picture is not stretched).
+  // Below the caption bar and the toolbars the main window fills the screen;
+  // the chart view, right of the data console, shows the overview from its
+  // top left corner (a raster smaller than the picture is not stretched).
   EXPECT_GE(found.y(), 20);
-  EXPECT_LT(found.x(), 40);
+  EXPECT_GT(found.x(), 100);
+  EXPECT_LT(found.x(), 260);
 }
 
 }  // namespace
