@@ -16,17 +16,16 @@
 #include <string>
 #include <vector>
 
+#include "bench_home.h"
 #include "oravel/binding/oravel_binding.h"
 #include "oravel/draw_target.h"
 #include "outside/communications/binding/communications_binding.h"
-#include "platform/prompter.h"
 #include "tools/chartkit/chartkit.h"
 #include "velkar/chartdisplay/chart.h"
 #include "velkar/chartdisplay/chart_services.h"
 #include "velkar/chartdisplay/chart_view.h"
 #include "velkar/chartdisplay/display.h"
 #include "velkar/chartdisplay/display_services.h"
-#include "velkar/foundation/globals.h"
 #include "velkar/ports/comm.h"
 #include "velkar/targets/ais_targets.h"
 
@@ -92,11 +91,7 @@ BenchChart& Setup() {
   static BenchChart* b = g_chart = [] {
     auto* c = new BenchChart;
     const std::string root = c->home.path().toStdString();
-    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(root + "/config"));
-    Platform::SetPrompter(std::make_shared<Platform::ScriptedPrompter>());
-    Globals::S().ProgramTitle = Globals::EditionTitle(1);
-    Globals::S().SettingsSection = Globals::EditionSection(1);
-    Globals::S().ChartFolder = root;
+    UseBenchHome(root);
     ChartKit::WriteDemo(root);
 
     c->window = std::make_unique<QWidget>();

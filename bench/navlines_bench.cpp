@@ -15,16 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "bench_home.h"
 #include "oravel/draw_target.h"
 #include "platform/dc.h"
-#include "platform/prompter.h"
 #include "tools/chartkit/chartkit.h"
 #include "velkar/chartdisplay/chart.h"
 #include "velkar/chartdisplay/chart_services.h"
 #include "velkar/chartdisplay/chart_view.h"
 #include "velkar/chartdisplay/display.h"
 #include "velkar/chartdisplay/display_services.h"
-#include "velkar/foundation/globals.h"
 #include "velkar/navcalc/rlgc.h"
 #include "velkar/navlines/chart_lines.h"
 #include "velkar/navlines/line_support.h"
@@ -47,11 +46,7 @@ BenchChart& Setup() {
   static BenchChart* b = g_chart = [] {
     auto* c = new BenchChart;
     const std::string root = c->home.path().toStdString();
-    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(root + "/config"));
-    Platform::SetPrompter(std::make_shared<Platform::ScriptedPrompter>());
-    Globals::S().ProgramTitle = Globals::EditionTitle(1);
-    Globals::S().SettingsSection = Globals::EditionSection(1);
-    Globals::S().ChartFolder = root;
+    UseBenchHome(root);
 
     std::vector<std::string> titles;
     for (int i = 0; i < 12; ++i) titles.push_back("Plan " + std::to_string(i));

@@ -59,8 +59,6 @@ constexpr Int16Field kInt16s[] = {
     {AIS_CLASS_CODE, &AisTargetRecord::ClassCode},
 };
 
-bool Fits(std::size_t offset, std::size_t size) { return offset <= AIS_RECORD_SIZE && size <= AIS_RECORD_SIZE - offset; }
-
 }  // namespace
 
 std::string TrimBlanks(const std::string& text) {
@@ -69,24 +67,12 @@ std::string TrimBlanks(const std::string& text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-double ReadBlockDouble(const Block& block, std::size_t offset) {
-  if (!Fits(offset, 8)) return 0.0;
-  uint64_t bits = 0;
-  for (std::size_t i = 8; i-- > 0;) bits = (bits << 8) | block[offset + i];
-  return std::bit_cast<double>(bits);
-}
-
-int16_t ReadBlockInt16(const Block& block, std::size_t offset) {
-  if (!Fits(offset, 2)) return 0;
-  return static_cast<int16_t>(static_cast<uint16_t>(block[offset] | (block[offset + 1] << 8)));
-}
-
 AisTargetRecord DecodeAisRecord(const Block& block) {
   AisTargetRecord r;
   for (const TextField& f : kTexts)
     r.*f.member = TrimBlanks(std::string(reinterpret_cast<const char*>(block.data() + f.offset), f.width));
-  for (const DoubleField& f : kDoubles) r.*f.member = ReadBlockDouble(block, f.offset);
-  for (const Int16Field& f : kInt16s) r.*f.member = ReadBlockInt16(block, f.offset);
+  for (const DoubleField& f : kDoubles) r.*f.member = Communications::RecordDouble(block, f.offset);
+  for (const Int16Field& f : kInt16s) r.*f.member = Communications::RecordInt16(block, f.offset);
   return r;
 }
 

@@ -53,9 +53,4 @@ AisTargetRecord DecodeAisRecord(const Communications::AisRecordBlock& block);
 // blanks, the two filler bytes left as they are.
 void EncodeAisRecord(const AisTargetRecord& record, Communications::AisRecordBlock& block);
 
-// The block's little-endian numbers at a byte offset (offset + size within
-// the block, else 0).
-double ReadBlockDouble(const Communications::AisRecordBlock& block, std::size_t offset);
-int16_t ReadBlockInt16(const Communications::AisRecordBlock& block, std::size_t offset);
-
 }  // namespace Targets

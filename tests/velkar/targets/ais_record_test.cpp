@@ -183,6 +183,10 @@ TEST(AisRecord, TextsAreCutToTheirFieldAndTheFillerIsLeftAlone) {
   EXPECT_EQ(b[390], 0xEE);
   EXPECT_EQ(b[391], 0xEE);
   EXPECT_EQ(Targets::DecodeAisRecord(b).Name, std::string(24, 'N'));
+  // A number that would pass the block's end reads as 0; the filler as it is.
+  EXPECT_EQ(Communications::RecordDouble(b, 388), 0.0);
+  EXPECT_EQ(Communications::RecordInt16(b, 391), 0);
+  EXPECT_EQ(Communications::RecordInt16(b, 390), static_cast<int16_t>(0xEEEE));
   EXPECT_EQ(Targets::TrimBlanks("  a b  "), "a b");
   EXPECT_EQ(Targets::TrimBlanks("    "), "");
 }
