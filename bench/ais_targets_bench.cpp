@@ -77,11 +77,7 @@ std::string PositionReport(uint32_t mmsi, double lat, double lon, int heading, i
   return b.Sentence();
 }
 
-struct BenchChart {
-  QTemporaryDir home;
-  std::unique_ptr<QWidget> window;
-  QImage image{1024, 768, QImage::Format_RGB32};
-  OravelDc dc{};
+struct BenchChart : BenchView {
   bool ready = false;
 };
 
@@ -90,21 +86,8 @@ BenchChart* g_chart = nullptr;
 BenchChart& Setup() {
   static BenchChart* b = g_chart = [] {
     auto* c = new BenchChart;
-    const std::string root = c->home.path().toStdString();
-    UseBenchHome(root);
-    ChartKit::WriteDemo(root);
-
-    c->window = std::make_unique<QWidget>();
-    c->window->resize(1024, 768);
-    c->image.fill(Qt::white);
-    c->dc = OravelDc{&c->image, nullptr};
-    auto& v = ChartViewServices::H();
-    v.PictureWindow = [c] { return static_cast<OravelWindow>(c->window.get()); };
-    v.PictureDc = [c] { return &c->dc; };
-    MainWindowServices::H().ChartPictureSize = [](int& w, int& h) { w = 1024, h = 768; };
-    MainWindowServices::H().ReloadChart = [](int32_t x, int32_t y) { Chart::ReloadChart(x, y); };
-    Chart::NewChart("4000");
-    if (Chart::IsNoChart()) return c;
+    ChartKit::WriteDemo(c->UseHome());
+    if (!c->OpenChart()) return c;
 
     // A grid of targets over the chart's main plan: nine in ten with a
     // heading (hulls), the rest at rest without one (circles).

@@ -30,11 +30,7 @@
 
 namespace {
 
-struct BenchChart {
-  QTemporaryDir home;
-  std::unique_ptr<QWidget> window;
-  QImage image{1024, 768, QImage::Format_RGB32};
-  OravelDc dc{};
+struct BenchChart : BenchView {
   PositionRecord from, to;
   double course = 0, distance = 0;
   bool open = false;
@@ -45,8 +41,7 @@ BenchChart* g_chart = nullptr;
 BenchChart& Setup() {
   static BenchChart* b = g_chart = [] {
     auto* c = new BenchChart;
-    const std::string root = c->home.path().toStdString();
-    UseBenchHome(root);
+    const std::string root = c->UseHome();
 
     std::vector<std::string> titles;
     for (int i = 0; i < 12; ++i) titles.push_back("Plan " + std::to_string(i));
@@ -62,17 +57,7 @@ BenchChart& Setup() {
     const ChartKit::WrittenChart written = ChartKit::WriteChart(d, root);
     ChartKit::WriteCatalogue({{d, written}}, root);
 
-    c->window = std::make_unique<QWidget>();
-    c->window->resize(1024, 768);
-    c->image.fill(Qt::white);
-    c->dc = OravelDc{&c->image, nullptr};
-    auto& v = ChartViewServices::H();
-    v.PictureWindow = [c] { return static_cast<OravelWindow>(c->window.get()); };
-    v.PictureDc = [c] { return &c->dc; };
-    MainWindowServices::H().ChartPictureSize = [](int& w, int& h) { w = 1024, h = 768; };
-    MainWindowServices::H().ReloadChart = [](int32_t x, int32_t y) { Chart::ReloadChart(x, y); };
-    Chart::NewChart("4000");
-    c->open = !Chart::IsNoChart() && Chart::GetLastPlan() == 11;
+    c->open = c->OpenChart() && Chart::GetLastPlan() == 11;
 
     c->from.wgs84 = GeoPosition{-1.0 * 3600, 50.0 * 3600};
     c->to.wgs84 = GeoPosition{178.6 * 3600, -49.6 * 3600};
