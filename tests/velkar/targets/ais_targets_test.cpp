@@ -4,8 +4,11 @@
 // window events run between targets.
 #include <gtest/gtest.h>
 
+#include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -15,6 +18,8 @@
 #include "velkar/chartdisplay/display_services.h"
 #include "velkar/foundation/registry.h"
 #include "velkar/foundation/ui/frm_list.h"
+#include "velkar/foundation/ui/picture_box.h"
+#include "velkar/mainwindow/console.h"
 #include "velkar/mainwindow/pick.h"
 #include "velkar/targets/targets.h"
 
@@ -370,6 +375,26 @@ TEST_F(AisTargetsTest, ConsoleShowsTheActiveTargetCutToItsLabels) {
   EXPECT_EQ(labels[1], "B");
   EXPECT_EQ(labels[4], "");
   EXPECT_EQ(labels[19], "");
+}
+
+TEST_F(AisTargetsTest, ConsoleWritesTheMainWindowsAisLabels) {
+  QWidget client;
+  Common::PictureBox picture(&client);
+  QScrollBar scroll(&client);
+  QWidget infoLine(&client);
+  Console::CreateControls(&client, &picture, &scroll, &infoLine);
+  Targets::AisH().SetAisLabel = nullptr;
+  AisTargetRecord r = Ship();
+  r.Destination = "\xC5LESUND";
+  Hold({{0, r}});
+  Targets::SetActiveAisTarget(0);
+  Targets::ShowAISConsole();
+  EXPECT_EQ(Console::FrameConsole(8)->title().toStdString(), "AIS - Active Target");
+  EXPECT_EQ(Console::ValueLabel(8, 0)->text().toStdString(), "244123456");
+  EXPECT_EQ(Console::ValueLabel(8, 4)->text().toStdString(), "NORDIC STAR");
+  EXPECT_EQ(Console::ValueLabel(8, 19)->text(), QString::fromUtf8("\u00c5LESUND"));
+  EXPECT_EQ(Console::ValueLabel(8, 2)->text().toStdString(), "");
+  Console::DestroyControls();
 }
 
 TEST_F(AisTargetsTest, EventsBetweenTargetsMayChangeTheTable) {
