@@ -15,27 +15,22 @@
 #include <string>
 #include <vector>
 
+#include "bench_home.h"
 #include "oravel/draw_target.h"
 #include "platform/dc.h"
-#include "platform/prompter.h"
 #include "tools/chartkit/chartkit.h"
 #include "velkar/chartdisplay/chart.h"
 #include "velkar/chartdisplay/chart_services.h"
 #include "velkar/chartdisplay/chart_view.h"
 #include "velkar/chartdisplay/display.h"
 #include "velkar/chartdisplay/display_services.h"
-#include "velkar/foundation/globals.h"
 #include "velkar/navcalc/rlgc.h"
 #include "velkar/navlines/chart_lines.h"
 #include "velkar/navlines/line_support.h"
 
 namespace {
 
-struct BenchChart {
-  QTemporaryDir home;
-  std::unique_ptr<QWidget> window;
-  QImage image{1024, 768, QImage::Format_RGB32};
-  OravelDc dc{};
+struct BenchChart : BenchView {
   PositionRecord from, to;
   double course = 0, distance = 0;
   bool open = false;
@@ -46,12 +41,7 @@ BenchChart* g_chart = nullptr;
 BenchChart& Setup() {
   static BenchChart* b = g_chart = [] {
     auto* c = new BenchChart;
-    const std::string root = c->home.path().toStdString();
-    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(root + "/config"));
-    Platform::SetPrompter(std::make_shared<Platform::ScriptedPrompter>());
-    Globals::S().ProgramTitle = Globals::EditionTitle(1);
-    Globals::S().SettingsSection = Globals::EditionSection(1);
-    Globals::S().ChartFolder = root;
+    const std::string root = c->UseHome();
 
     std::vector<std::string> titles;
     for (int i = 0; i < 12; ++i) titles.push_back("Plan " + std::to_string(i));
@@ -67,17 +57,7 @@ BenchChart& Setup() {
     const ChartKit::WrittenChart written = ChartKit::WriteChart(d, root);
     ChartKit::WriteCatalogue({{d, written}}, root);
 
-    c->window = std::make_unique<QWidget>();
-    c->window->resize(1024, 768);
-    c->image.fill(Qt::white);
-    c->dc = OravelDc{&c->image, nullptr};
-    auto& v = ChartViewServices::H();
-    v.PictureWindow = [c] { return static_cast<OravelWindow>(c->window.get()); };
-    v.PictureDc = [c] { return &c->dc; };
-    MainWindowServices::H().ChartPictureSize = [](int& w, int& h) { w = 1024, h = 768; };
-    MainWindowServices::H().ReloadChart = [](int32_t x, int32_t y) { Chart::ReloadChart(x, y); };
-    Chart::NewChart("4000");
-    c->open = !Chart::IsNoChart() && Chart::GetLastPlan() == 11;
+    c->open = c->OpenChart() && Chart::GetLastPlan() == 11;
 
     c->from.wgs84 = GeoPosition{-1.0 * 3600, 50.0 * 3600};
     c->to.wgs84 = GeoPosition{178.6 * 3600, -49.6 * 3600};

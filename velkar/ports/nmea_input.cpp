@@ -1,6 +1,5 @@
 #include "velkar/ports/nmea_input.h"
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -30,26 +29,16 @@ void YieldToEvents() {
   if (PortsHooks::H().ProcessEvents) PortsHooks::H().ProcessEvents();
 }
 
-double ReadDouble(const Communications::AisRecordBlock& r, size_t offset) {
-  uint64_t bits = 0;
-  for (int i = 7; i >= 0; --i) bits = (bits << 8) | r[offset + static_cast<size_t>(i)];
-  return std::bit_cast<double>(bits);
-}
-
-int16_t ReadInt16(const Communications::AisRecordBlock& r, size_t offset) {
-  return static_cast<int16_t>(static_cast<uint16_t>(r[offset] | (r[offset + 1] << 8)));
-}
-
 bool TakeOwnVessel() {
   Communications::AisRecordBlock record{};
   if (Communications::GetOwnVessel(record) == 0) return false;
   GpsFix::OwnVesselReport report;
-  report.latitude = ReadDouble(record, AIS_LATITUDE);
-  report.longitude = ReadDouble(record, AIS_LONGITUDE);
-  report.sog = ReadDouble(record, AIS_SOG);
-  report.cog = ReadDouble(record, AIS_COG);
-  report.heading = ReadDouble(record, AIS_HEADING);
-  report.fixQuality = ReadInt16(record, AIS_FIX_QUALITY);
+  report.latitude = Communications::RecordDouble(record, AIS_LATITUDE);
+  report.longitude = Communications::RecordDouble(record, AIS_LONGITUDE);
+  report.sog = Communications::RecordDouble(record, AIS_SOG);
+  report.cog = Communications::RecordDouble(record, AIS_COG);
+  report.heading = Communications::RecordDouble(record, AIS_HEADING);
+  report.fixQuality = Communications::RecordInt16(record, AIS_FIX_QUALITY);
   Guarded([&] { GpsFix::TakeOwnVesselReport(report); });
   return true;
 }

@@ -1,7 +1,9 @@
 #include "velkar/targets/targets.h"
 
+#include "velkar/targets/ais_targets.h"
+
 namespace Targets {
 
-void Install() {}
+void Install() { InstallAisTargets(); }
 
 }  // namespace Targets

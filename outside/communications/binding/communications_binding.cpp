@@ -1,6 +1,7 @@
 #include "outside/communications/binding/communications_binding.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/latebind.h"
 
@@ -12,6 +13,18 @@ Platform::LateLibrary& CommunicationsLibrary() {
 }
 
 #define COMMUNICATIONS_BIND(name) LATEBIND_EXPORT(CommunicationsLibrary(), name)
+
+double RecordDouble(const AisRecordBlock& record, std::size_t offset) {
+  if (offset > record.size() || record.size() - offset < 8) return 0.0;
+  uint64_t bits = 0;
+  for (std::size_t i = 8; i-- > 0;) bits = (bits << 8) | record[offset + i];
+  return std::bit_cast<double>(bits);
+}
+
+int16_t RecordInt16(const AisRecordBlock& record, std::size_t offset) {
+  if (offset > record.size() || record.size() - offset < 2) return 0;
+  return static_cast<int16_t>(static_cast<uint16_t>(record[offset] | (record[offset + 1] << 8)));
+}
 
 int16_t DecodeAIS(const std::string& line) {
   COMMUNICATIONS_BIND(DecodeAIS);

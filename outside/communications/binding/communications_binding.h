@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -20,6 +21,12 @@ Platform::LateLibrary& CommunicationsLibrary();
 
 // The record block the callers lend to the AIS functions.
 using AisRecordBlock = std::array<uint8_t, AIS_RECORD_SIZE>;
+
+// The block's little-endian numbers at a byte offset (an IEEE double, a
+// signed 16-bit integer), whatever the machine's byte order; 0 for a field
+// that would pass the block's end.
+double RecordDouble(const AisRecordBlock& record, std::size_t offset);
+int16_t RecordInt16(const AisRecordBlock& record, std::size_t offset);
 
 int16_t DecodeAIS(const std::string& line);
 int16_t GetNoAisTargets();
