@@ -6,24 +6,14 @@
 // the vessel's hit test.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QImage>
-#include <QTemporaryDir>
-#include <QWidget>
+#include "demo_chart_view.h"
+#include "qt_bench_main.h"
 
-#include <memory>
 #include <string>
 
 #include "oravel/binding/oravel_binding.h"
-#include "oravel/draw_target.h"
-#include "platform/prompter.h"
-#include "tools/chartkit/chartkit.h"
 #include "velkar/chartdisplay/chart.h"
-#include "velkar/chartdisplay/chart_services.h"
-#include "velkar/chartdisplay/chart_view.h"
 #include "velkar/chartdisplay/display.h"
-#include "velkar/chartdisplay/display_services.h"
-#include "velkar/foundation/globals.h"
 #include "velkar/mainwindow/pick.h"
 #include "velkar/navlines/line_support.h"
 #include "velkar/vessel/vessel.h"
@@ -33,43 +23,12 @@ namespace {
 
 constexpr int kWidth = 1920, kHeight = 1080;
 
-struct Scene {
-  QTemporaryDir folder;
-  QWidget window;
-  QImage image{kWidth, kHeight, QImage::Format_RGB32};
-  OravelDc dc{&image, nullptr};
-  int32_t scrollH = 0, scrollV = 0;
-  std::string error;
-};
+DemoChartView* g_scene = nullptr;
 
-Scene* g_scene = nullptr;
-
-Scene& TheScene() {
-  static Scene* scene = g_scene = [] {
-    auto* s = new Scene;
-    const std::string root = s->folder.path().toStdString();
-    qputenv("XDG_CONFIG_HOME", (root + "/config").c_str());
-    Platform::SetPrompter(std::make_shared<Platform::ScriptedPrompter>());
-    Globals::S().ProgramTitle = Globals::EditionTitle(1);
-    Globals::S().SettingsSection = Globals::EditionSection(1);
-    Globals::S().ChartFolder = root + "/charts";
-    ChartKit::WriteDemo(Globals::S().ChartFolder.string());
-    s->window.resize(kWidth, kHeight);
-    auto& m = MainWindowServices::H();
-    m.ChartPictureSize = [](int& w, int& h) { w = kWidth, h = kHeight; };
-    m.ReloadChart = [](int32_t x, int32_t y) { Chart::ReloadChart(x, y); };
-    m.SetScrollValues = [s](int h, int v) { s->scrollH = h, s->scrollV = v; };
-    auto& v = ChartViewServices::H();
-    v.PictureWindow = [s] { return &s->window; };
-    v.PictureDc = [s] { return &s->dc; };
-    v.GetScrollValues = [s](int32_t& h, int32_t& vv) { h = s->scrollH, vv = s->scrollV; };
-    Chart::NewChart("4000");
-    if (Chart::IsNoChart()) {
-      s->error = "the demo chart did not open";
-      return s;
-    }
-    Chart::CentreHiResChart({1265, 885});
-    if (Chart::IsLoResChart()) s->error = "the full-resolution raster did not load";
+DemoChartView& TheScene() {
+  static DemoChartView* scene = g_scene = [] {
+    auto* s = new DemoChartView(kWidth, kHeight);
+    if (!s->Open() || !s->ShowFullResolution({1265, 885})) return s;
     ChartDisplay::RedrawChartView();
 
     // A vessel by GPS in the middle of the view, steering north-east at 6 knots.
@@ -102,7 +61,7 @@ Scene& TheScene() {
 }
 
 void BM_DrawVessel(benchmark::State& state) {
-  Scene& s = TheScene();
+  DemoChartView& s = TheScene();
   if (!s.error.empty()) return state.SkipWithError(s.error.c_str());
   Vessel::S().vessel.Predictor.Enabled = state.range(0) != 0 ? Vessel::kTrue : Vessel::kFalse;
   for (auto _ : state) {
@@ -115,7 +74,7 @@ void BM_DrawVessel(benchmark::State& state) {
 BENCHMARK(BM_DrawVessel)->Arg(1)->Arg(0)->ArgName("predictor")->Unit(benchmark::kMicrosecond);
 
 void BM_PrintChartVessel(benchmark::State& state) {
-  Scene& s = TheScene();
+  DemoChartView& s = TheScene();
   if (!s.error.empty()) return state.SkipWithError(s.error.c_str());
   Vessel::S().vessel.Predictor.Enabled = Vessel::kTrue;
   for (auto _ : state) {
@@ -127,7 +86,7 @@ void BM_PrintChartVessel(benchmark::State& state) {
 BENCHMARK(BM_PrintChartVessel)->Unit(benchmark::kMicrosecond);
 
 void BM_HitTestVessel(benchmark::State& state) {
-  Scene& s = TheScene();
+  DemoChartView& s = TheScene();
   if (!s.error.empty()) return state.SkipWithError(s.error.c_str());
   Selection::PickRecord pick;
   pick.Cursor.plan = 0;
@@ -144,12 +103,6 @@ BENCHMARK(BM_HitTestVessel)->Unit(benchmark::kNanosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  // The chart's folder goes with it; the window before the application.
-  delete g_scene;
-  return 0;
+  // The chart's folder goes with the view; the window before the application.
+  return RunQtBenchmarks(argc, argv, [] { delete g_scene; });
 }

@@ -117,15 +117,7 @@ class VesselDrawTest : public NavLinesEnv {
     return Vessel::S().vessel.Position.pixels[static_cast<std::size_t>(plan)];
   }
   // Picture pixels within `radius` of a picture point that the drawing changed.
-  int Changed(const ChartPixelPoint& p, int radius) const {
-    int changed = 0;
-    for (int dy = -radius; dy <= radius; ++dy)
-      for (int dx = -radius; dx <= radius; ++dx)
-        if (m_image.rect().contains(p.x + dx, p.y + dy) &&
-            m_image.pixel(p.x + dx, p.y + dy) != plain.pixel(p.x + dx, p.y + dy))
-          ++changed;
-    return changed;
-  }
+  int Changed(const ChartPixelPoint& p, int radius) const { return ChangedNear(m_image, plain, p.x, p.y, radius); }
   bool DarkNear(const ChartPixelPoint& p, int radius = 1) const {
     for (int dy = -radius; dy <= radius; ++dy)
       for (int dx = -radius; dx <= radius; ++dx)
