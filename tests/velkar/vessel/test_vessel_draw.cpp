@@ -229,6 +229,40 @@ TEST_F(VesselDrawTest, DrVesselHasNoCircleWhateverTheGpsSetting) {
   EXPECT_NE(symbol(), byHeading);
 }
 
+TEST_F(VesselDrawTest, VesselInTheHarbourIsDrawnOnBothPlans) {
+  // In the PORT ALDER inset, which the main panel shows at half its scale.
+  PlaceVessel(Vessel::kGps);
+  auto& v = Vessel::S().vessel;
+  v.Position = At(1, 2100, 1400);
+  v.Predictor.Enabled = Vessel::kFalse;
+  SetHeaderTransform(0, 0, 0);
+  ASSERT_TRUE(v.Position.inside[0]);
+  ASSERT_TRUE(v.Position.inside[1]);
+  const ChartPixelPoint main = Screen(VesselPixel(0)), inset = Screen(VesselPixel(1));
+  ChartDisplay::RedrawChartView();
+  Save("vessel_draw_harbour_gps.png");
+  EXPECT_TRUE(Prompter().Records().empty());
+  EXPECT_GT(RedNear(main, 6), 8);
+  EXPECT_GT(RedNear(inset, 6), 8);
+  // The inset's circle of 1/20 NM at its own scale (4 chart pixels to a picture pixel).
+  const int r = static_cast<int>(std::lround(CircleRadius(1, 1.0 / 20) / 4.0));
+  ASSERT_GT(r, 6);
+  // Across the symbol's axis (north-west and south-east of it).
+  const int d = static_cast<int>(std::lround(r / std::sqrt(2.0)));
+  EXPECT_TRUE(DarkNear({inset.x - d, inset.y - d}));
+  EXPECT_TRUE(DarkNear({inset.x + d, inset.y + d}));
+  const QImage gps = m_image.copy();
+
+  v.Mode = Vessel::kDeadReckoning;
+  ChartDisplay::RedrawChartView();
+  Save("vessel_draw_harbour_dr.png");
+  EXPECT_GT(RedNear(main, 6), 8);
+  EXPECT_GT(RedNear(inset, 6), 8);
+  EXPECT_EQ(Changed({inset.x - d, inset.y - d}, 1), 0);
+  EXPECT_EQ(Changed({inset.x + d, inset.y + d}, 1), 0);
+  EXPECT_NE(m_image, gps);
+}
+
 TEST_F(VesselDrawTest, HiddenNameAndNoHeaderTransformDrawNeither) {
   PlaceVessel(Vessel::kDeadReckoning);
   Vessel::S().vessel.NameDisplay = Vessel::kFalse;
