@@ -38,8 +38,10 @@ bool ScreenPoint(const PositionRecord& r, QPoint& at) {
   return true;
 }
 
+Scene* g_scene = nullptr;
+
 Scene& TheScene() {
-  static Scene* scene = [] {
+  static Scene* scene = g_scene = [] {
     auto* s = new Scene;
     WaypointServices::H().DrawWayPoints = [s](OravelDc* dc) {
       if (!s->overlays) return;
@@ -123,4 +125,7 @@ BENCHMARK(BM_PlaceWGS84Position)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return RunQtBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+  // The chart's folder goes with the view; the window before the application.
+  return RunQtBenchmarks(argc, argv, [] { delete g_scene; });
+}
