@@ -5,43 +5,28 @@
 // one position on the demo chart's plans.
 #include <benchmark/benchmark.h>
 
+#include "demo_chart_view.h"
 #include "qt_bench_main.h"
 
-#include <QApplication>
-#include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
-#include <QWidget>
 
 #include <random>
 #include <string>
 #include <vector>
 
 #include "oravel/binding/oravel_binding.h"
-#include "oravel/draw_target.h"
-#include "tools/chartkit/chartkit.h"
-#include "velkar/chartdisplay/chart.h"
-#include "velkar/chartdisplay/chart_services.h"
-#include "velkar/chartdisplay/chart_view.h"
 #include "velkar/chartdisplay/cursor.h"
 #include "velkar/chartdisplay/display.h"
-#include "velkar/chartdisplay/display_services.h"
-#include "velkar/foundation/globals.h"
 
 namespace {
 
 constexpr int kWidth = 1920, kHeight = 1080;
 constexpr int kWaypoints = 1000, kTrackPoints = 5000;
 
-struct Scene {
-  QTemporaryDir folder;
-  QWidget window;
-  QImage image{kWidth, kHeight, QImage::Format_RGB32};
-  OravelDc dc{&image, nullptr};
-  int32_t scrollH = 0, scrollV = 0;
+struct Scene : DemoChartView {
+  Scene() : DemoChartView(kWidth, kHeight) {}
   std::vector<PositionRecord> waypoints, track;
   bool overlays = true;
-  std::string error;
 };
 
 // The screen point of a placed record, false when no plan shows it.
@@ -53,25 +38,11 @@ bool ScreenPoint(const PositionRecord& r, QPoint& at) {
   return true;
 }
 
-Scene& TheScene() {
-  static Scene* scene = [] {
-    auto* s = new Scene;
-    const std::string root = s->folder.path().toStdString();
-    qputenv("XDG_CONFIG_HOME", (root + "/config").c_str());
-    Globals::S().ProgramTitle = Globals::EditionTitle(1);
-    Globals::S().SettingsSection = Globals::EditionSection(1);
-    Globals::S().ChartFolder = root + "/charts";
-    ChartKit::WriteDemo(Globals::S().ChartFolder.string());
-    s->window.resize(kWidth, kHeight);
+Scene* g_scene = nullptr;
 
-    auto& m = MainWindowServices::H();
-    m.ChartPictureSize = [](int& w, int& h) { w = kWidth, h = kHeight; };
-    m.ReloadChart = [](int32_t x, int32_t y) { Chart::ReloadChart(x, y); };
-    m.SetScrollValues = [s](int h, int v) { s->scrollH = h, s->scrollV = v; };
-    auto& v = ChartViewServices::H();
-    v.PictureWindow = [s] { return &s->window; };
-    v.PictureDc = [s] { return &s->dc; };
-    v.GetScrollValues = [s](int32_t& h, int32_t& vv) { h = s->scrollH, vv = s->scrollV; };
+Scene& TheScene() {
+  static Scene* scene = g_scene = [] {
+    auto* s = new Scene;
     WaypointServices::H().DrawWayPoints = [s](OravelDc* dc) {
       if (!s->overlays) return;
       QPainter g(dc->device);
@@ -100,11 +71,7 @@ Scene& TheScene() {
     };
     VesselViewServices::H().GetTrackDisplay = [] { return int16_t{-1}; };
 
-    Chart::NewChart("4000");
-    if (Chart::IsNoChart()) {
-      s->error = "the demo chart did not open";
-      return s;
-    }
+    if (!s->Open()) return s;
     // Positions spread over the chart's area, placed through the engine.
     std::mt19937 random(18);
     std::uniform_int_distribution<int> x(60, 2470), y(60, 1710);
@@ -126,8 +93,7 @@ Scene& TheScene() {
     int shown = 0;
     for (const PositionRecord& r : s->waypoints) shown += ChartDisplay::HighestMarkedPlan(r) >= 0 ? 1 : 0;
     if (shown < kWaypoints * 9 / 10) s->error = "too few waypoints on the chart's plans";
-    Chart::CentreHiResChart({1265, 885});
-    if (Chart::IsLoResChart()) s->error = "the full-resolution raster did not load";
+    s->ShowFullResolution({1265, 885});
     return s;
   }();
   return *scene;
@@ -159,4 +125,7 @@ BENCHMARK(BM_PlaceWGS84Position)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return RunQtBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+  // The chart's folder goes with the view; the window before the application.
+  return RunQtBenchmarks(argc, argv, [] { delete g_scene; });
+}

@@ -6,7 +6,8 @@
 // plan's border.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include "qt_bench_main.h"
+
 #include <QImage>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -111,12 +112,6 @@ BENCHMARK(BM_HitTestGreatCircle10800NM)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
   // The chart's folder goes with it; the window before the application.
-  delete g_chart;
-  return 0;
+  return RunQtBenchmarks(argc, argv, [] { delete g_chart; });
 }

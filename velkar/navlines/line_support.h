@@ -26,7 +26,7 @@ bool UseGreatCircle(int16_t use);
 // The labels choice of the View menu: 0 each object's own, 1 all on, 2 all off.
 int16_t LabelOverride();
 
-// The engine's overlay print calls, bound to the engine unless replaced.
+// The engine's overlay print calls (the own vessel's symbol too), bound to the engine unless replaced.
 struct PrintCalls {
   std::function<int32_t(int32_t style, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                         int32_t colour)>
@@ -40,6 +40,9 @@ struct PrintCalls {
   std::function<int32_t(int32_t x, int32_t y, const std::string& text1, const std::string& text2,
                         const std::string& text3, int32_t colour)>
       PrintDividerOnChart;
+  std::function<int32_t(int32_t x, int32_t y, float heading, int16_t plan, float scale,
+                        int32_t colour, int32_t halfWidth, int32_t halfHeight)>
+      PrintChartBoat;
 };
 PrintCalls& Print();
 // Back to the engine's own calls.

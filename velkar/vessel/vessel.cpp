@@ -22,6 +22,7 @@
 #include "velkar/ports/gps_fix.h"
 #include "velkar/ports/ports_hooks.h"
 #include "velkar/vessel/vessel_bearings.h"
+#include "velkar/vessel/vessel_draw.h"
 #include "velkar/vessel/vessel_services.h"
 
 namespace Vessel {
@@ -320,6 +321,7 @@ void Install() {
     int16_t flag = ToVb(noRedraw);
     SetVesselMode(mode, flag);
   };
+  InstallVesselDrawing();
 }
 
 }  // namespace Vessel

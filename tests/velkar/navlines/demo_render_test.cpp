@@ -72,13 +72,7 @@ TEST_F(DemoRenderTest, DrawsAndPrintsEveryLine) {
   // Every object changed the picture where it lies.
   auto changedNear = [&](const ChartPixelPoint& chartPixel, int radius) {
     const ChartPixelPoint p = GenFuncs::ChartPixelToScreen(chartPixel);
-    int changed = 0;
-    for (int dy = -radius; dy <= radius; ++dy)
-      for (int dx = -radius; dx <= radius; ++dx)
-        if (m_image.rect().contains(p.x + dx, p.y + dy) &&
-            m_image.pixel(p.x + dx, p.y + dy) != plain.pixel(p.x + dx, p.y + dy))
-          ++changed;
-    return changed;
+    return ChangedNear(m_image, plain, p.x, p.y, radius);
   };
   EXPECT_GT(changedNear(Dividers::S().table[1].start.pixels[0], 8), 20);  // the "1" mark
   EXPECT_GT(changedNear(Vectors::S().lines[1].end.pixels[1], 3), 5);     // the end circle

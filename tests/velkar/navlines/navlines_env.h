@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QImage>
 
 #include <cstdint>
 #include <filesystem>
@@ -118,6 +119,15 @@ class NavLinesEnv : public ChartViewEnv {
 #else
     return false;
 #endif
+  }
+  // Pixels within `radius` of (x, y) that differ between two pictures.
+  static int ChangedNear(const QImage& now, const QImage& before, int x, int y, int radius) {
+    int changed = 0;
+    for (int dy = -radius; dy <= radius; ++dy)
+      for (int dx = -radius; dx <= radius; ++dx)
+        if (now.rect().contains(x + dx, y + dy) && now.pixel(x + dx, y + dy) != before.pixel(x + dx, y + dy))
+          ++changed;
+    return changed;
   }
   std::vector<PrintCall> PrintsNamed(const std::string& name) const {
     std::vector<PrintCall> out;
