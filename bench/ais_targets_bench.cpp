@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "bench_home.h"
+#include "demo_chart_view.h"
 #include "oravel/binding/oravel_binding.h"
 #include "oravel/draw_target.h"
 #include "outside/communications/binding/communications_binding.h"
@@ -77,7 +77,8 @@ std::string PositionReport(uint32_t mmsi, double lat, double lon, int heading, i
   return b.Sentence();
 }
 
-struct BenchChart : BenchView {
+struct BenchChart : DemoChartView {
+  BenchChart() : DemoChartView(1024, 768) {}
   bool ready = false;
 };
 
@@ -86,8 +87,7 @@ BenchChart* g_chart = nullptr;
 BenchChart& Setup() {
   static BenchChart* b = g_chart = [] {
     auto* c = new BenchChart;
-    ChartKit::WriteDemo(c->UseHome());
-    if (!c->OpenChart()) return c;
+    if (!c->Open()) return c;
 
     // A grid of targets over the chart's main plan: nine in ten with a
     // heading (hulls), the rest at rest without one (circles).

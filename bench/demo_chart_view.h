@@ -1,6 +1,7 @@
-// The demo chart (chart 4000 of the chart kit) written into a temporary
-// folder and opened in the chart picture of a hidden window, as the main
-// window shows it, for the benchmarks of the redraw and its overlays.
+// The demo chart (chart 4000 of the chart kit, or another chart 4000 that the
+// benchmark writes) in a temporary folder, opened in the chart picture of a
+// hidden window as the main window shows it, for the benchmarks of the
+// redraw and its overlays.
 #pragma once
 
 #include <QByteArray>
@@ -8,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,14 +23,17 @@
 #include "velkar/foundation/globals.h"
 
 struct DemoChartView {
-  DemoChartView(int width, int height) : image(width, height, QImage::Format_RGB32) {
+  using ChartWriter = std::function<void(const std::string& folder)>;
+
+  DemoChartView(int width, int height, const ChartWriter& writeCharts = ChartKit::WriteDemo)
+      : image(width, height, QImage::Format_RGB32) {
     const std::string root = folder.path().toStdString();
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(root + "/config"));
     Platform::SetPrompter(std::make_shared<Platform::ScriptedPrompter>());
     Globals::S().ProgramTitle = Globals::EditionTitle(1);
     Globals::S().SettingsSection = Globals::EditionSection(1);
     Globals::S().ChartFolder = root + "/charts";
-    ChartKit::WriteDemo(Globals::S().ChartFolder.string());
+    writeCharts(Globals::S().ChartFolder.string());
     window.resize(width, height);
     auto& m = MainWindowServices::H();
     m.ChartPictureSize = [width, height](int& w, int& h) { w = width, h = height; };

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "bench_home.h"
+#include "demo_chart_view.h"
 #include "oravel/draw_target.h"
 #include "platform/dc.h"
 #include "tools/chartkit/chartkit.h"
@@ -31,7 +31,26 @@
 
 namespace {
 
-struct BenchChart : BenchView {
+// Chart 4000 with eleven inset plans in a grid, so that a long line crosses
+// every plan.
+void WriteGridChart(const std::string& root) {
+  std::vector<std::string> titles;
+  for (int i = 0; i < 12; ++i) titles.push_back("Plan " + std::to_string(i));
+  ChartKit::ChartDescription d = ChartKit::SampleChart("4000", 2400, 1800, titles, 0.5);
+  const ChartKit::Projection& p = d.plans[0].zones[0].projection;
+  for (int i = 1; i < 12; ++i) {
+    const int col = (i - 1) % 4, row = (i - 1) / 4;
+    const int x0 = 100 + col * 560, y0 = 100 + row * 560;
+    const ChartKit::LatLon a = p.ToLatLon(QPointF(x0, y0));
+    const ChartKit::LatLon e = p.ToLatLon(QPointF(x0 + 450, y0 + 450));
+    d.plans[static_cast<std::size_t>(i)].zones[0].border = {a, {a.lat, e.lon}, e, {e.lat, a.lon}};
+  }
+  const ChartKit::WrittenChart written = ChartKit::WriteChart(d, root);
+  ChartKit::WriteCatalogue({{d, written}}, root);
+}
+
+struct BenchChart : DemoChartView {
+  BenchChart() : DemoChartView(1024, 768, WriteGridChart) {}
   PositionRecord from, to;
   double course = 0, distance = 0;
   bool open = false;
@@ -42,23 +61,7 @@ BenchChart* g_chart = nullptr;
 BenchChart& Setup() {
   static BenchChart* b = g_chart = [] {
     auto* c = new BenchChart;
-    const std::string root = c->UseHome();
-
-    std::vector<std::string> titles;
-    for (int i = 0; i < 12; ++i) titles.push_back("Plan " + std::to_string(i));
-    ChartKit::ChartDescription d = ChartKit::SampleChart("4000", 2400, 1800, titles, 0.5);
-    const ChartKit::Projection& p = d.plans[0].zones[0].projection;
-    for (int i = 1; i < 12; ++i) {
-      const int col = (i - 1) % 4, row = (i - 1) / 4;
-      const int x0 = 100 + col * 560, y0 = 100 + row * 560;
-      const ChartKit::LatLon a = p.ToLatLon(QPointF(x0, y0));
-      const ChartKit::LatLon e = p.ToLatLon(QPointF(x0 + 450, y0 + 450));
-      d.plans[static_cast<std::size_t>(i)].zones[0].border = {a, {a.lat, e.lon}, e, {e.lat, a.lon}};
-    }
-    const ChartKit::WrittenChart written = ChartKit::WriteChart(d, root);
-    ChartKit::WriteCatalogue({{d, written}}, root);
-
-    c->open = c->OpenChart() && Chart::GetLastPlan() == 11;
+    c->open = c->Open() && Chart::GetLastPlan() == 11;
 
     c->from.wgs84 = GeoPosition{-1.0 * 3600, 50.0 * 3600};
     c->to.wgs84 = GeoPosition{178.6 * 3600, -49.6 * 3600};
