@@ -15,6 +15,7 @@
 
 #include "velkar/chartdisplay/main_layout.h"
 
+class MainMenuBar;
 class QFrame;
 class QLabel;
 class QScrollBar;
@@ -38,6 +39,7 @@ class FrmMain : public QMainWindow {
   QStatusBar* InfoLine() const { return m_infoLine; }
   QStatusBar* SBarWarnings() const { return m_warnings; }
   Common::PictureBox* PicToolTip() const { return m_picToolTip; }
+  MainMenuBar* Menus() const { return m_menus; }
   // Panel texts, 1-based as the status bars number them.
   std::string InfoLinePanel(int panel) const;
   std::string WarningPanel(int panel) const;  // panel 1 reads "WARNINGS"
@@ -78,6 +80,7 @@ class FrmMain : public QMainWindow {
   QStatusBar* m_infoLine;
   QStatusBar* m_warnings;
   Common::PictureBox* m_picToolTip;
+  MainMenuBar* m_menus;
   std::array<QLabel*, 5> m_infoPanels{};
   std::array<QLabel*, 4> m_warningPanels{};
   std::vector<ChartDisplay::WindowLine> m_lines;

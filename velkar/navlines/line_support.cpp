@@ -27,7 +27,7 @@ bool UseGreatCircle(int16_t use) {
   return Registry::IsSettingOn(static_cast<Registry::SettingIndex>(Registry::Setting::CoDist1 + use));
 }
 
-int16_t LabelOverride() { return Globals::S().LabelOverride; }
+int16_t LabelOverride() { return Globals::S().ChartLabelMode; }
 
 namespace {
 PrintCalls EngineCalls() {
