@@ -691,6 +691,9 @@ void InstallHooks() {
   auto& w = MainWindowLinks::H();
   w.SetConsoleMenuChecked = [](bool checked) { SetChecked("MView", 8, checked); };
   w.SetToolbarMenuChecked = [](int item, bool checked) { SetChecked("MToolbar", static_cast<int16_t>(item), checked); };
+  auto& f = FileOverlayServices::H();
+  f.IsSeafishDisplayChecked = [] { return IsChecked("mnuSeafishSetup", 3); };
+  f.IsTervikDisplayChecked = [] { return IsChecked("mnuTervikSetup", 3); };
 }
 
 void RemoveHooks() {
@@ -702,6 +705,9 @@ void RemoveHooks() {
   auto& w = MainWindowLinks::H();
   w.SetConsoleMenuChecked = nullptr;
   w.SetToolbarMenuChecked = nullptr;
+  auto& f = FileOverlayServices::H();
+  f.IsSeafishDisplayChecked = nullptr;
+  f.IsTervikDisplayChecked = nullptr;
 }
 
 void Reset() {

@@ -89,9 +89,10 @@ void SetMenuVisible(const std::string& entry, bool visible);
 // 4 without a valid fix).
 bool IsGPSModeOn(int16_t vesselMode);
 
-// Fills the other modules' hooks that change item states (the database menu
-// captions and the Run menu, the console and toolbar check marks, the
-// start-up's visibility switches).
+// Fills the other modules' hooks that change or read item states (the
+// database menu captions and the Run menu, the console and toolbar check
+// marks, the start-up's visibility switches, the Seafish and Tervik
+// "&Display" marks the chart redraw reads).
 void InstallHooks();
 // Removes what InstallHooks put in.
 void RemoveHooks();
