@@ -2,8 +2,10 @@
 // console frame on the left, the warnings bar SBarWarnings and the status
 // line InfoLine. This is the shell the chart display needs: it fills the
 // chart display's main-window hooks (caption, status panels, warning
-// banners, the picture's size and scroll bars, loading the overview). The
-// start-up sequence, menus, toolbars and the console's pages come on top.
+// banners, the picture's size and scroll bars, loading the overview), carries
+// the menu bar (MainMenuBar over the MainMenus model), hands every key typed
+// in it to the chart's key handling and hides the tooltip over its bare
+// background. The start-up sequence, toolbars and console come on top.
 #pragma once
 
 #include <QMainWindow>
