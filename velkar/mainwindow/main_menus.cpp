@@ -474,36 +474,40 @@ void AddWaypointClick(int16_t index) {
   }
 }
 
-void RoutesClick(int16_t index) {
-  const auto& s = MenuServices::H();
+// The operations behind the one layout of the Routes and Boundaries menus.
+struct DatabaseMenuOps {
+  const MenuServices::Action &view, &create, &open, &save;
+  const std::function<void(bool)>& close;
+  const MenuServices::Action &erase, &exportDisk, &importDisk, &createObject;
+};
+
+void DatabaseClick(int16_t index, const DatabaseMenuOps& ops) {
   switch (index) {
-    case 0: Call(MainModules::H().ViewRouteDB); break;
-    case 2: Call(s.CreateNewRouteDB); break;
-    case 3: Call(s.OpenExistingRouteDB); break;
-    case 4: Call(MainModules::H().SaveRouteDB); break;
-    case 5: Call(s.CloseRouteDB, false); break;
-    case 7: Call(s.DeleteRouteDB); break;
-    case 9: Call(s.ExportRouteDB); break;
-    case 10: Call(s.ImportRouteDB); break;
-    case 12: Call(MainWindowLinks::H().CreateNewRoute); break;
+    case 0: Call(ops.view); break;
+    case 2: Call(ops.create); break;
+    case 3: Call(ops.open); break;
+    case 4: Call(ops.save); break;
+    case 5: Call(ops.close, false); break;
+    case 7: Call(ops.erase); break;
+    case 9: Call(ops.exportDisk); break;
+    case 10: Call(ops.importDisk); break;
+    case 12: Call(ops.createObject); break;
     default: break;
   }
 }
 
+void RoutesClick(int16_t index) {
+  const auto& s = MenuServices::H();
+  DatabaseClick(index, {MainModules::H().ViewRouteDB, s.CreateNewRouteDB, s.OpenExistingRouteDB,
+                        MainModules::H().SaveRouteDB, s.CloseRouteDB, s.DeleteRouteDB, s.ExportRouteDB,
+                        s.ImportRouteDB, MainWindowLinks::H().CreateNewRoute});
+}
+
 void BoundariesClick(int16_t index) {
   const auto& s = MenuServices::H();
-  switch (index) {
-    case 0: Call(s.ViewBoundaryDB); break;
-    case 2: Call(s.CreateNewBoundaryDB); break;
-    case 3: Call(s.OpenExistingBoundaryDB); break;
-    case 4: Call(MainModules::H().SaveBoundaryDB); break;
-    case 5: Call(s.CloseBoundaryDB, false); break;
-    case 7: Call(s.DeleteBoundaryDB); break;
-    case 9: Call(s.ExportBoundaryDB); break;
-    case 10: Call(s.ImportBoundaryDB); break;
-    case 12: Call(MainWindowLinks::H().CreateNewBoundary); break;
-    default: break;
-  }
+  DatabaseClick(index, {s.ViewBoundaryDB, s.CreateNewBoundaryDB, s.OpenExistingBoundaryDB,
+                        MainModules::H().SaveBoundaryDB, s.CloseBoundaryDB, s.DeleteBoundaryDB,
+                        s.ExportBoundaryDB, s.ImportBoundaryDB, MainWindowLinks::H().CreateNewBoundary});
 }
 
 void LogsClick(int16_t index) {

@@ -71,6 +71,13 @@ class MainMenusTest : public MainWindowEnv {
   MenuServices::Action Rec(const std::string& name) {
     return [this, name] { log.push_back(name); };
   }
+  // A recording hook with one argument: its name and the argument.
+  std::function<void(bool)> RecFlag(const std::string& name) {
+    return [this, name](bool flag) { log.push_back(name + (flag ? " true" : " false")); };
+  }
+  std::function<void(int16_t)> RecNumber(const std::string& name) {
+    return [this, name](int16_t n) { log.push_back(name + " " + std::to_string(n)); };
+  }
 
   int redraws = 0;
   std::string status = "unset";
@@ -527,11 +534,11 @@ TEST_F(MainMenusTest, ItemsStartTheirOwnersOperations) {
   auto& o = ChartObjects::H();
   m.ShowChartManager = Rec("ShowChartManager");
   s.CloseMainWindow = Rec("CloseMainWindow");
-  o.ShowVesselProperties = [this](int16_t tab) { log.push_back("ShowVesselProperties " + std::to_string(tab)); };
+  o.ShowVesselProperties = RecNumber("ShowVesselProperties");
   w.CentreOnVessel = Rec("CentreOnVessel");
   o.ShowCourseToSteer = Rec("ShowCourseToSteer");
   m.StartGPSMode = Rec("StartGPSMode");
-  m.StopGPSMode = [this](bool noRedraw) { log.push_back(noRedraw ? "StopGPSMode true" : "StopGPSMode false"); };
+  m.StopGPSMode = RecFlag("StopGPSMode");
   s.ShowGPSSettings = Rec("ShowGPSSettings");
   s.ShowGyroSettings = Rec("ShowGyroSettings");
   s.ShowAISSettings = Rec("ShowAISSettings");
@@ -544,17 +551,17 @@ TEST_F(MainMenusTest, ItemsStartTheirOwnersOperations) {
   s.CreateNewWaypointDB = Rec("CreateNewWaypointDB");
   s.OpenExistingWaypointDB = Rec("OpenExistingWaypointDB");
   m.SaveWaypointDB = Rec("SaveWaypointDB");
-  s.CloseWaypointDB = [this](bool discard) { log.push_back(discard ? "CloseWaypointDB true" : "CloseWaypointDB false"); };
+  s.CloseWaypointDB = RecFlag("CloseWaypointDB");
   s.DeleteWaypointDB = Rec("DeleteWaypointDB");
   s.ExportWaypointDB = Rec("ExportWaypointDB");
   s.ImportWaypointDB = Rec("ImportWaypointDB");
   w.AddWaypointByMouse = Rec("AddWaypointByMouse");
-  s.AddWaypointByKeyboardOrGPS = [this](int16_t how) { log.push_back("AddWaypointByKeyboardOrGPS " + std::to_string(how)); };
+  s.AddWaypointByKeyboardOrGPS = RecNumber("AddWaypointByKeyboardOrGPS");
   m.ViewRouteDB = Rec("ViewRouteDB");
   s.CreateNewRouteDB = Rec("CreateNewRouteDB");
   s.OpenExistingRouteDB = Rec("OpenExistingRouteDB");
   m.SaveRouteDB = Rec("SaveRouteDB");
-  s.CloseRouteDB = [this](bool discard) { log.push_back(discard ? "CloseRouteDB true" : "CloseRouteDB false"); };
+  s.CloseRouteDB = RecFlag("CloseRouteDB");
   s.DeleteRouteDB = Rec("DeleteRouteDB");
   s.ExportRouteDB = Rec("ExportRouteDB");
   s.ImportRouteDB = Rec("ImportRouteDB");
@@ -563,7 +570,7 @@ TEST_F(MainMenusTest, ItemsStartTheirOwnersOperations) {
   s.CreateNewBoundaryDB = Rec("CreateNewBoundaryDB");
   s.OpenExistingBoundaryDB = Rec("OpenExistingBoundaryDB");
   m.SaveBoundaryDB = Rec("SaveBoundaryDB");
-  s.CloseBoundaryDB = [this](bool discard) { log.push_back(discard ? "CloseBoundaryDB true" : "CloseBoundaryDB false"); };
+  s.CloseBoundaryDB = RecFlag("CloseBoundaryDB");
   s.DeleteBoundaryDB = Rec("DeleteBoundaryDB");
   s.ExportBoundaryDB = Rec("ExportBoundaryDB");
   s.ImportBoundaryDB = Rec("ImportBoundaryDB");
@@ -571,7 +578,7 @@ TEST_F(MainMenusTest, ItemsStartTheirOwnersOperations) {
   s.ViewCurrentLog = Rec("ViewCurrentLog");
   s.NewLog = Rec("NewLog");
   s.OpenOlderLog = Rec("OpenOlderLog");
-  w.AddLogEntry = [this](int16_t kind) { log.push_back("AddLogEntry " + std::to_string(kind)); };
+  w.AddLogEntry = RecNumber("AddLogEntry");
   w.ViewTideStreams = Rec("ViewTideStreams");
   s.ShowCoastDataSetup = Rec("FrmDBSetup");
   VesselViewServices::H().SetAutoscroll = [this](bool on, int16_t quiet) {
