@@ -8,6 +8,7 @@
 
 #include "platform/display.h"
 #include "platform/text.h"
+#include "velkar/app/port_links.h"
 #include "velkar/app/resources.h"
 #include "velkar/app/screenshot.h"
 #include "velkar/foundation/error_report.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
   MainModules::InstallExisting();
   Vessel::Install();
   Targets::Install();
+  PortLinks::Install();
   QuorvelMain::S().Features.Edition = VELKAR_EDITION;
 
   // The command line as one text, as the start-up reads it.

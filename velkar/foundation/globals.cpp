@@ -124,8 +124,9 @@ bool InitGlobals() {
     MakeFolder(dat);
     s.ProgramDatFolder = dat;
 
-    s.LabelOverride = 0;
+    s.ChartLabelMode = 0;
     s.RouteIconsOff = 0;
+    s.CoastDisplayOn = 0;
     s.ForceWGS84Display =
         Registry::ReadSettingOrThrow(Registry::Setting::ForceWGS84Datum) != "False" ? -1 : 0;
 

@@ -40,8 +40,11 @@ struct State {
   std::string GDDFileName;      // setting 180, a plain file name without extension
 
   int16_t ForceWGS84Display = 0;  // -1 true, 0 false
-  int16_t LabelOverride = 0;      // 0 own label setting, 1 all on, 2 all off
+  // The display state the View and Tools menus switch (main_menus), read by
+  // every overlay drawer and printer; not stored in the settings.
+  int16_t ChartLabelMode = 0;     // 0 own label setting, 1 all on, 2 all off
   int16_t RouteIconsOff = 0;      // -1 forced off
+  int16_t CoastDisplayOn = 0;     // -1 while Tools > Coast Data > Display is checked
 
   // True once InitGlobals has set up every folder; commands that need the
   // folders call RequireFolders first.

@@ -1,7 +1,6 @@
 #include "velkar/mainwindow/chart_mouse.h"
 
 #include <QFrame>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -116,12 +115,7 @@ int16_t ChartMouseAdapter::ButtonCode(int qtButtons) {
 
 bool ChartMouseAdapter::eventFilter(QObject* watched, QEvent* event) {
   using namespace ChartMouse;
-  if (event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) HandleChartKey(13);
-    if (key == Qt::Key_Escape) HandleChartKey(27);
-    return false;
-  }
+  // Keys reach HandleChartKey through the main window, once per key.
   if (watched != m_window->PicMain()) return false;
   switch (event->type()) {
     case QEvent::MouseButtonPress: {

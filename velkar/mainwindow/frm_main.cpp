@@ -1,9 +1,13 @@
 #include "velkar/mainwindow/frm_main.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QFrame>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -26,7 +30,11 @@
 #include "velkar/mainwindow/frm_options.h"
 #include "velkar/foundation/ui/picture_box.h"
 #include "velkar/mainwindow/console.h"
+#include "velkar/mainwindow/main_menu_bar.h"
+#include "velkar/mainwindow/main_menus.h"
 #include "velkar/mainwindow/main_window_links.h"
+#include "velkar/mainwindow/menu_services.h"
+#include "velkar/mainwindow/mouse_modes.h"
 #include "velkar/mainwindow/tool_tip.h"
 #include "velkar/mainwindow/toolbars.h"
 #include "velkar/mainwindow/chart_mouse.h"
@@ -77,6 +85,10 @@ FrmMain::FrmMain(QWidget* parent) : QMainWindow(parent) {
   m_warningPanels[0]->setText("WARNINGS");
   m_warnings->hide();
   m_area->installEventFilter(this);
+  m_area->setMouseTracking(true);
+  m_menus = new MainMenuBar(menuBar());
+  // The window sees the keys typed in its controls first.
+  qApp->installEventFilter(this);
 
   // The tooltip box, the console and the toolbars' canvases.
   m_picToolTip = new Common::PictureBox(m_area);
@@ -96,6 +108,7 @@ FrmMain::~FrmMain() {
   Console::DestroyControls();
   ToolTips::Detach();
   MainWindowLinks::H().ArrangeMainWindow = nullptr;
+  MenuServices::H().CloseMainWindow = nullptr;
   RemoveHooks();
   if (Common::MainWindow() == this) Common::SetMainWindow(nullptr);
 }
@@ -148,6 +161,8 @@ void FrmMain::InstallHooks() {
   l.ArrangeConsole = [](int top) { Console::ArrangeConsole(static_cast<int16_t>(top)); };
   l.ArrangeToolbars = [] { Toolbars::ArrangeToolbars(); };
   l.RedrawToolbars = [] { Toolbars::RedrawToolbars(); };
+  MainMenus::InstallHooks();
+  MenuServices::H().CloseMainWindow = [this] { close(); };
 }
 
 void FrmMain::InstallChartViewHooks() {
@@ -183,6 +198,7 @@ void FrmMain::InstallChartViewHooks() {
 }
 
 void FrmMain::RemoveHooks() {
+  MainMenus::RemoveHooks();
   MainWindowServices::Reset();
   MainLayoutServices::Reset();
   ChartDisplay::ResetWarnings();
@@ -237,6 +253,22 @@ void FrmMain::ArrangeMainWindow() {
 }
 
 bool FrmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    // Once per key: at its first receiver, the focused control (or the
+    // window itself when none has the focus).
+    QWidget* first = QApplication::focusWidget();
+    if (watched == (first ? static_cast<QObject*>(first) : static_cast<QObject*>(this)) &&
+        (!first || first->window() == this)) {
+      const QString text = static_cast<QKeyEvent*>(event)->text();
+      if (text.size() == 1) ChartMouse::HandleChartKey(text.at(0).unicode());
+    }
+    return false;
+  }
+  if (watched == m_area && event->type() == QEvent::MouseMove) {
+    // Over the window's background, outside its controls: no tip.
+    if (!m_area->childAt(static_cast<QMouseEvent*>(event)->position().toPoint())) ToolTips::ShowToolTip(0);
+    return false;
+  }
   if (watched == m_area && event->type() == QEvent::Paint) {
     QPainter painter(m_area);
     const QPalette& palette = m_area->palette();

@@ -2,8 +2,10 @@
 // console frame on the left, the warnings bar SBarWarnings and the status
 // line InfoLine. This is the shell the chart display needs: it fills the
 // chart display's main-window hooks (caption, status panels, warning
-// banners, the picture's size and scroll bars, loading the overview). The
-// start-up sequence, menus, toolbars and the console's pages come on top.
+// banners, the picture's size and scroll bars, loading the overview), carries
+// the menu bar (MainMenuBar over the MainMenus model), hands every key typed
+// in it to the chart's key handling and hides the tooltip over its bare
+// background. The start-up sequence, toolbars and console come on top.
 #pragma once
 
 #include <QMainWindow>
@@ -15,6 +17,7 @@
 
 #include "velkar/chartdisplay/main_layout.h"
 
+class MainMenuBar;
 class QFrame;
 class QLabel;
 class QScrollBar;
@@ -38,6 +41,7 @@ class FrmMain : public QMainWindow {
   QStatusBar* InfoLine() const { return m_infoLine; }
   QStatusBar* SBarWarnings() const { return m_warnings; }
   Common::PictureBox* PicToolTip() const { return m_picToolTip; }
+  MainMenuBar* Menus() const { return m_menus; }
   // Panel texts, 1-based as the status bars number them.
   std::string InfoLinePanel(int panel) const;
   std::string WarningPanel(int panel) const;  // panel 1 reads "WARNINGS"
@@ -78,6 +82,7 @@ class FrmMain : public QMainWindow {
   QStatusBar* m_infoLine;
   QStatusBar* m_warnings;
   Common::PictureBox* m_picToolTip;
+  MainMenuBar* m_menus;
   std::array<QLabel*, 5> m_infoPanels{};
   std::array<QLabel*, 4> m_warningPanels{};
   std::vector<ChartDisplay::WindowLine> m_lines;

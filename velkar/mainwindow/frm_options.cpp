@@ -19,6 +19,7 @@
 #include "velkar/chartdisplay/display_options.h"
 #include "velkar/foundation/ui/common.h"
 #include "velkar/foundation/ui/win_help.h"
+#include "velkar/mainwindow/quorvel_main.h"
 
 namespace {
 
@@ -307,6 +308,11 @@ int FrmConsole::CheckCount(Page page) const {
 std::string ShowOptionsForm(OptionsPages& pages) {
   FrmOptions form(Common::MainWindow());
   form.SetPages(pages);
+  // The GPS start-up choices mean nothing on a machine without a serial port.
+  if (!QuorvelMain::S().Features.GPSFeature) {
+    for (const char* name : {"ComboGPSStartOpt", "ChkAutoChart"})
+      if (QWidget* control = form.findChild<QWidget*>(name)) control->setEnabled(false);
+  }
   Platform::GetPrompter().ShowModal(&form, "FrmOptions");
   pages = form.Pages();
   return form.Tag();

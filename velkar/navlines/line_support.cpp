@@ -22,7 +22,7 @@ bool IsActivePositionDisplay() { return ChartDisplay::IsActivePositionDisplay();
 
 bool UseGreatCircle(int16_t use) { return ChartDisplay::UseGreatCircle(use); }
 
-int16_t LabelOverride() { return Globals::S().LabelOverride; }
+int16_t LabelOverride() { return Globals::S().ChartLabelMode; }
 
 namespace {
 PrintCalls EngineCalls() {

@@ -246,7 +246,9 @@ void FrmPortSettings::Build() {
       QFormLayout* lower = form(nullptr);
       outer->addLayout(lower);
       QLineEdit* delay = line("TxtGPSDelay");
-      lower->addRow(QStringLiteral("Timeout (Seconds)"), delay);
+      auto* delayLabel = new QLabel(QStringLiteral("Timeout (Seconds)"));
+      delayLabel->setObjectName(QStringLiteral("LabGPSDelay"));
+      lower->addRow(delayLabel, delay);
       bind(BindKind::Whole32, delay, Set::GPSDelay, "Timeout (Seconds)")->i32 = &CommSettings::GPSDelay;
       auto* wpMode = new QComboBox;
       wpMode->setObjectName(QStringLiteral("TxtWPMode"));
@@ -573,6 +575,16 @@ void ShowGPSSettings() { ShowPortSettings(PortDialogKind::Gps); }
 void ShowAISSettings() { ShowPortSettings(PortDialogKind::Ais); }
 void ShowARPASettings() { ShowPortSettings(PortDialogKind::Arpa); }
 void ShowGyroSettings() { ShowPortSettings(PortDialogKind::Gyro); }
+
+void DisableGPSControls() {
+  static const char* const kGps[] = {"ChkDiffGPS", "ChkAutoPilot", "ChkAutoAdvance", "OptGGA", "OptGLL",
+                                     "OptRMC",     "OptAIVDO",     "LabGPSDelay",    "TxtGPSDelay"};
+  static const char* const kGyro[] = {"OptNoGyro", "OptUseFixora", "OptUseGyroPort"};
+  for (const char* name : kGps)
+    if (QWidget* w = PortDialog(PortDialogKind::Gps).findChild<QWidget*>(QString::fromLatin1(name))) w->setEnabled(false);
+  for (const char* name : kGyro)
+    if (QWidget* w = PortDialog(PortDialogKind::Gyro).findChild<QWidget*>(QString::fromLatin1(name))) w->setEnabled(false);
+}
 
 void InstallDialogHooks() {
   auto& h = PortsHooks::H();

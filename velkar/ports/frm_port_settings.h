@@ -88,6 +88,10 @@ void ShowARPASettings();
 void ShowGyroSettings();
 void ShowAutopilotSettings();
 
+// Without a serial port: disables the GPS dialog's receiver choices and
+// time-out and the gyro dialog's sources, for as long as the dialogs are kept.
+void DisableGPSControls();
+
 // Lets the port opening of GPS mode open the AIS, ARPA and gyro dialogs.
 void InstallDialogHooks();
 

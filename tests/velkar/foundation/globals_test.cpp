@@ -53,7 +53,7 @@ TEST_F(FoundationGlobals, FreshAccountGetsItsFolders) {
   EXPECT_EQ(ReadSetting(Setting::UserDataPath), maker.string());
   EXPECT_EQ(ReadSetting(Setting::MainDataPath), (maker / "VozeCharts").string() + "/");
   EXPECT_EQ(g.ForceWGS84Display, 0);
-  EXPECT_EQ(g.LabelOverride, 0);
+  EXPECT_EQ(g.ChartLabelMode, 0);
   EXPECT_EQ(g.RouteIconsOff, 0);
   EXPECT_TRUE(g.FoldersReady);
   EXPECT_TRUE(Globals::RequireFolders());
@@ -65,14 +65,14 @@ TEST_F(FoundationGlobals, StoredFoldersAreKeptAndTheUserFolderLosesItsTrailingSe
   WriteSetting(Setting::UserDataPath, (Home() / "mydata").string() + "/");
   WriteSetting(Setting::MainDataPath, charts.string() + "/");
   WriteSetting(Setting::GDDFileName, "Marina");
-  Globals::S().LabelOverride = 2;
+  Globals::S().ChartLabelMode = 2;
   StartEdition(1);
   EXPECT_EQ(ReadSetting(Setting::UserDataPath), (Home() / "mydata").string());
   EXPECT_EQ(Globals::S().UserDataFolder, Home() / "mydata");
   EXPECT_EQ(Globals::S().ChartFolder, charts);
   EXPECT_TRUE(fs::is_directory(charts / "Dat"));
   EXPECT_EQ(Globals::S().GDDFileName, "Marina");
-  EXPECT_EQ(Globals::S().LabelOverride, 0);
+  EXPECT_EQ(Globals::S().ChartLabelMode, 0);
 }
 
 TEST_F(FoundationGlobals, ExistingDatFolderIsFoundWhateverItsCase) {

@@ -192,7 +192,7 @@ TEST_F(ConsoleTest, TipsOfLabelsAndStatusBarAndThePopupMenu) {
   std::vector<QPoint> menus;
   MainWindowLinks::H().OpenConsoleMenu = [&](QPoint at) { menus.push_back(at); };
   // Panels 0 to 7 on the first page of a tall window.
-  window.resize(1000, 1300);
+  ResizeClient(window, 1000, 1300);
   QApplication::processEvents();
   Console::S().CurrentPage = 0;
   window.ArrangeMainWindow();

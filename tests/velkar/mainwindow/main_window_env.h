@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QMenuBar>
 
 #include "testenv/test_env.h"
 #include "velkar/chartdisplay/chart.h"
@@ -31,12 +32,17 @@ class MainWindowEnv : public FrmMainEnv {
     Reset();
     FrmMainEnv::TearDown();
   }
+  // The window sized so that its client area under the menu bar is
+  // width x height.
+  static void ResizeClient(FrmMain& window, int width, int height) {
+    window.resize(width, height + window.menuBar()->sizeHint().height());
+  }
   // The start-up's part: the modules, the toolbars, the window shown.
   void Start(FrmMain& window, int width = 1000, int height = 700) {
     Console::InitConsole();
     ToolTips::InitToolTips();
     Toolbars::CreateToolbars();
-    window.resize(width, height);
+    ResizeClient(window, width, height);
     window.show();
     QApplication::processEvents();
     window.ArrangeMainWindow();

@@ -220,7 +220,7 @@ TEST_F(ChartLinesTest, PrintedLabelGoesOnTheLongestPieceUnlessHidden) {
   } cases[] = {{0, true, 1}, {0, false, 0}, {1, false, 1}, {2, true, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.override);
-    Globals::S().LabelOverride = c.override;
+    Globals::S().ChartLabelMode = c.override;
     prints.clear();
     RLGC::PrintRhumbLine(0x1200, a, b, c.show, 0, 0, 0x123456);
     const auto lines = PrintsNamed("Line");
@@ -240,13 +240,13 @@ TEST_F(ChartLinesTest, PrintedLabelGoesOnTheLongestPieceUnlessHidden) {
                                                       0x22, 0}));
   }
   // A labelled line: the caller's text and colour; an empty box under Force On.
-  Globals::S().LabelOverride = 1;
+  Globals::S().ChartLabelMode = 1;
   prints.clear();
   RLGC::PrintLabelledRhumbLine(0x1200, a, b, "", 0x0000FF);
   ASSERT_EQ(PrintsNamed("Text").size(), 1u);
   EXPECT_EQ(PrintsNamed("Text")[0].texts[0], "");
   EXPECT_EQ(PrintsNamed("Text")[0].numbers[4], 0x0000FF);
-  Globals::S().LabelOverride = 0;
+  Globals::S().ChartLabelMode = 0;
   prints.clear();
   RLGC::PrintLabelledRhumbLine(0x1200, a, b, "", 0x0000FF);
   EXPECT_TRUE(PrintsNamed("Text").empty());
@@ -257,7 +257,7 @@ TEST_F(ChartLinesTest, GreatCircleIsLabelledOnceInEveryPlanItCrosses) {
   double course = 0, distance = 0;
   RLGC::CourseDistance(true, a.wgs84, b.wgs84, course, distance);
   for (int16_t override : {0, 1, 2}) {
-    Globals::S().LabelOverride = override;
+    Globals::S().ChartLabelMode = override;
     prints.clear();
     RLGC::PrintGreatCircle(0x1200, a, b, course, distance, "GC label", 7);
     EXPECT_GE(PrintsNamed("Line").size(), 10u);
@@ -300,7 +300,7 @@ TEST_F(ChartLinesTest, LongPiecesFarOffTheRasterDoNotOverflow) {
   const int32_t big = std::numeric_limits<int32_t>::max() - 10;
   a.pixels[0] = {-big, -big};
   b.pixels[0] = {big, big};
-  Globals::S().LabelOverride = 1;
+  Globals::S().ChartLabelMode = 1;
   EXPECT_NO_THROW(RLGC::PrintLabelledRhumbLine(0x1200, a, b, "far", 0));
   const auto texts = PrintsNamed("Text");
   ASSERT_EQ(texts.size(), 1u);

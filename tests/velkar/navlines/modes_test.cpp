@@ -185,7 +185,7 @@ TEST_F(ModesTest, RangeBearingLabelsAndPrintout) {
   EXPECT_EQ(texts[1].numbers, (std::vector<int32_t>{0x101, Line(1).end.pixels[1].x,
                                                     Line(1).end.pixels[1].y - 10, 0x42, 0}));
   EXPECT_NE(texts[1].texts[0].find('\r'), std::string::npos);
-  Globals::S().LabelOverride = 2;
+  Globals::S().ChartLabelMode = 2;
   prints.clear();
   Vectors::PrintChartVectors(vessel, 5.0F);
   EXPECT_TRUE(PrintsNamed("Text").empty());
@@ -351,7 +351,7 @@ TEST_F(ModesTest, DividerPrintoutFollowsTheLabelChoice) {
                {2, true, false, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.override);
-    Globals::S().LabelOverride = c.override;
+    Globals::S().ChartLabelMode = c.override;
     Dividers::S().table[1].finishLabel = c.finishLabel;
     prints.clear();
     ChartPrintServices::PrintChartOverlays(0);  // not chosen
@@ -371,7 +371,7 @@ TEST_F(ModesTest, DividerPrintoutFollowsTheLabelChoice) {
     EXPECT_EQ(!marks[1].texts[2].empty(), c.finishText);
   }
   // Magnetic bearings: the great-circle label uses the start variation.
-  Globals::S().LabelOverride = 0;
+  Globals::S().ChartLabelMode = 0;
   Units::SetUnits({0, 0, 1});
   Dividers::S().table[1].greatCircle = true;
   Dividers::S().table[1].startVariation = 10.0F;

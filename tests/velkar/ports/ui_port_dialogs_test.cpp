@@ -469,4 +469,23 @@ TEST_F(PortDialogsTest, OpeningAPortWithoutNumberOpensItsDialog) {
   EXPECT_EQ(Settings().ARPAPort, 5);
 }
 
+TEST_F(PortDialogsTest, GpsControlsStayDisabledWithoutASerialPort) {
+  Comm::DisableGPSControls();
+  QWidget* gps = &Comm::PortDialog(Comm::PortDialogKind::Gps);
+  QWidget* gyro = &Comm::PortDialog(Comm::PortDialogKind::Gyro);
+  // Showing the dialogs again (filled afresh) does not bring them back.
+  for (int round = 0; round < 2; ++round) {
+    for (const char* name : {"ChkDiffGPS", "ChkAutoPilot", "ChkAutoAdvance", "OptGGA", "OptGLL", "OptRMC",
+                             "OptAIVDO", "LabGPSDelay", "TxtGPSDelay"})
+      EXPECT_FALSE(Enabled(gps, name)) << name;
+    for (const char* name : {"OptNoGyro", "OptUseFixora", "OptUseGyroPort"}) EXPECT_FALSE(Enabled(gyro, name)) << name;
+    EXPECT_TRUE(Enabled(gps, "TxtFixora"));
+    EXPECT_TRUE(Enabled(gps, "chkChecksums"));
+    Prompter().QueueForm([](QDialog*) { return 0; });
+    Comm::ShowGPSSettings();
+    Prompter().QueueForm([](QDialog*) { return 0; });
+    Comm::ShowGyroSettings();
+  }
+}
+
 }  // namespace
