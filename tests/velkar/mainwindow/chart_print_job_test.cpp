@@ -23,6 +23,8 @@
 #include "velkar/foundation/ui/picture_box.h"
 #include "velkar/mainwindow/chart_print_job.h"
 #include "velkar/mainwindow/frm_main.h"
+#include "velkar/navlines/dividers.h"
+#include "velkar/navlines/line_support.h"
 
 namespace {
 
@@ -578,6 +580,8 @@ class ChartPrintPdfTest : public FrmMainEnv {
     ASSERT_FALSE(Chart::IsLoResChart());
   }
   void TearDown() override {
+    Dividers::Reset();
+    NavLines::ResetPrintCalls();
     m_window.reset();
     Platform::ClearHeadlessPrinting();
     ChartPrintJob::Reset();
@@ -592,6 +596,19 @@ class ChartPrintPdfTest : public FrmMainEnv {
       form->Accept()->click();
       return 0;
     });
+  }
+  // The pointer over a full-resolution pixel of the open chart.
+  static CursorRecord CursorAt(int x, int y) {
+    CursorRecord c;
+    c.pixel = ChartPixelPoint{x, y};
+    c.plan = Chart::FindPlanAtChartPt(c.pixel);
+    const int16_t plan = c.plan < 0 ? 0 : c.plan;
+    OravelGeoPosition g{};
+    Oravel::GetLatLong(1, plan, g, OravelChartPixelPoint{x, y});
+    c.wgs84 = GeoPosition{g.longitude, g.latitude};
+    Oravel::GetLatLong(0, plan, g, OravelChartPixelPoint{x, y});
+    c.chartDatum = GeoPosition{g.longitude, g.latitude};
+    return c;
   }
   std::string Text() {
     const std::string text = RunTool("pdftotext", {QString::fromStdString(m_pdf), "-"});
@@ -650,11 +667,7 @@ TEST_F(ChartPrintPdfTest, CompleteDemoChartWithARouteAndAWaypoint) {
   ChartPrintJob::MChartPrintClick(8);
   const QImage plain = Render(plainPdf, 1, 60);
   ASSERT_FALSE(plain.isNull());
-  Prompter().Clear();
 
-  Platform::PrintChoices overlayFile;
-  overlayFile.outputFile = m_pdf;
-  m_dialogs->Queue(overlayFile);
   // A route and a waypoint printed by stand-ins of their owners, through the
   // engine's own overlay calls, in chart pixels of the full raster.
   int routePrints = 0, waypointPrints = 0;
@@ -667,11 +680,36 @@ TEST_F(ChartPrintPdfTest, CompleteDemoChartWithARouteAndAWaypoint) {
     ++waypointPrints;
     Oravel::PrintWaypointOnChart(1950, 1250, "WP HARBOUR", "", "", 0, 0);
   };
-  AcceptOptions(0x20 | 0x40);
+  // A divider of the navigation lines, printed by its own printer. The user
+  // shows no labels; the printout asks for all of them, so its end positions print.
+  Dividers::StartDividers();
+  Dividers::PlaceDividerPoint(CursorAt(1000, 1450));
+  Dividers::PlaceDividerPoint(CursorAt(1600, 1250));
+  ASSERT_EQ(Dividers::S().count, 1);
+  NavLines::InstallNavLineHooks();
+  std::vector<std::vector<std::string>> dividerEnds;
+  NavLines::Print().PrintDividerOnChart = [&](int32_t x, int32_t y, const std::string& t1,
+                                              const std::string& t2, const std::string& t3,
+                                              int32_t colour) {
+    dividerEnds.push_back({t1, t2, t3});
+    return Oravel::PrintDividerOnChart(x, y, t1, t2, t3, colour);
+  };
+  Globals::S().LabelOverride = 2;
+  Prompter().Clear();  // whatever placing the divider said
+
+  Platform::PrintChoices overlayFile;
+  overlayFile.outputFile = m_pdf;
+  m_dialogs->Queue(overlayFile);
+  AcceptOptions(0x20 | 0x40 | 0x200 | 1);
   ChartPrintJob::MChartPrintClick(8);
   ASSERT_TRUE(Prompter().Records().size() == 1u) << Prompter().Last().text;  // the options form only
   EXPECT_EQ(routePrints, 1);
   EXPECT_EQ(waypointPrints, 1);
+  ASSERT_EQ(dividerEnds.size(), 2u);
+  EXPECT_EQ(dividerEnds[0][0], "1");
+  EXPECT_EQ(dividerEnds[1][0], "2");
+  EXPECT_FALSE(dividerEnds[0][1].empty());  // the latitude of end 1
+  EXPECT_EQ(Globals::S().LabelOverride, 2);
 
   EXPECT_EQ(InfoField("Pages"), "1");
   // The headless printer's A4 sheet.
@@ -684,6 +722,14 @@ TEST_F(ChartPrintPdfTest, CompleteDemoChartWithARouteAndAWaypoint) {
         "Chart \xC2\xA9 the publishing hydrographic office 2026.", "NOT SAFE FOR NAVIGATION",
         "ROUTE ALPHA", "WP HARBOUR"})
     EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+  // The minutes of the divider end's latitude (between its Windows-1252
+  // degree and minute signs).
+  const std::string latitude = dividerEnds[0][1];
+  const size_t degree = latitude.find('\xB0');
+  ASSERT_NE(degree, std::string::npos) << latitude;
+  const std::string minutes = latitude.substr(degree + 1, latitude.find('\xB4') - degree - 1);
+  EXPECT_EQ(minutes.size(), 6u) << latitude;
+  EXPECT_NE(text.find(minutes), std::string::npos) << latitude << "\n" << text;
   const ChartPrintJob::ChartPrintTexts texts = ChartPrintJob::MakeChartPrintTexts();
   EXPECT_NE(text.find(texts.titleLine), std::string::npos) << texts.titleLine << "\n" << text;
   std::string datum;  // the caption's run of blanks reads as one
