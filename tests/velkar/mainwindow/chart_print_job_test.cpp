@@ -19,6 +19,7 @@
 #include "oravel/binding/oravel_binding.h"
 #include "platform/printer.h"
 #include "tools/chartkit/chartkit.h"
+#include "velkar/chartdisplay/cursor.h"
 #include "velkar/chartdisplay/chart_print_option.h"
 #include "velkar/foundation/ui/picture_box.h"
 #include "velkar/mainwindow/chart_print_job.h"
@@ -597,19 +598,6 @@ class ChartPrintPdfTest : public FrmMainEnv {
       return 0;
     });
   }
-  // The pointer over a full-resolution pixel of the open chart.
-  static CursorRecord CursorAt(int x, int y) {
-    CursorRecord c;
-    c.pixel = ChartPixelPoint{x, y};
-    c.plan = Chart::FindPlanAtChartPt(c.pixel);
-    const int16_t plan = c.plan < 0 ? 0 : c.plan;
-    OravelGeoPosition g{};
-    Oravel::GetLatLong(1, plan, g, OravelChartPixelPoint{x, y});
-    c.wgs84 = GeoPosition{g.longitude, g.latitude};
-    Oravel::GetLatLong(0, plan, g, OravelChartPixelPoint{x, y});
-    c.chartDatum = GeoPosition{g.longitude, g.latitude};
-    return c;
-  }
   std::string Text() {
     const std::string text = RunTool("pdftotext", {QString::fromStdString(m_pdf), "-"});
     std::string out;  // runs of blanks as one
@@ -683,8 +671,8 @@ TEST_F(ChartPrintPdfTest, CompleteDemoChartWithARouteAndAWaypoint) {
   // A divider of the navigation lines, printed by its own printer. The user
   // shows no labels; the printout asks for all of them, so its end positions print.
   Dividers::StartDividers();
-  Dividers::PlaceDividerPoint(CursorAt(1000, 1450));
-  Dividers::PlaceDividerPoint(CursorAt(1600, 1250));
+  Dividers::PlaceDividerPoint(GenFuncs::CursorAtChartPixel({1000, 1450}));
+  Dividers::PlaceDividerPoint(GenFuncs::CursorAtChartPixel({1600, 1250}));
   ASSERT_EQ(Dividers::S().count, 1);
   NavLines::InstallNavLineHooks();
   std::vector<std::vector<std::string>> dividerEnds;
