@@ -226,6 +226,15 @@ void PrintChartJob(int16_t mode) {
     return;
   }
 
+  // The pointer comes back last, after the document has ended.
+  Platform::ScopeGuard pointer([] {
+    SetChartPointer(Qt::CrossCursor);
+    try {
+      LetMessagesThrough();
+    } catch (...) {
+    }
+  });
+  SetChartPointer(Qt::WaitCursor);
   // From here the document is open: it is ended on every way out.
   bool documentOpen = true;
   Platform::ScopeGuard endDocument([&documentOpen] {
@@ -237,14 +246,6 @@ void PrintChartJob(int16_t mode) {
       // The job's own failure is the one reported.
     }
   });
-  Platform::ScopeGuard pointer([] {
-    SetChartPointer(Qt::CrossCursor);
-    try {
-      LetMessagesThrough();
-    } catch (...) {
-    }
-  });
-  SetChartPointer(Qt::WaitCursor);
 
   OravelDc* pictureDc = ChartViewServices::PictureDc();
   const std::string rasterPath = Chart::GetChartFile();

@@ -743,10 +743,17 @@ TEST_F(ChartPrintPdfTest, TiledDemoChartPrintsTheChosenRange) {
   range.toPage = 3;
   m_dialogs->Queue(range);
   int waypointPrints = 0;
-  ChartPrintServices::H().PrintChartWaypoints = [&] { ++waypointPrints; };
+  std::vector<Qt::CursorShape> pointers;
+  ChartPrintServices::H().PrintChartWaypoints = [&] {
+    ++waypointPrints;
+    pointers.push_back(m_window->PicMain()->cursor().shape());
+  };
   AcceptOptions(0x20);
   ChartPrintJob::MChartPrintClick(9);
   ASSERT_EQ(Prompter().Records().size(), 1u) << Prompter().Last().text;
+  // The chart picture shows the hourglass while the pages print, the cross after.
+  EXPECT_EQ(pointers, (std::vector<Qt::CursorShape>{Qt::WaitCursor, Qt::WaitCursor}));
+  EXPECT_EQ(m_window->PicMain()->cursor().shape(), Qt::CrossCursor);
   EXPECT_EQ(InfoField("Pages"), "2");
   EXPECT_EQ(waypointPrints, 2);
   const std::string text = Text();
