@@ -137,11 +137,17 @@ int RasterDown(const ChartPrintJob& job, int64_t printerPixels) {
 
 using Oravel::Print::TheChartPrintJob;
 
-extern "C" ORAVEL_API int32_t SetupPrinter(OravelWindow owner, char* /*text*/) {
+extern "C" ORAVEL_API int32_t SetupPrinter(OravelWindow owner, char* text) {
   auto& record = TheChartPrintJob().dialog;
   Oravel::Print::ResetDialogRecord(record, owner, Oravel::Print::kSetupDialogFlags, 1, 1, 0, 0);
   if (!Oravel::Print::ShowDialog(record, "")) return 0;
   record.hasDc = true;
+  // The chosen device's name, at most 32 characters ("" for the PDF file).
+  if (text) {
+    const std::string name = record.settings.printerName.substr(0, 32);
+    name.copy(text, name.size());
+    text[name.size()] = '\0';
+  }
   return 1;
 }
 

@@ -46,13 +46,13 @@ const BoxSpec kBoxes[] = {
     {"VesselTargets", "Vessel Tracking", Targets},
 };
 
-int32_t ReadOptions() {
+}  // namespace
+
+int32_t GetChartPrintOptions() {
   const double v = Vb::Val(Registry::ReadSetting(Registry::Setting::ChartPrintOptions));
   if (!std::isfinite(v) || v < INT32_MIN || v > INT32_MAX) return 0;
   return static_cast<int32_t>(std::nearbyint(v));
 }
-
-}  // namespace
 
 FrmChartPrintOption::FrmChartPrintOption(QWidget* parent) : DialogForm(parent) {
   setObjectName(QStringLiteral("FrmChartPrintOption"));
@@ -147,7 +147,7 @@ void FrmChartPrintOption::closeEvent(QCloseEvent* event) {
 }
 
 bool ShowChartPrintOptions() {
-  const int32_t options = ReadOptions();
+  const int32_t options = GetChartPrintOptions();
   bool arpa = false, ais = false, tracking = false, dde = false;
   MainWindowServices::FeatureSwitches(arpa, ais, tracking, dde);
 

@@ -64,6 +64,10 @@ class FrmChartPrintOption : public Common::DialogForm {
   QPushButton* m_decline;
 };
 
+// The options word as the dialog last left it in setting 12 (0 when the
+// setting holds no 32-bit number).
+int32_t GetChartPrintOptions();
+
 // Shows the options from setting 12; true when the user accepted (the new
 // options are then stored), false when declined (setting 12 stays).
 bool ShowChartPrintOptions();

@@ -83,9 +83,11 @@ ChartPixelPoint GetCursorChartPixel() {
                          Vb::CLng(scale * (static_cast<double>(v) + cy))};
 }
 
-CursorRecord GetCursorLatLong() {
+CursorRecord GetCursorLatLong() { return CursorAtChartPixel(GetCursorChartPixel()); }
+
+CursorRecord CursorAtChartPixel(const ChartPixelPoint& chartPixel) {
   CursorRecord cursor;
-  cursor.pixel = GetCursorChartPixel();
+  cursor.pixel = chartPixel;
   cursor.plan = Chart::FindPlanAtChartPt(cursor.pixel);
   const OravelChartPixelPoint pixel{cursor.pixel.x, cursor.pixel.y};
   OravelGeoPosition wgs84{}, datum{};

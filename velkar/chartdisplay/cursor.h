@@ -31,6 +31,8 @@ void FormatLatLong(std::string& latitude, std::string& longitude, const Position
 ChartPixelPoint GetCursorChartPixel();
 // The pointer's record: plan, both positions and pixel.
 CursorRecord GetCursorLatLong();
+// The record of the pointer over a full-resolution pixel.
+CursorRecord CursorAtChartPixel(const ChartPixelPoint& chartPixel);
 // A full-resolution pixel as a point of the chart picture.
 ChartPixelPoint ChartPixelToScreen(const ChartPixelPoint& point);
 

@@ -112,8 +112,10 @@ TEST_F(OravelPrintJobTest, SetupPrinterKeepsTheChoiceForLaterJobs) {
   a3.paperHeightMm = 420;
   a3.orientation = Platform::PrintSettings::Landscape;
   m_dialogs->Queue(a3);
-  char text[34] = "";
+  char text[34] = "stale name";
   EXPECT_EQ(SetupPrinter(nullptr, text), 1);
+  // The device chosen is the PDF file, which has no printer name.
+  EXPECT_STREQ(text, "");
   Platform::PrintSettings seen;
   Oravel::Print::SetPrintDeviceFactory([&](const Platform::PrintSettings& s) {
     seen = s;
