@@ -132,7 +132,7 @@ void PrintPageOverlays(int32_t options, const ChartPrintServices::PageArea& area
   scale.horizontal = ScaleFactor(area.dpiX, area.regionWidth, area.areaWidth);
   scale.vertical = ScaleFactor(area.dpiY, area.regionHeight, area.areaHeight);
 
-  int16_t& labelMode = Globals::S().LabelOverride;
+  int16_t& labelMode = Globals::S().ChartLabelMode;
   const int16_t userMode = labelMode;
   Platform::ScopeGuard restore([&labelMode, userMode] { labelMode = userMode; });
   labelMode = static_cast<int16_t>(options & ChartPrintOptions::LabelModeMask);

@@ -98,7 +98,7 @@ class ChartPrintJobTest : public FrmMainEnv {
     e.PrintChart = [this](OravelDc*, const std::string& raster, int16_t mode, int16_t skip,
                           const std::string& edition, const std::string& title,
                           const std::string& datum, const std::string& legend) {
-      calls.push_back({"PrintChart", {mode, skip, Globals::S().LabelOverride},
+      calls.push_back({"PrintChart", {mode, skip, Globals::S().ChartLabelMode},
                        {raster, edition, title, datum, legend}});
       const size_t n = printCharts++;
       return script.pageCounts[std::min(n, script.pageCounts.size() - 1)];
@@ -155,7 +155,7 @@ class ChartPrintJobTest : public FrmMainEnv {
     FileOverlayServices::H().IsTervikDisplayChecked = [this] { return tervikShown; };
   }
   void Overlay(const std::string& name, std::vector<int32_t> numbers) {
-    numbers.push_back(Globals::S().LabelOverride);
+    numbers.push_back(Globals::S().ChartLabelMode);
     overlays.push_back({name, numbers, {}});
   }
 
@@ -343,7 +343,7 @@ TEST_F(ChartPrintJobTest, OverlaysRunInTheirFixedOrderUnderTheirBits) {
 }
 
 TEST_F(ChartPrintJobTest, OverlayArgumentsScaleFactorsAndTheLabelMode) {
-  Globals::S().LabelOverride = 2;  // the user's Force Off
+  Globals::S().ChartLabelMode = 2;  // the user's Force Off
   script.pageCounts = {2};
   script.lastPage = 2;
   AcceptOptions(kEveryOverlay | 1);  // the print options say all labels
@@ -352,7 +352,7 @@ TEST_F(ChartPrintJobTest, OverlayArgumentsScaleFactorsAndTheLabelMode) {
   for (const auto& o : overlays) EXPECT_EQ(o.numbers.back(), 1) << o.name;
   // The user's mode is back before the next page and after the job.
   for (const auto& p : Named("PrintChart")) EXPECT_EQ(p.numbers[2], 2);
-  EXPECT_EQ(Globals::S().LabelOverride, 2);
+  EXPECT_EQ(Globals::S().ChartLabelMode, 2);
 
   auto find = [&](const std::string& name) {
     for (const auto& o : overlays)
@@ -370,7 +370,7 @@ TEST_F(ChartPrintJobTest, OverlayArgumentsScaleFactorsAndTheLabelMode) {
   AcceptOptions(0x40);  // routes without their icons, default labels
   ChartPrintJob::MChartPrintClick(8);
   EXPECT_EQ(find("Routes"), (std::vector<int32_t>{0, 0}));
-  EXPECT_EQ(Globals::S().LabelOverride, 2);
+  EXPECT_EQ(Globals::S().ChartLabelMode, 2);
 }
 
 TEST_F(ChartPrintJobTest, FailureMessagesOfBeginAndEnd) {
@@ -419,7 +419,7 @@ TEST_F(ChartPrintJobTest, PrintChartFailureEndsTheLoopAndTheDocument) {
 }
 
 TEST_F(ChartPrintJobTest, FailuresInsideTheJobAreReportedAndTheDocumentIsEnded) {
-  Globals::S().LabelOverride = 2;
+  Globals::S().ChartLabelMode = 2;
   // An overlay printer fails on the first page of three.
   script.pageCounts = {3};
   script.lastPage = 3;
@@ -432,7 +432,7 @@ TEST_F(ChartPrintJobTest, FailuresInsideTheJobAreReportedAndTheDocumentIsEnded) 
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_EQ(Messages()[0].rfind("Error in 'MChartPrintClick'", 0), 0u) << Messages()[0];
   EXPECT_NE(Messages()[0].find("File not found"), std::string::npos);
-  EXPECT_EQ(Globals::S().LabelOverride, 2);
+  EXPECT_EQ(Globals::S().ChartLabelMode, 2);
   EXPECT_FALSE(ChartPrintJob::IsPrintingChart());
 
   // A scale factor beyond 32 bits is an overflow, reported, and no overlay
@@ -450,7 +450,7 @@ TEST_F(ChartPrintJobTest, FailuresInsideTheJobAreReportedAndTheDocumentIsEnded) 
   EXPECT_TRUE(overlays.empty());
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_NE(Messages()[0].find("Overflow"), std::string::npos) << Messages()[0];
-  EXPECT_EQ(Globals::S().LabelOverride, 2);
+  EXPECT_EQ(Globals::S().ChartLabelMode, 2);
 }
 
 TEST_F(ChartPrintJobTest, NoSecondJobOrOtherPrintCommandWhileAJobIsOpen) {
@@ -682,7 +682,7 @@ TEST_F(ChartPrintPdfTest, CompleteDemoChartWithARouteAndAWaypoint) {
     dividerEnds.push_back({t1, t2, t3});
     return Oravel::PrintDividerOnChart(x, y, t1, t2, t3, colour);
   };
-  Globals::S().LabelOverride = 2;
+  Globals::S().ChartLabelMode = 2;
   Prompter().Clear();  // whatever placing the divider said
 
   Platform::PrintChoices overlayFile;
@@ -697,7 +697,7 @@ TEST_F(ChartPrintPdfTest, CompleteDemoChartWithARouteAndAWaypoint) {
   EXPECT_EQ(dividerEnds[0][0], "1");
   EXPECT_EQ(dividerEnds[1][0], "2");
   EXPECT_FALSE(dividerEnds[0][1].empty());  // the latitude of end 1
-  EXPECT_EQ(Globals::S().LabelOverride, 2);
+  EXPECT_EQ(Globals::S().ChartLabelMode, 2);
 
   EXPECT_EQ(InfoField("Pages"), "1");
   // The headless printer's A4 sheet.

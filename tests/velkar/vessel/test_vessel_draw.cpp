@@ -49,7 +49,7 @@ class VesselDrawTest : public NavLinesEnv {
     ChartObjects::Reset();
     ChartMouse::Reset();
     Selection::Reset();
-    Globals::S().LabelOverride = 0;
+    Globals::S().ChartLabelMode = 0;
     Vessel::InstallVesselDrawing();
     NavLines::Print().PrintChartBoat = [this](int32_t x, int32_t y, float heading, int16_t plan,
                                               float scale, int32_t colour, int32_t sx, int32_t sy) {
@@ -76,7 +76,7 @@ class VesselDrawTest : public NavLinesEnv {
     Comm::Reset();
     Vessel::Reset();
     Vessel::ResetDrawErrors();
-    Globals::S().LabelOverride = 0;
+    Globals::S().ChartLabelMode = 0;
     NavLinesEnv::TearDown();
   }
 
@@ -410,7 +410,7 @@ TEST_F(VesselDrawTest, PrintedNameFollowsTheLabelMode) {
                        Case{Vessel::kTrue, 1, true}}) {
     prints.clear();
     Vessel::S().vessel.NameDisplay = c.shown;
-    Globals::S().LabelOverride = c.labels;
+    Globals::S().ChartLabelMode = c.labels;
     int32_t sx = 10, sy = 11;
     Vessel::PrintChartVessel(sx, sy);
     const auto texts = PrintsNamed("Text");
