@@ -48,6 +48,10 @@ PrintCalls EngineCalls() {
                              const std::string& t3, int32_t colour) {
     return Oravel::PrintDividerOnChart(x, y, t1, t2, t3, colour);
   };
+  c.PrintChartTarget = [](int32_t x, int32_t y, float heading, int32_t colour, int32_t unitX,
+                          int32_t unitY) {
+    return Oravel::PrintChartTarget(x, y, heading, colour, unitX, unitY);
+  };
   return c;
 }
 }  // namespace

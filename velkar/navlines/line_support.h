@@ -40,6 +40,9 @@ struct PrintCalls {
   std::function<int32_t(int32_t x, int32_t y, const std::string& text1, const std::string& text2,
                         const std::string& text3, int32_t colour)>
       PrintDividerOnChart;
+  std::function<int32_t(int32_t x, int32_t y, float heading, int32_t colour, int32_t unitX,
+                        int32_t unitY)>
+      PrintChartTarget;
 };
 PrintCalls& Print();
 // Back to the engine's own calls.

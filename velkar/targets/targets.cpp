@@ -1,7 +1,9 @@
 #include "velkar/targets/targets.h"
 
+#include "velkar/targets/arpa_targets.h"
+
 namespace Targets {
 
-void Install() {}
+void Install() { InstallArpa(); }
 
 }  // namespace Targets
