@@ -403,3 +403,39 @@ TEST_F(ArpaTargetsTest, PrintedPredictorIsWorkedOutWhilePrinting) {
 }
 
 }  // namespace
+
+namespace {
+
+// What start-up installs: the redraw, the print job's overlay bit, the pick,
+// and the clearing of the active targets, which keeps what another owner
+// put there before.
+TEST_F(ArpaTargetsTest, InstalledHooksReachTheTargets) {
+  Send({{"02", RangeFor(200), "90", "8", "0", "0", "0", "N", "", "T"}});
+  Targets::ResetArpa();
+  int otherCleared = 0;
+  MainModules::H().ClearActiveTargets = [&] { ++otherCleared; };
+  PortsHooks::H().ClearActiveTargets = [&] { ++otherCleared; };
+  Targets::InstallArpa();
+  Targets::ArpaH().ProcessEvents = nullptr;
+  Targets::ArpaH().SetLabARPA = nullptr;
+  Redraw();
+  ASSERT_FALSE(T(1).Position.inside.empty());
+  prints.clear();
+  ChartPrintServices::PrintChartOverlays(0x40000, {6, 5});
+  EXPECT_EQ(PrintsNamed("Target").size(), 1u);
+  Selection::PickRecord p;
+  p.Button = 2;
+  p.Cursor = CursorAt(T(1).Position.pixels[0].x, T(1).Position.pixels[0].y);
+  ChartObjects::H().HitTestARPATargets(p);
+  EXPECT_EQ(p.ArpaHits, (std::vector<int16_t>{1}));
+  ChartObjects::H().SetActiveARPATarget(1);
+  EXPECT_EQ(ChartObjects::H().GetActiveARPATarget(), 1);
+  MainModules::H().ClearActiveTargets();
+  EXPECT_EQ(Targets::GetActiveARPATarget(), -1);
+  Targets::SetActiveARPATarget(1);
+  PortsHooks::H().ClearActiveTargets();
+  EXPECT_EQ(Targets::GetActiveARPATarget(), -1);
+  EXPECT_EQ(otherCleared, 2);
+}
+
+}  // namespace
