@@ -78,7 +78,7 @@ void PrintTarget(long lineNumber) {
   std::printf(
       "{\"class\":\"TARGET\",\"sentence\":\"TTM\",\"line\":%ld,\"target\":%d,\"name\":\"%s\",\"range\":%.4f,"
       "\"bearing\":%.2f,\"speed\":%.3f,\"course\":%.2f,\"cpa\":%.4f,\"tcpa\":%.2f,\"lost\":%s}\n",
-      lineNumber, s.lastEntry + 1, Escaped(t.Name).c_str(), t.Range, t.Bearing, t.Speed, t.Course, t.CPA, t.TCPA,
+      lineNumber, s.lastEntry + 1, Escaped(t.Name).c_str(), t.Range, t.Bearing, t.Speed, t.Course, t.Cpa, t.Tcpa,
       t.Lost ? "true" : "false");
 }
 

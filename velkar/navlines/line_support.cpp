@@ -47,6 +47,10 @@ PrintCalls EngineCalls() {
                         int32_t colour, int32_t halfWidth, int32_t halfHeight) {
     return Oravel::PrintChartBoat(x, y, heading, plan, scale, colour, halfWidth, halfHeight);
   };
+  c.PrintChartTarget = [](int32_t x, int32_t y, float heading, int32_t colour, int32_t unitX,
+                          int32_t unitY) {
+    return Oravel::PrintChartTarget(x, y, heading, colour, unitX, unitY);
+  };
   return c;
 }
 }  // namespace

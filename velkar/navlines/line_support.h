@@ -43,6 +43,9 @@ struct PrintCalls {
   std::function<int32_t(int32_t x, int32_t y, float heading, int16_t plan, float scale,
                         int32_t colour, int32_t halfWidth, int32_t halfHeight)>
       PrintChartBoat;
+  std::function<int32_t(int32_t x, int32_t y, float heading, int32_t colour, int32_t unitX,
+                        int32_t unitY)>
+      PrintChartTarget;
 };
 PrintCalls& Print();
 // Back to the engine's own calls.

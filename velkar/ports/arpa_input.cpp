@@ -108,14 +108,14 @@ void ParseTTM(std::string_view sentence) {
     } else if (name.empty()) {
       t.Name = number;
     }
-    t.Units = p[10].empty() ? ' ' : p[10][0];
-    TakeScaled(t.Range, p[2], t.Units);
-    TakeScaled(t.Speed, p[5], t.Units);
-    TakeScaled(t.CPA, p[8], t.Units);
+    t.UnitsLetter = p[10].empty() ? '\0' : p[10][0];
+    TakeScaled(t.Range, p[2], t.UnitsLetter);
+    TakeScaled(t.Speed, p[5], t.UnitsLetter);
+    TakeScaled(t.Cpa, p[8], t.UnitsLetter);
     TakeAngle(t.Bearing, p[3], relativeBearing, ownHeading);
     TakeAngle(t.Course, p[6], relativeCourse, ownHeading);
     t.Heading = t.Course;
-    if (auto v = Num(p[9])) t.TCPA = static_cast<float>(*v);
+    if (auto v = Num(p[9])) t.Tcpa = static_cast<float>(*v);
     t.Lost = 0;
     ++s.updates;
     s.lastEntry = index;

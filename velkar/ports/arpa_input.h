@@ -1,7 +1,9 @@
 // The ARPA target table and the TTM sentences that keep it current, with the
 // time-out that marks every target lost when the radar falls silent. The
-// traffic-target module draws, lists and counts the table; it lives here,
-// below it, because the port input writes it.
+// traffic-target module places, draws, lists and counts the table; it lives
+// here, below it, because the port input writes it. The chart display's
+// records (PositionRecord) are plain structs of a header: nothing of the
+// chart display is linked.
 #pragma once
 
 #include <array>
@@ -9,20 +11,33 @@
 #include <string>
 #include <string_view>
 
+#include "velkar/chartdisplay/chart_records.h"
+
 namespace ArpaInput {
 
+// The own vessel's predictor as a target carries it: on or off (-1/0), its
+// length in minutes and where it ends.
+struct TargetPredictor {
+  int16_t Enabled = 0;
+  float Minutes = 0;
+  PositionRecord EndPosition;
+};
+
 struct ArpaTargetRecord {
-  std::string Name;    // empty: a free entry
-  float Range = 0;     // nautical miles
-  float Bearing = 0;   // degrees true
-  float Heading = 0;   // degrees (the target's course; -1 none)
-  float Speed = 0;     // knots
-  float Course = 0;    // degrees true
-  int16_t Status = 0;  // 1 query
-  int16_t Lost = 0;    // -1 true
-  char Units = ' ';    // K, N or S of the last TTM
-  float CPA = 0;       // nautical miles
-  float TCPA = 0;      // minutes
+  std::string Name;          // empty: a free entry
+  PositionRecord Position;   // placed off the own vessel before each drawing
+  float Range = 0;           // nautical miles
+  float Bearing = 0;         // degrees true
+  float Heading = 0;         // degrees (the target's course; -1 none)
+  float Speed = 0;           // knots
+  float Course = 0;          // degrees true
+  int16_t Status = 0;        // 1 query
+  int16_t Lost = 0;          // -1 true
+  char UnitsLetter = '\0';   // K, N or S of the last TTM
+  TargetPredictor Predictor; // copied from the own vessel's when placed
+  int32_t Colour = 0;        // symbol fill, 0x00BBGGRR, set when placed
+  float Cpa = 0;             // nautical miles, as the radar sent it
+  float Tcpa = 0;            // minutes, as the radar sent it
 };
 
 // Entries 0 to 100; a TTM target number n lives in entry n - 1 (1 to 100).

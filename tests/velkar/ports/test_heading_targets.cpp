@@ -104,12 +104,12 @@ TEST_F(ArpaTest, UnitsLettersConvertToNauticalMiles) {
     const auto& t = S().targets[2];
     EXPECT_FLOAT_EQ(t.Range, static_cast<float>(10 * c.factor)) << c.units;
     EXPECT_FLOAT_EQ(t.Speed, static_cast<float>(20 * c.factor)) << c.units;
-    EXPECT_FLOAT_EQ(t.CPA, static_cast<float>(1 * c.factor)) << c.units;
+    EXPECT_FLOAT_EQ(t.Cpa, static_cast<float>(1 * c.factor)) << c.units;
     EXPECT_FLOAT_EQ(t.Bearing, 45.0f);
     EXPECT_FLOAT_EQ(t.Course, 90.0f);
     EXPECT_FLOAT_EQ(t.Heading, 90.0f);
-    EXPECT_FLOAT_EQ(t.TCPA, 5.0f);
-    EXPECT_EQ(t.Units, c.units);
+    EXPECT_FLOAT_EQ(t.Tcpa, 5.0f);
+    EXPECT_EQ(t.UnitsLetter, c.units);
   }
   EXPECT_NEAR(1000.0 / 1852.0 * 10, 5.399568, 1e-6);
   // An unknown letter keeps distances and speed; empty fields keep their values.
@@ -119,7 +119,7 @@ TEST_F(ArpaTest, UnitsLettersConvertToNauticalMiles) {
   EXPECT_FLOAT_EQ(S().targets[2].Range, static_cast<float>(10 * 1609.344 / 1852.0));
   EXPECT_FLOAT_EQ(S().targets[2].Bearing, 50.0f);
   EXPECT_FLOAT_EQ(S().targets[2].Course, 100.0f);
-  EXPECT_FLOAT_EQ(S().targets[2].TCPA, 5.0f);
+  EXPECT_FLOAT_EQ(S().targets[2].Tcpa, 5.0f);
 }
 
 TEST_F(ArpaTest, NamesRenamesAndRemoval) {
