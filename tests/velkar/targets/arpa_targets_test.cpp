@@ -340,7 +340,7 @@ TEST_F(ArpaTargetsTest, PrintedNamesFollowTheLabelsChoice) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.labels) + " x " + std::to_string(c.mode));
     Comm::S().settings.ARPALabels = c.labels;
-    Globals::S().LabelOverride = c.mode;
+    Globals::S().ChartLabelMode = c.mode;
     prints.clear();
     Targets::PrintChartAllARPAObjects(6, 5);
     const auto symbols = PrintsNamed("Target");
