@@ -389,3 +389,64 @@ TEST_F(StatePlaneTest, EveryZoneAgreesWithProj) {
     }
   }
 }
+
+// Convergence and point scale of both table methods against `proj -V`.
+TEST_F(StatePlaneTest, ConvergenceAndScaleAgreeWithProj) {
+  struct Case {
+    int index;
+    double lon, lat;
+  } cases[] = {{15, -93.5, 35.2}, {15, -90.5, 36.3}, {0, -85.0, 31.2}, {0, -86.6, 34.8}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(m_projection.SetProjection(c.index, PROJ_STATE_PLANE, 0), 1);
+    const Zone& zone = kZones[c.index];
+    QStringList args = {"-V"};
+    args += QString(zone.definition).split(' ');
+    const std::string out = Run("proj", args, std::to_string(c.lon) + " " + std::to_string(c.lat) + "\n");
+    const size_t convergenceAt = out.find("Convergence"), scaleAt = out.find("Parallel scale (k) :");
+    ASSERT_NE(convergenceAt, std::string::npos) << out;
+    ASSERT_NE(scaleAt, std::string::npos) << out;
+    const double convergence = std::stod(out.substr(out.find('[', convergenceAt) + 1));
+    const double scale = std::stod(out.substr(scaleAt + 20));
+    double E = 0, N = 0, ourConvergence = 0, ourScale = 0;
+    ASSERT_TRUE(
+        m_projection.GeographicalsToGridSimple(c.lat * kToRad, c.lon * kToRad, &E, &N, &ourConvergence, &ourScale));
+    EXPECT_NEAR(ourConvergence / kToRad, convergence, 1e-5) << c.index << " " << c.lon << " " << c.lat;
+    EXPECT_NEAR(ourScale, scale, 1e-7) << c.index << " " << c.lon << " " << c.lat;
+    double phi = 0, lambda = 0, backConvergence = 0, backScale = 0;
+    ASSERT_TRUE(m_projection.GridToGeographicals(E, N, phi, lambda, &backConvergence, &backScale));
+    EXPECT_NEAR(backConvergence / kToRad, convergence, 1e-5) << c.index;
+    EXPECT_NEAR(backScale, scale, 1e-7) << c.index;
+  }
+}
+
+// The rows whose published constants the catalogue quotes carry them as
+// printed, and show their central parallel and meridian, false origin and
+// scale in the projection's fields.
+TEST_F(StatePlaneTest, QuotedRowsCarryThePublishedConstants) {
+  struct Case {
+    int index, method;
+    std::vector<double> values;
+  } cases[] = {
+      {0, 2, {500000, 309000, 1822, 21.00903, 0.99996, 0.3817065}},
+      {11, 1, {3000000, 633600, 15893950.36, 16564628.77, 0.9998480641, 0.796922394, 3161, 47.87068, 3.79919, 5.9155, 44}},
+      {15, 1, {2000000, 331200, 29277593.61, 29732882.87, 0.999935937, 0.5818991407, 2126, 46.35656, 3.81452, 3.26432, 0}},
+      {23, 1, {4186692.58, 426000, 30891382.1, 35055396.31, 0.999988535, 0.5612432071, 2040, 22.88096, 3.81572, 3.0952, 0}},
+      {54, 1, {2000000, 328800, 41091749.54, 41576762.39, 0.9998947956, 0.4540068519, 1612, 59.30342, 3.82138, 2.27436, 25}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(m_projection.SetProjection(c.index, PROJ_STATE_PLANE, 0), 1);
+    EXPECT_EQ(m_projection.GetMethod(), c.method);
+    for (size_t n = 0; n < c.values.size(); ++n) {
+      const double value = c.method == 1 ? m_projection.GetLambertTableValue(static_cast<int>(n) + 1)
+                                         : m_projection.GetTMTableValue(static_cast<int>(n) + 1);
+      EXPECT_EQ(value, c.values[n]) << c.index << " value " << n + 1;
+    }
+    EXPECT_EQ(m_projection.GetScaleFactor(), c.values[4]) << c.index;
+    if (c.method == 1) {
+      EXPECT_NEAR(std::sin(m_projection.GetOriginLatitude()), c.values[5], 1e-15) << c.index;
+      EXPECT_NEAR(m_projection.GetOriginLongitude() / kDegToRad, -c.values[1] / 3600, 1e-12) << c.index;
+      EXPECT_EQ(m_projection.GetFalseEasting(), c.values[0]) << c.index;
+      EXPECT_EQ(m_projection.GetFalseNorthing(), c.values[3] - c.values[2]) << c.index;
+    }
+  }
+}
