@@ -397,6 +397,12 @@ void CProjection::ComputeConstants() {
         case PROJ_LAMBERT:
           ComputeLambertConstants();
           break;
+        case PROJ_RSO:
+          ComputeRsoConstants();
+          break;
+        case PROJ_STATE_PLANE:
+          if (m_method == 3) ComputeRsoConstants();
+          break;
         case PROJ_DANISH:
           m_mo = 0;
           break;

@@ -42,6 +42,28 @@ double WrapSeconds(double seconds) {
   return seconds;
 }
 
+// The Transverse Mercator tables' constants derived from T1..T6.
+struct TmTable {
+  explicit TmTable(const double* T)
+      : k0(T[4]),
+        H1(3.28083333 * k0),
+        Hm(kFeetPerArcSecond * k0),
+        tsec(60 * T[2] + T[3]),
+        K2(k0 != 0 ? 1 / (8.81749162e14 * k0 * k0) : 0) {}
+  // Point scale at the grid easting x (feet from the central meridian).
+  double Scale(double x, double cosPhi) const {
+    const double xs = x * (1 + 0.0068147849 * cosPhi * cosPhi);
+    return (K2 * xs * xs + 1) * k0;
+  }
+  double k0, H1, Hm, tsec, K2;
+};
+
+// Grid convergence at `seconds` of longitude from the central meridian.
+double TmConvergence(double seconds, double phiM) {
+  const double sm = std::sin(phiM), cm = std::cos(phiM);
+  return seconds * (sm + sm * cm * cm * seconds * seconds * 1.9587e-12) * kTmArcSecond;
+}
+
 }  // namespace
 
 // The mapping radius of the Lambert tables, in feet, at the meridional
@@ -98,11 +120,9 @@ bool CProjection::StatePlaneLambertInverse(double E, double N, double& phi, doub
 bool CProjection::StatePlaneTMForward(double phi, double lambda, double& E, double& N, double& convergence,
                                       double& scale) const {
   const double* T = m_table;
-  const double k0 = T[4];
-  if (k0 <= 0) return false;
-  const double H1 = 3.28083333 * k0, H3 = T[5] * std::pow(1e-5 * H1, 3), Hm = kFeetPerArcSecond * k0;
-  const double tsec = 60 * T[2] + T[3];
-  const double K2 = 1 / (8.81749162e14 * k0 * k0);
+  const TmTable t(T);
+  if (t.k0 <= 0) return false;
+  const double H3 = T[5] * std::pow(1e-5 * t.H1, 3);
   const double sn = std::sin(phi), c = std::cos(phi);
   if (c <= 0) return false;
   const double w2 = 1 - kE2 * sn * sn;
@@ -110,34 +130,30 @@ bool CProjection::StatePlaneTMForward(double phi, double lambda, double& E, doub
   const double delta = WrapSeconds(lambda * kSecondsPerRadian + T[1]);
   double H = c * kMetresPerArcSecond / std::sqrt(w2) * (delta - kC2 * delta * delta * delta);
   H *= kC3 * H * H + 1;
-  const double x = H * (H1 + H3 * H * H);
+  const double x = H * (t.H1 + H3 * H * H);
   E = (x + T[0]) * kMetresPerFoot;
-  const double xs = x * (1 + 0.0068147849 * c * c);
-  scale = (K2 * xs * xs + 1) * k0;
+  scale = t.Scale(x, c);
   const double a = kC1 * H * H;
   const double phiA = phi + w2 * w2 * a * std::tan(phi);
   const double sa = std::sin(phiA), w2a = 1 - kE2 * sa * sa;
   const double phiB = phi + w2a * w2a * a * std::tan(phiA);
-  N = (RectifiedSeconds(phiB, kSecondsPerRadian) - tsec) * Hm * kMetresPerFoot;
-  const double phiM = (phi + phiB) / 2, sm = std::sin(phiM), cm = std::cos(phiM);
-  convergence = delta * (sm + sm * cm * cm * delta * delta * 1.9587e-12) * kTmArcSecond;
+  N = (RectifiedSeconds(phiB, kSecondsPerRadian) - t.tsec) * t.Hm * kMetresPerFoot;
+  convergence = TmConvergence(delta, (phi + phiB) / 2);
   return true;
 }
 
 bool CProjection::StatePlaneTMInverse(double E, double N, double& phi, double& lambda, double& convergence,
                                       double& scale) const {
   const double* T = m_table;
-  const double k0 = T[4];
-  if (k0 <= 0) return false;
-  const double H1 = 3.28083333 * k0, Hm = kFeetPerArcSecond * k0, T6e = 1e-15 * T[5];
-  const double tsec = 60 * T[2] + T[3];
-  const double K2 = 1 / (8.81749162e14 * k0 * k0);
-  const double phi1 = (kFeetPerMetre * N / Hm + tsec) * kTmArcSecond;
+  const TmTable t(T);
+  if (t.k0 <= 0) return false;
+  const double T6e = 1e-15 * T[5];
+  const double phi1 = (kFeetPerMetre * N / t.Hm + t.tsec) * kTmArcSecond;
   const double phi2 = FromRectified(phi1, kTmArcSecond);
   const double s2 = std::sin(phi2), w2 = 1 - kE2 * s2 * s2;
   const double x = kFeetPerMetre * E - T[0];
   const double p1 = x - T6e * x * x * x;
-  const double p = (x - T6e * p1 * p1 * p1) / H1;
+  const double p = (x - T6e * p1 * p1 * p1) / t.H1;
   phi = phi2 - p * p * w2 * w2 * std::tan(phi2) * kC1;
   const double q1 = p - kC3 * p * p * p;
   const double q = p - kC3 * q1 * q1 * q1;
@@ -147,9 +163,7 @@ bool CProjection::StatePlaneTMInverse(double E, double N, double& phi, double& l
   const double Lj = J + kC2 * J * J * J;
   J += kC2 * Lj * Lj * Lj;
   lambda = (J - T[1]) * kTmArcSecond;
-  const double phiM = (phi2 + phi) / 2, sm = std::sin(phiM), cm = std::cos(phiM);
-  convergence = J * (sm + sm * cm * cm * J * J * 1.9587e-12) * kTmArcSecond;
-  const double xs = (1 + 0.0068147849 * c * c) * x;
-  scale = (K2 * xs * xs + 1) * k0;
+  convergence = TmConvergence(J, (phi2 + phi) / 2);
+  scale = t.Scale(x, c);
   return true;
 }
