@@ -66,8 +66,10 @@ double TmConvergence(double seconds, double phiM) {
 
 }  // namespace
 
-// The mapping radius of the Lambert tables, in feet, at the meridional
-// distance s (feet, south positive) from the central parallel.
+// The Lambert tables' radius is R = L3 + s L5 f(s), s the meridional
+// distance in feet from the central parallel (south positive); this is f.
+// Its fifth power term is +L11 s^5, the sign of the true expansion (the
+// tables print L11 positive).
 double CProjection::StatePlaneLambertRadiusFactor(double s) const {
   const double* L = m_table;
   return 1 + s * s * (L[8] - s * (L[9] - s * L[10] * 1e-8) * 1e-8) * 1e-16;
