@@ -359,6 +359,19 @@ void CProjection::SaveSettings(const char* suffix) {
 // ---- constants -----------------------------------------------------------------
 
 void CProjection::ComputeConstants() {
+  if (m_type == PROJ_STATE_PLANE && (m_method == 1 || m_method == 2)) {
+    // The table rows show their own origin: for the Lambert tables the
+    // central parallel and meridian and the grid values in feet.
+    if (m_method == 1) {
+      m_originLatitude = std::asin(std::clamp(m_table[5], -1.0, 1.0));
+      m_originLongitude = -m_table[1] / 3600 * kDegToRad;
+      m_falseEasting = m_table[0];
+      m_falseNorthing = m_table[3] - m_table[2];
+      m_scaleFactor = m_table[4];
+    } else {
+      m_scaleFactor = m_table[4];
+    }
+  }
   if (m_spheroid) {
     const CSpheroid& sp = *m_spheroid;
     m_sin0 = std::sin(m_originLatitude);
@@ -383,6 +396,12 @@ void CProjection::ComputeConstants() {
         }
         case PROJ_LAMBERT:
           ComputeLambertConstants();
+          break;
+        case PROJ_RSO:
+          ComputeRsoConstants();
+          break;
+        case PROJ_STATE_PLANE:
+          if (m_method == 3) ComputeRsoConstants();
           break;
         case PROJ_DANISH:
           m_mo = 0;

@@ -125,6 +125,17 @@ class CProjection {
   bool PolyconicForward(double phi, double lambda, double& E, double& N, double& scale) const;
   bool PolyconicInverse(double E, double N, double& phi, double& lambda, double& scale) const;
   double LambertSeriesScale(double s) const;
+  void ComputeRsoConstants();
+  bool RsoForward(double phi, double lambda, double& E, double& N, double& convergence, double& scale) const;
+  bool RsoInverse(double E, double N, double& phi, double& lambda, double& convergence, double& scale) const;
+  // The 1927 state plane table methods (US survey feet inside).
+  double StatePlaneLambertRadiusFactor(double s) const;
+  bool StatePlaneLambertForward(double phi, double lambda, double& E, double& N, double& convergence,
+                                double& scale) const;
+  bool StatePlaneLambertInverse(double E, double N, double& phi, double& lambda, double& convergence,
+                                double& scale) const;
+  bool StatePlaneTMForward(double phi, double lambda, double& E, double& N, double& convergence, double& scale) const;
+  bool StatePlaneTMInverse(double E, double N, double& phi, double& lambda, double& convergence, double& scale) const;
   // Newton steps on the forward conversion from a series inverse's answer,
   // so that the inverse undoes the forward to well under a millimetre.
   bool RefineInverse(double E, double N, double& phi, double& lambda) const;

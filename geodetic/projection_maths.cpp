@@ -106,9 +106,20 @@ bool CProjection::GeographicalsToGrid(double phi, double lambda, double sinPhi, 
         }
         break;
       }
+      case PROJ_RSO:
+        ok = RsoForward(phi, lambda, e, n, gamma, k);
+        break;
+      case PROJ_STATE_PLANE:
+        if (m_method == 1)
+          ok = StatePlaneLambertForward(phi, lambda, e, n, gamma, k);
+        else if (m_method == 2)
+          ok = StatePlaneTMForward(phi, lambda, e, n, gamma, k);
+        else if (m_method == 3)
+          ok = RsoForward(phi, lambda, e, n, gamma, k);
+        break;
       default:
-        // Stereographic, RSO, the state plane table methods and the
-        // Norwegian and Danish grids are not carried by this library yet.
+        // Stereographic and the Norwegian and Danish grids are not carried
+        // by this library yet.
         return false;
     }
   }
@@ -180,6 +191,17 @@ bool CProjection::GridToGeographicals(double E, double N, double& phi, double& l
         k = 0;
         break;
       }
+      case PROJ_RSO:
+        ok = RsoInverse(E, N, lat, lon, gamma, k);
+        break;
+      case PROJ_STATE_PLANE:
+        if (m_method == 1)
+          ok = StatePlaneLambertInverse(E, N, lat, lon, gamma, k);
+        else if (m_method == 2)
+          ok = StatePlaneTMInverse(E, N, lat, lon, gamma, k);
+        else if (m_method == 3)
+          ok = RsoInverse(E, N, lat, lon, gamma, k);
+        break;
       case PROJ_POLYCONIC:
         ok = PolyconicInverse(E, N, lat, lon, k);
         if (ok) {

@@ -9,4 +9,6 @@ enum Lambert { L_N = 0, L_AF, L_RHO0, L_RHO0_FN, L_RHOC, L_TANC, L_NC };
 enum Series { S_A1 = 0, S_A2, S_A3, S_A4, S_N, S_R0K, S_S2, S_S3, S_S4 };
 // Mercator, in the derived constants.
 enum Mercator { M_K = 0, M_Q0 };
+// Rectified skewed orthomorphic, in the derived constants.
+enum Rso { R_B = 0, R_A1, R_LNE, R_LAMBDAN, R_BA };
 }  // namespace ProjectionSlots

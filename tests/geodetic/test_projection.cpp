@@ -461,3 +461,31 @@ TEST_F(ProjectionTest, CoordsKeepTheirThreeForms) {
 }
 
 }  // namespace
+
+// The RSO rows show their origin's grid co-ordinates as the false origin,
+// converge by little at the origin, and convert back to the point.
+TEST_F(ProjectionTest, RsoRowsShowTheirOriginAndConvertBack) {
+  struct Case {
+    int index;
+    double fe, fn, convergence;  // metres, radians
+  } cases[] = {{0, 590476.875, 442857.657, 0.00324}, {1, 472855.336, 442421.285, -0.00182}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(m_made->SetProjection(c.index, PROJ_RSO, 0), 1);
+    EXPECT_NEAR(m_made->GetFalseEasting(), c.fe, 0.001) << c.index;
+    EXPECT_NEAR(m_made->GetFalseNorthing(), c.fn, 0.001) << c.index;
+    double E = 0, N = 0, convergence = 0, scale = 0;
+    ASSERT_TRUE(m_made->GeographicalsToGridSimple(m_made->GetOriginLatitude(), m_made->GetOriginLongitude(), &E, &N,
+                                                  &convergence, &scale));
+    EXPECT_NEAR(convergence, c.convergence, 0.00001) << c.index;
+    EXPECT_NEAR(scale, 0.99984, 1e-9) << c.index;
+    // A point 150 km away and back, and the convergence both ways.
+    const double phi = m_made->GetOriginLatitude() + 1.1 * kToRad, lambda = m_made->GetOriginLongitude() - 0.9 * kToRad;
+    ASSERT_TRUE(m_made->GeographicalsToGridSimple(phi, lambda, &E, &N, &convergence, &scale));
+    double backPhi = 0, backLambda = 0, backConvergence = 0, backScale = 0;
+    ASSERT_TRUE(m_made->GridToGeographicals(E, N, backPhi, backLambda, &backConvergence, &backScale));
+    EXPECT_NEAR(backPhi, phi, 1e-10) << c.index;
+    EXPECT_NEAR(backLambda, lambda, 1e-10) << c.index;
+    EXPECT_NEAR(backConvergence, convergence, 1e-9) << c.index;
+    EXPECT_NEAR(backScale, scale, 1e-9) << c.index;
+  }
+}
