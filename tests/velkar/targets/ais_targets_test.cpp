@@ -18,6 +18,7 @@
 #include "velkar/chartdisplay/display_services.h"
 #include "velkar/foundation/registry.h"
 #include "velkar/foundation/ui/frm_list.h"
+#include "list_choice.h"
 #include "velkar/foundation/ui/picture_box.h"
 #include "velkar/mainwindow/console.h"
 #include "velkar/mainwindow/pick.h"
@@ -243,29 +244,14 @@ TEST_F(AisTargetsTest, CentringListsTargetsByIndexAndCentresOnTheChosenOne) {
   first.Name = "  ";
   first.Mmsi = " 211000001 ";
   Hold({{0, first}, {2, star}});
-  std::vector<std::string> listed;
-  std::string caption;
+  ListSeen seen;
   auto choose = [&](int row) {
-    Prompter().QueueForm([&, row](QDialog* d) {
-      auto* form = static_cast<Common::FrmList*>(d);
-      caption = form->windowTitle().toStdString();
-      listed.clear();
-      for (int i = 0; i < form->SelectionList()->count(); ++i)
-        listed.push_back(form->SelectionList()->item(i)->text().toStdString());
-      EXPECT_EQ(form->SelectionList()->currentRow(), 0);
-      if (row < 0) {
-        form->ComCancel()->click();
-        return 0;
-      }
-      form->SelectionList()->setCurrentRow(row);
-      form->ComSelect()->click();
-      return 1;
-    });
+    Prompter().QueueForm([&seen, row](QDialog* d) { return AnswerList(d, row, seen); });
   };
   choose(1);
   Targets::CentreOnAisTarget();
-  EXPECT_EQ(caption, "Select AIS Target To Centre On");
-  EXPECT_EQ(listed, (std::vector<std::string>{"0000 - 211000001", "0002 - NORDIC STAR"}));
+  EXPECT_EQ(seen.caption, "Select AIS Target To Centre On");
+  EXPECT_EQ(seen.entries, (std::vector<std::string>{"0000 - 211000001", "0002 - NORDIC STAR"}));
   ASSERT_EQ(centred.size(), 1u);
   const ChartPixelPoint pixel = Targets::PlaceAisTarget(star).pixels[0];
   EXPECT_EQ(centred[0].x, pixel.x);

@@ -16,6 +16,7 @@
 #include "peer_tools.h"
 #include "platform/printer.h"
 #include "velkar/foundation/ui/frm_list.h"
+#include "list_choice.h"
 #include "velkar/foundation/units.h"
 #include "velkar/mainwindow/pick.h"
 #include "velkar/navcalc/rlgc.h"
@@ -42,27 +43,18 @@ class ArpaTargetsTest : public ArpaEnv {
   }
   // The entries of the centring list, choosing `row` (-1 cancels).
   std::vector<std::string> CentreList(int row) {
-    std::vector<std::string> entries;
-    Prompter().QueueForm([&entries, row](QDialog* d) {
-      auto* form = static_cast<Common::FrmList*>(d);
-      EXPECT_EQ(form->windowTitle(), "Select ARPA Target To Centre On");
-      EXPECT_EQ(form->SelectionList()->currentRow(), 0);
-      for (int i = 0; i < form->SelectionList()->count(); ++i)
-        entries.push_back(form->SelectionList()->item(i)->text().toStdString());
-      if (row < 0) {
-        form->ComCancel()->click();
-        return 0;
-      }
-      form->SelectionList()->setCurrentRow(row);
-      form->ComSelect()->click();
-      return 1;
+    ListSeen seen;
+    Prompter().QueueForm([&seen, row](QDialog* d) {
+      const int answer = AnswerList(d, row, seen);
+      EXPECT_EQ(seen.caption, "Select ARPA Target To Centre On");
+      return answer;
     });
     Targets::CentreOnARPATarget();
     if (Prompter().Pending()) {
       Prompter().Clear();
       ADD_FAILURE() << "no list shown";
     }
-    return entries;
+    return seen.entries;
   }
   double perNM = 0;
 };
