@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include <cmath>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -26,6 +27,7 @@
 #include "velkar/mainwindow/module_hooks.h"
 #include "velkar/navcalc/rlgc.h"
 #include "velkar/navcalc/tides.h"
+#include "outside/communications/binding/communications_binding.h"
 #include "velkar/ports/comm.h"
 #include "velkar/ports/nmea_input.h"
 #include "velkar/ports/sat_info.h"
@@ -127,6 +129,38 @@ void TakeFix(OwnVesselRecord& v, const GpsFix::GpsFixRecord& fix) {
   v.CourseOverGround = fix.COG;
   v.SpeedOverGround = fix.SOG;
 }
+
+// While an update runs, a message that only informs (an OK box) waits until
+// after the tick and the update goes on as if it had been read; every other
+// prompt goes to the program's prompter as usual.
+class AfterTickPrompter : public Platform::Prompter {
+ public:
+  explicit AfterTickPrompter(Platform::Prompter& inner) : m_inner(inner) {}
+  int MsgBox(const std::string& text, int flags, const std::string& title) override {
+    if (Platform::Mb::ButtonsOf(flags) != Platform::Mb::OKOnly) return m_inner.MsgBox(text, flags, title);
+    Enqueue([text, flags, title] { Platform::GetPrompter().MsgBox(text, flags, title); });
+    return Platform::Mb::OK;
+  }
+  std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) override {
+    return m_inner.InputBox(prompt, title, defaultText);
+  }
+  int ListPick(const std::string& prompt, const std::string& title, const std::vector<std::string>& items) override {
+    return m_inner.ListPick(prompt, title, items);
+  }
+  std::string OpenFile(const std::string& title, const std::string& folder, const std::string& filter) override {
+    return m_inner.OpenFile(title, folder, filter);
+  }
+  std::string SaveFile(const std::string& title, const std::string& folder, const std::string& filter) override {
+    return m_inner.SaveFile(title, folder, filter);
+  }
+  std::string ChooseFolder(const std::string& title, const std::string& start) override {
+    return m_inner.ChooseFolder(title, start);
+  }
+  int ShowModal(QDialog* dialog, const std::string& name) override { return m_inner.ShowModal(dialog, name); }
+
+ private:
+  Platform::Prompter& m_inner;
+};
 
 // The keep-trying question, after the tick.
 void AskKeepTrying(int16_t status) {
@@ -481,6 +515,9 @@ void ChooseFirstChart() {
 }
 
 int16_t UpdateVesselPos() {
+  const std::shared_ptr<Platform::Prompter> program = Platform::CurrentPrompter();
+  Platform::SetPrompter(std::make_shared<AfterTickPrompter>(Platform::GetPrompter()));
+  const Platform::ScopeGuard restore([program] { Platform::SetPrompter(program); });
   Vessel::State& vs = Vessel::S();
   OwnVesselRecord& v = vs.vessel;
   const float now = Platform::GetClock().Timer();
@@ -536,7 +573,10 @@ void Install() {
   Reset();
   auto& m = MainModules::H();
   m.UpdateVesselPos = [] { return UpdateVesselPos(); };
-  // The GPS port: its poll each tick, GPS mode on and off.
+  // The instrument ports, which cannot reach the main loop's table from
+  // below it: the ports there are, their settings, the GPS port's poll each
+  // tick and GPS mode on and off.
+  m.TotalComPorts = [] { return static_cast<int>(Communications::TotalComPorts()); };
   m.PollGPSInput = [] { return NmeaInput::PollGPSInput(); };
   m.LoadCommSettings = [] { Comm::LoadCommSettings(); };
   m.StartGPSMode = [] { Comm::StartGPSMode(); };

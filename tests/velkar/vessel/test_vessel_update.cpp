@@ -419,3 +419,32 @@ TEST_F(VesselUpdateTest, FirstPositionChartChoice) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(VesselUpdateTest, AMessageInsideTheUpdateWaitsUntilAfterTheTick) {
+  int answer = 0;
+  VesselUpdate::H().RefreshVesselVariation = [&] {
+    answer = Platform::GetPrompter().MsgBox("Error reading coefficients file.", Platform::Mb::OKOnly,
+                                            "Magnetic Variation");
+  };
+  VesselUpdate::UpdateVesselPos();
+  EXPECT_EQ(answer, Result::OK);
+  EXPECT_TRUE(Prompter().Records().empty());
+  Prompter().QueueMsgBox(Result::OK);
+  VesselUpdate::RunAfterTick();
+  ASSERT_EQ(Prompter().Records().size(), 1u);
+  EXPECT_EQ(Prompter().Last().title, "Magnetic Variation");
+  // A question is asked where it stands: its answer matters to the caller.
+  VesselUpdate::H().RefreshVesselVariation = [&] {
+    answer = Platform::GetPrompter().MsgBox("Sure?", Platform::Mb::YesNo, "Quorvel");
+  };
+  Prompter().QueueMsgBox(Result::No);
+  VesselUpdate::UpdateVesselPos();
+  EXPECT_EQ(answer, Result::No);
+  EXPECT_EQ(Prompter().Records().size(), 2u);
+  // The program's prompter is back after the call.
+  EXPECT_EQ(&Platform::GetPrompter(), &Prompter());
+}
+
+}  // namespace
