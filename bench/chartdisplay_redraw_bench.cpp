@@ -5,6 +5,7 @@
 // one position on the demo chart's plans.
 #include <benchmark/benchmark.h>
 
+#include "demo_view.h"
 #include "qt_bench_main.h"
 
 #include <QApplication>
@@ -30,15 +31,10 @@
 
 namespace {
 
-constexpr int kWidth = 1920, kHeight = 1080;
+constexpr int kWidth = DemoView::kWidth, kHeight = DemoView::kHeight;
 constexpr int kWaypoints = 1000, kTrackPoints = 5000;
 
-struct Scene {
-  QTemporaryDir folder;
-  QWidget window;
-  QImage image{kWidth, kHeight, QImage::Format_RGB32};
-  OravelDc dc{&image, nullptr};
-  int32_t scrollH = 0, scrollV = 0;
+struct Scene : DemoView {
   std::vector<PositionRecord> waypoints, track;
   bool overlays = true;
   std::string error;
@@ -56,22 +52,7 @@ bool ScreenPoint(const PositionRecord& r, QPoint& at) {
 Scene& TheScene() {
   static Scene* scene = [] {
     auto* s = new Scene;
-    const std::string root = s->folder.path().toStdString();
-    qputenv("XDG_CONFIG_HOME", (root + "/config").c_str());
-    Globals::S().ProgramTitle = Globals::EditionTitle(1);
-    Globals::S().SettingsSection = Globals::EditionSection(1);
-    Globals::S().ChartFolder = root + "/charts";
-    ChartKit::WriteDemo(Globals::S().ChartFolder.string());
-    s->window.resize(kWidth, kHeight);
-
-    auto& m = MainWindowServices::H();
-    m.ChartPictureSize = [](int& w, int& h) { w = kWidth, h = kHeight; };
-    m.ReloadChart = [](int32_t x, int32_t y) { Chart::ReloadChart(x, y); };
-    m.SetScrollValues = [s](int h, int v) { s->scrollH = h, s->scrollV = v; };
-    auto& v = ChartViewServices::H();
-    v.PictureWindow = [s] { return &s->window; };
-    v.PictureDc = [s] { return &s->dc; };
-    v.GetScrollValues = [s](int32_t& h, int32_t& vv) { h = s->scrollH, vv = s->scrollV; };
+    s->Prepare();
     WaypointServices::H().DrawWayPoints = [s](OravelDc* dc) {
       if (!s->overlays) return;
       QPainter g(dc->device);

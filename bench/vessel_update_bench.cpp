@@ -8,6 +8,7 @@
 //   build/bin/vessel_update_bench
 #include <benchmark/benchmark.h>
 
+#include "demo_view.h"
 #include "qt_bench_main.h"
 
 #include <QImage>
@@ -33,15 +34,9 @@
 
 namespace {
 
-constexpr int kWidth = 1920, kHeight = 1080;
 constexpr double kTickSeconds = 0.1;
 
-struct Scene {
-  QTemporaryDir folder;
-  QWidget window;
-  QImage image{kWidth, kHeight, QImage::Format_RGB32};
-  OravelDc dc{&image, nullptr};
-  int32_t scrollH = 0, scrollV = 0;
+struct Scene : DemoView {
   std::vector<GeoPosition> fixes;  // WGS84 positions across the main plan
   std::size_t next = 0;
   bool redraw = true;
@@ -51,22 +46,7 @@ struct Scene {
 Scene& TheScene() {
   static Scene* scene = [] {
     auto* s = new Scene;
-    const std::string root = s->folder.path().toStdString();
-    qputenv("XDG_CONFIG_HOME", (root + "/config").c_str());
-    Globals::S().ProgramTitle = Globals::EditionTitle(1);
-    Globals::S().SettingsSection = Globals::EditionSection(1);
-    Globals::S().ChartFolder = root + "/charts";
-    ChartKit::WriteDemo(Globals::S().ChartFolder.string());
-    s->window.resize(kWidth, kHeight);
-    auto& m = MainWindowServices::H();
-    m.ChartPictureSize = [](int& w, int& h) { w = kWidth, h = kHeight; };
-    m.ReloadChart = [](int32_t x, int32_t y) { Chart::ReloadChart(x, y); };
-    m.SetScrollValues = [s](int h, int v) { s->scrollH = h, s->scrollV = v; };
-    auto& v = ChartViewServices::H();
-    v.PictureWindow = [s] { return &s->window; };
-    v.PictureDc = [s] { return &s->dc; };
-    v.GetScrollValues = [s](int32_t& h, int32_t& vv) { h = s->scrollH, vv = s->scrollV; };
-
+    s->Prepare();
     MainModules::InstallExisting();
     Vessel::Install();
     Vessel::LoadVesselSettings();

@@ -187,6 +187,15 @@ struct Pass {
   bool clearAgeOnly = false;
 };
 
+// The water track from the ground track and the tidal stream of this call.
+void WaterTrackFromGround(OwnVesselRecord& v, const Pass& c) {
+  float course = static_cast<float>(v.CourseOverGround), speed = static_cast<float>(v.SpeedOverGround);
+  float set = c.tideSet, drift = c.tideDrift;
+  DeriveWaterTrack(course, speed, set, drift);
+  v.Course = course;
+  v.Speed = speed;
+}
+
 void DeadReckoningStep(Pass& c, float now) {
   OwnVesselRecord& v = Vessel::S().vessel;
   if (ChartViewServices::GetMouseMode() == kPlacingVessel) {
@@ -233,13 +242,7 @@ void GpsStep(Pass& c, float now) {
   Place(v.Position);
   v.FixTime = c.fix.UtcTime;
   v.FixDate = c.fix.UtcDate;
-  if (Tides::GetUseTideData()) {
-    float course = static_cast<float>(v.CourseOverGround), speed = static_cast<float>(v.SpeedOverGround);
-    float set = c.tideSet, drift = c.tideDrift;
-    DeriveWaterTrack(course, speed, set, drift);
-    v.Course = course;
-    v.Speed = speed;
-  }
+  if (Tides::GetUseTideData()) WaterTrackFromGround(v, c);
   if (c.fix.Differential != vs.LastDifferential) StatusText(c.fix.Differential != 0);
   vs.LastDifferential = c.fix.Differential;
   c.age = now - c.fix.FixTime;
@@ -346,13 +349,7 @@ void PositionFileStep(Pass& c, float now) {
     Step("ChooseFirstChart", [] { ChooseFirstChart(); });
     Step("StartVesselTrackSegment", [] { StartVesselTrackSegment(); });
   }
-  if (Tides::GetUseTideData()) {
-    float course = static_cast<float>(v.CourseOverGround), speed = static_cast<float>(v.SpeedOverGround);
-    float set = c.tideSet, drift = c.tideDrift;
-    DeriveWaterTrack(course, speed, set, drift);
-    v.Course = course;
-    v.Speed = speed;
-  }
+  if (Tides::GetUseTideData()) WaterTrackFromGround(v, c);
 }
 
 void FollowUpChain(int16_t logKind) {
@@ -470,23 +467,6 @@ std::string AgeText(const std::string& prefix, double age) {
   return prefix + number + unit;
 }
 
-std::string SmallestScaleChart(const std::vector<std::string>& numbers) {
-  constexpr double kNoScale = 999999999;
-  double smallest = kNoScale;
-  std::string chosen;
-  for (const std::string& number : numbers) {
-    ChartListRecord record;
-    if (ChartLibraryServices::FindChartInSet(number, record, 1) != -1) continue;
-    const std::size_t colon = record.scaleText.find(':');
-    const double scale = colon == std::string::npos ? kNoScale : Vb::RoundEven(Vb::Val(record.scaleText.substr(colon + 1)));
-    if (scale <= smallest) {
-      smallest = scale;
-      chosen = number;
-    }
-  }
-  return chosen;
-}
-
 void ChooseFirstChart() {
   OwnVesselRecord& v = Vessel::S().vessel;
   const auto offerCharts = [] {
@@ -504,7 +484,7 @@ void ChooseFirstChart() {
   }
   const std::vector<std::string> charts =
       MainModules::Ask(MainModules::H().ChartSelectFromLL, std::vector<std::string>{}, v.Position.wgs84);
-  const std::string chosen = SmallestScaleChart(charts);
+  const std::string chosen = ChartLibraryServices::SmallestScaleChart(charts);
   if (chosen.empty()) {
     offerCharts();
     return;

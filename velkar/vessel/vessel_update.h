@@ -88,9 +88,6 @@ std::string AgeText(const std::string& prefix, double age);
 
 // The first-position chart choice at the vessel's position.
 void ChooseFirstChart();
-// The chart of the smallest scale value among the installed ones of a list
-// of chart numbers (of equal values the later); "" when none is installed.
-std::string SmallestScaleChart(const std::vector<std::string>& numbers);
 
 // Shows what the last calls queued (questions, the chart picker, error
 // reports), in order. Updates go on while a shown dialog waits.
