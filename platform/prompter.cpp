@@ -87,6 +87,11 @@ void SetPrompter(std::shared_ptr<Prompter> prompter) {
   g_prompter = std::move(prompter);
 }
 
+std::shared_ptr<Prompter> CurrentPrompter() {
+  std::lock_guard<std::mutex> lock(g_prompterMutex);
+  return g_prompter;
+}
+
 // ---- Qt dialogs ----
 
 int QtPrompter::MsgBox(const std::string& text, int flags, const std::string& title) {

@@ -71,6 +71,8 @@ class Prompter {
 // The prompter the program uses (Qt by default; tests install a scripted one).
 Prompter& GetPrompter();
 void SetPrompter(std::shared_ptr<Prompter> prompter);  // nullptr restores the Qt prompter
+// The prompter installed with SetPrompter (nullptr while the Qt one serves).
+std::shared_ptr<Prompter> CurrentPrompter();
 
 class QtPrompter : public Prompter {
  public:

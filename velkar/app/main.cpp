@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<ScreenshotDriver> screenshot;
   if (const QString file = qEnvironmentVariable("VELKAR_SCREENSHOT"); !file.isEmpty())
-    screenshot = std::make_unique<ScreenshotDriver>(file, 90);
+    screenshot = std::make_unique<ScreenshotDriver>(file, 90, qEnvironmentVariableIntValue("VELKAR_SCREENSHOT_WAIT"));
 
   int status = 0;
   if (QuorvelMain::Main(commandLine)) status = QApplication::exec();

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
@@ -18,8 +19,10 @@ namespace {
 constexpr int kPollMs = 200;
 }
 
-ScreenshotDriver::ScreenshotDriver(QString file, int limitSeconds)
-    : m_file(std::move(file)), m_limitPolls(limitSeconds * 1000 / kPollMs) {
+ScreenshotDriver::ScreenshotDriver(QString file, int limitSeconds, int waitSeconds)
+    : m_file(std::move(file)),
+      m_limitPolls((limitSeconds + waitSeconds) * 1000 / kPollMs),
+      m_waitPolls(waitSeconds * 1000 / kPollMs) {
   m_timer.setInterval(kPollMs);
   connect(&m_timer, &QTimer::timeout, this, &ScreenshotDriver::Poll);
   m_timer.start();
@@ -52,15 +55,25 @@ void ScreenshotDriver::Poll() {
   if (QWidget* modal = QApplication::activeModalWidget()) {
     if (modal->objectName() == "FrmDisclaimer") {
       if (auto* accept = modal->findChild<QAbstractButton*>("ComAccept")) accept->click();
+    } else if (auto* box = qobject_cast<QMessageBox*>(modal);
+               box && box->buttons().size() == 1 && box->buttons().front()) {
+      // A message that only informs is read and closed, and told on stderr.
+      std::fprintf(stderr, "velkar: message \"%s\" closed\n", qPrintable(box->text()));
+      box->buttons().front()->click();
     }
     return;
   }
   FrmMain* main = QuorvelMain::S().MainWindow;
   const bool ready = main && main->isVisible() && !Chart::IsNoChart() && Chart::S().rasterLoaded &&
                      MainLoop::IsTimerEnabled();
-  m_readyPolls = ready ? m_readyPolls + 1 : 0;
-  // A few polls more, so that the window manager and the status line settle.
-  if (m_readyPolls < 5) return;
+  if (!m_settled) {
+    m_readyPolls = ready ? m_readyPolls + 1 : 0;
+    // A few polls more, so that the window manager and the status line settle.
+    if (m_readyPolls < 5) return;
+    m_settled = true;
+  }
+  // Then the wait asked for, while the program runs on.
+  if (m_waited++ < m_waitPolls || !main) return;
   m_done = true;
   m_failed = !Save();
   main->close();

@@ -1,5 +1,7 @@
 #include "velkar/chartdisplay/chart_services.h"
 
+#include "platform/vbnum.h"
+
 #include "velkar/chartdisplay/chart_view.h"
 #include "velkar/chartdisplay/display.h"
 #include "velkar/chartdisplay/display_services.h"
@@ -106,6 +108,24 @@ void Reset() { H() = Hooks{}; }
 
 int16_t FindChartInSet(const std::string& number, ChartListRecord& record, int16_t filter) {
   return H().FindChartInSet ? H().FindChartInSet(number, record, filter) : 0;
+}
+
+std::string SmallestScaleChart(const std::vector<std::string>& numbers) {
+  constexpr double kNoScale = 999999999;
+  double smallest = kNoScale;
+  std::string chosen;
+  for (const std::string& number : numbers) {
+    ChartListRecord record;
+    if (FindChartInSet(number, record, 1) != -1) continue;
+    const std::size_t colon = record.scaleText.find(':');
+    const double scale =
+        colon == std::string::npos ? kNoScale : Vb::RoundEven(Vb::Val(record.scaleText.substr(colon + 1)));
+    if (scale <= smallest) {
+      smallest = scale;
+      chosen = number;
+    }
+  }
+  return chosen;
 }
 
 void ListTPNM() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "velkar/chartdisplay/chart_records.h"
 
@@ -97,6 +98,10 @@ Hooks& H();
 void Reset();
 
 int16_t FindChartInSet(const std::string& number, ChartListRecord& record, int16_t filter);  // 0
+// Of a list of chart numbers, the installed chart with the smallest scale
+// value (the number after the first ":" of its entry, rounded half to even;
+// 999999999 without one); of equal values the later; "" when none is installed.
+std::string SmallestScaleChart(const std::vector<std::string>& numbers);
 void ListTPNM();
 std::string GetCorrectionState(const std::string& number);  // ""
 std::string GetPubDateText();                              // "Not available"

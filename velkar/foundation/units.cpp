@@ -72,13 +72,17 @@ int16_t GetBearingUnits() { return S().BearingUnits; }
 
 bool IsCompassBearings() { return S().BearingUnits == 2; }
 
-std::string FormatInUnits(int16_t kind, float value, std::string_view format) {
+float InDisplayUnits(int16_t kind, float value) {
   if (kind == KindDistance || kind == KindSpeed) {
     const int16_t choice = ChoiceOf(kind);
     if (choice == 1) value = static_cast<float>(value * (1852.0 / 1609.3));
     else if (choice == 2) value = static_cast<float>(value * (1852.0 / 1000.0));
   }
-  return Vb::Format(SingleValue(value), format);
+  return value;
+}
+
+std::string FormatInUnits(int16_t kind, float value, std::string_view format) {
+  return Vb::Format(SingleValue(InDisplayUnits(kind, value)), format);
 }
 
 float ToNauticalUnits(int16_t kind, float& value) {

@@ -39,6 +39,8 @@ bool IsCompassBearings();
 // The value (nautical miles or knots) in the chosen unit, formatted with a
 // "0"/"#" pattern ("0.00", "##0.0"). Kinds other than 0 and 1 convert nothing.
 std::string FormatInUnits(int16_t kind, float value, std::string_view format);
+// The value (nautical miles or knots) in the chosen unit, unformatted.
+float InDisplayUnits(int16_t kind, float value);
 // The value, given in the chosen unit, in nautical miles or knots; the argument
 // is replaced by the result too.
 float ToNauticalUnits(int16_t kind, float& value);

@@ -349,20 +349,7 @@ std::string ChooseStartChart() {
   if (s.Request.IsRouteStart()) {
     const GeoPosition where{s.Request.Longitude, s.Request.Latitude};
     const std::vector<std::string> charts = Ask(m.ChartSelectFromLL, std::vector<std::string>{}, where);
-    constexpr int32_t kNoScale = 999999999;
-    int32_t best = kNoScale;
-    std::string chosen;
-    for (const std::string& number : charts) {
-      ChartListRecord record;
-      if (ChartLibraryServices::FindChartInSet(number, record, 1) != -1) continue;
-      const std::size_t colon = record.scaleText.find(':');
-      const int32_t scale =
-          colon == std::string::npos ? kNoScale : Vb::CLng(LeadingNumber(record.scaleText.substr(colon + 1)));
-      if (scale <= best) {
-        best = scale;
-        chosen = number;
-      }
-    }
+    const std::string chosen = ChartLibraryServices::SmallestScaleChart(charts);
     if (chosen.empty()) {
       Call(m.ShowChartManager);
       return {};

@@ -23,6 +23,8 @@
 #include "velkar/ports/ports_hooks.h"
 #include "velkar/vessel/vessel_bearings.h"
 #include "velkar/vessel/vessel_draw.h"
+#include "velkar/vessel/vessel_console.h"
+#include "velkar/vessel/vessel_update.h"
 #include "velkar/vessel/vessel_services.h"
 
 namespace Vessel {
@@ -141,6 +143,11 @@ void SetVesselMode(int16_t mode, int16_t& noRedraw) {
         break;
       }
       case kGpsConnecting:
+        // Every attempt to connect asks after its own run of updates
+        // without a fix.
+        if (v.Mode != kGpsConnecting) g_state.NoFixCount = 0;
+        v.Mode = mode;
+        break;
       case kGpsNoFix:
         v.Mode = mode;
         break;
@@ -199,6 +206,7 @@ int16_t AcknowledgeGPSAlarm() {
 void SetActiveWaypoint(const ActiveWaypointRecord& target) {
   auto& h = VesselHooks::H();
   g_state.target = target;
+  g_state.steering = SteeringValues();
   if (target.Kind == kWaypoint || target.Kind == kRoutePoint) g_state.target.ArrivalAlarmArmed = kTrue;
   if (target.Kind == kNoTarget) {
     Call(h.SetFrameCaption, 3, std::string("No Active Waypoint"));
@@ -322,6 +330,9 @@ void Install() {
     SetVesselMode(mode, flag);
   };
   InstallVesselDrawing();
+  // The console panels on the main window's labels, the update in the main loop.
+  InstallConsoleLabels();
+  VesselUpdate::Install();
 }
 
 }  // namespace Vessel

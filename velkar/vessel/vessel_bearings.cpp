@@ -84,9 +84,10 @@ void ShowCourseToSteer() {
     prompter.MsgBox("There is no active waypoint.", Platform::Mb::Exclamation, title);
     return;
   }
-  const auto& getLabel = VesselHooks::H().GetLabWP;
-  const std::string shown = getLabel ? getLabel(3) : std::string();
-  const double track = Vb::Val(shown.substr(0, 3));
+  // The bearing to the target as the console shows it (whole degrees in the
+  // vessel angle unit), from the kept number, never read back from the label.
+  const SteeringValues& steering = S().steering;
+  const double track = steering.Valid ? ConvertVesselBearing(static_cast<float>(steering.Bearing)) : 0.0;
 
   if (S().vessel.Speed != 0) {
     const std::string text = "Do you wish to use these values:\r\n\r\nTide Set\t" +

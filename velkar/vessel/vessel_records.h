@@ -81,6 +81,24 @@ struct ActiveWaypointRecord {
   VbBool PerpendicularPassed = kFalse;
 };
 
+// The steering values of the active target as the active-waypoint console
+// last worked them out, kept as numbers beside the ActiveWaypointRecord: the
+// NMEA output, the alarms, the course to steer and the log read them here and
+// never parse a console label (whose decimal separator follows the locale).
+struct SteeringValues {
+  bool Valid = false;        // worked out since the target was set
+  double Range = 0.0;        // NM
+  double Bearing = 0.0;      // degrees true, vessel to target
+  double LegCourse = 0.0;    // degrees true, leg start to target
+  VbBool GreatCircle = kFalse;
+  double CrossTrackError = 0.0;  // NM as shown (rhumb line: 0 below 0.005)
+  char SteerSide = ' ';          // 'R' steer to starboard, 'L' to port, ' ' on the track
+  bool VmgShown = false;         // the VMG was worked out (modes 1, 2, 4 and 5)
+  double VelocityMadeGood = 0.0; // knots, as shown (rounded to the label's 0.01 of its unit)
+  bool TimeToGoKnown = false;    // false while the VMG is not above 0
+  double TimeToGoMinutes = 0.0;
+};
+
 // The module's whole state.
 struct State {
   OwnVesselRecord vessel;
@@ -93,6 +111,12 @@ struct State {
   VbBool GPSLossAcknowledged = kFalse;
   float TrackDistanceRun = 0.0F;
   std::string PositionFileStamp;
+  SteeringValues steering;
+  // The vessel update's memory between calls: updates without a fix while
+  // connecting (reset whenever connecting starts) and the differential flag
+  // of the previous fix.
+  int16_t NoFixCount = 0;
+  VbBool LastDifferential = kFalse;
 };
 
 }  // namespace Vessel

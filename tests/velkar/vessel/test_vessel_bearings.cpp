@@ -153,8 +153,13 @@ class CourseToSteer : public VesselBearings {
     target.Name = "WP007";
     target.Kind = kWaypoint;
     SetActiveWaypoint(target);
-    bearingLabel = "045\xB0T";
+    SteerOn045();
     calls.clear();
+  }
+  // The console has worked out a bearing of 045 degrees true to the target.
+  static void SteerOn045() {
+    S().steering.Valid = true;
+    S().steering.Bearing = 45;
   }
 };
 
@@ -191,6 +196,7 @@ TEST_F(CourseToSteer, ConditionsAndAnswers) {
   target.Name = "WP007";
   target.Kind = kWaypoint;
   SetActiveWaypoint(target);
+  SteerOn045();
 
   // Zero speed: the warning, the dialog on the GPS tab, a speed entered, OK.
   Prompter().Clear();
