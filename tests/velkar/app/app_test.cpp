@@ -193,12 +193,7 @@ TEST_F(AppTest, ScreenshotsOfAReplayShowTheVesselMoving) {
   ChartLibraryServices::Reset();
   VesselHooks::Reset();
   VesselUpdate::Reset();
-  if (!boatDrawn) {
-    // TODO(lead): no vessel drawing in this build yet; once there is one the
-    // chart areas must differ where the boat was and where it is.
-    std::printf("replay: no vessel drawing installed; chart areas not compared\n");
-    return;
-  }
+  ASSERT_TRUE(boatDrawn) << "no vessel drawing installed";
   EXPECT_GT(chartDiffers, 20) << "the boat is at the same place in both pictures";
 }
 

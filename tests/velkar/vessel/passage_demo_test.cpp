@@ -125,12 +125,7 @@ TEST_F(PassageDemo, TheVesselFollowsTheFixesAcrossTheChart) {
   for (size_t i = 0; i < 3; ++i)
     pictures[i].save(QString(TEST_BINARY_DIR) + "/vessel_passage_" + names[i] + ".png");
 
-  if (!VesselViewServices::H().DrawVessel) {
-    // TODO(lead): the boat drawing is not installed in this build; once it is,
-    // the checks below run against its pixels.
-    std::printf("passage: no vessel drawing installed; picture checks not run\n");
-    return;
-  }
+  ASSERT_TRUE(VesselViewServices::H().DrawVessel) << "no vessel drawing installed";
   // PicMain shows the boat where the vessel is placed, and bare chart where
   // it was: the same view redrawn without the boat.
   const QImage withBoat = Picture();
