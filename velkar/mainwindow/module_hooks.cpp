@@ -55,6 +55,9 @@ void InstallExisting() {
     Console::InitConsole();
   };
   h.GetConsoleWidth = [] { return static_cast<int>(Console::GetConsoleWidth()); };
+  h.GetConsolePage = [] { return static_cast<int>(Console::S().CurrentPage); };
+  h.SetConsolePage = [](int page) { Console::S().CurrentPage = static_cast<int16_t>(page); };
+  h.ArrangeConsole = [](int top) { Console::ArrangeConsole(static_cast<int16_t>(top)); };
   h.ToggleConsole = [] {
     QuorvelMain::EnsureMainWindow();
     Console::ToggleConsole();

@@ -1,10 +1,13 @@
 // The start-up sequence Main and its steps.
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
+#include <QWindow>
 
 #include <cctype>
 #include <cmath>
@@ -96,6 +99,20 @@ void Wait(int milliseconds) {
   QEventLoop loop;
   QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
   loop.exec();
+}
+
+// A shown window gets its final size from the window manager a little later
+// (a maximised one above all); the console's first page is chosen for that
+// size, so wait for it, a second at most.
+void WaitUntilExposed(QWidget& window) {
+  QElapsedTimer waited;
+  waited.start();
+  while (waited.elapsed() < 1000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (window.windowHandle() && window.windowHandle()->isExposed()) break;
+    QThread::msleep(5);
+  }
+  QCoreApplication::processEvents();
 }
 
 void ShowSplash() {
@@ -442,6 +459,7 @@ bool Main(const std::string& commandLine) {
     } else if (s.MainWindow) {
       s.MainWindow->show();
       s.MainWindow->repaint();
+      WaitUntilExposed(*s.MainWindow);
     }
   });
   Step([&] { HideSplash(); });                                                 // 16
