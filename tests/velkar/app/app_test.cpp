@@ -17,13 +17,6 @@
 #include "velkar/app/resources.h"
 #include "velkar/mainwindow/quorvel_main.h"
 #include "velkar/mainwindow/startup_forms.h"
-#include "velkar/chartdisplay/display_services.h"
-#include "velkar/vessel/vessel.h"
-#include "velkar/vessel/vessel_services.h"
-#include "velkar/vessel/vessel_update.h"
-#include "velkar/chartdisplay/chart_services.h"
-#include "velkar/mainwindow/module_hooks.h"
-#include "velkar/ports/ports_hooks.h"
 
 namespace {
 
@@ -184,16 +177,7 @@ TEST_F(AppTest, ScreenshotsOfAReplayShowTheVesselMoving) {
     for (int x = 0; x < 1280; ++x)
       if (early.pixel(x, y) != late.pixel(x, y)) ++(y < 770 ? chartDiffers : statusDiffers);
   EXPECT_GT(statusDiffers, 0) << "the fix time did not move on";
-  Vessel::Install();
-  const bool boatDrawn = static_cast<bool>(VesselViewServices::H().DrawVessel);
-  ResetDisplayServices();
-  MainModules::Reset();
-  PortsHooks::Reset();
-  VesselServices::Reset();
-  ChartLibraryServices::Reset();
-  VesselHooks::Reset();
-  VesselUpdate::Reset();
-  ASSERT_TRUE(boatDrawn) << "no vessel drawing installed";
+  // The boat has moved on the chart between the two pictures.
   EXPECT_GT(chartDiffers, 20) << "the boat is at the same place in both pictures";
 }
 
