@@ -3,11 +3,15 @@
 #include "oravel/binding/oravel_binding.h"
 #include "velkar/chartdisplay/chart.h"
 #include "velkar/chartdisplay/chart_cat.h"
+#include "velkar/chartdisplay/chart_notes.h"
+#include "velkar/chartdisplay/chart_view.h"
+#include "velkar/chartdisplay/cursor_panel.h"
 #include "velkar/chartdisplay/display_options.h"
 #include "velkar/chartdisplay/zoom_to_chart.h"
 #include "velkar/foundation/units.h"
 #include "velkar/mainwindow/chart_object_hooks.h"
 #include "velkar/mainwindow/console.h"
+#include "velkar/mainwindow/main_window_links.h"
 #include "velkar/mainwindow/quorvel_main.h"
 #include "velkar/mainwindow/tool_tip.h"
 #include "velkar/mainwindow/toolbars.h"
@@ -70,6 +74,23 @@ void InstallExisting() {
     QuorvelMain::EnsureMainWindow();
     Toolbars::CreateToolbars();
   };
+  // The toolbar buttons whose commands exist; the others wait for their
+  // subsystems, as the same menu items do.
+  auto& t = MainWindowLinks::H();
+  t.ShowChartManager = [] {
+    if (const auto& show = H().ShowChartManager) show();
+  };
+  t.ShowHiResChart = [] { ChartDisplay::ShowHiResChart(); };
+  t.ShowLoResChart = [] { Chart::ShowLoResChart(); };
+  t.PixelZoomIn = [] { Chart::PixelZoomIn(); };
+  t.PixelZoomOut = [] { Chart::PixelZoomOut(); };
+  t.ShowChartNotes = [] { ChartNotes::ShowChartNotes(); };
+  t.SelectPlan = [] { Chart::SelectPlan(); };
+  t.StartDividers = [] { Dividers::StartDividers(); };
+  t.AddVector = [] { Vectors::AddVector(); };
+  t.SetChartPalette = [](int16_t palette) { ChartDisplay::SetChartPalette(palette); };
+  t.GetPaletteIndex = [] { return ChartDisplay::GetPaletteIndex(); };
+  t.RunOtherProg = [](int16_t index) { QuorvelMain::RunOtherProg(index); };
   // Range/bearing lines and dividers: drawn and printed with the chart, and
   // Escape during a drag puts the dragged end back.
   NavLines::InstallNavLineHooks();

@@ -14,6 +14,10 @@
 
 #include "platform/prompter.h"
 #include "tools/chartkit/chartkit.h"
+#include "velkar/chartdisplay/chart.h"
+#include "velkar/chartdisplay/display_options.h"
+#include "velkar/mainwindow/toolbars.h"
+#include "velkar/mainwindow/console.h"
 #include "velkar/mainwindow/frm_main.h"
 #include "velkar/mainwindow/startup_forms.h"
 #include "startup_env.h"
@@ -336,6 +340,19 @@ TEST_F(StartupTest, StartsOnTheDemoChartWithTheRealMainWindow) {
   // The status line shows the time after one tick.
   MainLoop::MainTimerTick();
   EXPECT_EQ(S().MainWindow->InfoLinePanel(5), MainLoop::ShortTimeText());
+  // The console opens on its first page, and the toolbar buttons run their
+  // commands: zoom in and out on the open chart, the night palette and back.
+  EXPECT_EQ(Console::S().CurrentPage, 0);
+  EXPECT_GT(Console::GetConsoleWidth(), 0);
+  const int16_t pixelSize = Chart::GetPixelSize();
+  Toolbars::ToolbarButtonClick("In");
+  EXPECT_EQ(Chart::GetPixelSize(), pixelSize * 2);
+  Toolbars::ToolbarButtonClick("Out");
+  EXPECT_EQ(Chart::GetPixelSize(), pixelSize);
+  Toolbars::ToolbarButtonClick("Night");
+  EXPECT_EQ(ChartDisplay::GetPaletteIndex(), 2);
+  Toolbars::ToolbarButtonClick("Day");
+  EXPECT_EQ(ChartDisplay::GetPaletteIndex(), 0);
 
   // Closing the main window stores its placement and ends the program in order.
   bool ended = false;
