@@ -3,7 +3,6 @@
 #include "velkar/chartdisplay/display.h"
 #include "velkar/mainwindow/main_menus.h"
 #include "velkar/mainwindow/menu_services.h"
-#include "velkar/mainwindow/module_hooks.h"
 #include "velkar/ports/comm.h"
 #include "velkar/ports/frm_port_settings.h"
 #include "velkar/ports/ports_hooks.h"
@@ -13,10 +12,8 @@
 namespace PortLinks {
 
 void Install() {
-  auto& m = MainModules::H();
-  m.StartGPSMode = [] { Comm::StartGPSMode(); };
-  m.StopGPSMode = [](bool noRedraw) { Comm::StopGPSMode(noRedraw); };
-
+  // GPS mode on and off and the ports' polls are filled by the vessel's
+  // install (Vessel::Install).
   auto& s = MenuServices::H();
   s.GetVesselMode = [] { return Vessel::GetVesselMode(); };
   s.ShowGPSSettings = [] { Comm::ShowGPSSettings(); };

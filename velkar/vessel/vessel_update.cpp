@@ -558,6 +558,20 @@ void Install() {
   // tick and GPS mode on and off.
   m.TotalComPorts = [] { return static_cast<int>(Communications::TotalComPorts()); };
   m.PollGPSInput = [] { return NmeaInput::PollGPSInput(); };
+  // The gyro, AIS and ARPA ports, each polled while it is in use: the gyro
+  // and AIS on ports of their own, ARPA while enabled; AIS targets not heard
+  // within the time-out leave the decoder's table.
+  m.GyroHasOwnPort = [] { return Comm::S().settings.GyroUseGyroPort; };
+  m.PollGyroInput = [] { NmeaInput::PollGyroInput(); };
+  m.AisOnOwnPort = [] {
+    const Comm::CommSettings& c = Comm::S().settings;
+    return c.AISEnable != 0 && !c.AISUseFixora;
+  };
+  m.PollAISInput = [] { NmeaInput::PollAISInput(); };
+  m.AisTimeoutSeconds = [] { return Comm::S().settings.AISTimeout; };
+  m.AisTimeout = [](double seconds) { Communications::AisTimeout(seconds); };
+  m.IsARPAEnabled = [] { return Comm::IsARPAEnabled(); };
+  m.PollARPAInput = [] { NmeaInput::PollARPAInput(); };
   m.LoadCommSettings = [] { Comm::LoadCommSettings(); };
   m.StartGPSMode = [] { Comm::StartGPSMode(); };
   m.StopGPSMode = [](bool noRedraw) { Comm::StopGPSMode(noRedraw); };
