@@ -46,7 +46,8 @@ void ResizeChartView() {
 
 }  // namespace
 
-ChartMouseAdapter::ChartMouseAdapter(FrmMain* window) : QObject(window), m_window(window) {
+ChartMouseAdapter::ChartMouseAdapter(FrmMain* window)
+    : QObject(window), m_window(window), m_pic(window->PicMain()) {
   setObjectName("ChartMouseAdapter");
   Common::PictureBox* pic = window->PicMain();
   pic->setCursor(Qt::CrossCursor);
@@ -56,7 +57,6 @@ ChartMouseAdapter::ChartMouseAdapter(FrmMain* window) : QObject(window), m_windo
   m_zoomRect->setAttribute(Qt::WA_TransparentForMouseEvents);
   m_zoomRect->hide();
   pic->installEventFilter(this);
-  window->installEventFilter(this);
   for (QScrollBar* bar : {window->HScroll1(), window->VScroll1()}) {
     // Only the user's scrolling re-centres; the view's own settings do not.
     connect(bar, &QScrollBar::actionTriggered, this,
@@ -115,8 +115,10 @@ int16_t ChartMouseAdapter::ButtonCode(int qtButtons) {
 
 bool ChartMouseAdapter::eventFilter(QObject* watched, QEvent* event) {
   using namespace ChartMouse;
-  // Keys reach HandleChartKey through the main window, once per key.
-  if (watched != m_window->PicMain()) return false;
+  // Keys reach HandleChartKey through the main window, once per key. The
+  // picture is compared by the pointer kept at construction: while the main
+  // window is destroyed its own members are gone.
+  if (watched != m_pic) return false;
   switch (event->type()) {
     case QEvent::MouseButtonPress: {
       auto* e = static_cast<QMouseEvent*>(event);

@@ -34,6 +34,7 @@ class ChartMouseAdapter : public QObject {
   void ShowZoomRect(int x, int y);
 
   FrmMain* m_window;
+  QObject* m_pic;  // the chart picture whose events are filtered
   QFrame* m_zoomRect;
   QPoint m_pointer;
   int16_t m_lastButton = 0;
