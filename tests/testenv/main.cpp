@@ -11,8 +11,10 @@
 // Under the sanitizers (-DSUITE_SANITIZE=ON) the test programs carry the run
 // options they need, so that test discovery at build time and a test run by
 // hand behave as the README's ctest line; ASAN_OPTIONS/UBSAN_OPTIONS still win.
-// Qt and fontconfig keep caches until exit that the leak checker reports.
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+// Qt and fontconfig keep caches until exit that the leak checker reports, and
+// a raster too large for memory must fail its allocation as it does without
+// the sanitizer.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0:allocator_may_return_null=1"; }
 extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
 #endif
 
