@@ -12,6 +12,7 @@
 #include "platform/vbnum.h"
 #include "velkar/chartdisplay/chart.h"
 #include "velkar/chartdisplay/chart_services.h"
+#include "velkar/chartdisplay/fixed_fields.h"
 #include "velkar/foundation/ui/frm_list.h"
 #include "velkar/mainwindow/chart_object_hooks.h"
 #include "velkar/mainwindow/mouse_modes.h"
@@ -41,12 +42,6 @@ void RunHitTest(const ChartObjects::HitTest& test, PickRecord& pick) {
 }
 
 std::string N(int value) { return Vb::Str(value); }
-
-std::string Trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 template <class T>
 void MoveToFront(std::vector<T>& list, std::size_t entry) {
@@ -150,8 +145,8 @@ std::vector<SelectionRow> SelectionRows() {
     for (std::size_t i = 0; i < p.AisHits.size(); ++i) {
       std::string name, mmsi;
       if (!h.GetAisTarget || !h.GetAisTarget(p.AisHits[i], name, mmsi)) continue;
-      name = Trimmed(name);
-      add("AIS - " + (name.empty() ? Trimmed(mmsi) : name), kPickAis, i);
+      name = ChartFields::Trim(name);
+      add("AIS - " + (name.empty() ? ChartFields::Trim(mmsi) : name), kPickAis, i);
     }
   if (p.Kinds & kPickArpa)
     for (std::size_t i = 0; i < p.ArpaHits.size(); ++i)

@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstddef>
 
+#include "velkar/chartdisplay/fixed_fields.h"
+
 namespace Targets {
 
 namespace {
@@ -61,16 +63,10 @@ constexpr Int16Field kInt16s[] = {
 
 }  // namespace
 
-std::string TrimBlanks(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 AisTargetRecord DecodeAisRecord(const Block& block) {
   AisTargetRecord r;
   for (const TextField& f : kTexts)
-    r.*f.member = TrimBlanks(std::string(reinterpret_cast<const char*>(block.data() + f.offset), f.width));
+    r.*f.member = ChartFields::Trim(std::string_view(reinterpret_cast<const char*>(block.data() + f.offset), f.width));
   for (const DoubleField& f : kDoubles) r.*f.member = Communications::RecordDouble(block, f.offset);
   for (const Int16Field& f : kInt16s) r.*f.member = Communications::RecordInt16(block, f.offset);
   return r;

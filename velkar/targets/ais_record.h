@@ -44,9 +44,6 @@ struct AisTargetRecord {
   std::string Spare;        // 16
 };
 
-// Text without its leading and trailing blanks (only blanks).
-std::string TrimBlanks(const std::string& text);
-
 // The block's fields, texts trimmed.
 AisTargetRecord DecodeAisRecord(const Communications::AisRecordBlock& block);
 // The record into the block: texts cut to their field and padded with

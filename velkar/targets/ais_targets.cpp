@@ -17,6 +17,7 @@
 #include "velkar/chartdisplay/display.h"
 #include "velkar/chartdisplay/display_options.h"
 #include "velkar/chartdisplay/display_services.h"
+#include "velkar/chartdisplay/fixed_fields.h"
 #include "velkar/chartdisplay/zoom_to_chart.h"
 #include "velkar/foundation/registry.h"
 #include "velkar/foundation/ui/frm_list.h"
@@ -219,13 +220,13 @@ AisSymbol ChooseAisSymbol(const AisTargetRecord& r) {
 }
 
 std::string AisTargetLabel(const AisTargetRecord& r) {
-  const std::string name = TrimBlanks(r.Name);
-  return name.empty() ? TrimBlanks(r.Mmsi) : name;
+  const std::string name = ChartFields::Trim(r.Name);
+  return name.empty() ? ChartFields::Trim(r.Mmsi) : name;
 }
 
 std::array<std::string, 21> AisConsoleTexts(const AisTargetRecord& r, const std::string& latitude,
                                            const std::string& longitude) {
-  auto t = [](const std::string& text, std::size_t length) { return Cut(TrimBlanks(text), length); };
+  auto t = [](const std::string& text, std::size_t length) { return Cut(ChartFields::Trim(text), length); };
   // The class letter: the character of its code (none for code 0).
   const std::string classLetter =
       r.ClassCode > 0 && r.ClassCode < 256 ? std::string(1, static_cast<char>(r.ClassCode)) : "";

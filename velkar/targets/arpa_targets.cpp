@@ -18,6 +18,7 @@
 #include "velkar/chartdisplay/cursor.h"
 #include "velkar/chartdisplay/display.h"
 #include "velkar/chartdisplay/display_services.h"
+#include "velkar/chartdisplay/fixed_fields.h"
 #include "velkar/chartdisplay/zoom_to_chart.h"
 #include "velkar/foundation/gen_funcs.h"
 #include "velkar/foundation/globals.h"
@@ -80,12 +81,6 @@ void Events() {
 
 void SetLabel(int index, const std::string& text) {
   if (ArpaH().SetLabARPA) ArpaH().SetLabARPA(index, text);
-}
-
-std::string Trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 }  // namespace
@@ -223,7 +218,7 @@ void ShowARPAConsole() {
     std::string latitude, longitude;
     GenFuncs::FormatLatLong(latitude, longitude, t.Position,
                             Globals::S().ForceWGS84Display != 0 ? 1 : 0, 1);
-    SetLabel(0, Trimmed(t.Name));
+    SetLabel(0, ChartFields::Trim(t.Name));
     SetLabel(1, latitude);
     SetLabel(2, longitude);
     SetLabel(3, PlainNumber(t.Bearing));

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "velkar/chartdisplay/fixed_fields.h"
 #include "velkar/targets/ais_record.h"
 
 namespace {
@@ -187,8 +188,8 @@ TEST(AisRecord, TextsAreCutToTheirFieldAndTheFillerIsLeftAlone) {
   EXPECT_EQ(Communications::RecordDouble(b, 388), 0.0);
   EXPECT_EQ(Communications::RecordInt16(b, 391), 0);
   EXPECT_EQ(Communications::RecordInt16(b, 390), static_cast<int16_t>(0xEEEE));
-  EXPECT_EQ(Targets::TrimBlanks("  a b  "), "a b");
-  EXPECT_EQ(Targets::TrimBlanks("    "), "");
+  EXPECT_EQ(ChartFields::Trim("  a b  "), "a b");
+  EXPECT_EQ(ChartFields::Trim("    "), "");
 }
 
 }  // namespace
