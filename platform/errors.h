@@ -33,22 +33,30 @@ using ErrorReporter = std::function<void(const std::string& procedure, const VbE
 void SetErrorReporter(ErrorReporter reporter);
 void ReportToTail(const std::string& procedure, const VbError& error);
 
-// The error tail of a procedure: runs `body`; a VbError (or any std::exception,
-// reported as error 5 with its text, running out of memory as error 7) is handed with `procedure` to the reporter.
-// Returns true when the body finished without an error.
-template <class F>
-bool ErrorTail(const char* procedure, F&& body) {
+// Runs `body`; an error it raises goes to `onError` as a VbError: a VbError
+// as it is, any std::exception as error 5 with its text, running out of
+// memory as error 7. Returns true when the body finished without an error.
+template <class F, class E>
+bool CatchVbError(F&& body, E&& onError) {
   try {
     std::forward<F>(body)();
     return true;
   } catch (const VbError& e) {
-    ReportToTail(procedure, e);
+    onError(e);
   } catch (const std::bad_alloc&) {
-    ReportToTail(procedure, VbError(7, ErrorDescription(7)));
+    onError(VbError(7, ErrorDescription(7)));
   } catch (const std::exception& e) {
-    ReportToTail(procedure, VbError(5, e.what()));
+    onError(VbError(5, e.what()));
   }
   return false;
+}
+
+// The error tail of a procedure: runs `body`; an error (as CatchVbError takes
+// it) is handed with `procedure` to the reporter. Returns true when the body
+// finished without an error.
+template <class F>
+bool ErrorTail(const char* procedure, F&& body) {
+  return CatchVbError(std::forward<F>(body), [procedure](const VbError& e) { ReportToTail(procedure, e); });
 }
 
 // Runs its action on every exit of the scope (busy flags, cursors).

@@ -8,7 +8,10 @@ namespace Vessel {
 
 void ErrorOnce::Report(const Platform::VbError& error) {
   if (m_shown.insert(error.number).second) {
-    Platform::ReportToTail(m_procedure, error);
+    if (m_show)
+      m_show(error);
+    else
+      Platform::ReportToTail(m_procedure, error);
     return;
   }
   qWarning().noquote() << Platform::Text::FromCp1252(m_procedure) << "error" << error.number

@@ -93,33 +93,21 @@ void Enqueue(std::function<void()> work) {
   }
 }
 
-// A failure of one step: shown once per kind (step and error number), after
-// the tick; while the same step keeps failing so it is only logged.
-void Failed(const std::string& step, const Platform::VbError& error) {
-  const std::string kind = step + ":" + std::to_string(error.number);
-  if (g_state.reportedErrors.insert(kind).second) {
-    Enqueue([error] { Platform::ReportToTail("UpdateVesselPos", error); });
-  } else {
-    qWarning("UpdateVesselPos: %s: error %d %s", step.c_str(), error.number, error.description.c_str());
-  }
-}
-
-// Runs one step; a failure is reported and the caller goes on with the next.
+// Runs one step; a failure is reported under "UpdateVesselPos" after the
+// tick, once per kind (step and error number) while the step keeps failing,
+// and the caller goes on with the next step.
 template <class F>
 void Step(const std::string& step, F&& body) {
-  try {
-    std::forward<F>(body)();
-    // The step works again: its errors may be shown anew.
-    auto& kinds = g_state.reportedErrors;
-    for (auto it = kinds.lower_bound(step + ":"); it != kinds.end() && it->rfind(step + ":", 0) == 0;)
-      it = kinds.erase(it);
-  } catch (const Platform::VbError& e) {
-    Failed(step, e);
-  } catch (const std::bad_alloc&) {
-    Failed(step, Platform::VbError(7, Platform::ErrorDescription(7)));
-  } catch (const std::exception& e) {
-    Failed(step, Platform::VbError(5, e.what()));
+  auto found = g_state.stepErrors.find(step);
+  if (found == g_state.stepErrors.end()) {
+    found = g_state.stepErrors
+                .try_emplace(step, "UpdateVesselPos: " + step,
+                             [](const Platform::VbError& error) {
+                               Enqueue([error] { Platform::ReportToTail("UpdateVesselPos", error); });
+                             })
+                .first;
   }
+  found->second.Run(std::forward<F>(body));
 }
 
 void Place(PositionRecord& position) { ChartDisplay::PlaceWGS84Position(position); }
