@@ -86,8 +86,7 @@ void ShowCourseToSteer() {
   }
   // The bearing to the target as the console shows it (whole degrees in the
   // vessel angle unit), from the kept number, never read back from the label.
-  const SteeringValues& steering = S().steering;
-  const double track = steering.Valid ? ConvertVesselBearing(static_cast<float>(steering.Bearing)) : 0.0;
+  const double track = S().steering.Valid ? ConvertVesselBearing(static_cast<float>(target.Bearing)) : 0.0;
 
   if (S().vessel.Speed != 0) {
     const std::string text = "Do you wish to use these values:\r\n\r\nTide Set\t" +

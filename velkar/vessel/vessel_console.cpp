@@ -187,10 +187,6 @@ void ShowActiveWaypointConsole() {
   }
   SteeringValues& steer = s.steering;
   steer.Valid = true;
-  steer.Range = target.Range;
-  steer.Bearing = target.Bearing;
-  steer.LegCourse = target.LegCourse;
-  steer.GreatCircle = target.GreatCircle;
   SetLabWP(3, BearingLabelText(target.Bearing, target.GreatCircle));
   SetLabWP(4, RangeLabelText(target.Range, target.GreatCircle));
   if (greatCircle)
@@ -306,8 +302,8 @@ void FillLogEntryFromVessel(LogEntryRecord& entry) {
   }
   entry.Waypoint = s.target.Name;
   const bool shown = s.steering.Valid;
-  entry.Range = shown ? RangeLabelText(s.steering.Range, s.steering.GreatCircle) : kNA;
-  entry.Bearing = shown ? BearingLabelText(s.steering.Bearing, s.steering.GreatCircle) : kNA;
+  entry.Range = shown ? RangeLabelText(s.target.Range, s.target.GreatCircle) : kNA;
+  entry.Bearing = shown ? BearingLabelText(s.target.Bearing, s.target.GreatCircle) : kNA;
 }
 
 namespace {

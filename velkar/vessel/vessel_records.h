@@ -82,15 +82,12 @@ struct ActiveWaypointRecord {
 };
 
 // The steering values of the active target as the active-waypoint console
-// last worked them out, kept as numbers beside the ActiveWaypointRecord: the
-// NMEA output, the alarms, the course to steer and the log read them here and
+// last worked them out, kept as numbers beside the ActiveWaypointRecord (which
+// holds the range, bearing, leg course and line kind of the same refresh): the
+// NMEA output, the alarms, the course to steer and the log read them there and
 // never parse a console label (whose decimal separator follows the locale).
 struct SteeringValues {
   bool Valid = false;        // worked out since the target was set
-  double Range = 0.0;        // NM
-  double Bearing = 0.0;      // degrees true, vessel to target
-  double LegCourse = 0.0;    // degrees true, leg start to target
-  VbBool GreatCircle = kFalse;
   double CrossTrackError = 0.0;  // NM as shown (rhumb line: 0 below 0.005)
   char SteerSide = ' ';          // 'R' steer to starboard, 'L' to port, ' ' on the track
   bool VmgShown = false;         // the VMG was worked out (modes 1, 2, 4 and 5)

@@ -159,7 +159,7 @@ class CourseToSteer : public VesselBearings {
   // The console has worked out a bearing of 045 degrees true to the target.
   static void SteerOn045() {
     S().steering.Valid = true;
-    S().steering.Bearing = 45;
+    S().target.Bearing = 45;
   }
 };
 

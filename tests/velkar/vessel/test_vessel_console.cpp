@@ -87,8 +87,8 @@ TEST_F(VesselConsoleTest, ActiveWaypointLabelsUnderTwoLocales) {
     // The numbers beside the record, the same whatever the locale.
     const SteeringValues& s = S().steering;
     EXPECT_TRUE(s.Valid);
-    EXPECT_NEAR(s.Range, 10.5, 1e-9);
-    EXPECT_NEAR(std::fmod(s.Bearing, 360.0), 0, 1e-9);  // due north (the engine says 360)
+    EXPECT_NEAR(S().target.Range, 10.5, 1e-9);
+    EXPECT_NEAR(std::fmod(S().target.Bearing, 360.0), 0, 1e-9);  // due north (the engine says 360)
     EXPECT_EQ(s.CrossTrackError, 0);
     EXPECT_EQ(s.SteerSide, ' ');
     EXPECT_NEAR(s.VelocityMadeGood, 6.1, 1e-6);
@@ -218,13 +218,13 @@ TEST_F(VesselConsoleTest, GreatCircleAgreesWithTheSphereAndGeodSolve) {
     calls.clear();
     ShowActiveWaypointConsole();
     const SteeringValues& s = S().steering;
-    EXPECT_EQ(s.GreatCircle, kTrue);
+    EXPECT_EQ(S().target.GreatCircle, kTrue);
     EXPECT_NEAR(s.CrossTrackError, std::fabs(xte), 1e-4);
     // Right of the track (positive): steer to port.
     EXPECT_EQ(Text("LabWP", 10), std::fabs(xte) < 0.005 ? ">><<" : xte > 0 ? "L<<" : "R>>");
-    EXPECT_NEAR(s.Range, vesselToTarget[2] / 1852.0, 1e-3);
+    EXPECT_NEAR(S().target.Range, vesselToTarget[2] / 1852.0, 1e-3);
     double azimuth = vesselToTarget[0] < 0 ? vesselToTarget[0] + 360 : vesselToTarget[0];
-    EXPECT_NEAR(s.Bearing, azimuth, 1e-3);
+    EXPECT_NEAR(S().target.Bearing, azimuth, 1e-3);
     EXPECT_NE(Text("LabWP", 3).find(" GC"), std::string::npos);
   }
   // 0.0035 NM off the great circle: shown, on the track.
@@ -248,7 +248,7 @@ TEST_F(VesselConsoleTest, OnTheTargetBearingAndRangeAreZero) {
     EXPECT_EQ(Text("LabWP", 9), "0.000 NM");
     EXPECT_EQ(Text("LabWP", 10), ">><<");
     EXPECT_EQ(S().target.LegCourse, 17);
-    EXPECT_EQ(S().steering.Range, 0);
+    EXPECT_EQ(S().target.Range, 0);
   }
 }
 
