@@ -327,15 +327,6 @@ void InstallAisTargets() {
   };
   objects.SetActiveAisTarget = [](int16_t index) { SetActiveAisTarget(index); };
   objects.CentreOnAisTarget = [] { CentreOnAisTarget(); };
-  // Start-up and the end of GPS mode clear every active target; the other
-  // target sources add theirs to the same hooks.
-  for (std::function<void()>* hook :
-       {&MainModules::H().ClearActiveTargets, &PortsHooks::H().ClearActiveTargets}) {
-    *hook = [before = *hook] {
-      if (before) before();
-      SetActiveAisTarget(-1);
-    };
-  }
 }
 
 }  // namespace Targets

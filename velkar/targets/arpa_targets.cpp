@@ -342,18 +342,6 @@ void InstallArpa() {
   o.ShowARPAConsole = [] { ShowARPAConsole(); };
   o.CentreOnARPATarget = [] { CentreOnARPATarget(); };
   MainModules::H().ShowARPAConsole = [] { ShowARPAConsole(); };
-  // The AIS side clears its own active target through the same hooks:
-  // each owner adds its part to what is there.
-  auto clearModules = MainModules::H().ClearActiveTargets;
-  MainModules::H().ClearActiveTargets = [clearModules] {
-    if (clearModules) clearModules();
-    Arpa().ActiveARPATarget = -1;
-  };
-  auto clearPorts = PortsHooks::H().ClearActiveTargets;
-  PortsHooks::H().ClearActiveTargets = [clearPorts] {
-    if (clearPorts) clearPorts();
-    Arpa().ActiveARPATarget = -1;
-  };
   ArpaH().SetLabARPA = [](int index, const std::string& text) {
     if (QLabel* label = Console::ValueLabel(kConsolePanel, index))
       label->setText(Platform::Text::FromCp1252(text));

@@ -7,5 +7,7 @@ namespace Targets {
 // Fills the chart display's, the pick's and the print job's hooks with the
 // targets' drawers, hit tests and printers.
 void Install();
+// No active target of any source.
+void ClearActiveTargets();
 
 }  // namespace Targets

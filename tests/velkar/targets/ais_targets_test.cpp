@@ -22,6 +22,7 @@
 #include "velkar/foundation/ui/picture_box.h"
 #include "velkar/mainwindow/console.h"
 #include "velkar/mainwindow/pick.h"
+#include "velkar/targets/arpa_targets.h"
 #include "velkar/targets/targets.h"
 
 namespace {
@@ -448,8 +449,6 @@ TEST_F(AisTargetsTest, LibraryFailuresSkipTheTargetOnly) {
 }
 
 TEST_F(AisTargetsTest, InstallFillsTheRedrawPickAndStartUpHooks) {
-  std::vector<std::string> log;
-  MainModules::H().ClearActiveTargets = [&] { log.push_back("ARPA"); };
   Targets::Install();
   AisTargetRecord a = Ship();
   a.Heading = 10;
@@ -464,9 +463,10 @@ TEST_F(AisTargetsTest, InstallFillsTheRedrawPickAndStartUpHooks) {
   EXPECT_FALSE(ChartObjects::H().GetAisTarget(3, name, mmsi));
   ChartObjects::H().SetActiveAisTarget(4);
   EXPECT_EQ(Targets::GetActiveAisTarget(), 4);
+  Targets::SetActiveARPATarget(1);
   MainModules::H().ClearActiveTargets();
   EXPECT_EQ(Targets::GetActiveAisTarget(), -1);
-  EXPECT_EQ(log, std::vector<std::string>{"ARPA"}) << "the hook keeps what was there";
+  EXPECT_EQ(Targets::GetActiveARPATarget(), -1) << "every source's active target";
   Targets::SetActiveAisTarget(4);
   PortsHooks::H().ClearActiveTargets();
   EXPECT_EQ(Targets::GetActiveAisTarget(), -1);

@@ -21,7 +21,9 @@
 #include "velkar/ports/comm.h"
 #include "velkar/ports/nmea_input.h"
 #include "velkar/ports/ports_hooks.h"
+#include "velkar/targets/ais_targets.h"
 #include "velkar/targets/arpa_targets.h"
+#include "velkar/targets/targets.h"
 #include "velkar/vessel/vessel.h"
 
 // The data fields of one TTM sentence.
@@ -74,6 +76,7 @@ class ArpaEnv : public NavLinesEnv {
   }
   static void ResetArpaModules() {
     Targets::ResetArpa();
+    Targets::ResetAis();  // the install fills the AIS side too
     ArpaInput::Reset();
     Comm::Reset();
     NmeaInput::Reset();

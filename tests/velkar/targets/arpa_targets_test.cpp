@@ -399,15 +399,11 @@ TEST_F(ArpaTargetsTest, PrintedPredictorIsWorkedOutWhilePrinting) {
 namespace {
 
 // What start-up installs: the redraw, the print job's overlay bit, the pick,
-// and the clearing of the active targets, which keeps what another owner
-// put there before.
+// and the clearing of the active targets of every source.
 TEST_F(ArpaTargetsTest, InstalledHooksReachTheTargets) {
   Send({{"02", RangeFor(200), "90", "8", "0", "0", "0", "N", "", "T"}});
   Targets::ResetArpa();
-  int otherCleared = 0;
-  MainModules::H().ClearActiveTargets = [&] { ++otherCleared; };
-  PortsHooks::H().ClearActiveTargets = [&] { ++otherCleared; };
-  Targets::InstallArpa();
+  Targets::Install();
   Targets::ArpaH().ProcessEvents = nullptr;
   Targets::ArpaH().SetLabARPA = nullptr;
   Redraw();
@@ -422,12 +418,15 @@ TEST_F(ArpaTargetsTest, InstalledHooksReachTheTargets) {
   EXPECT_EQ(p.ArpaHits, (std::vector<int16_t>{1}));
   ChartObjects::H().SetActiveARPATarget(1);
   EXPECT_EQ(ChartObjects::H().GetActiveARPATarget(), 1);
+  Targets::SetActiveAisTarget(2);
   MainModules::H().ClearActiveTargets();
   EXPECT_EQ(Targets::GetActiveARPATarget(), -1);
+  EXPECT_EQ(Targets::GetActiveAisTarget(), -1);
   Targets::SetActiveARPATarget(1);
+  Targets::SetActiveAisTarget(2);
   PortsHooks::H().ClearActiveTargets();
   EXPECT_EQ(Targets::GetActiveARPATarget(), -1);
-  EXPECT_EQ(otherCleared, 2);
+  EXPECT_EQ(Targets::GetActiveAisTarget(), -1);
 }
 
 }  // namespace
