@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <random>
 #include <sstream>
 
 #include "common/data_folders.h"
@@ -162,6 +163,89 @@ TEST_F(ProjectionTest, ConvergenceAndScaleAgreeWithTransverseMercatorProj) {
     EXPECT_NEAR(c2, convergence, 1e-9);
     EXPECT_NEAR(k2, scale, 1e-9);
   }
+}
+
+// Every row kind that converts by the Transverse Mercator series, against
+// PROJ's exact tmerc on the row's own parameters: random points in bands of
+// distance from the central meridian are good to the band's tolerance both
+// ways while within 8 degrees, and refused both ways beyond.
+TEST_F(ProjectionTest, TransverseMercatorSeriesWithinItsReachAndRefusedBeyond) {
+  struct Row {
+    const char* name;
+    int type, index, method;
+    bool south;  // axes counted the other way round
+  } rows[] = {
+      {"UTM 31N", PROJ_UTM, 31, 0, false},
+      {"UTM 33S", PROJ_UTM, 33, 1, false},
+      {"Ordnance Survey", PROJ_TRANSVERSE_MERCATOR, 0, 0, false},
+      {"GK zone 31", PROJ_GAUSS_KRUGER, 30, 0, false},
+      {"Lo 17 E", PROJ_TM_SOUTH_ORIENTATED, 0, 0, true},
+      {"Wyoming West", PROJ_TM_USA, 53, 0, false},
+      {"Alaska zone 7", PROJ_STATE_PLANE, 8, 0, false},
+  };
+  struct Band {
+    double from, to;  // degrees of longitude from the central meridian
+    double tolerance;  // metres; negative: must be refused
+  } bands[] = {{0, 3, 0.003}, {3, 6, 0.17}, {6, 8, 0.95}, {8.2, 30, -1}, {30, 180, -1}};
+  std::mt19937 random(39);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_EQ(m_made->SetProjection(row.index, row.type, row.method), 1);
+    const double lon0 = m_made->GetOriginLongitude() * 180 / M_PI;
+    std::ostringstream definition;
+    definition.precision(17);
+    definition << "+proj=tmerc +lat_0=" << m_made->GetOriginLatitude() * 180 / M_PI << " +lon_0=" << lon0
+               << " +k_0=" << m_made->GetScaleFactor() << " +x_0=" << m_made->GetFalseEasting()
+               << " +y_0=" << m_made->GetFalseNorthing() << " +a=" << m_spheroid.GetSemiMajorAxis()
+               << " +b=" << m_spheroid.GetSemiMinorAxis();
+    struct Point {
+      double lon, lat, tolerance;
+    };
+    std::vector<Point> points;
+    for (const Band& band : bands) {
+      std::uniform_real_distribution<double> away(band.from, band.to), lat(-89.9, 89.9);
+      for (int i = 0; i < 60; ++i) {
+        const double side = i % 2 ? 1 : -1;
+        points.push_back({std::remainder(lon0 + side * away(random), 360.0), lat(random), band.tolerance});
+      }
+    }
+    std::ostringstream in;
+    in.precision(15);
+    for (const Point& p : points) in << p.lon << ' ' << p.lat << '\n';
+    QStringList args = QString::fromStdString(definition.str()).split(' ');
+    args << "-f" << "%.6f";
+    std::istringstream out(Run("proj", args, in.str()));
+    for (const Point& p : points) {
+      std::string line;
+      ASSERT_TRUE(std::getline(out, line));
+      std::istringstream fields(line);
+      double x = 0, y = 0;
+      if (!(fields >> x >> y)) continue;  // PROJ has no grid for it either
+      if (row.south) x = -x, y = -y;
+      double E = 0, N = 0, phi = 0, lambda = 0;
+      const bool forward = m_made->GeographicalsToGridSimple(p.lat * kToRad, p.lon * kToRad, &E, &N, nullptr, nullptr);
+      const bool inverse = m_made->GridToGeographicals(x, y, phi, lambda);
+      if (p.tolerance < 0) {
+        EXPECT_FALSE(forward) << p.lon << " " << p.lat << " gave " << E << " " << N;
+        EXPECT_FALSE(inverse) << x << " " << y << " gave " << lambda / kToRad << " " << phi / kToRad;
+        continue;
+      }
+      ASSERT_TRUE(forward) << p.lon << " " << p.lat;
+      EXPECT_LE(std::hypot(E - x, N - y), p.tolerance) << p.lon << " " << p.lat;
+      ASSERT_TRUE(inverse) << x << " " << y;
+      const double metresPerRadian = 6371000;
+      EXPECT_LE(std::hypot(std::remainder(lambda - p.lon * kToRad, 2 * M_PI) * std::cos(p.lat * kToRad),
+                           phi - p.lat * kToRad) * metresPerRadian,
+                p.tolerance)
+          << p.lon << " " << p.lat;
+    }
+  }
+  // Half a turn from the central meridian, and past the pole.
+  ASSERT_TRUE(m_made->SetUTM(31, 0));
+  double E = 0, N = 0, phi = 0, lambda = 0;
+  EXPECT_FALSE(m_made->GeographicalsToGridSimple(0, 183 * kToRad, &E, &N, nullptr, nullptr));
+  EXPECT_FALSE(m_made->GeographicalsToGridSimple(89.9 * kToRad, -177 * kToRad, &E, &N, nullptr, nullptr));
+  EXPECT_FALSE(m_made->GridToGeographicals(136536369, 0, phi, lambda));
 }
 
 TEST_F(ProjectionTest, NoSentinelsAndReportedFailures) {
