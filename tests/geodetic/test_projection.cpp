@@ -140,6 +140,50 @@ TEST_F(ProjectionTest, GeoconvReproducesCs2cs) {
   }
 }
 
+// geoconv's --method: applied after a Mercator row (standard parallel 45N,
+// northings from that parallel: PROJ's merc less its northing of 45N),
+// refused by rows that take another method; names in UTF-8 both ways.
+TEST_F(ProjectionTest, GeoconvMethodAndNames) {
+  const std::string points = "10 50\n-30 -20\n5 45\n";
+  std::istringstream ours(Run(Geoconv(), {"--type", "6", "--index", "0", "--method", "1", "--set", "lat0=45"}, points));
+  std::istringstream peer(Run("proj", {"+proj=merc", "+lat_ts=45", "+ellps=WGS84", "-f", "%.4f"}, points + "0 45\n"));
+  std::vector<std::pair<double, double>> expected;
+  for (double x = 0, y = 0; peer >> x >> y;) expected.emplace_back(x, y);
+  ASSERT_EQ(expected.size(), 4u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    double E = 0, N = 0, gamma = 0, k = 0;
+    ASSERT_TRUE(ours >> E >> N >> gamma >> k);
+    EXPECT_NEAR(E, expected[i].first, 0.001) << i;
+    EXPECT_NEAR(N, expected[i].second - expected[3].second, 0.001) << i;
+  }
+  struct Refusal {
+    QStringList args;
+  } refusals[] = {
+      {{"--type", "7", "--index", "6", "--method", "0"}},  // a NAD 83 Lambert row is method 2
+      {{"--type", "1", "--index", "31", "--method", "5"}},  // UTM has north and south only
+      {{"--type", "13", "--index", "8", "--method", "2"}},  // a Transverse Mercator state plane row
+      {{"--type", "6", "--index", "0", "--method", "3"}},
+  };
+  for (const Refusal& r : refusals) {
+    QProcess p;
+    p.start(Geoconv(), r.args);
+    p.write("10 50\n");
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitCode(), 2) << r.args.join(' ').toStdString();
+    EXPECT_EQ(p.readAllStandardOutput().toStdString(), "") << r.args.join(' ').toStdString();
+  }
+  // The method a row takes anyway is no change.
+  EXPECT_EQ(Run(Geoconv(), {"--type", "7", "--index", "6", "--method", "2"}, "-92 34\n"),
+            Run(Geoconv(), {"--type", "7", "--index", "6"}, "-92 34\n"));
+
+  const std::string list = Run(Geoconv(), {"--type", "4", "--list"});
+  EXPECT_EQ(QString::fromUtf8(list.data(), static_cast<qsizetype>(list.size())).toUtf8().toStdString(), list);
+  EXPECT_NE(list.find("0\tLo 17\xC2\xB0 E\tSouth Africa\t"), std::string::npos) << list;
+  EXPECT_EQ(Run(Geoconv(), {"--type", "4", "--name", "Lo 19\xC2\xB0 E", "--country", "South Africa"}, "19 -30\n"),
+            Run(Geoconv(), {"--type", "4", "--index", "1"}, "19 -30\n"));
+}
+
 // Convergence and point scale of the Transverse Mercator series against
 // GeographicLib's exact projection.
 TEST_F(ProjectionTest, ConvergenceAndScaleAgreeWithTransverseMercatorProj) {
