@@ -27,6 +27,20 @@ bool IsTransverseMercator(int type, int method) {
   return (type >= PROJ_UTM && type <= PROJ_TM_USA) || (type == PROJ_STATE_PLANE && method == 0);
 }
 
+// How far from its central meridian Redfearn's series is trusted. Measured
+// against the exact Transverse Mercator (PROJ's tmerc) on the spheroids of the
+// catalogue: the series is off by at most 0.16 m at 6 degrees of longitude,
+// 0.91 m at 8 degrees and 1.3 m at 8.5 degrees, the worst always near 20
+// degrees of latitude; the error grows with about the seventh power of the
+// longitude difference (1.96 km at 24 degrees) and the series folds over
+// beyond a quarter turn. Points further than 8 degrees from the central
+// meridian, whatever their latitude, are refused both ways.
+constexpr double kTransverseMercatorReach = 8.0 * kPi / 180.0;
+
+bool WithinTransverseMercatorReach(double lambda, double centralLongitude) {
+  return std::fabs(WrapPi(lambda - centralLongitude)) <= kTransverseMercatorReach;
+}
+
 }  // namespace
 
 bool CProjection::CanConvert() const {
@@ -56,7 +70,8 @@ bool CProjection::GeographicalsToGrid(double phi, double lambda, double sinPhi, 
     return false;
   }
   if (IsTransverseMercator(m_type, m_method)) {
-    ok = TransverseMercatorForward(phi, lambda, sinPhi, cosPhi, tanPhi, rho, nu, e, n, gamma, k);
+    ok = WithinTransverseMercatorReach(lambda, m_originLongitude) &&
+         TransverseMercatorForward(phi, lambda, sinPhi, cosPhi, tanPhi, rho, nu, e, n, gamma, k);
   } else {
     switch (m_type) {
       case PROJ_MERCATOR: {
@@ -143,7 +158,8 @@ bool CProjection::GridToGeographicals(double E, double N, double& phi, double& l
     return false;
   }
   if (IsTransverseMercator(m_type, m_method)) {
-    ok = TransverseMercatorInverse(E, N, lat, lon, gamma, k) && RefineInverse(E, N, lat, lon);
+    ok = TransverseMercatorInverse(E, N, lat, lon, gamma, k) && RefineInverse(E, N, lat, lon) &&
+         WithinTransverseMercatorReach(lon, m_originLongitude);
     if (ok) {
       const double s = std::sin(lat), c = std::cos(lat);
       double e = 0, n = 0;
@@ -233,10 +249,18 @@ bool CProjection::RefineInverse(double E, double N, double& phi, double& lambda)
     return GeographicalsToGridSimple(p, l, &e, &n, nullptr, nullptr);
   };
   const bool conformal = IsTransverseMercator(m_type, m_method);
+  // The Transverse Mercator steps use the series without its reach, so that
+  // a start just beyond it can still come back to a point inside; the caller
+  // judges where the answer lies.
+  const auto step = [&](double p, double l, double& e, double& n, double& gamma, double& k) {
+    if (!conformal) return GeographicalsToGridSimple(p, l, &e, &n, &gamma, &k);
+    const double s = std::sin(p), c = std::cos(p);
+    return TransverseMercatorForward(p, l, s, c, s / c, sp.GetRho(s), sp.GetNu(s), e, n, gamma, k);
+  };
   for (int i = 0; i < 8; ++i) {
     if (std::fabs(phi) >= kHalfPi) return false;
     double e = 0, n = 0, gamma = 0, k = 0;
-    if (!GeographicalsToGridSimple(phi, lambda, &e, &n, &gamma, &k)) return false;
+    if (!step(phi, lambda, e, n, gamma, k)) return false;
     const double dE = E - e, dN = N - n;
     if (std::fabs(dE) < 1e-6 && std::fabs(dN) < 1e-6) return true;
     if (conformal && k > 0) {
@@ -261,8 +285,8 @@ bool CProjection::RefineInverse(double E, double N, double& phi, double& lambda)
     lambda += (a22 * dE - a12 * dN) / det;
     phi += (a11 * dN - a21 * dE) / det;
   }
-  double e = 0, n = 0;
-  return forward(phi, lambda, e, n) && std::fabs(E - e) < 1e-4 && std::fabs(N - n) < 1e-4;
+  double e = 0, n = 0, gamma = 0, k = 0;
+  return step(phi, lambda, e, n, gamma, k) && std::fabs(E - e) < 1e-4 && std::fabs(N - n) < 1e-4;
 }
 
 // ---- Transverse Mercator ----------------------------------------------------------
