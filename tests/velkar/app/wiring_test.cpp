@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -28,6 +32,7 @@
 #include "velkar/chartdisplay/display_options.h"
 #include "velkar/chartdisplay/display_services.h"
 #include "velkar/chartdisplay/options_services.h"
+#include "velkar/foundation/registry.h"
 #include "velkar/foundation/ui/picture_box.h"
 #include "velkar/mainwindow/chart_object_hooks.h"
 #include "velkar/mainwindow/chart_print_job.h"
@@ -47,6 +52,7 @@
 #include "velkar/ports/ports_hooks.h"
 #include "velkar/targets/arpa_targets.h"
 #include "velkar/vessel/vessel_console.h"
+#include "velkar/vessel/vessel.h"
 #include "velkar/vessel/vessel_services.h"
 #include "velkar/vessel/vessel_update.h"
 
@@ -640,6 +646,8 @@ class StartedProgram : public TestSupport::TestEnv {
                                                 << "/\nUserDataPath=" << (DataHome() / "Kestavo").string()
                                                 << "\nMainInstall=1\nAutoStartupChart=True\nAutoStartupGPS=1\n"
                                                    "ColourWarning=1\nWindowState=0\n";
+    // The magnetic model files the build makes beside the program.
+    qputenv("SUITE_PROGRAM_DIR", QByteArray(TEST_BINARY_DIR "/bin"));
   }
   void TearDown() override {
     if (started) {
@@ -746,6 +754,147 @@ TEST_F(StartedProgram, EveryHookIsFilledOrWaitsForItsSubsystem) {
   for (const auto& [name, w] : waiting) {
     EXPECT_TRUE(!w->answerNotAvailable || w->filled()) << name;
   }
+}
+
+// Dividers from the General menu: the mark that follows the pointer goes
+// with Escape, and two clicks draw a divider with both end marks.
+TEST_F(StartedProgram, DividersArePlacedByClicksAndEscapeLeavesNoMark) {
+  Start();
+  const QPoint first(140, 120), second(320, 260);
+  const QImage before = Picture();
+  MainMenus::ItemClick("MGeneral", 4);
+  Mouse(QEvent::MouseMove, first);
+  EXPECT_GT(Changed(before, Picture(), first, 9), 0) << "no mark follows the pointer";
+  // Escape as the main window's key filter hands it on.
+  const auto escape = [] { MainModules::H().HandleChartKey(27); };
+  escape();
+  EXPECT_EQ(ChartMouse::GetMouseMode(), 0);
+  EXPECT_EQ(Changed(before, Picture(), first, 9), 0) << "a stale mark stays after Escape";
+
+  MainMenus::ItemClick("MGeneral", 4);
+  Click(first);
+  Mouse(QEvent::MouseMove, second);
+  Click(second);
+  ASSERT_EQ(Dividers::S().count, 1);
+  EXPECT_EQ(ChartMouse::GetMouseMode(), 0);
+  const QImage after = Picture();
+  EXPECT_GT(Changed(before, after, first, 9), 20) << "no end mark 1";
+  EXPECT_GT(Changed(before, after, second, 9), 20) << "no end mark 2";
+  EXPECT_GT(Changed(before, after, (first + second) / 2, 3), 0) << "no line between the ends";
+  Window()->PicMain()->Image().save(QString(TEST_BINARY_DIR) + "/velkar_divider.png");
+
+  // A drag of end 2 put back by Escape: the divider stays where it was.
+  Mouse(QEvent::MouseButtonPress, second);
+  Mouse(QEvent::MouseButtonRelease, second);
+  EXPECT_EQ(ChartMouse::GetMouseMode(), ChartMouse::kModeDropDividerEnd);
+  Mouse(QEvent::MouseMove, QPoint(400, 300));
+  escape();
+  EXPECT_EQ(ChartMouse::GetMouseMode(), 0);
+  EXPECT_EQ(Changed(after, Picture(), QPoint(400, 300), 9), 0);
+  EXPECT_EQ(Changed(after, Picture(), second, 9), 0);
+}
+
+// The toolbar's Night and Twilight buttons: every chart pixel takes its
+// colour index's colour in that palette of the chart's palette file.
+TEST_F(StartedProgram, NightAndTwilightRecolourTheChart) {
+  Start();
+  const QImage day = Picture();
+  const ChartKit::ColourTable dayTable = ChartKit::StandardPalette(0);
+  for (int16_t palette : {2, 1}) {
+    MainWindowLinks::H().SetChartPalette(palette);
+    EXPECT_EQ(ChartDisplay::GetPaletteIndex(), palette);
+    const QImage shown = Picture();
+    const ChartKit::ColourTable table = ChartKit::StandardPalette(palette);
+    int compared = 0, wrong = 0;
+    for (int y = 5; y < std::min(day.height(), 500); y += 7)
+      for (int x = 5; x < std::min(day.width(), 700); x += 7) {
+        const QRgb d = day.pixel(x, y) & 0xffffff;
+        // Chart colours only: white is also the picture's own background.
+        const auto* entry = std::find_if(dayTable.begin() + 1, dayTable.begin() + 14,
+                                         [d](QRgb c) { return (c & 0xffffff) == d; });
+        if (entry == dayTable.begin() + 14) continue;
+        ++compared;
+        if ((shown.pixel(x, y) & 0xffffff) != (table[static_cast<std::size_t>(entry - dayTable.begin())] & 0xffffff))
+          ++wrong;
+      }
+    EXPECT_GT(compared, 500) << palette;
+    EXPECT_EQ(wrong, 0) << palette;
+    shown.save(QString(TEST_BINARY_DIR) + "/velkar_palette_" + QString::number(palette) + ".png");
+  }
+}
+
+// The chart's right-click menu at an empty spot of the chart.
+TEST_F(StartedProgram, ChartPopupCommandsOpenTheirWindows) {
+  Start();
+  auto choose = [&](const char* caption) {
+    FrmPopups::SetMenuRunner([caption](QMenu* menu) -> QAction* {
+      for (QAction* action : menu->actions())
+        if (action->text() == caption) return action;
+      return nullptr;
+    });
+    Click(QPoint(200, 160), Qt::RightButton);
+  };
+  Prompter().Clear();
+  choose("&Properties");
+  ASSERT_FALSE(Prompter().Records().empty());
+  EXPECT_EQ(Prompter().Last().kind, "Form");
+  EXPECT_EQ(Prompter().Last().text, "FrmChartInfo");
+
+  choose("&Magnetic Variation");
+  EXPECT_EQ(Prompter().Last().title, "Magnetic Variation");
+  EXPECT_EQ(Prompter().Last().text.rfind("The magnetic variation at this point is ", 0), 0u) << Prompter().Last().text;
+
+  const std::size_t asked = Prompter().Records().size();
+  choose("&Charts Available");
+  EXPECT_GT(Prompter().Records().size(), asked) << "Charts Available showed nothing";
+}
+
+// General > Console Options and the console's own right-click menu show the
+// console options; "OK" stores the boxes as the user left them.
+TEST_F(StartedProgram, ConsoleOptionsFromTheMenuAndTheConsole) {
+  Start();
+  Prompter().QueueForm([](QDialog* dialog) {
+    auto* form = static_cast<FrmConsole*>(dialog);
+    EXPECT_TRUE(form->Check(FrmConsole::AIS, 0)->isChecked());
+    form->Check(FrmConsole::AIS, 0)->setChecked(false);
+    form->ComOK()->click();
+    return 1;
+  });
+  MainMenus::ItemClick("MGeneral", 1);
+  EXPECT_EQ(Prompter().Last().text, "FrmConsole");
+  EXPECT_FALSE(Console::S().choices.Get(Registry::Setting::ConsoleAISID));
+
+  FrmPopups::SetMenuRunner([](QMenu* menu) { return menu->actions().value(0); });
+  Prompter().QueueForm([](QDialog* dialog) {
+    auto* form = static_cast<FrmConsole*>(dialog);
+    EXPECT_FALSE(form->Check(FrmConsole::AIS, 0)->isChecked());
+    form->Check(FrmConsole::AIS, 0)->setChecked(true);
+    form->ComOK()->click();
+    return 1;
+  });
+  MainWindowLinks::H().OpenConsoleMenu(QPoint(10, 10));
+  EXPECT_EQ(Prompter().Last().text, "FrmConsole");
+  EXPECT_TRUE(Console::S().choices.Get(Registry::Setting::ConsoleAISID));
+}
+
+// Vessel > Course to Steer runs: in DR mode without an active waypoint it says so.
+TEST_F(StartedProgram, CourseToSteerRuns) {
+  Start();
+  int16_t noRedraw = -1;
+  Vessel::SetVesselMode(1, noRedraw);
+  Prompter().Clear();
+  MainMenus::ItemClick("MVessel", 3);
+  ASSERT_FALSE(Prompter().Records().empty());
+  EXPECT_EQ(Prompter().Last().text, "There is no active waypoint.");
+}
+
+// A menu item and a toolbar button whose subsystem is not built say so.
+TEST_F(StartedProgram, CommandsOfMissingSubsystemsSaySoInTheStatusBar) {
+  Start();
+  MainMenus::ItemClick("MLogs", 0);
+  EXPECT_EQ(StatusPrompt(), "The logbook: not available yet");
+  MainWindowLinks::H().CreateNewRoute();
+  EXPECT_EQ(StatusPrompt(), "Routes: not available yet");
 }
 
 }  // namespace
