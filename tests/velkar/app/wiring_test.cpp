@@ -853,25 +853,23 @@ TEST_F(StartedProgram, ChartPopupCommandsOpenTheirWindows) {
 // console options; "OK" stores the boxes as the user left them.
 TEST_F(StartedProgram, ConsoleOptionsFromTheMenuAndTheConsole) {
   Start();
-  Prompter().QueueForm([](QDialog* dialog) {
-    auto* form = static_cast<FrmConsole*>(dialog);
-    EXPECT_TRUE(form->Check(FrmConsole::AIS, 0)->isChecked());
-    form->Check(FrmConsole::AIS, 0)->setChecked(false);
-    form->ComOK()->click();
-    return 1;
-  });
+  // The form shows the AIS "ID" box as stored; the user flips it and says OK.
+  const auto flipAisId = [this](bool shown) {
+    Prompter().QueueForm([shown](QDialog* dialog) {
+      auto* form = static_cast<FrmConsole*>(dialog);
+      EXPECT_EQ(form->Check(FrmConsole::AIS, 0)->isChecked(), shown);
+      form->Check(FrmConsole::AIS, 0)->setChecked(!shown);
+      form->ComOK()->click();
+      return 1;
+    });
+  };
+  flipAisId(true);
   MainMenus::ItemClick("MGeneral", 1);
   EXPECT_EQ(Prompter().Last().text, "FrmConsole");
   EXPECT_FALSE(Console::S().choices.Get(Registry::Setting::ConsoleAISID));
 
   FrmPopups::SetMenuRunner([](QMenu* menu) { return menu->actions().value(0); });
-  Prompter().QueueForm([](QDialog* dialog) {
-    auto* form = static_cast<FrmConsole*>(dialog);
-    EXPECT_FALSE(form->Check(FrmConsole::AIS, 0)->isChecked());
-    form->Check(FrmConsole::AIS, 0)->setChecked(true);
-    form->ComOK()->click();
-    return 1;
-  });
+  flipAisId(false);
   MainWindowLinks::H().OpenConsoleMenu(QPoint(10, 10));
   EXPECT_EQ(Prompter().Last().text, "FrmConsole");
   EXPECT_TRUE(Console::S().choices.Get(Registry::Setting::ConsoleAISID));
