@@ -243,8 +243,9 @@ TEST_F(ChartMouseTest, EnterAndEscapePerMode) {
       {13, "", "CancelMoveBoundaryMark"},
       {14, "", "CancelVector"},
       {15, "", "CancelDivider"},
-      {16, "", ""},
-      {17, "", ""},
+      // A dragged line or divider end goes back where the drag began.
+      {16, "", "CancelVector"},
+      {17, "", "CancelDivider"},
       {18, "FinishRouteEntry", "CancelAppendToRoute"},
       {19, "", ""},
   };
