@@ -344,6 +344,22 @@ TEST(AisDump, ApplicationPayloadsAtTheirEdgesAsGpsdecodePrintsThem) {
   }
 }
 
+// A NUL byte, or a line of nothing but one, costs only the sentence it is
+// in: the next sentence is read whole.
+TEST(AisDump, ANulByteCostsOnlyItsOwnSentence) {
+  const std::string good = "!AIVDM,1,1,,B,13aGhtw0R<OJf=6LgQ?Ad1FF05`L,0*24\r\n";
+  const std::string input = std::string("\0\n!AIVDM,1,1,,B,13aGhtw0R<\0", 27) + "OJf=6LgQ?Ad1FF05`L,0*24\r\n" + good;
+  QProcess p;
+  p.start(AISDUMP_PATH, {});
+  p.write(input.data(), static_cast<qint64>(input.size()));
+  p.closeWriteChannel();
+  ASSERT_TRUE(p.waitForFinished(10000));
+  EXPECT_EQ(p.exitCode(), 0);
+  const auto lines = JsonLines(p.readAllStandardOutput());
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["mmsi"].toInteger(), 244707571);
+}
+
 TEST(AisDump, ReportsAMissingFile) {
   QProcess p;
   p.start(AISDUMP_PATH, {"/nonexistent/aisdump-input.log"});

@@ -110,4 +110,15 @@ TEST(NmeaDump, ReadsStandardInputAndPrintsTargets) {
   EXPECT_NEAR(lines[1]["range"].toDouble(), 10, 1e-4);
 }
 
+// A NUL byte, as a line noise burst may leave in a capture, costs only the
+// sentence it is in: the next sentence is read whole, on its own line.
+TEST(NmeaDump, ANulByteCostsOnlyItsOwnSentence) {
+  const QByteArray input("\0\n$GPGLL,4916.\0" "45,N,12311.12,W,225444,A*31\r\n"
+                         "$GPGLL,4916.45,N,12311.12,W,225444,A*31\r\n", 85);
+  auto lines = JsonLines(RunNmeaDump({}, input));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["line"].toInt(), 3);
+  EXPECT_NEAR(lines[0]["lat"].toDouble(), 49 + 16.45 / 60, 1e-9);
+}
+
 }  // namespace
