@@ -70,8 +70,10 @@ TEST(NmeaDump, AgreesWithTheLogsExpectedOutputPositionByPosition) {
       if (o["class"] == "TPV" && o.contains("lat")) AddDistinct(expectedFixes, {o["lat"].toDouble(), o["lon"].toDouble()});
       if (o["class"] == "ATT" && o.contains("heading")) AddDistinct(expectedHeadings, {o["heading"].toDouble(), 0});
     }
+    int ggaFixes = 0;
     for (const QJsonObject& o : JsonLines(RunNmeaDump({log}))) {
       if (o["sentence"] == "AIVDO") continue;  // gpsd does not take own-vessel reports as fixes
+      if (o["sentence"] == "GGA") ++ggaFixes;
       if (o["class"] == "FIX") {
         EXPECT_EQ(o["status"].toInt(), 1);
         AddDistinct(fixes, {o["lat"].toDouble(), o["lon"].toDouble()});
@@ -85,6 +87,11 @@ TEST(NmeaDump, AgreesWithTheLogsExpectedOutputPositionByPosition) {
     EXPECT_GE(fixes.size(), expectedFixes.size()) << name;
     if (!headings.empty()) {
       EXPECT_TRUE(NotFoundInOrder(expectedHeadings, headings).empty()) << name;
+    }
+    // Its GGA sentences leave the satellite count and HDOP empty; gpsd
+    // takes each as a differential fix, and so do we.
+    if (std::string(name) == "saab-r4") {
+      EXPECT_EQ(ggaFixes, 12);
     }
     compared += static_cast<int>(expectedFixes.size());
   }
