@@ -105,7 +105,11 @@ void SetCaptionPlan(int16_t plan) {
   if (h.outOfDate) MainWindowServices::ShowChartWarning(5);
   if (IsShiftData(plan) == 0 && (plan > 0 || h.firstPlan == 0))
     MainWindowServices::ShowChartWarning(1);
-  if (S().pixelSize != 128) MainWindowServices::ShowChartWarning(4);
+  if (S().pixelSize != 128)
+    MainWindowServices::ShowChartWarning(4);
+  else if (S().rasterLoaded && IsLoResChart())
+    // The overview shown is still zoomed out: its banner stays.
+    MainWindowServices::ShowChartWarning(2);
 }
 
 void ShowInitialChartView(int32_t& x, int32_t& y) {

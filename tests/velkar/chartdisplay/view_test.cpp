@@ -280,6 +280,24 @@ TEST_F(ChartViewTest, AChartWhoseOverviewCannotLoadIsNotKeptOpen) {
   }
 }
 
+TEST_F(ChartViewTest, TheZoomedOutBannerStaysWhileThePointerCrossesAPlan) {
+  Open(ThreePlanChart("4000"));
+  ASSERT_TRUE(Chart::IsLoResChart());
+  // The pointer over an inset shows that plan's caption, then the main plan's.
+  for (int16_t plan : {1, 0}) {
+    warnings.clear();
+    Chart::SetCaptionPlan(plan);
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_EQ(warnings.front(), 0);
+    EXPECT_EQ(warnings.back(), 2) << plan;
+  }
+  // Pixel zoomed: the zoom banner instead.
+  Chart::PixelZoomIn();
+  warnings.clear();
+  Chart::SetCaptionPlan(1);
+  EXPECT_EQ(warnings.back(), 4);
+}
+
 TEST_F(ChartViewTest, PlansListShowsEachChosenPlan) {
   SetPictureSize(100, 80);  // small enough that no plan centre is clamped
   Open(ThreePlanChart("4000"));
