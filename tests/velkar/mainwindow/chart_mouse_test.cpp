@@ -23,15 +23,19 @@ using namespace ChartMouse;
 
 class ChartMouseTest : public ChartMouseEnv {
  protected:
-  // The main window with the demo chart shown at full resolution.
-  void OpenWindow() {
+  // The main window with the demo chart's overview.
+  void OpenOverview() {
     ChartKit::WriteDemo(Globals::S().ChartFolder.string());
     window = std::make_unique<FrmMain>();
     window->resize(900, 650);
     window->show();
     QApplication::processEvents();
     Chart::NewChart("4000");
-    ASSERT_FALSE(Chart::IsNoChart());
+    ASSERT_TRUE(Chart::IsLoResChart());
+  }
+  // The main window with the demo chart shown at full resolution.
+  void OpenWindow() {
+    OpenOverview();
     Chart::CentreHiResChart({1265, 885});
     QApplication::processEvents();
     ASSERT_FALSE(Chart::IsLoResChart());
@@ -323,13 +327,7 @@ TEST_F(ChartMouseTest, PromptsPerMode) {
 }
 
 TEST_F(ChartMouseTest, TheZoomRectangleShowsOnTheOverviewInModeNone) {
-  ChartKit::WriteDemo(Globals::S().ChartFolder.string());
-  window = std::make_unique<FrmMain>();
-  window->resize(900, 650);
-  window->show();
-  QApplication::processEvents();
-  Chart::NewChart("4000");
-  ASSERT_TRUE(Chart::IsLoResChart());
+  OpenOverview();
   ChartObjects::H().IsZoomRectShown = [] { return true; };
   auto* adapter = window->findChild<ChartMouseAdapter*>();
   ASSERT_NE(adapter, nullptr);
@@ -360,13 +358,7 @@ TEST_F(ChartMouseTest, ALeftPressTurnsAutoscrollOff) {
 }
 
 TEST_F(ChartMouseTest, AnErrorInAMouseMoveIsReportedOnceAndTheWindowGoesOn) {
-  ChartKit::WriteDemo(Globals::S().ChartFolder.string());
-  window = std::make_unique<FrmMain>();
-  window->resize(900, 650);
-  window->show();
-  QApplication::processEvents();
-  Chart::NewChart("4000");
-  ASSERT_TRUE(Chart::IsLoResChart());
+  OpenOverview();
   // The overview's ratio as a header with a blank divisor left it before
   // such headers were refused: every move over the chart divides by it.
   const int16_t divisor = Chart::S().header.lowResDivisor;
