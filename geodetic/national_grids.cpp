@@ -141,9 +141,9 @@ bool CProjection::NorwegianForward(double phi, double lambda, double& E, double&
     const double dN = utmN - utm.real(), dE = utmE - utm.imag();
     first += dN;
     second += dE;
-    // The tables' stop: either co-ordinate within 0.01 m. Each round turns
-    // the error by about a right angle as it shrinks it twentyfold, so the
-    // other co-ordinate is then within a few tenths of that.
+    // The tables' stop: either difference within 0.01 m. The differences
+    // are added first and a round leaves about a twentieth of them, so the
+    // other co-ordinate is then within the 0.01 m too.
     converged = std::fabs(dN) <= 0.01 || std::fabs(dE) <= 0.01;
   }
   if (!converged) return false;
