@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,9 @@
 #include "velkar/foundation/ui/frm_browse.h"
 #include "velkar/foundation/ui/frm_list.h"
 #include "velkar/foundation/ui/folder_lists.h"
+#include "velkar/mainwindow/chart_object_hooks.h"
+#include "velkar/mainwindow/menu_services.h"
+#include "velkar/mainwindow/module_hooks.h"
 #include "velkar/mainwindow/mouse_modes.h"
 #include "velkar/navcalc/mag_var.h"
 #include "velkar/waypoints/db_catalogue.h"
@@ -79,6 +84,9 @@ class WaypointEnv : public TestSupport::TestEnv {
     DBCatalogue::Reset();
     MagVar::Reset();
     MainWindowServices::Reset();
+    MainModules::Reset();
+    MenuServices::Reset();
+    ChartObjects::Reset();
     ChartMouse::Reset();
     Registry::Reset();
     Globals::Reset();
