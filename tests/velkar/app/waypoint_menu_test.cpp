@@ -27,6 +27,7 @@
 #include "velkar/mainwindow/quorvel_main.h"
 #include "velkar/mainwindow/startup_forms.h"
 #include "velkar/waypoints/waypoint_db.h"
+#include "velkar/waypoints/dialog_answers.h"
 
 namespace {
 
@@ -43,26 +44,9 @@ class WaypointMenuTest : public TestSupport::TestEnv {
     TestEnv::TearDown();
   }
   static std::string Read(const fs::path& f) { return Platform::Fs::ReadAll(f); }
-  void List(int row) {
-    Prompter().QueueForm([row](QDialog* d) {
-      auto* form = qobject_cast<Common::FrmList*>(d);
-      EXPECT_NE(form, nullptr);
-      if (!form) return 0;
-      form->SelectionList()->setCurrentRow(row);
-      form->ComSelect()->click();
-      return 1;
-    });
-  }
+  void List(int row) { WaypointTest::AnswerList(Prompter(), row); }
   void Browse(const fs::path& folder, const std::string& file = "") {
-    Prompter().QueueForm([folder, file](QDialog* d) {
-      auto* form = qobject_cast<Common::FrmBrowse*>(d);
-      EXPECT_NE(form, nullptr);
-      if (!form) return 0;
-      form->Dir1()->SetPath(Platform::Fs::PathToQString(folder));
-      if (!file.empty()) form->File1()->SetFileName(QString::fromStdString(file));
-      form->ComOK()->click();
-      return 1;
-    });
+    WaypointTest::AnswerBrowse(Prompter(), folder, file);
   }
   // Opens a top menu of the main window's menu bar and triggers one item,
   // as the user does; false when the item is disabled.

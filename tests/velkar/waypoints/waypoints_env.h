@@ -33,18 +33,11 @@
 #include "velkar/navcalc/mag_var.h"
 #include "velkar/waypoints/db_catalogue.h"
 #include "velkar/waypoints/waypoint_db.h"
+#include "dialog_answers.h"
 
 namespace WaypointTest {
 
 namespace fs = std::filesystem;
-
-// What a list dialog showed.
-struct ListSeen {
-  std::string caption;
-  std::string button;
-  std::vector<std::string> entries;
-  int preselected = -2;
-};
 
 class WaypointEnv : public TestSupport::TestEnv {
  protected:
@@ -100,46 +93,9 @@ class WaypointEnv : public TestSupport::TestEnv {
     Platform::Fs::AtomicWrite(file, bytes);
   }
 
-  // Answers the next list dialog: notes what it showed, then chooses `row`
-  // (-1 cancels).
-  void AnswerList(int row, ListSeen* seen = nullptr) {
-    Prompter().QueueForm([row, seen](QDialog* dialog) {
-      auto* form = qobject_cast<Common::FrmList*>(dialog);
-      EXPECT_NE(form, nullptr);
-      if (!form) return 0;
-      if (seen) {
-        seen->caption = form->windowTitle().toStdString();
-        seen->button = form->ComSelect()->text().toStdString();
-        seen->preselected = form->SelectionList()->currentRow();
-        seen->entries.clear();
-        for (int i = 0; i < form->SelectionList()->count(); ++i)
-          seen->entries.push_back(form->SelectionList()->item(i)->text().toStdString());
-      }
-      if (row < 0) {
-        form->ComCancel()->click();
-        return 0;
-      }
-      if (row != form->SelectionList()->currentRow()) form->SelectionList()->setCurrentRow(row);
-      form->ComSelect()->click();
-      return 1;
-    });
-  }
-  // Answers the next browse dialog with a folder (and a file in it), or
-  // cancels it when `folder` is empty.
+  void AnswerList(int row, ListSeen* seen = nullptr) { WaypointTest::AnswerList(Prompter(), row, seen); }
   void AnswerBrowse(const fs::path& folder, const std::string& file = "") {
-    Prompter().QueueForm([folder, file](QDialog* dialog) {
-      auto* form = qobject_cast<Common::FrmBrowse*>(dialog);
-      EXPECT_NE(form, nullptr);
-      if (!form) return 0;
-      if (folder.empty()) {
-        form->ComCancel()->click();
-        return 0;
-      }
-      form->Dir1()->SetPath(Platform::Fs::PathToQString(folder));
-      if (!file.empty()) form->File1()->SetFileName(QString::fromStdString(file));
-      form->ComOK()->click();
-      return 1;
-    });
+    WaypointTest::AnswerBrowse(Prompter(), folder, file);
   }
   // The texts of the message boxes shown so far.
   std::vector<std::string> Messages() const {
