@@ -121,6 +121,8 @@ void Reset() { S() = State(); }
 stdfs::path UserDataFolder() {
   const std::string setting = Registry::ReadSetting(Registry::Setting::UserDataPath);
   if (!setting.empty()) return Globals::PathFromSetting(setting);
+  // Never the current folder: without a user data folder there is none.
+  if (Globals::S().UserDataFolder.empty()) Platform::Raise(76, "The user data folder is not set");
   return Globals::S().UserDataFolder;
 }
 

@@ -1,5 +1,6 @@
 #include "velkar/waypoints/waypoint_db.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/fs.h"
@@ -188,7 +189,10 @@ void SaveWaypointDB() {
   State& s = S();
   if (s.WaypointDBName.empty()) return;
   if (!MayOverwrite()) return;
-  const std::string bytes = WriteWaypointFile(s.WaypointDBName, s.WaypointTable);
+  // Slots 1..WaypointCount, free ones included.
+  const size_t count = std::min(s.WaypointTable.size(), static_cast<size_t>(std::max<int16_t>(s.WaypointCount, 0)));
+  const std::string bytes = WriteWaypointFile(
+      s.WaypointDBName, std::vector<PointRecord>(s.WaypointTable.begin(), s.WaypointTable.begin() + static_cast<long>(count)));
   if (s.WaypointDBFile.empty()) {
     // The data file first, then its index line: no line names a file that
     // is not there whole.
