@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygon>
+#include <QRawFont>
 #include <QRegion>
 #include <QTextLayout>
 #include <QThread>
@@ -363,6 +364,7 @@ struct Dc::FontEntry {
     int width = 0;
     bool shaped = false;
     QList<QGlyphRun> runs;  // the baseline at y = 0
+    QRectF box;              // what the painter's opaque background fills (one run)
   };
   static constexpr std::size_t kMaxTexts = 4096;
 
@@ -394,6 +396,10 @@ struct Dc::FontEntry {
         QList<QPointF> positions = run.positions();
         for (QPointF& p : positions) p.ry() -= line.y() + line.ascent();
         run.setPositions(positions);
+      }
+      if (entry.runs.size() == 1) {
+        const QRawFont raw = entry.runs.front().rawFont();
+        entry.box = QRectF(0, -raw.ascent(), line.horizontalAdvance(), raw.ascent() + raw.descent());
       }
     }
     entry.shaped = true;
@@ -491,10 +497,7 @@ void Dc::TextOut(int x, int y, const std::string& text) {
   if (!IsValid()) return;
   std::unique_ptr<FontEntry> local;
   FontEntry& font = CurrentFont(local);
-  // The painter's own background mode (left by the brush) makes drawText
-  // fill a box behind the text, which only drawText draws as it does.
-  const bool fromGlyphs = IsRaster() && m_painter->backgroundMode() == Qt::TransparentMode &&
-                          DrawsFromGlyphs(text, m_font, m_device);
+  const bool fromGlyphs = IsRaster() && DrawsFromGlyphs(text, m_font, m_device);
   QString qtext;
   QFontMetrics metrics = font.metrics;
   FontEntry::Shaped* shaped = nullptr;
@@ -523,8 +526,20 @@ void Dc::TextOut(int x, int y, const std::string& text) {
     m_painter->fillRect(QRect(0, -metrics.ascent(), width, metrics.height()),
                         QColor::fromRgb(Resolve(m_backColour)));
   m_painter->setPen(QColor::fromRgb(Resolve(m_textColour)));
-  if (shaped) {
-    for (const QGlyphRun& run : font.Runs(text, *shaped, m_device)) m_painter->drawGlyphRun(QPointF(0, 0), run);
+  const QList<QGlyphRun>* runs = shaped ? &font.Runs(text, *shaped, m_device) : nullptr;
+  if (runs && m_painter->backgroundMode() == Qt::OpaqueMode) {
+    // The painter's own background mode (left by a brush) fills the text's
+    // box as drawText does; text of several runs is left to drawText.
+    if (runs->size() == 1) {
+      m_painter->fillRect(shaped->box, m_painter->background());
+      m_painter->setBackgroundMode(Qt::TransparentMode);
+    } else {
+      runs = nullptr;
+      qtext = Text::FromCp1252(text);
+    }
+  }
+  if (runs) {
+    for (const QGlyphRun& run : *runs) m_painter->drawGlyphRun(QPointF(0, 0), run);
   } else {
     m_painter->drawText(0, 0, qtext);
   }
