@@ -21,6 +21,7 @@
 #include "velkar/navcalc/tides.h"
 #include "velkar/ports/gps_fix.h"
 #include "velkar/ports/ports_hooks.h"
+#include "velkar/vessel/place_vessel.h"
 #include "velkar/vessel/vessel_bearings.h"
 #include "velkar/vessel/vessel_draw.h"
 #include "velkar/vessel/vessel_console.h"
@@ -330,6 +331,8 @@ void Install() {
     SetVesselMode(mode, flag);
   };
   InstallVesselDrawing();
+  // Centring, autoscroll and placing the vessel with the mouse.
+  InstallVesselView();
   // The console panels on the main window's labels, the update in the main loop.
   InstallConsoleLabels();
   VesselUpdate::Install();

@@ -477,10 +477,17 @@ void ChooseFirstChart() {
     offerCharts();
     return;
   }
-  Call(g_hooks.NewChart, chosen);
+  OpenChartAtVessel(chosen);
+}
+
+void OpenChartAtVessel(const std::string& number) {
+  OwnVesselRecord& v = Vessel::S().vessel;
+  Call(g_hooks.NewChart, number);
   Place(v.Position);
   Call(g_hooks.ShowHiResAtPosition, v.Position);
 }
+
+void QueueAfterTick(std::function<void()> work) { Enqueue(std::move(work)); }
 
 int16_t UpdateVesselPos() {
   const std::shared_ptr<Platform::Prompter> program = Platform::CurrentPrompter();
