@@ -8,15 +8,10 @@
 
 #include "platform/display.h"
 #include "platform/text.h"
-#include "velkar/app/port_links.h"
-#include "velkar/app/resources.h"
+#include "velkar/app/modules.h"
 #include "velkar/app/screenshot.h"
-#include "velkar/foundation/error_report.h"
 #include "velkar/mainwindow/main_loop.h"
-#include "velkar/mainwindow/module_hooks.h"
 #include "velkar/mainwindow/quorvel_main.h"
-#include "velkar/targets/targets.h"
-#include "velkar/vessel/vessel.h"
 
 int main(int argc, char** argv) {
   if (!Platform::HasDisplay()) {
@@ -27,12 +22,7 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   QApplication::setApplicationName("Velkar");
-  ErrorReport::Install();
-  AppResources::Install();
-  MainModules::InstallExisting();
-  Vessel::Install();
-  Targets::Install();
-  PortLinks::Install();
+  AppModules::InstallModules();
   QuorvelMain::S().Features.Edition = VELKAR_EDITION;
 
   // The command line as one text, as the start-up reads it.
