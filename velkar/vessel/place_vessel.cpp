@@ -23,19 +23,6 @@ namespace Vessel {
 
 namespace {
 
-template <class F, class... A>
-void Call(const F& hook, A&&... args) {
-  if (hook) hook(std::forward<A>(args)...);
-}
-
-void Redraw() {
-  auto& h = VesselHooks::H();
-  if (h.RedrawChartView)
-    h.RedrawChartView();
-  else
-    ChartDisplay::RedrawChartView();
-}
-
 int Ask(const std::string& text, int flags) {
   return Platform::GetPrompter().MsgBox(text, flags, Globals::S().ProgramTitle);
 }
@@ -74,8 +61,8 @@ void StartPlaceVessel() {
 void DragVessel(const CursorRecord& cursor) {
   if (cursor.plan == -1) return;
   ChartDisplay::PlaceChartDatumPosition(S().vessel.Position, cursor);
-  Call(VesselHooks::H().ShowVesselConsole);
-  Redraw();
+  RefreshVesselConsole();
+  RedrawChartView();
 }
 
 void DropVessel(const CursorRecord& cursor) {
@@ -88,9 +75,9 @@ void DropVessel(const CursorRecord& cursor) {
   v.DRBaseLatitude = cursor.wgs84.lat;
   v.DRBaseTime = Platform::GetClock().Timer();
   StartVesselTrackSegment();
-  Call(VesselHooks::H().ShowVesselConsole);
+  RefreshVesselConsole();
   if (v.Mode == kDeadReckoning || v.Mode == kGpsNoFix || v.Mode == kFileDR) {
-    Redraw();
+    RedrawChartView();
     return;
   }
   int16_t noRedraw = kFalse;
@@ -110,8 +97,8 @@ void CancelPlaceVessel() {
     v.Mode = kDeadReckoning;
   }
   ChartMouse::SetMouseMode(ChartMouse::kModeNone);
-  Redraw();
-  Call(VesselHooks::H().ShowVesselConsole);
+  RedrawChartView();
+  RefreshVesselConsole();
 }
 
 void InstallVesselView() {

@@ -60,7 +60,14 @@ void Call(const F& hook, A&&... args) {
   if (hook) hook(std::forward<A>(args)...);
 }
 
-void Redraw() {
+void AddTrackPointAtVessel() { Call(VesselHooks::H().AddTrackPoint, g_state.vessel.Position); }
+
+}  // namespace
+
+State& S() { return g_state; }
+void Reset() { g_state = State(); }
+
+void RedrawChartView() {
   auto& h = VesselHooks::H();
   if (h.RedrawChartView)
     h.RedrawChartView();
@@ -68,12 +75,7 @@ void Redraw() {
     ChartDisplay::RedrawChartView();
 }
 
-void AddTrackPointAtVessel() { Call(VesselHooks::H().AddTrackPoint, g_state.vessel.Position); }
-
-}  // namespace
-
-State& S() { return g_state; }
-void Reset() { g_state = State(); }
+void RefreshVesselConsole() { Call(VesselHooks::H().ShowVesselConsole); }
 
 void LoadVesselSettings() {
   OwnVesselRecord& v = g_state.vessel;
@@ -125,7 +127,7 @@ void SetVesselMode(int16_t mode, int16_t& noRedraw) {
         MainWindowServices::SetStatusPanel(2, "");
         MainWindowServices::SetStatusPanel(1, "");
         Call(h.DefaultPointer);
-        if (noRedraw == 0) Redraw();
+        if (noRedraw == 0) RedrawChartView();
         break;
       }
       case kDeadReckoning:
@@ -240,12 +242,12 @@ void ResetVesselTide() {
     case kFileDR:
       v.CourseOverGround = v.Course;
       v.SpeedOverGround = v.Speed;
-      Call(VesselHooks::H().ShowVesselConsole);
+      RefreshVesselConsole();
       break;
     case kGps:
     case kGpsConnecting:
     case kGpsNoFix:
-      Call(VesselHooks::H().ShowVesselConsole);
+      RefreshVesselConsole();
       break;
     default:
       break;

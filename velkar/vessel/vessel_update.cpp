@@ -383,12 +383,7 @@ Hooks RealHooks() {
   h.ShowTrackingConsole = [] { MainModules::Call(MainModules::H().ShowTrackingConsole); };
   h.CheckTrackTimeDistance = [] { CheckTrackTimeDistance(); };
   h.ShowActiveWaypointConsole = [] { ShowActiveWaypointConsole(); };
-  h.RedrawChartView = [] {
-    if (VesselHooks::H().RedrawChartView)
-      VesselHooks::H().RedrawChartView();
-    else
-      ChartDisplay::RedrawChartView();
-  };
+  h.RedrawChartView = [] { Vessel::RedrawChartView(); };
   h.ShowCursorPosition = [] { ChartDisplay::ShowCursorPosition(); };
   h.RefreshVesselVariation = [] { RefreshVesselVariation(); };
   h.UpdateVesselTide = [] { UpdateVesselTide(); };
