@@ -21,6 +21,7 @@
 #include "velkar/navcalc/tides.h"
 #include "velkar/ports/gps_fix.h"
 #include "velkar/ports/ports_hooks.h"
+#include "velkar/vessel/place_vessel.h"
 #include "velkar/vessel/vessel_bearings.h"
 #include "velkar/vessel/vessel_draw.h"
 #include "velkar/vessel/vessel_console.h"
@@ -59,7 +60,14 @@ void Call(const F& hook, A&&... args) {
   if (hook) hook(std::forward<A>(args)...);
 }
 
-void Redraw() {
+void AddTrackPointAtVessel() { Call(VesselHooks::H().AddTrackPoint, g_state.vessel.Position); }
+
+}  // namespace
+
+State& S() { return g_state; }
+void Reset() { g_state = State(); }
+
+void RedrawChartView() {
   auto& h = VesselHooks::H();
   if (h.RedrawChartView)
     h.RedrawChartView();
@@ -67,12 +75,7 @@ void Redraw() {
     ChartDisplay::RedrawChartView();
 }
 
-void AddTrackPointAtVessel() { Call(VesselHooks::H().AddTrackPoint, g_state.vessel.Position); }
-
-}  // namespace
-
-State& S() { return g_state; }
-void Reset() { g_state = State(); }
+void RefreshVesselConsole() { Call(VesselHooks::H().ShowVesselConsole); }
 
 void LoadVesselSettings() {
   OwnVesselRecord& v = g_state.vessel;
@@ -124,7 +127,7 @@ void SetVesselMode(int16_t mode, int16_t& noRedraw) {
         MainWindowServices::SetStatusPanel(2, "");
         MainWindowServices::SetStatusPanel(1, "");
         Call(h.DefaultPointer);
-        if (noRedraw == 0) Redraw();
+        if (noRedraw == 0) RedrawChartView();
         break;
       }
       case kDeadReckoning:
@@ -239,12 +242,12 @@ void ResetVesselTide() {
     case kFileDR:
       v.CourseOverGround = v.Course;
       v.SpeedOverGround = v.Speed;
-      Call(VesselHooks::H().ShowVesselConsole);
+      RefreshVesselConsole();
       break;
     case kGps:
     case kGpsConnecting:
     case kGpsNoFix:
-      Call(VesselHooks::H().ShowVesselConsole);
+      RefreshVesselConsole();
       break;
     default:
       break;
@@ -330,6 +333,8 @@ void Install() {
     SetVesselMode(mode, flag);
   };
   InstallVesselDrawing();
+  // Centring, autoscroll and placing the vessel with the mouse.
+  InstallVesselView();
   // The console panels on the main window's labels, the update in the main loop.
   InstallConsoleLabels();
   VesselUpdate::Install();

@@ -55,6 +55,12 @@ int16_t GetTrackLineStyle();
 void SetPositionFileStamp(const std::string& stamp);
 std::string PositionFileStampOf(const std::string& path);  // "" when absent
 
+// The full redraw of the chart: the vessel hooks' own when set, else the
+// chart display's.
+void RedrawChartView();
+// The vessel console panel refreshed, through the vessel hooks.
+void RefreshVesselConsole();
+
 // Fills the main window's, the chart display's and the navigation
 // computations' hooks with this module's operations.
 void Install();

@@ -102,6 +102,14 @@ struct State {
   ActiveWaypointRecord target;
   float AutoscrollTime = 0.0F;
   VbBool VesselCentring = kFalse;
+  // Autoscroll: on (never restored at start), when it last moved the view
+  // or changed the chart (a date value; 0 counts as long ago), and the chart
+  // picker it offered, queued or up.
+  VbBool AutoscrollOn = kFalse;
+  double LastRecentreTime = 0.0;
+  bool autoscrollPickerPending = false;
+  // The vessel's position when a move with the mouse started.
+  PositionRecord SavedVesselPosition;
   VbBool VesselPositionEdited = kFalse;
   VbBool GpsWaterTrackEntered = kFalse;
   int16_t PendingGPSEvent = 0;  // 0 none, 1 lost or poor, 2 regained

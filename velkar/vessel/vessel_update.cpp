@@ -383,12 +383,7 @@ Hooks RealHooks() {
   h.ShowTrackingConsole = [] { MainModules::Call(MainModules::H().ShowTrackingConsole); };
   h.CheckTrackTimeDistance = [] { CheckTrackTimeDistance(); };
   h.ShowActiveWaypointConsole = [] { ShowActiveWaypointConsole(); };
-  h.RedrawChartView = [] {
-    if (VesselHooks::H().RedrawChartView)
-      VesselHooks::H().RedrawChartView();
-    else
-      ChartDisplay::RedrawChartView();
-  };
+  h.RedrawChartView = [] { Vessel::RedrawChartView(); };
   h.ShowCursorPosition = [] { ChartDisplay::ShowCursorPosition(); };
   h.RefreshVesselVariation = [] { RefreshVesselVariation(); };
   h.UpdateVesselTide = [] { UpdateVesselTide(); };
@@ -477,10 +472,17 @@ void ChooseFirstChart() {
     offerCharts();
     return;
   }
-  Call(g_hooks.NewChart, chosen);
+  OpenChartAtVessel(chosen);
+}
+
+void OpenChartAtVessel(const std::string& number) {
+  OwnVesselRecord& v = Vessel::S().vessel;
+  Call(g_hooks.NewChart, number);
   Place(v.Position);
   Call(g_hooks.ShowHiResAtPosition, v.Position);
 }
+
+void QueueAfterTick(std::function<void()> work) { Enqueue(std::move(work)); }
 
 int16_t UpdateVesselPos() {
   const std::shared_ptr<Platform::Prompter> program = Platform::CurrentPrompter();

@@ -89,6 +89,12 @@ std::string AgeText(const std::string& prefix, double age);
 
 // The first-position chart choice at the vessel's position.
 void ChooseFirstChart();
+// Opens a chart by its number and shows the vessel on it at full resolution.
+void OpenChartAtVessel(const std::string& number);
+
+// Queues work to run after the tick, with the questions and pickers of the
+// update (a modal dialog inside the main loop's tick would stop the updates).
+void QueueAfterTick(std::function<void()> work);
 
 // Shows what the last calls queued (questions, the chart picker, error
 // reports), in order. Updates go on while a shown dialog waits.

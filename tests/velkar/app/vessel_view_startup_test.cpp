@@ -1,0 +1,179 @@
+// The vessel's view commands in the started program: the modules installed as
+// the program installs them, the start-up run on the demo chart, and then
+// each command reached the way the user reaches it (toolbar buttons, the
+// Vessel menu, clicks on the chart, Escape, the main loop's ticks).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QMouseEvent>
+
+#include <cmath>
+#include <filesystem>
+
+#include "oravel/binding/oravel_binding.h"
+#include "testenv/test_env.h"
+#include "tools/chartkit/chartkit.h"
+#include "velkar/app/app_install.h"
+#include "velkar/chartdisplay/chart.h"
+#include "velkar/chartdisplay/chart_cat.h"
+#include "velkar/chartdisplay/chart_services.h"
+#include "velkar/chartdisplay/chart_view.h"
+#include "velkar/chartdisplay/cursor.h"
+#include "velkar/chartdisplay/display.h"
+#include "velkar/chartdisplay/display_services.h"
+#include "velkar/foundation/globals.h"
+#include "velkar/foundation/registry.h"
+#include "velkar/foundation/ui/picture_box.h"
+#include "velkar/mainwindow/chart_object_hooks.h"
+#include "velkar/mainwindow/frm_main.h"
+#include "velkar/mainwindow/main_loop.h"
+#include "velkar/mainwindow/main_menus.h"
+#include "velkar/mainwindow/main_window_links.h"
+#include "velkar/mainwindow/module_hooks.h"
+#include "velkar/mainwindow/mouse_modes.h"
+#include "velkar/mainwindow/quorvel_main.h"
+#include "velkar/mainwindow/startup_forms.h"
+#include "velkar/mainwindow/toolbars.h"
+#include "velkar/vessel/autoscroll.h"
+#include "velkar/vessel/vessel.h"
+#include "velkar/vessel/vessel_update.h"
+
+namespace {
+
+namespace Mb = Platform::Mb;
+
+class VesselViewStartup : public TestSupport::TestEnv {
+ protected:
+  void TearDown() override {
+    QuorvelMain::Reset();
+    MainLoop::Reset();
+    MainModules::Reset();
+    Chart::Reset();
+    Chart::ResetChartView();
+    ChartDisplay::Reset();
+    ChartCat::Reset();
+    ChartMouse::Reset();
+    ChartObjects::Reset();
+    MainWindowLinks::Reset();
+    MainWindowServices::Reset();
+    ResetDisplayServices();
+    VesselServices::Reset();
+    ChartLibraryServices::Reset();
+    VesselUpdate::Reset();
+    Vessel::Reset();
+    Registry::Reset();
+    Globals::Reset();
+    TestEnv::TearDown();
+  }
+  // A left click on the chart picture at a client point.
+  static void Click(QWidget* picture, QPoint at) {
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent e(type, QPointF(at), QPointF(picture->mapToGlobal(at)), Qt::LeftButton,
+                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(picture, &e);
+    }
+  }
+  static ChartPixelPoint Centre() {
+    ChartPixelPoint c;
+    Chart::GetChartCentre(c.x, c.y);
+    return c;
+  }
+};
+
+TEST_F(VesselViewStartup, TheVesselCommandsWorkInTheStartedProgram) {
+  const std::filesystem::path charts = MakeDir("charts");
+  ChartKit::WriteDemo(charts.string());
+  Globals::S().SettingsSection = Globals::EditionSection(1);
+  Registry::WriteSetting(Registry::Setting::MainDataPath, charts.string() + "/");
+  Registry::WriteSetting(Registry::Setting::MainInstall, "1");
+  Registry::WriteSetting(Registry::Setting::AutoStartupChart, "True");
+  Registry::WriteSetting(Registry::Setting::WindowState, "0");
+  Registry::WriteSetting(Registry::Setting::AutoscrollTime, " 5");
+  Registry::WriteSetting(Registry::Setting::LastChartNumber, "4000");
+  AppInstall::InstallModules();
+  QuorvelMain::S().Ui.Wait = [](int) {};
+  Prompter().QueueForm([](QDialog* dialog) {
+    if (auto* licence = qobject_cast<QuorvelMain::FrmDisclaimer*>(dialog)) licence->ComAccept()->click();
+    return dialog->result();
+  });
+  // Asked when the machine has serial ports: no GPS, the last chart.
+  Prompter().QueueMsgBox(Mb::No);
+  ASSERT_TRUE(QuorvelMain::Main("NOSPLASH"));
+  QApplication::processEvents();
+  FrmMain* window = QuorvelMain::S().MainWindow;
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(Chart::GetChartNumber(), "4000");
+  MainLoop::EnableTimer(false);  // ticks by hand, on the test's clock
+  QWidget* picture = window->PicMain();
+  Prompter().Clear();
+
+  // "Centre on Vessel" without a vessel offers to place one; Yes enters mouse
+  // mode 8, a click on the chart drops the vessel there in DR mode.
+  Prompter().QueueMsgBox(Mb::Yes);
+  Toolbars::ToolbarButtonClick("CentreOnVessel");
+  ASSERT_EQ(Prompter().Records().size(), 1u);
+  EXPECT_EQ(Prompter().Records()[0].text, "There is no active vessel. Do you wish to place one");
+  ASSERT_EQ(ChartMouse::GetMouseMode(), 8);
+  Click(picture, {200, 150});
+  EXPECT_EQ(ChartMouse::GetMouseMode(), 0);
+  EXPECT_EQ(Vessel::GetVesselMode(), Vessel::kDeadReckoning);
+  Vessel::OwnVesselRecord& v = Vessel::S().vessel;
+  ASSERT_TRUE(v.Position.inside.at(0));
+  const ChartPixelPoint dropped = GenFuncs::ChartPixelToScreen(v.Position.pixels[0]);
+  EXPECT_NEAR(dropped.x, 200, 1);
+  EXPECT_NEAR(dropped.y, 150, 1);
+
+  // The Vessel menu's "&Centre on Vessel": the full-resolution view on it.
+  MainMenus::ItemClick("MVessel", 1);
+  EXPECT_FLOAT_EQ(Chart::GetChartPixelScale(), 1.0F);
+  EXPECT_EQ(Centre().x, v.Position.pixels[0].x);
+
+  // Autoscroll from the menu and the toolbar pair.
+  v.CourseOverGround = v.Course = 90;
+  v.SpeedOverGround = v.Speed = 6;
+  MainMenus::ItemClick("MVessel", 2);
+  EXPECT_TRUE(MainMenus::IsChecked("MVessel", 2));
+  Toolbars::ToolbarButtonClick("NoAutoScroll");
+  EXPECT_FALSE(MainMenus::IsChecked("MVessel", 2));
+  Toolbars::ToolbarButtonClick("AutoScroll");
+  ASSERT_TRUE(MainMenus::IsChecked("MVessel", 2));
+
+  // The main loop's look-ahead: with the vessel run east to near the view's
+  // edge, a tick re-centres the view ahead of it and autoscroll stays on.
+  int w = 0, h = 0;
+  MainWindowServices::ChartPictureSize(w, h);
+  const ChartPixelPoint before = Centre();
+  const double nm = (w / 2.0 - 40) / Oravel::GetPixelsPerNM(0);
+  v.DRBaseLongitude += nm * 60 / std::cos(v.DRBaseLatitude / 3600 * 3.14159265358979323846 / 180);
+  Clock().AdvanceSeconds(10);
+  MainLoop::MainTimerTick();
+  EXPECT_GT(Centre().x, before.x + w / 4);
+  EXPECT_TRUE(MainMenus::IsChecked("MVessel", 2));
+  // A click on the chart turns it off.
+  Click(picture, {20, 20});
+  EXPECT_FALSE(MainMenus::IsChecked("MVessel", 2));
+
+  // Moving the vessel from its popup pick: the question, mouse mode 8, and
+  // Escape puts it back.
+  const GeoPosition placed = v.Position.wgs84;
+  const ChartPixelPoint onScreen = GenFuncs::ChartPixelToScreen(v.Position.pixels[0]);
+  Prompter().Clear();
+  Prompter().QueueMsgBox(Mb::Yes);
+  Click(picture, {onScreen.x, onScreen.y});
+  ASSERT_EQ(Prompter().Records().size(), 1u);
+  EXPECT_EQ(Prompter().Records()[0].text, "Do you wish to move this Vessel.");
+  ASSERT_EQ(ChartMouse::GetMouseMode(), 8);
+  QMouseEvent move(QEvent::MouseMove, QPointF(onScreen.x + 60, onScreen.y + 30),
+                   QPointF(picture->mapToGlobal(QPoint(onScreen.x + 60, onScreen.y + 30))), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(picture, &move);
+  EXPECT_NE(v.Position.wgs84.lon, placed.lon);
+  MainModules::H().HandleChartKey(27);
+  EXPECT_EQ(ChartMouse::GetMouseMode(), 0);
+  EXPECT_EQ(v.Position.wgs84.lon, placed.lon);
+  EXPECT_EQ(v.Position.wgs84.lat, placed.lat);
+}
+
+}  // namespace
