@@ -4,9 +4,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 
 #include "common/utilities.h"
@@ -32,6 +34,14 @@ QFont MakeControlFont(const std::string& faceName, int height, int width, int we
     if (average > 0) font.setStretch(std::clamp(static_cast<int>(std::lround(100.0 * width / average)), 1, 4000));
   }
   return font;
+}
+
+std::string ControlFileTitle(const QWidget& control, const char* format, int controlId) {
+  const QWidget* parent = control.parentWidget();
+  char title[512];
+  std::snprintf(title, sizeof title, format, parent ? parent->metaObject()->className() : "",
+                control.metaObject()->className(), controlId);
+  return title;
 }
 
 QColor ToQColor(ColourRef colour) { return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }

@@ -13,6 +13,8 @@
 
 #include "common/number_format.h"
 
+class QWidget;
+
 namespace Controls {
 
 // A font whose cell height (ascent + descent) is `height` pixels and whose
@@ -20,6 +22,11 @@ namespace Controls {
 // controls' font properties give them. A face the machine lacks falls back to
 // a sans-serif face.
 QFont MakeControlFont(const std::string& faceName, int height, int width, int weight, bool italics);
+
+// The title of a control's look-and-feel file: `format` filled with the C++
+// class name of the control's parent window ("" without one), the control's
+// own class name and its control id.
+std::string ControlFileTitle(const QWidget& control, const char* format, int controlId);
 
 QColor ToQColor(ColourRef colour);
 ColourRef FromQColor(const QColor& colour);

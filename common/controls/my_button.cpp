@@ -4,10 +4,9 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
-#include <cstdio>
-
 #include "common/controls/control_support.h"
 #include "common/controls/registered_messages.h"
+#include "platform/errors.h"
 
 static const unsigned UM_BUTTON_PRESSED = Platform::Messages::Register(kUmButtonPressed);
 
@@ -17,18 +16,6 @@ bool& StoredProperties() {
   static bool on = true;
   return on;
 }
-
-// Marks a button as being changed for the length of one step of a chain walk.
-class ChainStep {
- public:
-  explicit ChainStep(bool& flag) : m_flag(flag) { m_flag = true; }
-  ~ChainStep() { m_flag = false; }
-  ChainStep(const ChainStep&) = delete;
-  ChainStep& operator=(const ChainStep&) = delete;
-
- private:
-  bool& m_flag;
-};
 
 }  // namespace
 
@@ -60,10 +47,7 @@ void CMyButton::LoadProperties() {
     m_properties.AddBool("Italics", &m_italics);
     m_properties.AddText("Font Name", &m_fontName);
     m_properties.AddInt("Font Pt Size", &m_fontHeight);
-    const char* parentClass = parentWidget() ? parentWidget()->metaObject()->className() : "";
-    char title[512];
-    std::snprintf(title, sizeof title, "%s  %s %d", parentClass, metaObject()->className(), m_controlId);
-    m_properties.Load(title);
+    m_properties.Load(Controls::ControlFileTitle(*this, "%s  %s %d", m_controlId).c_str());
   }
   CreateButtonFont();
 }
@@ -80,7 +64,7 @@ void CMyButton::Notify(int state) {
 
 void CMyButton::OnLButtonDown() {
   if (m_enabled != 1 || m_displayOnly) return;
-  const ChainStep step(m_inChain);
+  const Platform::BusyFlag busy(m_inChain);
   m_justPressed = true;
   m_pressTime = Controls::ElapsedSeconds();
   if (!m_previous) {
@@ -116,7 +100,7 @@ void CMyButton::OnTimer() { Notify(1); }
 
 void CMyButton::SetChainState(bool state, bool forced) {
   if (m_inChain) return;
-  const ChainStep step(m_inChain);
+  const Platform::BusyFlag busy(m_inChain);
   if (Controls::ElapsedSeconds() - m_pressTime > kJustPressedSeconds) m_justPressed = false;
   if ((m_justPressed && !forced) || state == m_latched) return;
   m_latched = m_drawnDown = state;

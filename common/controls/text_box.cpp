@@ -4,8 +4,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include <cstdio>
-
 #include "common/controls/control_support.h"
 #include "common/controls/registered_messages.h"
 #include "platform/text.h"
@@ -69,10 +67,7 @@ void CTextBox::PreSubclassWindow() {
   m_lookAndFeel.AddBool("Leading Zeros", &m_leadingZeros);
   m_lookAndFeel.AddText("Units", &m_units);
 
-  const char* parentClass = parentWidget() ? parentWidget()->metaObject()->className() : "";
-  char title[512];
-  std::snprintf(title, sizeof title, "%s_%s_%d", parentClass, metaObject()->className(), m_controlId);
-  m_lookAndFeel.Load(title);
+  m_lookAndFeel.Load(Controls::ControlFileTitle(*this, "%s_%s_%d", m_controlId).c_str());
 
   Qt::Alignment horizontal = Qt::AlignLeft;
   if (m_alignment == 1) horizontal = Qt::AlignHCenter;
