@@ -59,6 +59,15 @@ std::optional<std::vector<std::string>> ReadLines(const fs::path& file) {
   }
 }
 
+// A line break in a section, name or text would end the line early and let
+// the rest stand as lines of its own: further values, or a section header.
+bool FitsOneLine(const char* text) { return std::strpbrk(text, "\r\n") == nullptr; }
+
+// A name is read up to the first "=", and a line starting with "[" is a header.
+bool UsableValueName(const char* name) {
+  return FitsOneLine(name) && std::strchr(name, '=') == nullptr && name[0] != '[';
+}
+
 int32_t ToInt32(const std::string& text) {
   // Read as a 64-bit number and kept modulo 2^32, so "%u" of a negative
   // number reads back as that number.
@@ -151,6 +160,7 @@ std::string CIniFile::GetFileName() const { return m_folder + m_name + "." + m_e
 
 bool CIniFile::WriteString(const char* section, const char* name, const char* text) {
   if (!section || !name) return false;
+  if (!FitsOneLine(section) || !UsableValueName(name) || (text && !FitsOneLine(text))) return false;
   const std::string header = std::string("[") + section + "]";
   const std::string sectionName = section;
   const std::string valueName = name;

@@ -45,7 +45,9 @@ class CIniFile {
   void SetLocation(const char* folder, const char* name, const char* extension);
   std::string GetFileName() const;
 
-  // A null text deletes the value. True when the file was written.
+  // A null text deletes the value. True when the file was written; false,
+  // with the file untouched, for what one line can't hold: CR or LF in the
+  // section, name or text, "=" in the name or "[" at its start.
   bool WriteString(const char* section, const char* name, const char* text);
   bool WriteInt(const char* section, const char* name, int32_t value);
   std::string GetString(const char* section, const char* name, const char* defaultText) const;

@@ -1,4 +1,5 @@
 // The library's exported C functions over the one process-wide model.
+#include <cmath>
 #include <cstring>
 
 #include "sennix/harmonic_model.h"
@@ -47,13 +48,24 @@ int LocateForPrediction(HarmonicModel& model, int selector, int interpolate, dou
   return lookup;
 }
 
+// Each quantity asked for has its outputs; a speed output needs its direction.
+bool OutputsGiven(int selector, const double* height, const double* east, const double* north,
+                  const double* speed, const double* direction) {
+  if ((selector & kHeight) && !height) return false;
+  return !(selector & kStream) || (east && north && (!speed || direction));
+}
+
 // The steps a single and a series prediction share: checks, the request
 // kept, the site looked up. Above 0 on failure, else the interpolation code.
+// Every argument is checked before anything is written.
 int StartPrediction(HarmonicModel& model, int selector, int interpolate, double* latitude,
                     double* longitude, int day, int month, int year, int hour, int minute,
-                    int second, double levelOffset) {
+                    int second, double levelOffset, double airPressure, bool outputsGiven) {
   if (!model.modelLoaded) return kNoModel;
   if (selector < 0 || selector > 3) return kBadSelector;
+  if (!latitude || !longitude || !outputsGiven || !std::isfinite(levelOffset) ||
+      !std::isfinite(airPressure))
+    return kBadArgument;
   model.interpolationCode = 0;
   Request& r = model.request;
   r.interpolate = interpolate;
@@ -105,6 +117,7 @@ int SetXtradataFile(const char* path) {
 int ModelDomain(double* east, double* west, double* north, double* south) {
   const HarmonicModel& model = Model();
   if (!model.modelLoaded) return kNoModel;
+  if (!east || !west || !north || !south) return kBadArgument;
   *west = model.header.westLongitude;
   *north = model.header.northLatitude;
   *east = model.header.EastLongitude();
@@ -122,7 +135,8 @@ int DoPrediction(int selector, int interpolate, double* latitude, double* longit
                  double* direction) {
   HarmonicModel& model = Model();
   const int code = StartPrediction(model, selector, interpolate, latitude, longitude, day, month,
-                                   year, hour, minute, second, levelOffset);
+                                   year, hour, minute, second, levelOffset, airPressure,
+                                   OutputsGiven(selector, height, east, north, speed, direction));
   if (code > 0) return code;
   if (selector & kHeight) *height = PredictHeight(model) + InverseBarometer(airPressure);
   if (selector & kStream) {
@@ -138,7 +152,8 @@ int DoSeriesPrediction(int selector, int interpolate, double* latitude, double* 
                        double* easts, double* norths, double* speeds, double* directions) {
   HarmonicModel& model = Model();
   const int code = StartPrediction(model, selector, interpolate, latitude, longitude, day, month,
-                                   year, hour, minute, second, levelOffset);
+                                   year, hour, minute, second, levelOffset, airPressure,
+                                   OutputsGiven(selector, heights, easts, norths, speeds, directions));
   if (code > 0) return code;
   model.request.stepCount = stepCount;
   model.request.stepMinutes = stepMinutes;
@@ -158,6 +173,7 @@ int GetHarmonicConstants(int interpolate, double* latitude, double* longitude, d
                          double* s2, double* o1, double* k1) {
   HarmonicModel& model = Model();
   if (!model.modelLoaded) return kNoModel;
+  if (!latitude || !longitude || !m2 || !s2 || !o1 || !k1) return kBadArgument;
   const int lookup = LookUpSiteConstants(model, *latitude, *longitude, interpolate != 0,
                                          kHeight | kStream);
   if (interpolate == 0) WriteBackNode(model, lookup, latitude, longitude);
@@ -185,6 +201,7 @@ int GetExtraData(double* latitude, double* longitude, int index, double* value) 
   HarmonicModel& model = Model();
   if (!model.extraData) return kNoExtraData;
   if (index < 0 || index >= kExtraDataValues) return kBadSelector;
+  if (!latitude || !longitude || !value) return kBadArgument;
   if (const int code = DomainCheck(model.header, *latitude, *longitude)) return code;
   const GridNode node = GridIndex(model.header, *latitude, *longitude);
   double nodeLatitude = 0, nodeLongitude = 0;
@@ -207,7 +224,7 @@ int Test1(int year) { return IsLeapYear(year) ? 1 : 0; }
 int Test2(int n) { return static_cast<int>(static_cast<unsigned>(n) * 3u); }
 float Test3(float x) { return x * 2.5f; }
 float* Test4(float* x) {
-  *x *= 2.5f;
+  if (x) *x *= 2.5f;
   return x;
 }
 const char* Test5(void) { return "Sennix DLL r.2.004"; }

@@ -5,11 +5,20 @@
 #include <cstring>
 #include <limits>
 
+#include <sys/stat.h>
+
 #include "sennix/messages.h"
 
 namespace Sennix {
 
-DataFile::DataFile(const std::string& path) : m_file(std::fopen(path.c_str(), "rb")) {}
+DataFile::DataFile(const std::string& path) : m_file(std::fopen(path.c_str(), "rb")) {
+  // A folder opens for reading here but has no bytes to read: no data file.
+  struct stat info {};
+  if (m_file && (::fstat(::fileno(m_file), &info) != 0 || S_ISDIR(info.st_mode))) {
+    std::fclose(m_file);
+    m_file = nullptr;
+  }
+}
 
 DataFile::~DataFile() {
   if (m_file) std::fclose(m_file);

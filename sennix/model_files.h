@@ -12,6 +12,7 @@
 namespace Sennix {
 
 // A data file opened for one lookup and closed when it goes out of scope.
+// A folder never counts as open.
 class DataFile {
  public:
   explicit DataFile(const std::string& path);

@@ -2,7 +2,10 @@
  * model. Plain C functions; every outcome is an integer result code:
  *   0 success (as an interpolation code: four nodes, or no interpolation)
  *  -1, -2, -3 success with three, two or one usable node
- *   1 a data file cannot be opened       2 selector (or index) out of range
+ *   1 a data file cannot be opened (a folder is none)
+ *   2 an argument out of range: the selector, the index, a null pointer where
+ *     a value is read or written, a level offset or air pressure that is not
+ *     a finite number (checked before anything is written)
  *   3 longitude outside the model        4 latitude outside the model
  *   5 seek failed in a data file         6 a record or header is short or invalid
  *   7 the record read is not the node's  8 no height and no stream data (land)
@@ -60,7 +63,7 @@ SENNIX_API float Test0B(void);
 SENNIX_API int Test1(int year);
 SENNIX_API int Test2(int n);
 SENNIX_API float Test3(float x);
-SENNIX_API float* Test4(float* x);
+SENNIX_API float* Test4(float* x); /* NULL gives NULL */
 SENNIX_API const char* Test5(void);
 
 #ifdef __cplusplus

@@ -100,6 +100,55 @@ TEST_F(SettingsTest, IniReadsAndAnIndependentReaderAgrees) {
                                        BinaryToHex(&twilight, 8) + "\n");
 }
 
+// A line break in a text or section, or an "=" or leading "[" in a name,
+// would cut the line and add keys or sections of the caller's making.
+TEST_F(SettingsTest, IniRefusesWhatALineCannotHold) {
+  const char* before = "[A]\r\nx=1\r\n[B]\r\ny=2\r\n";
+  struct Case {
+    const char* section;
+    const char* name;
+    const char* text;
+  } refused[] = {
+      {"A", "x", "a\nb=c\n[X]"}, {"A", "x", "a\r\n[X]\r\nz=1"}, {"A", "x", "cut\r"},
+      {"A", "b=c", "1"},         {"A", "[X]", "1"},             {"A", "n\nm", "1"},
+      {"A\n[X]", "x", "1"},      {"A\r", "x", "1"},             {"B", "y=2\r\n[X", nullptr},
+  };
+  for (const Case& c : refused) {
+    WriteFile("program/test.INI", before);
+    EXPECT_FALSE(Ini().WriteString(c.section, c.name, c.text)) << c.section << "|" << c.name;
+    EXPECT_EQ(Text(), before) << c.section << "|" << c.name;
+  }
+  // The settings facade reports the refusal as a failed write.
+  EXPECT_FALSE(CSettings::WriteString("A", "x", "a\nb=c\n[X]"));
+  EXPECT_FALSE(CSettings::WriteInt("A\n[X]", "x", 1));
+  EXPECT_FALSE(fs::exists(ProgramDir() / "test_common.INI"));
+
+  // What a line can hold reads back, here and in python's reader, and adds nothing.
+  WriteFile("program/test.INI", before);
+  CIniFile ini = Ini();
+  ASSERT_TRUE(ini.WriteString("A]", "x", "in A]"));
+  ASSERT_TRUE(ini.WriteString("A", "n;m", "a=b [X] ; c"));
+  EXPECT_EQ(ini.GetString("A]", "x", nullptr), "in A]");
+  EXPECT_EQ(ini.GetString("A", "x", nullptr), "1");
+  EXPECT_EQ(ini.GetString("A", "n;m", nullptr), "a=b [X] ; c");
+  EXPECT_EQ(PythonDump(IniPath()), "A|x=1\nA|n;m=a=b [X] ; c\nB|y=2\nA]|x=in A]\n");
+}
+
+// The registry store keeps such texts whole and refuses such names.
+TEST_F(SettingsTest, RegistryKeepsLineBreaksAndRefusesBadNames) {
+  SetRegistryKey(std::string(kCompanyKestavo));
+  const char* text = "a\nb=c\n[X]\r\nz=1";
+  EXPECT_TRUE(CSettings::WriteString("Units", "Note", text));
+  EXPECT_EQ(CSettings::GetString("Units", "Note", nullptr), text);
+  EXPECT_FALSE(CSettings::WriteString("Units", "b=c", "1"));
+  EXPECT_FALSE(CSettings::WriteInt("Units", "[X]", 1));
+  EXPECT_FALSE(CSettings::WriteString("Units]", "x", "1"));
+  EXPECT_FALSE(CSettings::WriteString("Units\n[X]", "x", "1"));
+  const std::string file = Platform::Registry::Locate(RegistryKey("Units")).file;
+  EXPECT_EQ(Platform::Registry::ValueNames(RegistryKey("Units")), std::vector<std::string>{"Note"});
+  EXPECT_EQ(PythonDump(file).find("X|"), std::string::npos) << PythonDump(file);
+}
+
 TEST_F(SettingsTest, UnreadableIniIsNeverReplaced) {
   if (::geteuid() == 0) {
     // Root reads every file; a folder in the file's place is unreadable as a file for anyone.

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <random>
 #include <sstream>
 
 #include "common/data_folders.h"
@@ -139,6 +140,50 @@ TEST_F(ProjectionTest, GeoconvReproducesCs2cs) {
   }
 }
 
+// geoconv's --method: applied after a Mercator row (standard parallel 45N,
+// northings from that parallel: PROJ's merc less its northing of 45N),
+// refused by rows that take another method; names in UTF-8 both ways.
+TEST_F(ProjectionTest, GeoconvMethodAndNames) {
+  const std::string points = "10 50\n-30 -20\n5 45\n";
+  std::istringstream ours(Run(Geoconv(), {"--type", "6", "--index", "0", "--method", "1", "--set", "lat0=45"}, points));
+  std::istringstream peer(Run("proj", {"+proj=merc", "+lat_ts=45", "+ellps=WGS84", "-f", "%.4f"}, points + "0 45\n"));
+  std::vector<std::pair<double, double>> expected;
+  for (double x = 0, y = 0; peer >> x >> y;) expected.emplace_back(x, y);
+  ASSERT_EQ(expected.size(), 4u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    double E = 0, N = 0, gamma = 0, k = 0;
+    ASSERT_TRUE(ours >> E >> N >> gamma >> k);
+    EXPECT_NEAR(E, expected[i].first, 0.001) << i;
+    EXPECT_NEAR(N, expected[i].second - expected[3].second, 0.001) << i;
+  }
+  struct Refusal {
+    QStringList args;
+  } refusals[] = {
+      {{"--type", "7", "--index", "6", "--method", "0"}},  // a NAD 83 Lambert row is method 2
+      {{"--type", "1", "--index", "31", "--method", "5"}},  // UTM has north and south only
+      {{"--type", "13", "--index", "8", "--method", "2"}},  // a Transverse Mercator state plane row
+      {{"--type", "6", "--index", "0", "--method", "3"}},
+  };
+  for (const Refusal& r : refusals) {
+    QProcess p;
+    p.start(Geoconv(), r.args);
+    p.write("10 50\n");
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitCode(), 2) << r.args.join(' ').toStdString();
+    EXPECT_EQ(p.readAllStandardOutput().toStdString(), "") << r.args.join(' ').toStdString();
+  }
+  // The method a row takes anyway is no change.
+  EXPECT_EQ(Run(Geoconv(), {"--type", "7", "--index", "6", "--method", "2"}, "-92 34\n"),
+            Run(Geoconv(), {"--type", "7", "--index", "6"}, "-92 34\n"));
+
+  const std::string list = Run(Geoconv(), {"--type", "4", "--list"});
+  EXPECT_EQ(QString::fromUtf8(list.data(), static_cast<qsizetype>(list.size())).toUtf8().toStdString(), list);
+  EXPECT_NE(list.find("0\tLo 17\xC2\xB0 E\tSouth Africa\t"), std::string::npos) << list;
+  EXPECT_EQ(Run(Geoconv(), {"--type", "4", "--name", "Lo 19\xC2\xB0 E", "--country", "South Africa"}, "19 -30\n"),
+            Run(Geoconv(), {"--type", "4", "--index", "1"}, "19 -30\n"));
+}
+
 // Convergence and point scale of the Transverse Mercator series against
 // GeographicLib's exact projection.
 TEST_F(ProjectionTest, ConvergenceAndScaleAgreeWithTransverseMercatorProj) {
@@ -162,6 +207,89 @@ TEST_F(ProjectionTest, ConvergenceAndScaleAgreeWithTransverseMercatorProj) {
     EXPECT_NEAR(c2, convergence, 1e-9);
     EXPECT_NEAR(k2, scale, 1e-9);
   }
+}
+
+// Every row kind that converts by the Transverse Mercator series, against
+// PROJ's exact tmerc on the row's own parameters: random points in bands of
+// distance from the central meridian are good to the band's tolerance both
+// ways while within 8 degrees, and refused both ways beyond.
+TEST_F(ProjectionTest, TransverseMercatorSeriesWithinItsReachAndRefusedBeyond) {
+  struct Row {
+    const char* name;
+    int type, index, method;
+    bool south;  // axes counted the other way round
+  } rows[] = {
+      {"UTM 31N", PROJ_UTM, 31, 0, false},
+      {"UTM 33S", PROJ_UTM, 33, 1, false},
+      {"Ordnance Survey", PROJ_TRANSVERSE_MERCATOR, 0, 0, false},
+      {"GK zone 31", PROJ_GAUSS_KRUGER, 30, 0, false},
+      {"Lo 17 E", PROJ_TM_SOUTH_ORIENTATED, 0, 0, true},
+      {"Wyoming West", PROJ_TM_USA, 53, 0, false},
+      {"Alaska zone 7", PROJ_STATE_PLANE, 8, 0, false},
+  };
+  struct Band {
+    double from, to;  // degrees of longitude from the central meridian
+    double tolerance;  // metres; negative: must be refused
+  } bands[] = {{0, 3, 0.003}, {3, 6, 0.17}, {6, 8, 0.95}, {8.2, 30, -1}, {30, 180, -1}};
+  std::mt19937 random(39);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_EQ(m_made->SetProjection(row.index, row.type, row.method), 1);
+    const double lon0 = m_made->GetOriginLongitude() * 180 / M_PI;
+    std::ostringstream definition;
+    definition.precision(17);
+    definition << "+proj=tmerc +lat_0=" << m_made->GetOriginLatitude() * 180 / M_PI << " +lon_0=" << lon0
+               << " +k_0=" << m_made->GetScaleFactor() << " +x_0=" << m_made->GetFalseEasting()
+               << " +y_0=" << m_made->GetFalseNorthing() << " +a=" << m_spheroid.GetSemiMajorAxis()
+               << " +b=" << m_spheroid.GetSemiMinorAxis();
+    struct Point {
+      double lon, lat, tolerance;
+    };
+    std::vector<Point> points;
+    for (const Band& band : bands) {
+      std::uniform_real_distribution<double> away(band.from, band.to), lat(-89.9, 89.9);
+      for (int i = 0; i < 60; ++i) {
+        const double side = i % 2 ? 1 : -1;
+        points.push_back({std::remainder(lon0 + side * away(random), 360.0), lat(random), band.tolerance});
+      }
+    }
+    std::ostringstream in;
+    in.precision(15);
+    for (const Point& p : points) in << p.lon << ' ' << p.lat << '\n';
+    QStringList args = QString::fromStdString(definition.str()).split(' ');
+    args << "-f" << "%.6f";
+    std::istringstream out(Run("proj", args, in.str()));
+    for (const Point& p : points) {
+      std::string line;
+      ASSERT_TRUE(std::getline(out, line));
+      std::istringstream fields(line);
+      double x = 0, y = 0;
+      if (!(fields >> x >> y)) continue;  // PROJ has no grid for it either
+      if (row.south) x = -x, y = -y;
+      double E = 0, N = 0, phi = 0, lambda = 0;
+      const bool forward = m_made->GeographicalsToGridSimple(p.lat * kToRad, p.lon * kToRad, &E, &N, nullptr, nullptr);
+      const bool inverse = m_made->GridToGeographicals(x, y, phi, lambda);
+      if (p.tolerance < 0) {
+        EXPECT_FALSE(forward) << p.lon << " " << p.lat << " gave " << E << " " << N;
+        EXPECT_FALSE(inverse) << x << " " << y << " gave " << lambda / kToRad << " " << phi / kToRad;
+        continue;
+      }
+      ASSERT_TRUE(forward) << p.lon << " " << p.lat;
+      EXPECT_LE(std::hypot(E - x, N - y), p.tolerance) << p.lon << " " << p.lat;
+      ASSERT_TRUE(inverse) << x << " " << y;
+      const double metresPerRadian = 6371000;
+      EXPECT_LE(std::hypot(std::remainder(lambda - p.lon * kToRad, 2 * M_PI) * std::cos(p.lat * kToRad),
+                           phi - p.lat * kToRad) * metresPerRadian,
+                p.tolerance)
+          << p.lon << " " << p.lat;
+    }
+  }
+  // Half a turn from the central meridian, and past the pole.
+  ASSERT_TRUE(m_made->SetUTM(31, 0));
+  double E = 0, N = 0, phi = 0, lambda = 0;
+  EXPECT_FALSE(m_made->GeographicalsToGridSimple(0, 183 * kToRad, &E, &N, nullptr, nullptr));
+  EXPECT_FALSE(m_made->GeographicalsToGridSimple(89.9 * kToRad, -177 * kToRad, &E, &N, nullptr, nullptr));
+  EXPECT_FALSE(m_made->GridToGeographicals(136536369, 0, phi, lambda));
 }
 
 TEST_F(ProjectionTest, NoSentinelsAndReportedFailures) {

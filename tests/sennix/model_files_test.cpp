@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include "sennix/model_files.h"
 #include "sennix/site_lookup.h"
@@ -367,6 +369,104 @@ TEST_F(SennixModel, ExtraData) {
   // A new model needs its extra data set again.
   Load(m);
   EXPECT_EQ(GetExtraData(&lat, &lon, 0, &value), 17);
+}
+
+// A null pointer where a value is read or written, or a level offset or air
+// pressure that is not a finite number, gives 2 before anything is written.
+TEST_F(SennixModel, ArgumentErrorsWriteNothing) {
+  GridModel m = Grid3();
+  Load(m);
+  ASSERT_EQ(SetXtradataFile(Write("extra.dat", ExtraDataBytes(ExtraRecords(m, 0.5, 0, 0))).c_str()), 0);
+  const double nan = std::nan(""), inf = HUGE_VAL;
+  constexpr double kUntouched = -7;
+  double lat, lon, out[5], rec[4][6];
+  auto reset = [&] {
+    lat = 49.6, lon = -3.8;  // off the node, so a move to it would show
+    std::fill(out, out + 5, kUntouched);
+    std::fill(&rec[0][0], &rec[0][0] + 24, kUntouched);
+  };
+  double* const none = nullptr;
+  // The calls, each with one argument it cannot do without.
+  struct Case {
+    const char* what;
+    std::function<int(double* o, double* la, double* lo)> call;
+  } cases[] = {
+      {"ModelDomain east", [&](double* o, double*, double*) { return ModelDomain(none, o + 1, o + 2, o + 3); }},
+      {"ModelDomain south", [&](double* o, double*, double*) { return ModelDomain(o, o + 1, o + 2, none); }},
+      {"DoPrediction latitude", [&](double* o, double*, double* lo) {
+         return DoPrediction(3, 0, none, lo, 1, 1, 2020, 0, 0, 0, 0, 0, o, o + 1, o + 2, o + 3, o + 4); }},
+      {"DoPrediction longitude", [&](double* o, double* la, double*) {
+         return DoPrediction(3, 1, la, none, 1, 1, 2020, 0, 0, 0, 0, 0, o, o + 1, o + 2, o + 3, o + 4); }},
+      {"DoPrediction height", [&](double* o, double* la, double* lo) {
+         return DoPrediction(1, 0, la, lo, 1, 1, 2020, 0, 0, 0, 0, 0, none, o + 1, o + 2, o + 3, o + 4); }},
+      {"DoPrediction east", [&](double* o, double* la, double* lo) {
+         return DoPrediction(2, 0, la, lo, 1, 1, 2020, 0, 0, 0, 0, 0, o, none, o + 2, o + 3, o + 4); }},
+      {"DoPrediction north", [&](double* o, double* la, double* lo) {
+         return DoPrediction(3, 0, la, lo, 1, 1, 2020, 0, 0, 0, 0, 0, o, o + 1, none, o + 3, o + 4); }},
+      {"DoPrediction direction with a speed", [&](double* o, double* la, double* lo) {
+         return DoPrediction(2, 0, la, lo, 1, 1, 2020, 0, 0, 0, 0, 0, o, o + 1, o + 2, o + 3, none); }},
+      {"DoPrediction NaN level offset", [&](double* o, double* la, double* lo) {
+         return DoPrediction(1, 0, la, lo, 1, 1, 2020, 0, 0, 0, nan, 0, o, o + 1, o + 2, o + 3, o + 4); }},
+      {"DoPrediction infinite pressure", [&](double* o, double* la, double* lo) {
+         return DoPrediction(1, 0, la, lo, 1, 1, 2020, 0, 0, 0, 0, inf, o, o + 1, o + 2, o + 3, o + 4); }},
+      {"DoPrediction NaN pressure", [&](double* o, double* la, double* lo) {
+         return DoPrediction(1, 1, la, lo, 1, 1, 2020, 0, 0, 0, 0, nan, o, o + 1, o + 2, o + 3, o + 4); }},
+      {"DoSeriesPrediction latitude", [&](double* o, double*, double* lo) {
+         return DoSeriesPrediction(1, 1, none, lo, 1, 1, 2020, 0, 0, 0, 0, 0, 1, 10, o, o + 1, o + 2, o + 3, o + 4); }},
+      {"DoSeriesPrediction heights", [&](double* o, double* la, double* lo) {
+         return DoSeriesPrediction(1, 0, la, lo, 1, 1, 2020, 0, 0, 0, 0, 0, 1, 10, none, o + 1, o + 2, o + 3, o + 4); }},
+      {"DoSeriesPrediction norths", [&](double* o, double* la, double* lo) {
+         return DoSeriesPrediction(2, 0, la, lo, 1, 1, 2020, 0, 0, 0, 0, 0, 1, 10, o, o + 1, none, o + 3, o + 4); }},
+      {"DoSeriesPrediction directions", [&](double* o, double* la, double* lo) {
+         return DoSeriesPrediction(2, 0, la, lo, 1, 1, 2020, 0, 0, 0, 0, 0, 1, 10, o, o + 1, o + 2, o + 3, none); }},
+      {"DoSeriesPrediction NaN level offset", [&](double* o, double* la, double* lo) {
+         return DoSeriesPrediction(1, 0, la, lo, 1, 1, 2020, 0, 0, 0, nan, 0, 1, 10, o, o + 1, o + 2, o + 3, o + 4); }},
+      {"DoSeriesPrediction infinite pressure", [&](double* o, double* la, double* lo) {
+         return DoSeriesPrediction(1, 0, la, lo, 1, 1, 2020, 0, 0, 0, 0, -inf, 1, 10, o, o + 1, o + 2, o + 3, o + 4); }},
+      {"GetHarmonicConstants latitude", [&](double*, double*, double* lo) {
+         return GetHarmonicConstants(0, none, lo, rec[0], rec[1], rec[2], rec[3]); }},
+      {"GetHarmonicConstants S2", [&](double*, double* la, double* lo) {
+         return GetHarmonicConstants(0, la, lo, rec[0], none, rec[2], rec[3]); }},
+      {"GetHarmonicConstants K1", [&](double*, double* la, double* lo) {
+         return GetHarmonicConstants(1, la, lo, rec[0], rec[1], rec[2], none); }},
+      {"GetExtraData longitude", [&](double* o, double* la, double*) { return GetExtraData(la, none, 2, o); }},
+      {"GetExtraData value", [&](double*, double* la, double* lo) { return GetExtraData(la, lo, 2, none); }},
+  };
+  for (const Case& c : cases) {
+    reset();
+    EXPECT_EQ(c.call(out, &lat, &lon), 2) << c.what;
+    EXPECT_EQ(lat, 49.6) << c.what;
+    EXPECT_EQ(lon, -3.8) << c.what;
+    EXPECT_TRUE(std::all_of(out, out + 5, [](double v) { return v == kUntouched; })) << c.what;
+    EXPECT_TRUE(std::all_of(&rec[0][0], &rec[0][0] + 24, [](double v) { return v == kUntouched; })) << c.what;
+  }
+  // Outputs of what is not asked for may be null, and so may speed with direction.
+  reset();
+  EXPECT_EQ(DoPrediction(1, 1, &lat, &lon, 1, 1, 2020, 0, 0, 0, 0, 1000, out, none, none, none, none), 0);
+  EXPECT_TRUE(std::isfinite(out[0]));
+  EXPECT_EQ(DoSeriesPrediction(2, 1, &lat, &lon, 1, 1, 2020, 0, 0, 0, 0, 0, 1, 10, none, out + 1, out + 2,
+                               none, none), 0);
+  EXPECT_TRUE(std::isfinite(out[1]) && std::isfinite(out[2]));
+  EXPECT_EQ(Test4(nullptr), nullptr);
+  EXPECT_TRUE(Messages().empty());
+}
+
+// A folder opens for reading on this system but reads nothing: it is no data file.
+TEST_F(SennixModel, FolderIsNoDataFile) {
+  GridModel m = Grid3();
+  Load(m);
+  const std::string folder = (Home() / "models").string();
+  std::filesystem::create_directories(folder);
+  const std::string extra = Write("extra.dat", ExtraDataBytes(ExtraRecords(m, 0.5, 0, 0)));
+  ASSERT_EQ(SetXtradataFile(extra.c_str()), 0);
+  EXPECT_EQ(SetXtradataFile(folder.c_str()), 1);
+  double lat = 49.5, lon = -4, value = 0, h = 0;
+  EXPECT_EQ(GetExtraData(&lat, &lon, 2, &value), 0);  // the file set before stays
+  EXPECT_EQ(value, 0.5);
+  EXPECT_EQ(Height(0, lat, lon, h), 0);
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(SetHarmonicsFile(folder.c_str()), 1);
+  EXPECT_EQ(Messages(), Strings{"DLL data file missing"});
 }
 
 // Files that cannot seek (a pipe) give 5.

@@ -11,6 +11,10 @@
 // run goes on. --set overrides the row's parameters: lat0, lon0, sp1, sp2
 // (degrees), fe, fn (metres), k. --unit gives the metres in one grid unit
 // (0.3048006096012192 for US survey feet). INVF 0 means a sphere.
+// --method applies after the row: to a Mercator row (0 Equator, 1 Standard
+// Parallel, where lat0 is both the standard parallel and the origin of the
+// northings); any other row that would take another method than the one
+// asked for is refused. Names are UTF-8 on the command line and in --list.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +26,7 @@
 
 #include "geodetic/projection.h"
 #include "geodetic/spheroid.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -44,7 +49,7 @@ bool ParseNumber(const std::string& text, double& value) {
 
 int main(int argc, char** argv) {
   int type = -1, index = 0, method = 0, spheroidIndex = -1;
-  bool inverse = false, list = false, byName = false;
+  bool inverse = false, list = false, byName = false, methodGiven = false;
   std::string name, country, ellipsoid, overrides;
   double unit = 1.0;
   for (int i = 1; i < argc; ++i) {
@@ -53,11 +58,11 @@ int main(int argc, char** argv) {
     double v = 0;
     if (arg == "--type" && ParseNumber(next(), v)) type = static_cast<int>(v);
     else if (arg == "--index" && ParseNumber(next(), v)) index = static_cast<int>(v);
-    else if (arg == "--method" && ParseNumber(next(), v)) method = static_cast<int>(v);
+    else if (arg == "--method" && ParseNumber(next(), v)) { method = static_cast<int>(v); methodGiven = true; }
     else if (arg == "--spheroid" && ParseNumber(next(), v)) spheroidIndex = static_cast<int>(v);
     else if (arg == "--ellipsoid") ellipsoid = next();
-    else if (arg == "--name") { name = next(); byName = true; }
-    else if (arg == "--country") country = next();
+    else if (arg == "--name") { name = Platform::Text::Utf8ToCp1252(next()); byName = true; }
+    else if (arg == "--country") country = Platform::Text::Utf8ToCp1252(next());
     else if (arg == "--set") overrides = next();
     else if (arg == "--unit" && ParseNumber(next(), v) && v > 0) unit = v;
     else if (arg == "--inverse") inverse = true;
@@ -71,13 +76,21 @@ int main(int argc, char** argv) {
   projection.SetSpheroid(&spheroid);
   if (list) {
     for (int i = 0; projection.SetProjection(i, type, method); ++i)
-      std::printf("%d\t%s\t%s\t%s\n", i, projection.GetName().c_str(), projection.GetCountry().c_str(),
-                  spheroid.GetDisplayName().c_str());
+      std::printf("%d\t%s\t%s\t%s\n", i, Platform::Text::Cp1252ToUtf8(projection.GetName()).c_str(),
+                  Platform::Text::Cp1252ToUtf8(projection.GetCountry()).c_str(),
+                  Platform::Text::Cp1252ToUtf8(spheroid.GetDisplayName()).c_str());
     return 0;
   }
   const int found = byName ? projection.FindByNames(name.c_str(), country.c_str(), type, 0)
                            : projection.SetProjection(index, type, method);
   if (!found) return Usage("no such projection in the catalogue");
+  if (methodGiven && projection.GetMethod() != method) {
+    if (type != PROJ_MERCATOR || (method != 0 && method != 1))
+      return Usage(("this row takes method " + std::to_string(projection.GetMethod()) + ", not " +
+                    std::to_string(method))
+                       .c_str());
+    projection.SetType(type, method);  // its constants follow with the parameters below
+  }
 
   if (spheroidIndex >= 0 && !spheroid.SetSpheroid(spheroidIndex)) return Usage("no such spheroid");
   if (!ellipsoid.empty()) {

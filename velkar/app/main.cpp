@@ -1,22 +1,16 @@
 // Velkar, the chart plotter: runs the start-up sequence and then the event
 // loop until the main window closes.
-#include <QApplication>
-
 #include <cstdio>
 #include <memory>
 #include <string>
 
+#include "platform/application.h"
 #include "platform/display.h"
 #include "platform/text.h"
-#include "velkar/app/port_links.h"
-#include "velkar/app/resources.h"
+#include "velkar/app/app_install.h"
 #include "velkar/app/screenshot.h"
-#include "velkar/foundation/error_report.h"
 #include "velkar/mainwindow/main_loop.h"
-#include "velkar/mainwindow/module_hooks.h"
 #include "velkar/mainwindow/quorvel_main.h"
-#include "velkar/targets/targets.h"
-#include "velkar/vessel/vessel.h"
 
 int main(int argc, char** argv) {
   if (!Platform::HasDisplay()) {
@@ -25,14 +19,10 @@ int main(int argc, char** argv) {
                  "Run it on a desktop, or without one: scripts/run --screenshot shot.png\n");
     return 2;
   }
-  QApplication app(argc, argv);
+  // Its event dispatch catches what an event handler let through.
+  Platform::Application app(argc, argv);
   QApplication::setApplicationName("Velkar");
-  ErrorReport::Install();
-  AppResources::Install();
-  MainModules::InstallExisting();
-  Vessel::Install();
-  Targets::Install();
-  PortLinks::Install();
+  AppInstall::InstallModules();
   QuorvelMain::S().Features.Edition = VELKAR_EDITION;
 
   // The command line as one text, as the start-up reads it.

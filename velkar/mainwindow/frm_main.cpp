@@ -23,6 +23,7 @@
 #include "velkar/chartdisplay/chart.h"
 #include "velkar/chartdisplay/chart_services.h"
 #include "velkar/chartdisplay/chart_view.h"
+#include "velkar/chartdisplay/display_options.h"
 #include "velkar/chartdisplay/display_services.h"
 #include "velkar/chartdisplay/main_layout.h"
 #include "velkar/chartdisplay/options_services.h"
@@ -174,6 +175,9 @@ void FrmMain::InstallChartViewHooks() {
     return dc.get();
   };
   v.RefreshPicture = [this] { m_picMain->Refresh(); };
+  // The chart is loaded in the palette of the display options (Day,
+  // Twilight or Night), as the toolbar's palette group shows it.
+  v.GetPaletteIndex = [] { return ChartDisplay::GetPaletteIndex(); };
   v.EnableScrollBars = [this](bool enabled) {
     m_hScroll->setEnabled(enabled);
     m_vScroll->setEnabled(enabled);

@@ -317,3 +317,19 @@ std::string ShowOptionsForm(OptionsPages& pages) {
   pages = form.Pages();
   return form.Tag();
 }
+
+bool ShowConsoleOptionsForm(std::vector<MainWindowLinks::ConsoleCheckBox>& boxes) {
+  FrmConsole form(Common::MainWindow());
+  // The boxes run through the pages in order, each page's array from 0.
+  auto eachBox = [&](auto&& visit) {
+    std::size_t next = 0;
+    for (int page = 0; page < FrmConsole::PageCount; ++page)
+      for (int i = 0; i < form.CheckCount(static_cast<FrmConsole::Page>(page)) && next < boxes.size(); ++i)
+        visit(*form.Check(static_cast<FrmConsole::Page>(page), i), boxes[next++]);
+  };
+  eachBox([](QCheckBox& check, const MainWindowLinks::ConsoleCheckBox& box) { check.setChecked(box.checked); });
+  Platform::GetPrompter().ShowModal(&form, "FrmConsole");
+  if (form.Tag() != "OK") return false;
+  eachBox([](const QCheckBox& check, MainWindowLinks::ConsoleCheckBox& box) { box.checked = check.isChecked(); });
+  return true;
+}

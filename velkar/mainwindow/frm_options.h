@@ -9,6 +9,7 @@
 
 #include "velkar/chartdisplay/options_services.h"
 #include "velkar/foundation/ui/dialog_form.h"
+#include "velkar/mainwindow/main_window_links.h"
 
 class QCheckBox;
 class QComboBox;
@@ -93,3 +94,7 @@ class FrmConsole : public Common::DialogForm {
 // Shows FrmOptions over the pages through the prompter and returns its Tag;
 // the pages come back as the user left them.
 std::string ShowOptionsForm(OptionsPages& pages);
+// Shows FrmConsole through the prompter with the boxes checked as given (in
+// the order of its pages and their arrays); on "OK" the boxes take the
+// form's checks and the answer is true.
+bool ShowConsoleOptionsForm(std::vector<MainWindowLinks::ConsoleCheckBox>& boxes);

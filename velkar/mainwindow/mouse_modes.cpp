@@ -275,8 +275,10 @@ void HandleChartKey(int key) {
     case kModeAnchorRadius: Call(h.ClearAnchorAlarm); break;
     case kModeBoundaryEntry: Call(h.CancelNewBoundary); break;
     case kModeDropBoundaryMark: Call(h.CancelMoveBoundaryMark); break;
-    case kModeVector: Call(h.CancelVector); break;
-    case kModeDivider: Call(h.CancelDivider); break;
+    case kModeVector:
+    case kModeDropVectorEnd: Call(h.CancelVector); break;
+    case kModeDivider:
+    case kModeDropDividerEnd: Call(h.CancelDivider); break;
     case kModeAppendToRoute: Call(h.CancelAppendToRoute); break;
     default: break;
   }

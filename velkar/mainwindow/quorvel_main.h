@@ -98,7 +98,7 @@ void Reset();
 bool Main(const std::string& commandLine);
 void InitModules();
 // Switches every target source on for the edition and lets the chart view
-// read the switches (step 3 of the start-up).
+// and the print options read the switches (step 3 of the start-up).
 void SetFeatureSwitches();
 void LoadMainWindow();
 // The main window, created (hidden) when it does not exist yet: the console,

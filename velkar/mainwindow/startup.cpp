@@ -368,6 +368,10 @@ void SetFeatureSwitches() {
     const EditionFeatures& on = S().Features;
     return ChartViewServices::FeatureSwitches{on.ARPA, on.AIS, on.Tracking, on.DDE};
   };
+  MainWindowServices::H().FeatureSwitches = [](bool& arpa, bool& ais, bool& tracking, bool& dde) {
+    const EditionFeatures& on = S().Features;
+    arpa = on.ARPA, ais = on.AIS, tracking = on.Tracking, dde = on.DDE;
+  };
 }
 
 std::string ChooseStartChart() {

@@ -9,6 +9,7 @@
 namespace RLGC {
 
 using NavCalc::kDegToRad;
+using NavCalc::kRadToDeg;
 
 namespace {
 constexpr double kHalfTurn = 648000.0;   // 180 degrees in seconds of arc
@@ -64,6 +65,25 @@ GeoPosition DeadReckon(const GeoPosition& from, double course, double speed, flo
       lon += kHalfTurn;
     }
   }
+  return GeoPosition{WrapLongitude(lon), lat};
+}
+
+GeoPosition GreatCirclePosition(const GeoPosition& from, double course, double distance) {
+  if (!std::isfinite(course) || !std::isfinite(distance) || !std::isfinite(from.lon) ||
+      !std::isfinite(from.lat))
+    Platform::Raise(5);
+  const double phi = from.lat / 3600.0 * kDegToRad, lambda = from.lon / 3600.0 * kDegToRad;
+  const double theta = course * kDegToRad, delta = distance / 60.0 * kDegToRad;
+  const double sp = std::sin(phi), cp = std::cos(phi), sl = std::sin(lambda), cl = std::cos(lambda);
+  // The start, and the directions north and east there, as unit vectors;
+  // the end is the start turned by delta towards the course.
+  const double north = std::cos(theta), east = std::sin(theta);
+  const double cd = std::cos(delta), sd = std::sin(delta);
+  const double x = cd * cp * cl + sd * (-north * sp * cl - east * sl);
+  const double y = cd * cp * sl + sd * (-north * sp * sl + east * cl);
+  const double z = cd * sp + sd * north * cp;
+  const double lat = std::atan2(z, std::hypot(x, y)) * kRadToDeg * 3600.0;
+  const double lon = std::atan2(y, x) * kRadToDeg * 3600.0;
   return GeoPosition{WrapLongitude(lon), lat};
 }
 

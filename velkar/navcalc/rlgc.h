@@ -24,6 +24,14 @@ void CourseDistance(bool greatCircle, const GeoPosition& from, const GeoPosition
 // finite number raises Platform::VbError 5.
 GeoPosition DeadReckon(const GeoPosition& from, double course, double speed, float seconds);
 
+// The position `distance` nautical miles from `from` along the great circle
+// that leaves it on `course` degrees true, on the chart engine's sphere (one
+// minute of arc a nautical mile): the direct solution, exact at any distance,
+// across the antimeridian and over a pole. At a pole the course is taken from
+// the meridian of the start's longitude. An argument that is not a finite
+// number raises Platform::VbError 5.
+GeoPosition GreatCirclePosition(const GeoPosition& from, double course, double distance);
+
 // Longitude and latitude in radians.
 struct RadianPosition {
   double lon = 0.0;

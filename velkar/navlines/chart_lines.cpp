@@ -297,13 +297,17 @@ std::vector<PositionRecord> GreatCircleSteps(const PositionRecord& from, const P
   std::vector<PositionRecord> steps(static_cast<std::size_t>(count) + 1);
   steps.front() = from;
   steps.back() = to;
-  double c = course;
-  for (int i = 0; i <= count - 2; ++i) {
-    PositionRecord& next = steps[static_cast<std::size_t>(i) + 1];
-    next.wgs84 = DeadReckon(steps[static_cast<std::size_t>(i)].wgs84, c, step, 3600.0F);
+  // Each step's point lies on the great circle itself, i x step from the
+  // start; dead reckoning from step to step at each step's course would
+  // wander off it by tens of miles on an ocean crossing. From a pole, the
+  // great circle to the far end runs down the far end's meridian, whatever
+  // longitude the start carries.
+  GeoPosition start = from.wgs84;
+  if (std::cos(start.lat / 3600.0 * NavCalc::kDegToRad) < 1e-10) start.lon = to.wgs84.lon;
+  for (int i = 1; i <= count - 1; ++i) {
+    PositionRecord& next = steps[static_cast<std::size_t>(i)];
+    next.wgs84 = GreatCirclePosition(start, course, i * step);
     ChartDisplay::PlaceWGS84Position(next);
-    double d = 0;
-    CourseDistance(true, next.wgs84, to.wgs84, c, d);
   }
   return steps;
 }

@@ -66,8 +66,10 @@ RhumbGeometry RhumbLineGeometry(const PositionRecord& from, const PositionRecord
 // Steps of a great circle of `distance` NM: at least 10, one per 60 NM
 // beyond 540 NM.
 int16_t GreatCircleStepCount(double distance);
-// The step list from `from` to `to` (count + 1 records, both ends whole);
-// empty when the two ends are the same position.
+// The step list from `from` to `to` (count + 1 records, both ends whole,
+// the points between on the great circle that leaves `from` on `course`, at
+// i x distance / count from it, each placed on the chart); empty when the
+// two ends are the same position. Drawing, printing and hit tests all use it.
 std::vector<PositionRecord> GreatCircleSteps(const PositionRecord& from, const PositionRecord& to,
                                              double course, double distance);
 

@@ -140,22 +140,24 @@ void DropDividerEnd(const CursorRecord& cursor) {
 }
 
 void CancelDivider() {
+  const bool dragging = ChartViewServices::GetMouseMode() == kModeDrag;
+  // The mode ends before the redraw: in mode 15 the redraw would draw the
+  // mark that follows the pointer again.
+  MainWindowServices::SetMouseMode(0);
   if (S().placing) {
     if (S().count > 0) {
       S().table.pop_back();
       --S().count;
     }
     S().placing = false;
-    Redraw();
-  } else if (ChartViewServices::GetMouseMode() == kModeDrag) {
+  } else if (dragging) {
     // The dragged end goes back to where the drag began.
     if (S().dragOrigin && Valid(S().dragIndex)) At(S().dragIndex) = *S().dragOrigin;
     S().dragOrigin.reset();
     S().selected = 0;
     S().selectedPart = 0;
-    Redraw();
   }
-  MainWindowServices::SetMouseMode(0);
+  Redraw();
 }
 
 void HitTestDividers(SelectionRecord& selection) {

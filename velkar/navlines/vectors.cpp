@@ -80,22 +80,23 @@ void DropVectorEnd(const CursorRecord& cursor) {
 
 void CancelVector() {
   const int16_t mode = ChartViewServices::GetMouseMode();
+  if (mode != kModePlace && mode != kModeDrag) return;
+  // The mode ends before the redraw, which draws the line being placed only
+  // while the mode lasts.
+  MainWindowServices::SetMouseMode(0);
   if (mode == kModePlace) {
     if (S().count > 0) {
       S().lines.pop_back();
       --S().count;
     }
-    Redraw();
-    MainWindowServices::SetMouseMode(0);
-  } else if (mode == kModeDrag) {
+  } else {
     // The dragged end goes back to where the drag began.
     if (S().dragOrigin && Valid(S().dragIndex))
       S().lines[static_cast<std::size_t>(S().dragIndex)].end = *S().dragOrigin;
     S().dragOrigin.reset();
     S().selected = 0;
-    MainWindowServices::SetMouseMode(0);
-    Redraw();
   }
+  Redraw();
 }
 
 void SelectVector(int16_t index) { S().selected = (index >= 0 && index <= S().count) ? index : 0; }

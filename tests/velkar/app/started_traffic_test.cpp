@@ -23,11 +23,10 @@
 #include "outside/communications/binding/communications_binding.h"
 #include "testenv/test_env.h"
 #include "tools/chartkit/chartkit.h"
-#include "velkar/app/resources.h"
+#include "velkar/app/app_install.h"
 #include "velkar/chartdisplay/chart.h"
 #include "velkar/chartdisplay/chart_cat.h"
 #include "velkar/chartdisplay/cursor.h"
-#include "velkar/foundation/error_report.h"
 #include "velkar/foundation/globals.h"
 #include "velkar/foundation/registry.h"
 #include "velkar/foundation/ui/picture_box.h"
@@ -40,7 +39,6 @@
 #include "velkar/targets/ais_targets.h"
 #include "velkar/targets/arpa_targets.h"
 #include "velkar/chartdisplay/chart_view.h"
-#include "velkar/targets/targets.h"
 #include "velkar/vessel/vessel.h"
 
 namespace {
@@ -79,6 +77,8 @@ class StartedProgramTraffic : public TestSupport::TestEnv {
   void SetUp() override {
     TestEnv::SetUp();
     if (QStandardPaths::findExecutable("gpsdecode").isEmpty()) GTEST_SKIP() << "gpsdecode is not installed";
+    // The magnetic model files the build makes beside the program.
+    qputenv("SUITE_PROGRAM_DIR", QByteArray(TEST_BINARY_DIR "/bin"));
     started = true;
   }
   void TearDown() override {
@@ -160,12 +160,8 @@ TEST_F(StartedProgramTraffic, AisShipsAppearWhereGpsdecodePutsThem) {
   Play(demo.nmeaLog, 1, 30);
   Play(demo.aisLog, 2, 6);
 
-  // What main() does, then the start-up sequence; the licence is accepted.
-  ErrorReport::Install();
-  AppResources::Install();
-  MainModules::InstallExisting();
-  Vessel::Install();
-  Targets::Install();
+  // What main() installs, then the start-up sequence; the licence is accepted.
+  AppInstall::InstallModules();
   QuorvelMain::S().Features.Edition = 1;
   QuorvelMain::S().Ui.Wait = [](int) {};
   Prompter().QueueForm([](QDialog* dialog) {

@@ -219,6 +219,10 @@ TEST(NavCalcRlgc, NotANumberIsRefused) {
   EXPECT_THROW(DeadReckon({nan, 0}, 90, 6, 3600), Platform::VbError);
   EXPECT_THROW(DeadReckon({0, 0}, std::numeric_limits<double>::infinity(), 6, 3600),
                Platform::VbError);
+  EXPECT_THROW(RLGC::GreatCirclePosition({0, 0}, nan, 60), Platform::VbError);
+  EXPECT_THROW(RLGC::GreatCirclePosition({0, nan}, 90, 60), Platform::VbError);
+  EXPECT_THROW(RLGC::GreatCirclePosition({0, 0}, 90, std::numeric_limits<double>::infinity()),
+               Platform::VbError);
   RLGC::RadianPosition to{1, 1};
   EXPECT_THROW(RLGC::PositionFromRangeBearing({0, 0}, 100.0f, std::nanf(""), to),
                Platform::VbError);

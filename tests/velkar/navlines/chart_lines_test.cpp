@@ -183,6 +183,61 @@ TEST_F(ChartLinesTest, GreatCircleStepsFollowTheGeodesic) {
   }
 }
 
+// Every step of a great circle lies on the true great circle of the chart
+// engine's sphere (one minute of arc a nautical mile), where GeodSolve's
+// direct solution puts the point at the same distance from the start:
+// within 0.01 NM on ocean crossings, over a pole, from a pole and between
+// nearly opposite points.
+TEST_F(ChartLinesTest, GreatCircleStepsLieOnTheEnginesSphere) {
+  const QStringList sphere = {"-e", "6366707.0194937075", "0"};  // 1852 m x 10800 / pi
+  const struct {
+    const char* name;
+    double lat1, lon1, lat2, lon2;
+  } cases[] = {
+      {"Yokohama to San Francisco, across the antimeridian", 35.4, 139.7, 37.8, -122.5},
+      {"the Channel to Tasmania", 50.0, -2.0, -43.0, 147.5},
+      {"over the north pole", 70.0, 20.0, 65.0, -160.0},
+      {"beside the north pole", 75.0, 10.0, 70.0, -155.0},
+      {"down a meridian from the south pole", -90.0, 30.0, -50.0, -75.0},
+      {"nearly opposite points", 10.0, 20.0, -9.8, -160.3},
+      {"Cape Town to Hobart, through the southern ocean", -34.0, 18.5, -43.0, 147.3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PositionRecord a, b;
+    a.wgs84 = GeoPosition{c.lon1 * 3600, c.lat1 * 3600};
+    b.wgs84 = GeoPosition{c.lon2 * 3600, c.lat2 * 3600};
+    double course = 0, distance = 0;
+    RLGC::CourseDistance(true, a.wgs84, b.wgs84, course, distance);
+    const auto steps = RLGC::GreatCircleSteps(a, b, course, distance);
+    const int count = RLGC::GreatCircleStepCount(distance);
+    ASSERT_EQ(steps.size(), static_cast<std::size_t>(count) + 1);
+    char line[200];
+    std::snprintf(line, sizeof line, "%.12f %.12f %.12f %.12f", c.lat1, c.lon1, c.lat2, c.lon2);
+    const auto whole = NavCalcTest::RunPeer("GeodSolve", QStringList(sphere) << "-i", {line});
+    if (whole.empty()) GTEST_SKIP() << "GeodSolve is not installed";
+    ASSERT_EQ(whole[0].size(), 3u);
+    const double azimuth = whole[0][0], length = whole[0][2];
+    EXPECT_NEAR(length / 1852, distance, 1e-6);
+    std::vector<std::string> direct;
+    for (int i = 0; i <= count; ++i) {
+      std::snprintf(line, sizeof line, "%.12f %.12f %.12f %.6f", c.lat1, c.lon1, azimuth, length * i / count);
+      direct.push_back(line);
+    }
+    const auto truth = NavCalcTest::RunPeer("GeodSolve", sphere, direct);
+    ASSERT_EQ(truth.size(), direct.size());
+    std::vector<std::string> pairs;
+    for (int i = 0; i <= count; ++i) {
+      const auto& s = steps[static_cast<std::size_t>(i)].wgs84;
+      std::snprintf(line, sizeof line, "%.12f %.12f %.12f %.12f", s.lat / 3600, s.lon / 3600, truth[i][0], truth[i][1]);
+      pairs.push_back(line);
+    }
+    const auto apart = NavCalcTest::RunPeer("GeodSolve", QStringList(sphere) << "-i", pairs);
+    ASSERT_EQ(apart.size(), pairs.size());
+    for (int i = 0; i <= count; ++i) EXPECT_LE(apart[i][2] / 1852, 0.01) << "step " << i << " of " << count;
+  }
+}
+
 TEST_F(ChartLinesTest, CourseAndDistanceLabelTexts) {
   for (int i = 0; i < 36; ++i) Deviation::S().DeviationTable[static_cast<std::size_t>(i)] = 8.0F;
   const struct {

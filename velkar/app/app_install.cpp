@@ -1,0 +1,30 @@
+#include "velkar/app/app_install.h"
+
+#include "velkar/app/command_links.h"
+#include "velkar/app/port_links.h"
+#include "velkar/app/resources.h"
+#include "velkar/foundation/error_report.h"
+#include "velkar/mainwindow/module_hooks.h"
+#include "velkar/targets/targets.h"
+#include "velkar/vessel/vessel.h"
+#include "velkar/waypoints/waypoint_db.h"
+
+namespace AppInstall {
+
+void InstallSubsystems() {
+  ErrorReport::Install();
+  AppResources::Install();
+  MainModules::InstallExisting();
+  Vessel::Install();
+  Targets::Install();
+  Waypoints::Install();
+  PortLinks::Install();
+  CommandLinks::Install();
+}
+
+void InstallModules() {
+  InstallSubsystems();
+  CommandLinks::InstallNotAvailable();
+}
+
+}  // namespace AppInstall

@@ -1,0 +1,381 @@
+#include "velkar/app/command_links.h"
+
+#include <functional>
+#include <optional>
+
+#include "velkar/chartdisplay/chart_info.h"
+#include "velkar/chartdisplay/chart_services.h"
+#include "velkar/chartdisplay/display_options.h"
+#include "velkar/chartdisplay/display_services.h"
+#include "velkar/chartdisplay/options_services.h"
+#include "velkar/chartdisplay/zoom_to_chart.h"
+#include "velkar/mainwindow/chart_object_hooks.h"
+#include "velkar/mainwindow/chart_print_job.h"
+#include "velkar/mainwindow/console.h"
+#include "velkar/mainwindow/frm_options.h"
+#include "velkar/mainwindow/frm_popups.h"
+#include "velkar/mainwindow/main_window_links.h"
+#include "velkar/mainwindow/menu_services.h"
+#include "velkar/mainwindow/module_hooks.h"
+#include "velkar/mainwindow/pick.h"
+#include "velkar/navlines/dividers.h"
+#include "velkar/navlines/vectors.h"
+#include "velkar/ports/ports_hooks.h"
+#include "velkar/vessel/vessel_bearings.h"
+#include "velkar/vessel/vessel_console.h"
+#include "velkar/ports/frm_port_settings.h"
+#include "velkar/vessel/vessel_services.h"
+#include "velkar/vessel/vessel_update.h"
+
+namespace CommandLinks {
+
+namespace {
+
+int16_t VbFlag(bool value) { return value ? int16_t{-1} : int16_t{0}; }
+
+// Runs a hit test of the navigation lines on the pick and copies its hits
+// into the pick's lists.
+void HitTestLines(Selection::PickRecord& pick, void (*test)(SelectionRecord&)) {
+  SelectionRecord s;
+  s.button = pick.Button;
+  s.plan = pick.Cursor.plan;
+  s.pixel = pick.Cursor.pixel;
+  test(s);
+  for (const SelectionHit& hit : s.dividerHits) pick.DividerHits.push_back({hit.index, hit.part});
+  for (const SelectionHit& hit : s.vectorHits) pick.VectorHits.push_back({hit.index, hit.part});
+  pick.Kinds = static_cast<int16_t>(pick.Kinds | s.kindsFound);
+}
+
+void InstallNavLines() {
+  auto& o = ChartObjects::H();
+  o.TrackVectorEnd = [](const CursorRecord& c) { Vectors::TrackVectorEnd(c); };
+  o.DropVectorEnd = [](const CursorRecord& c) { Vectors::DropVectorEnd(c); };
+  o.SelectVector = [](int16_t line) { Vectors::SelectVector(line); };
+  o.IsVectorLabelOn = [] { return VbFlag(Vectors::IsVectorLabelOn()); };
+  o.DeleteVector = [] { Vectors::DeleteVector(); };
+  o.ToggleVectorLabel = [] { Vectors::ToggleVectorLabel(); };
+  o.HitTestVectors = [](Selection::PickRecord& p) { HitTestLines(p, &Vectors::HitTestVectors); };
+  o.PlaceDividerPoint = [](const CursorRecord& c) { Dividers::PlaceDividerPoint(c); };
+  o.TrackDividerEnd = [](const CursorRecord& c) { Dividers::TrackDividerEnd(c); };
+  o.DropDividerEnd = [](const CursorRecord& c) { Dividers::DropDividerEnd(c); };
+  o.SelectDivider = [](int16_t divider, int16_t part) { Dividers::SelectDivider(divider, part); };
+  o.IsDividerGC = [] { return VbFlag(Dividers::IsDividerGC()); };
+  o.IsDividerLabelOn = [] { return VbFlag(Dividers::IsDividerLabelOn()); };
+  o.DeleteDivider = [] { Dividers::DeleteDivider(); };
+  o.ReverseDivider = [] { Dividers::ReverseDivider(); };
+  o.ToggleDividerGC = [] { Dividers::ToggleDividerGC(); };
+  o.ToggleDividerLabel = [] { Dividers::ToggleDividerLabel(); };
+  o.HitTestDividers = [](Selection::PickRecord& p) { HitTestLines(p, &Dividers::HitTestDividers); };
+
+  auto& m = MainModules::H();
+  m.ProjectVectors = [] { Vectors::ProjectVectors(); };
+  m.ProjectDividers = [] { Dividers::ProjectDividers(); };
+  VesselHooks::H().ClearVectors = [] { Vectors::ClearVectors(); };
+}
+
+void InstallChartPopup() {
+  auto& o = ChartObjects::H();
+  o.SetChartPopupPoint = [](const CursorRecord& c) { ChartInfo::SetChartPopupPoint(c.wgs84); };
+  o.ShowChartInfo = [] { ChartInfo::ShowChartInfo(); };
+  o.ShowMagVarAtPoint = [] { ChartInfo::ShowMagVarAtPoint(); };
+  o.ShowTidalStreamAtPoint = [] { ChartInfo::ShowTidalStreamAtPoint(); };
+  o.ZoomToChartAtPoint = [] { ChartInfo::ZoomToChartAtPoint(); };
+  o.ZoomToChart = [](const PositionRecord& position) { Zooming::ZoomToChart(position); };
+  o.ChartScaleIn = [] { ChartInfo::ChartScaleIn(); };
+  o.ChartScaleOut = [] { ChartInfo::ChartScaleOut(); };
+  o.ShowCourseToSteer = [] { Vessel::ShowCourseToSteer(); };
+}
+
+void InstallConsole() {
+  ChartObjects::H().ShowConsoleOptions = [] { Console::ShowConsoleOptions(); };
+  auto& l = MainWindowLinks::H();
+  l.ShowConsoleOptionsForm = [](std::vector<MainWindowLinks::ConsoleCheckBox>& boxes) {
+    return ShowConsoleOptionsForm(boxes);
+  };
+  l.OpenConsoleMenu = [](QPoint) { FrmPopups::Get().Open(FrmPopups::kConsole); };
+}
+
+}  // namespace
+
+void Install() {
+  InstallNavLines();
+  InstallChartPopup();
+  InstallConsole();
+}
+
+std::string NotAvailableText(const std::string& subsystem) { return subsystem + ": not available yet"; }
+
+namespace {
+
+template <class R, class... A>
+void AnswerNotAvailable(std::function<R(A...)>& hook, const char* subsystem) {
+  if (hook) return;
+  hook = [subsystem](A...) -> R {
+    MainWindowServices::SetStatusPanel(1, NotAvailableText(subsystem));
+    return R();
+  };
+}
+
+// A waiting command (answered in the status bar) and a waiting hook whose
+// empty value is its neutral answer, in the table reached by `accessor`.
+#define WAITING_COMMAND_AT(table, accessor, hook, subsystem)                               \
+  WaitingHook {                                                                            \
+    #table, #hook, subsystem, [] { return static_cast<bool>(table::accessor().hook); },    \
+        [] { AnswerNotAvailable(table::accessor().hook, subsystem); },                     \
+        [] { table::accessor().hook = {}; }                                                \
+  }
+#define WAITING_AT(table, accessor, hook, subsystem) \
+  WaitingHook {                                                                            \
+    #table, #hook, subsystem, [] { return static_cast<bool>(table::accessor().hook); }, nullptr, \
+        [] { table::accessor().hook = {}; }                                                \
+  }
+#define WAITING_COMMAND(table, hook, subsystem) WAITING_COMMAND_AT(table, H, hook, subsystem)
+#define WAITING(table, hook, subsystem) WAITING_AT(table, H, hook, subsystem)
+
+}  // namespace
+
+const std::vector<WaitingHook>& WaitingHooks() {
+  // Each entry goes when its subsystem fills the hook (the wiring test
+  // says which).
+  static const std::vector<WaitingHook> table = {
+      WAITING(ChartObjects, IsZoomRectShown, "The zoom rectangle option"),
+      WAITING(ChartObjects, ShowToolTip, "The chart tooltips"),
+      WAITING(ChartObjects, GetTideStreamRegionCount, "Tidal streams"),
+      WAITING(ChartObjects, ShowMessage, "The chart overlays"),
+      WAITING_COMMAND(ChartObjects, StartPlaceVessel, "The vessel dialog"),
+      WAITING(ChartObjects, CancelPlaceVessel, "The vessel dialog"),
+      WAITING(ChartObjects, DragVessel, "The vessel dialog"),
+      WAITING(ChartObjects, DropVessel, "The vessel dialog"),
+      WAITING_COMMAND(ChartObjects, StartAnchorAlarm, "The vessel alarms"),
+      WAITING_COMMAND(ChartObjects, ClearAnchorAlarm, "The vessel alarms"),
+      WAITING(ChartObjects, DragAnchorRadius, "The vessel alarms"),
+      WAITING(ChartObjects, SetAnchorRadius, "The vessel alarms"),
+      WAITING_COMMAND(ChartObjects, ToggleManOverboard, "The vessel alarms"),
+      WAITING_COMMAND(ChartObjects, ShowVesselProperties, "The vessel dialog"),
+      WAITING(ChartObjects, CancelNewWaypoint, "Waypoints"),
+      WAITING(ChartObjects, MoveWaypointWithMouse, "Waypoints"),
+      WAITING(ChartObjects, PlaceWaypointAtClick, "Waypoints"),
+      WAITING(ChartObjects, CancelMoveWaypoint, "Waypoints"),
+      WAITING(ChartObjects, SetSelectedWaypoint, "Waypoints"),
+      WAITING(ChartObjects, IsSelectedWaypointActive, "Waypoints"),
+      WAITING(ChartObjects, StartMoveWaypoint, "Waypoints"),
+      WAITING(ChartObjects, EditWaypoint, "Waypoints"),
+      WAITING(ChartObjects, ActivateWaypoint, "Waypoints"),
+      WAITING(ChartObjects, DeactivateWaypoint, "Waypoints"),
+      WAITING(ChartObjects, ZoomToWaypoint, "Waypoints"),
+      WAITING(ChartObjects, DeleteWaypoint, "Waypoints"),
+      WAITING(ChartObjects, SetWaypointAttachment, "Waypoints"),
+      WAITING(ChartObjects, ViewWaypointAttachment, "Waypoints"),
+      WAITING_COMMAND(ChartObjects, CentreOnWaypoint, "Waypoints"),
+      WAITING(ChartObjects, FinishNewBoundary, "Boundaries"),
+      WAITING(ChartObjects, CancelNewBoundary, "Boundaries"),
+      WAITING(ChartObjects, AddBoundaryMark, "Boundaries"),
+      WAITING(ChartObjects, MoveBoundaryMarkWithMouse, "Boundaries"),
+      WAITING(ChartObjects, DropBoundaryMark, "Boundaries"),
+      WAITING(ChartObjects, CancelMoveBoundaryMark, "Boundaries"),
+      WAITING(ChartObjects, SetSelectedBoundaryMark, "Boundaries"),
+      WAITING(ChartObjects, StartMoveBoundaryMark, "Boundaries"),
+      WAITING(ChartObjects, SetBoundaryPopupPosition, "Boundaries"),
+      WAITING(ChartObjects, EditBoundaryProperties, "Boundaries"),
+      WAITING(ChartObjects, DeleteBoundary, "Boundaries"),
+      WAITING(ChartObjects, InsertBoundaryMark, "Boundaries"),
+      WAITING(ChartObjects, EditBoundaryMarkProperties, "Boundaries"),
+      WAITING(ChartObjects, ZoomToBoundaryMark, "Boundaries"),
+      WAITING(ChartObjects, DeleteBoundaryMark, "Boundaries"),
+      WAITING_COMMAND(ChartObjects, CentreOnBoundary, "Boundaries"),
+      WAITING(ChartObjects, HitTestWaypoints, "Waypoints"),
+      WAITING(ChartObjects, HitTestBoundaryMarks, "Boundaries"),
+      WAITING(ChartObjects, HitTestBoundaryLines, "Boundaries"),
+      WAITING(ChartObjects, FinishRouteEntry, "Routes"),
+      WAITING(ChartObjects, CancelNewRoute, "Routes"),
+      WAITING(ChartObjects, CancelAppendToRoute, "Routes"),
+      WAITING(ChartObjects, MoveRoutePointWithMouse, "Routes"),
+      WAITING(ChartObjects, AddRoutePointAtClick, "Routes"),
+      WAITING(ChartObjects, DropRoutePoint, "Routes"),
+      WAITING(ChartObjects, CancelMoveRoutePoint, "Routes"),
+      WAITING(ChartObjects, SetSelectedRoute, "Routes"),
+      WAITING(ChartObjects, IsSelectedRouteActive, "Routes"),
+      WAITING(ChartObjects, IsSelectedRoutePointActive, "Routes"),
+      WAITING(ChartObjects, IsLastRoutePointSelected, "Routes"),
+      WAITING(ChartObjects, IsSelectedLegGreatCircle, "Routes"),
+      WAITING(ChartObjects, SetRoutePopupPosition, "Routes"),
+      WAITING(ChartObjects, StartMoveRoutePoint, "Routes"),
+      WAITING(ChartObjects, EditRoutePointProperties, "Routes"),
+      WAITING(ChartObjects, ActivateRoute, "Routes"),
+      WAITING(ChartObjects, DeactivateRoute, "Routes"),
+      WAITING(ChartObjects, ZoomToRoutePoint, "Routes"),
+      WAITING(ChartObjects, DeleteRoutePoint, "Routes"),
+      WAITING(ChartObjects, StartAppendToRoute, "Routes"),
+      WAITING(ChartObjects, AddRoutePointByKeyboard, "Routes"),
+      WAITING(ChartObjects, SetRoutePointAttachment, "Routes"),
+      WAITING(ChartObjects, ViewRoutePointAttachment, "Routes"),
+      WAITING(ChartObjects, EditRouteProperties, "Routes"),
+      WAITING(ChartObjects, ToggleRouteDisplay, "Routes"),
+      WAITING(ChartObjects, DeleteRoute, "Routes"),
+      WAITING(ChartObjects, ReverseRoute, "Routes"),
+      WAITING(ChartObjects, ToggleLegType, "Routes"),
+      WAITING(ChartObjects, InsertRoutePoint, "Routes"),
+      WAITING_COMMAND(ChartObjects, CentreOnRoute, "Routes"),
+      WAITING(ChartObjects, HitTestRoutePoints, "Routes"),
+      WAITING(ChartObjects, HitTestRouteLegs, "Routes"),
+      WAITING(ChartObjects, HitTestTargets, "Vessel tracking"),
+      WAITING(ChartObjects, TrackedVesselName, "Vessel tracking"),
+      WAITING(ChartObjects, TrackedVesselDRFlag, "Vessel tracking"),
+      WAITING(ChartObjects, TrackedVesselReports, "Vessel tracking"),
+      WAITING(ChartObjects, SetTrackedVesselDR, "Vessel tracking"),
+      WAITING(ChartObjects, SetTrackedVesselLastUpdate, "Vessel tracking"),
+      WAITING(ChartObjects, GetActiveTrackedVessel, "Vessel tracking"),
+      WAITING(ChartObjects, SetActiveTrackedVessel, "Vessel tracking"),
+      WAITING_COMMAND(ChartObjects, ShowTrackingConsole, "Vessel tracking"),
+      WAITING_COMMAND(ChartObjects, CentreOnTarget, "Vessel tracking"),
+      WAITING(ChartObjects, HitTestCoastData, "The chart overlays"),
+      WAITING_COMMAND(MenuServices, SetDdeOnline, "The DDE target feed"),
+      WAITING_COMMAND(MenuServices, FindActiveDdeTarget, "The DDE target feed"),
+      WAITING_COMMAND(MenuServices, ShowDDEOptions, "The DDE target feed"),
+      WAITING_COMMAND(MenuServices, ViewWaypointDB, "Waypoints"),
+      WAITING_COMMAND(MenuServices, ExportWaypointDBToGPS, "Waypoints"),
+      WAITING_COMMAND(MenuServices, AddWaypointByKeyboardOrGPS, "Waypoints"),
+      WAITING(MenuServices, GetRouteDBName, "Routes"),
+      WAITING_COMMAND(MenuServices, CreateNewRouteDB, "Routes"),
+      WAITING_COMMAND(MenuServices, OpenExistingRouteDB, "Routes"),
+      WAITING_COMMAND(MenuServices, DeleteRouteDB, "Routes"),
+      WAITING_COMMAND(MenuServices, ExportRouteDB, "Routes"),
+      WAITING_COMMAND(MenuServices, ImportRouteDB, "Routes"),
+      WAITING_COMMAND(MenuServices, CloseRouteDB, "Routes"),
+      WAITING(MenuServices, GetBoundaryDBName, "Boundaries"),
+      WAITING_COMMAND(MenuServices, ViewBoundaryDB, "Boundaries"),
+      WAITING_COMMAND(MenuServices, CreateNewBoundaryDB, "Boundaries"),
+      WAITING_COMMAND(MenuServices, OpenExistingBoundaryDB, "Boundaries"),
+      WAITING_COMMAND(MenuServices, DeleteBoundaryDB, "Boundaries"),
+      WAITING_COMMAND(MenuServices, ExportBoundaryDB, "Boundaries"),
+      WAITING_COMMAND(MenuServices, ImportBoundaryDB, "Boundaries"),
+      WAITING_COMMAND(MenuServices, CloseBoundaryDB, "Boundaries"),
+      WAITING_COMMAND(MenuServices, ViewCurrentLog, "The logbook"),
+      WAITING_COMMAND(MenuServices, NewLog, "The logbook"),
+      WAITING_COMMAND(MenuServices, OpenOlderLog, "The logbook"),
+      WAITING_COMMAND(MenuServices, ShowCoastDataSetup, "The chart overlays"),
+      WAITING_COMMAND(MenuServices, ShowSeafishFolders, "The chart overlays"),
+      WAITING_COMMAND(MenuServices, ShowTervikFolders, "The chart overlays"),
+      WAITING_COMMAND(MenuServices, ShowZoomToKIS, "The chart overlays"),
+      WAITING_COMMAND(MenuServices, ShowZoomToTervik, "The chart overlays"),
+      WAITING_COMMAND(MainWindowLinks, CentreOnVessel, "Centring on the vessel"),
+      WAITING_COMMAND(MainWindowLinks, ViewTideStreams, "Tidal streams"),
+      WAITING_COMMAND(MainWindowLinks, AddWaypointByMouse, "Waypoints"),
+      WAITING_COMMAND(MainWindowLinks, CreateNewRoute, "Routes"),
+      WAITING_COMMAND(MainWindowLinks, CreateNewBoundary, "Boundaries"),
+      WAITING_COMMAND(MainWindowLinks, ToggleManOverboard, "The vessel alarms"),
+      WAITING_COMMAND(MainWindowLinks, SetAutoscroll, "Autoscroll"),
+      WAITING_COMMAND(MainWindowLinks, AddLogEntry, "The logbook"),
+      WAITING(MainModules, EnableRunMenu, "The Run menu"),
+      WAITING(MainModules, LoadCommsForms, "Waypoints"),
+      WAITING(MainModules, InitZoomKIS, "The chart overlays"),
+      WAITING(MainModules, InitZoomTervik, "The chart overlays"),
+      WAITING(MainModules, LoadGDDFile, "The chart overlays"),
+      WAITING(MainModules, InitChartSet, "The chart library"),
+      WAITING(MainModules, InitTPNM, "The chart library"),
+      WAITING(MainModules, SetCDDrives, "The chart library"),
+      WAITING(MainModules, ReadPubDate, "The chart library"),
+      WAITING_COMMAND(MainModules, ShowChartManager, "The chart library"),
+      WAITING(MainModules, LoadAlarmSettings, "The vessel alarms"),
+      WAITING(MainModules, SendNMEAOutput, "NMEA output"),
+      WAITING(MainModules, CheckAutoscroll, "Autoscroll"),
+      WAITING(MainModules, ReprojectAlarms, "The vessel alarms"),
+      WAITING(MainModules, InitBoundaries, "Boundaries"),
+      WAITING(MainModules, InitWaypointIconNames, "Waypoints"),
+      WAITING(MainModules, InitRoutesData, "Routes"),
+      WAITING(MainModules, OpenRouteDBByName, "Routes"),
+      WAITING(MainModules, ViewRouteDB, "Routes"),
+      WAITING(MainModules, SaveRouteDB, "Routes"),
+      WAITING(MainModules, SaveBoundaryDB, "Boundaries"),
+      WAITING(MainModules, ProjectWaypoints, "Waypoints"),
+      WAITING(MainModules, ProjectRoutePoints, "Routes"),
+      WAITING(MainModules, ProjectBoundaryMarks, "Boundaries"),
+      WAITING(MainModules, InitTracks, "The logbook"),
+      WAITING(MainModules, InitLogs, "The logbook"),
+      WAITING(MainModules, SaveLog, "The logbook"),
+      WAITING(MainModules, ReprojectTracks, "The logbook"),
+      WAITING(MainModules, ReadTrackingFile, "Vessel tracking"),
+      WAITING(MainModules, ShowTrackingConsole, "Vessel tracking"),
+      WAITING(MainModules, InitTideStream, "Tidal streams"),
+      WAITING(ChartPrintJob, PrintLogListing, "The logbook"),
+      WAITING(ChartPrintJob, PrintWaypointDBListing, "Waypoints"),
+      WAITING(ChartPrintJob, PrintRouteFromToListing, "Routes"),
+      WAITING(ChartPrintJob, PrintRouteDescriptionListing, "Routes"),
+      WAITING(VesselViewServices, SetAutoscroll, "Autoscroll"),
+      WAITING(VesselViewServices, DrawAnchorAlarm, "The vessel alarms"),
+      WAITING(VesselViewServices, DrawManOverboard, "The vessel alarms"),
+      WAITING(WaypointServices, DrawWayPoints, "Waypoints"),
+      WAITING(WaypointServices, DrawBoundaries, "Boundaries"),
+      WAITING(WaypointServices, GetLastNewBoundaryMark, "Boundaries"),
+      WAITING(RouteServices, DrawRoutes, "Routes"),
+      WAITING(RouteServices, GetLastNewRoutePoint, "Routes"),
+      WAITING(TargetServices, DrawAllTargets, "Vessel tracking"),
+      WAITING(TargetServices, DrawAllDDETargets, "The DDE target feed"),
+      WAITING(PassageServices, IsTideStreamDisplay, "Tidal streams"),
+      WAITING(PassageServices, SetTideStreamDisplay, "Tidal streams"),
+      WAITING(PassageServices, CalcTideStreamGrid, "Tidal streams"),
+      WAITING(PassageServices, DrawTideStreams, "Tidal streams"),
+      WAITING(PassageServices, DrawPassage, "Tidal streams"),
+      WAITING(LogbookServices, DrawTracks, "The logbook"),
+      WAITING(FileOverlayServices, DrawCoastData, "The chart overlays"),
+      WAITING(FileOverlayServices, DrawSeafishData, "The chart overlays"),
+      WAITING(FileOverlayServices, DrawTervikData, "The chart overlays"),
+      WAITING(FileOverlayServices, DrawGDD, "The chart overlays"),
+      WAITING(ChartPrintServices, PrintChartWaypoints, "Waypoints"),
+      WAITING(ChartPrintServices, PrintChartRoutes, "Routes"),
+      WAITING(ChartPrintServices, PrintChartBoundaries, "Boundaries"),
+      WAITING(ChartPrintServices, PrintChartAnchorAlarm, "The vessel alarms"),
+      WAITING(ChartPrintServices, PrintChartTracks, "The logbook"),
+      WAITING(ChartPrintServices, PrintChartManOverboard, "The vessel alarms"),
+      WAITING(ChartPrintServices, PrintChartAllTargets, "Vessel tracking"),
+      WAITING(ChartPrintServices, PrintChartAllDDETargets, "The DDE target feed"),
+      WAITING(ChartPrintServices, PrintCoastData, "The chart overlays"),
+      WAITING(ChartPrintServices, PrintSeafishData, "The chart overlays"),
+      WAITING(ChartPrintServices, PrintTervikData, "The chart overlays"),
+      WAITING(ChartPrintServices, PrintChartTideStreams, "Tidal streams"),
+      WAITING(ChartLibraryServices, ListTPNM, "The chart library"),
+      WAITING(ChartLibraryServices, GetCorrectionState, "The chart library"),
+      WAITING(ChartLibraryServices, GetPubDateText, "The chart library"),
+      WAITING(PositionServices, ShowHiResAtPosition, "The chart library"),
+      WAITING(VesselOptionServices, FormatVesselBearing, "The vessel dialog"),
+      WAITING(VesselOptionServices, VesselBearingUnit, "The vessel dialog"),
+      WAITING(VesselOptionServices, SetVesselAngleUnit, "The vessel dialog"),
+      WAITING(VesselOptionServices, GetAutoscrollTime, "Autoscroll"),
+      WAITING(VesselOptionServices, SetAutoscrollTime, "Autoscroll"),
+      WAITING(VesselOptionServices, GetAlarmSettings, "The vessel alarms"),
+      WAITING(VesselOptionServices, SaveAlarmSettings, "The vessel alarms"),
+      WAITING(RouteWindowServices, GetPlanningSpeedText, "Routes"),
+      WAITING(RouteWindowServices, SetPlanningSpeedText, "Routes"),
+      WAITING(MainLayoutServices, RefreshCursorLabel, "The cursor panel"),
+      WAITING(MainLayoutServices, ShowZoomRect, "The zoom rectangle option"),
+      WAITING(VesselHooks, GetLabWP, "Waypoints"),
+      WAITING(VesselHooks, DeactivateRoute, "Routes"),
+      WAITING(VesselHooks, DeactivateWaypoint, "Waypoints"),
+      WAITING(VesselHooks, ClearVesselAlarms, "The vessel alarms"),
+      WAITING(VesselHooks, AddTrackPoint, "The logbook"),
+      WAITING(VesselHooks, StartTrackSegment, "The logbook"),
+      WAITING(VesselHooks, ShowVesselProperties, "The vessel dialog"),
+      WAITING(VesselUpdate, AddLogEntry, "The logbook"),
+      WAITING(VesselUpdate, CheckBoundaries, "Boundaries"),
+      WAITING(VesselUpdate, CheckAnchorAlarm, "The vessel alarms"),
+      WAITING(VesselUpdate, CheckArrivalAlarm, "The vessel alarms"),
+      WAITING(VesselUpdate, CheckXTEAlarm, "The vessel alarms"),
+      WAITING(VesselUpdate, CheckAutoLog, "The logbook"),
+      WAITING_AT(Vessel, CH, ToggleActiveWaypointFlash, "Waypoints"),
+      WAITING_AT(Vessel, CH, ToggleActiveRoutePointFlash, "Routes"),
+      WAITING_AT(Vessel, CH, FlashManOverboard, "The vessel alarms"),
+      WAITING(PortsHooks, ProcessEvents, "The port monitor"),
+      WAITING(PortsHooks, ShowNotice, "The port warnings"),
+      WAITING(PortsHooks, SetOutputFailing, "The port warnings"),
+      WAITING(PortsHooks, SetBusyPointer, "The port monitor"),
+      WAITING_AT(Comm, DH, GetActiveWaypointKind, "Waypoints"),
+  };
+  return table;
+}
+
+void InstallNotAvailable() {
+  for (const WaitingHook& w : WaitingHooks())
+    if (w.answerNotAvailable) w.answerNotAvailable();
+}
+
+}  // namespace CommandLinks
