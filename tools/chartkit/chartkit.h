@@ -389,11 +389,14 @@ ChartDescription SampleChart(const std::string& number, int width, int height,
 
 // ---------------------------------------------------------------- demo
 
-// The demo chart set (chart 4000 and its catalogue) and an NMEA log of a passage.
-// Drawing the demo needs a QGuiApplication (fonts).
+// The demo chart set (chart 4000 and its catalogue), an NMEA log of a passage and
+// an AIS log of the traffic about it. Drawing the demo needs a QGuiApplication (fonts).
 struct DemoResult {
     std::vector<std::string> charts;     // header paths
     std::string nmeaLog;                 // path of the log
+    // AIVDM sentences of a few ships about the passage, six for every ten
+    // seconds of it: played at a fifth of the NMEA log's rate it keeps pace.
+    std::string aisLog;
 };
 DemoResult WriteDemo(const std::string& folder);
 // The demo chart's description (for tests and other tools).

@@ -1,7 +1,8 @@
 // The demo chart: an imaginary coast with a harbour, set in the North Sea west of
 // the Danish coast (54°50'N 4°40'E, where the magnetic variation is about 2.7°E),
-// with an inset of the harbour at a larger scale, its catalogue, and an NMEA log of
-// a passage from the open sea into the harbour.
+// with an inset of the harbour at a larger scale, its catalogue, an NMEA log of
+// a passage from the open sea into the harbour and an AIS log of the ships
+// about it.
 #include "tools/chartkit/chartkit.h"
 #include "platform/text.h"
 #include "tools/chartkit/text_fields.h"
@@ -10,6 +11,8 @@
 #include <QPainterPath>
 #include <QPainterPathStroker>
 #include <QPolygonF>
+
+#include <algorithm>
 
 #include <cmath>
 #include <cstdio>
@@ -445,6 +448,197 @@ std::string PassageLog() {
     return log;
 }
 
+// ---------------------------------------------------------------- AIS log
+
+// The bits of one AIS message, most significant first, armoured into the
+// six-bit characters of an AIVDM payload.
+class AisBits {
+public:
+    void Put(int64_t value, int width) {
+        for (int i = width - 1; i >= 0; --i) m_bits.push_back(((value >> i) & 1) != 0);
+    }
+    // Six-bit text: "@" pads, upper-case letters, digits and blanks.
+    void PutText(const std::string& text, int characters) {
+        for (int i = 0; i < characters; ++i) {
+            const unsigned char c = i < static_cast<int>(text.size()) ? static_cast<unsigned char>(text[static_cast<size_t>(i)]) : '@';
+            Put(c >= 64 ? c - 64 : c, 6);
+        }
+    }
+    // The payload characters and the fill bits of the last one.
+    std::pair<std::string, int> Armour() const {
+        std::string out;
+        for (size_t at = 0; at < m_bits.size(); at += 6) {
+            int v = 0;
+            for (size_t i = at; i < at + 6; ++i) v = (v << 1) | (i < m_bits.size() && m_bits[i] ? 1 : 0);
+            out += static_cast<char>(v < 40 ? v + 48 : v + 56);
+        }
+        return {out, static_cast<int>(out.size() * 6 - m_bits.size())};
+    }
+
+private:
+    std::vector<bool> m_bits;
+};
+
+// One message as AIVDM sentences of at most 60 payload characters each.
+std::string AisSentences(const AisBits& bits, int sequence) {
+    const auto [payload, fill] = bits.Armour();
+    const size_t count = (payload.size() + 59) / 60;
+    std::string out;
+    for (size_t i = 0; i < count; ++i) {
+        const bool last = i + 1 == count;
+        const std::string body = "AIVDM," + std::to_string(count) + "," + std::to_string(i + 1) + "," +
+                                 (count > 1 ? std::to_string(sequence) : std::string()) + ",A," +
+                                 payload.substr(i * 60, 60) + "," + std::to_string(last ? fill : 0);
+        char checksum[8];
+        std::snprintf(checksum, sizeof checksum, "*%02X", Platform::Text::NmeaChecksum(body));
+        out += "!" + body + checksum + "\r\n";
+    }
+    return out;
+}
+
+// A ship of the demo traffic: where it is at the start of the passage and how
+// it moves (local nautical miles, knots, degrees true): to and fro along one
+// leg, so that it stays near the passage for as long as the passage lasts.
+struct DemoShip {
+    uint32_t mmsi;
+    bool classA;
+    const char* name;
+    const char* callsign;
+    int shipType;
+    int status;  // navigational status of class A: 0 under way, 1 at anchor
+    QPointF start;
+    double course, knots, legNm;
+    int toBow, toStern, toPort, toStarboard;
+    const char* destination;
+};
+
+const DemoShip kDemoShips[] = {
+    {219000401, true, "NORDIC STAR", "OXNS4", 80, 0, {-1.4, 0.15}, 262, 8.5, 2.0, 150, 30, 12, 12, "ROTTERDAM"},
+    {219000402, true, "HALVARD TRADER", "OXHT2", 70, 1, {-3.0, 1.35}, 0, 0, 0, 90, 20, 8, 8, "PORT ALDER"},
+    {219000403, false, "SEA WREN", "OX2217", 36, 0, {-3.6, 0.2}, 75, 5.5, 2.6, 8, 4, 2, 2, ""},
+    {219000404, true, "KESTREL PILOT", "OXKP", 50, 0, {-2.2, -0.4}, 300, 4.0, 1.5, 12, 4, 3, 3, "PILOT STATION"},
+};
+
+// Latitude or longitude in 1/10000 minute, as AIS sends it.
+int64_t AisAngle(double degrees) { return static_cast<int64_t>(std::llround(degrees * 600000.0)); }
+
+std::string AisPosition(const DemoShip& ship, double seconds, int utcSecond) {
+    // Along the leg and back: the distance run folded into the leg.
+    const double run = ship.knots * seconds / 3600.0;
+    const double legs = ship.legNm > 0 ? std::floor(run / ship.legNm) : 0;
+    const bool back = std::fmod(legs, 2.0) != 0;
+    const double along = back ? ship.legNm - (run - legs * ship.legNm) : run - legs * ship.legNm;
+    const double rad = ship.course * kPi / 180;
+    const LatLon chart = FromNm(ship.start.x() + std::sin(rad) * along, ship.start.y() + std::cos(rad) * along);
+    // AIS sends WGS84: chart datum less the shift.
+    const LatLon wgs{chart.lat - kShift.lat / 60, chart.lon - kShift.lon / 60};
+    const double course = std::fmod(ship.course + (back ? 180 : 0), 360);
+    const int heading = static_cast<int>(std::lround(course)) % 360;
+    AisBits b;
+    if (ship.classA) {
+        b.Put(1, 6);
+        b.Put(0, 2);
+        b.Put(ship.mmsi, 30);
+        b.Put(ship.status, 4);
+        b.Put(ship.knots > 0 ? 0 : 0x80, 8);  // rate of turn: 0, or -128 (not available) at anchor
+        b.Put(std::lround(ship.knots * 10), 10);
+        b.Put(1, 1);
+        b.Put(AisAngle(wgs.lon) & 0xFFFFFFF, 28);
+        b.Put(AisAngle(wgs.lat) & 0x7FFFFFF, 27);
+        b.Put(std::lround(course * 10), 12);
+        b.Put(heading, 9);
+        b.Put(utcSecond, 6);
+        b.Put(0, 2);
+        b.Put(0, 3);
+        b.Put(0, 1);
+        b.Put(0, 19);
+    } else {
+        b.Put(18, 6);
+        b.Put(0, 2);
+        b.Put(ship.mmsi, 30);
+        b.Put(0, 8);
+        b.Put(std::lround(ship.knots * 10), 10);
+        b.Put(0, 1);
+        b.Put(AisAngle(wgs.lon) & 0xFFFFFFF, 28);
+        b.Put(AisAngle(wgs.lat) & 0x7FFFFFF, 27);
+        b.Put(std::lround(course * 10), 12);
+        b.Put(511, 9);  // no heading sensor
+        b.Put(utcSecond, 6);
+        b.Put(0, 2);
+        b.Put(1, 1);  // carrier-sense unit
+        b.Put(0, 5);
+        b.Put(0, 1);
+        b.Put(0, 20);
+    }
+    return AisSentences(b, 0);
+}
+
+// The static data: a type 5 message in two sentences for class A, the two
+// parts of a type 24 message for class B.
+std::string AisStatic(const DemoShip& ship, int sequence) {
+    if (ship.classA) {
+        AisBits b;
+        b.Put(5, 6);
+        b.Put(0, 2);
+        b.Put(ship.mmsi, 30);
+        b.Put(0, 2);
+        b.Put(9000000 + ship.mmsi % 1000, 30);  // IMO number
+        b.PutText(ship.callsign, 7);
+        b.PutText(ship.name, 20);
+        b.Put(ship.shipType, 8);
+        b.Put(ship.toBow, 9);
+        b.Put(ship.toStern, 9);
+        b.Put(ship.toPort, 6);
+        b.Put(ship.toStarboard, 6);
+        b.Put(1, 4);  // GPS
+        b.Put(12, 4);
+        b.Put(3, 5);
+        b.Put(14, 5);
+        b.Put(30, 6);
+        b.Put(62, 8);  // 6.2 m
+        b.PutText(ship.destination, 20);
+        b.Put(0, 1);
+        b.Put(0, 1);
+        return AisSentences(b, sequence);
+    }
+    AisBits a, b;
+    a.Put(24, 6);
+    a.Put(0, 2);
+    a.Put(ship.mmsi, 30);
+    a.Put(0, 2);
+    a.PutText(ship.name, 20);
+    b.Put(24, 6);
+    b.Put(0, 2);
+    b.Put(ship.mmsi, 30);
+    b.Put(1, 2);
+    b.Put(ship.shipType, 8);
+    b.PutText("KIT", 3);
+    b.Put(1, 4);
+    b.Put(4000, 20);
+    b.PutText(ship.callsign, 7);
+    b.Put(ship.toBow, 9);
+    b.Put(ship.toStern, 9);
+    b.Put(ship.toPort, 6);
+    b.Put(ship.toStarboard, 6);
+    b.Put(0, 6);
+    return AisSentences(a, 0) + AisSentences(b, 0);
+}
+
+// Every ten seconds of the passage each ship sends its position, and one of
+// them its static data: six sentences a step, so that the log keeps pace with
+// the passage log when it plays at a fifth of that log's rate.
+std::string TrafficLog(int seconds) {
+    std::string log;
+    int sequence = 0;
+    const int ships = static_cast<int>(std::size(kDemoShips));
+    for (int step = 0; step * 10 < seconds; ++step) {
+        for (const DemoShip& ship : kDemoShips) log += AisPosition(ship, step * 10.0, (step * 10) % 60);
+        log += AisStatic(kDemoShips[step % ships], sequence);
+        sequence = (sequence + 1) % 10;
+    }
+    return log;
+}
+
 // A panel of the demo chart: one zone over its frame, on European 1950.
 PlanDescription DemoPanel(const std::string& title, int scale, const Projection& projection,
                           const QRect& panel) {
@@ -511,7 +705,12 @@ DemoResult WriteDemo(const std::string& folder) {
     DemoResult r;
     r.charts.push_back(written.headerPath);
     r.nmeaLog = JoinPath(folder, "passage.nmea");
-    WriteText(r.nmeaLog, PassageLog());
+    const std::string passage = PassageLog();
+    WriteText(r.nmeaLog, passage);
+    // The traffic for as long as the passage lasts (three sentences a second).
+    const auto seconds = static_cast<int>(std::count(passage.begin(), passage.end(), '\n') / 3);
+    r.aisLog = JoinPath(folder, "traffic.ais");
+    WriteText(r.aisLog, TrafficLog(seconds));
     return r;
 }
 

@@ -16,7 +16,7 @@ void Usage(std::FILE* to) {
     std::fputs(
         "Usage: chartkit <command> [arguments]\n"
         "Commands:\n"
-        "  demo <folder>               write the demo chart set, its catalogue and an NMEA log\n"
+        "  demo <folder>               write the demo chart set, its catalogue, an NMEA and an AIS log\n"
         "  png <chart folder> <out.png> [low]\n"
         "                              decode a chart's tiles into a PNG picture\n"
         "  --help                      show this text\n",
@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
             ChartKit::DemoResult r = ChartKit::WriteDemo(argv[2]);
             for (const auto& c : r.charts) std::printf("chart: %s\n", c.c_str());
             std::printf("nmea: %s\n", r.nmeaLog.c_str());
+            std::printf("ais: %s\n", r.aisLog.c_str());
             return 0;
         }
         if (command == "png" && (argc == 4 || argc == 5)) {

@@ -11,6 +11,7 @@
 // time with --rate 3. Ends on SIGINT or SIGTERM, or after the log (--loop
 // plays it again and again) or --count sentences.
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -39,12 +40,32 @@ int Usage() {
   return 2;
 }
 
+// The handler is installed without SA_RESTART and the device is written
+// without blocking: on a device that nobody reads (a full pty) the player
+// waits for room at most 100 ms at a time, so SIGINT or SIGTERM ends it
+// instead of a wait for a reader that never comes.
+void OnStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+// False when the write failed or a stop signal came in the middle of it.
 bool WriteAll(int fd, const std::string& text) {
   size_t sent = 0;
   while (sent < text.size()) {
+    if (g_stop) return false;
     ssize_t n = write(fd, text.data() + sent, text.size() - sent);
     if (n < 0) {
-      if (errno == EINTR && !g_stop) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        pollfd room{fd, POLLOUT, 0};
+        poll(&room, 1, 100);
+        continue;
+      }
+      if (errno == EINTR) continue;
       return false;
     }
     sent += static_cast<size_t>(n);
@@ -99,8 +120,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
+  OnStopSignals();
   std::signal(SIGPIPE, SIG_IGN);
 
   int fd = -1, slaveFd = -1;
@@ -129,6 +149,8 @@ int main(int argc, char** argv) {
     }
   }
 
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
   const auto interval = std::chrono::duration<double>(1.0 / rate);
@@ -144,6 +166,7 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(interval * sent));
     if (g_stop) break;
     if (!WriteAll(fd, sentence)) {
+      if (g_stop) break;
       std::fprintf(stderr, "nmeasim: write failed: %s\n", std::strerror(errno));
       result = 1;
       break;

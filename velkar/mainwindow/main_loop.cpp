@@ -111,9 +111,12 @@ void MainTimerTick() {
     if (Ask(m.GyroHasOwnPort, false)) Call(m.PollGyroInput);
   });
   Guarded("PollAISInput", [&] {
-    if (!Ask(m.AisOnOwnPort, false)) return;
-    Call(m.PollAISInput);
-    Call(m.AisTimeout, Ask(m.AisTimeoutSeconds, 300.0));
+    if (Ask(m.AisOnOwnPort, false)) Call(m.PollAISInput);
+  });
+  // Targets not heard within the time-out leave the decoder's table whichever
+  // port brings the AIS sentences.
+  Guarded("AisTimeout", [&] {
+    if (Ask(m.IsAISEnabled, false)) Call(m.AisTimeout, Ask(m.AisTimeoutSeconds, 300.0));
   });
   Guarded("PollARPAInput", [&] {
     if (Ask(m.IsARPAEnabled, false)) Call(m.PollARPAInput);

@@ -32,6 +32,8 @@ struct Hooks {
   std::function<bool()> PollGPSInput;  // false
   std::function<bool()> GyroHasOwnPort;  // false (setting 94 as loaded)
   Action PollGyroInput;
+  // AIS is on (setting 52 as loaded), on its own port or the GPS port.
+  std::function<bool()> IsAISEnabled;  // false
   // AIS is on and comes on a port of its own (settings 52 and 53 as loaded).
   std::function<bool()> AisOnOwnPort;  // false
   Action PollAISInput;

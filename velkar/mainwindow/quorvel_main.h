@@ -23,6 +23,9 @@ namespace QuorvelMain {
 struct EditionFeatures {
   int16_t Edition = 1;      // 1 to 5
   bool GPSFeature = false;  // the machine has at least one serial port
+  // The target sources the chart redraw draws and the chart printout offers:
+  // off until the start-up switches them on (every edition has them all).
+  bool ARPA = false, AIS = false, Tracking = false, DDE = false;
 };
 
 struct StartupRequest {
@@ -94,6 +97,9 @@ void Reset();
 // it (a refused licence). `commandLine` is the arguments joined by blanks.
 bool Main(const std::string& commandLine);
 void InitModules();
+// Switches every target source on for the edition and lets the chart view
+// and the print options read the switches (step 3 of the start-up).
+void SetFeatureSwitches();
 void LoadMainWindow();
 // The main window, created (hidden) when it does not exist yet: the console,
 // tooltip and toolbar set-up of the module initialisation works on its

@@ -20,6 +20,7 @@
 #include "platform/text.h"
 #include "platform/vbnum.h"
 #include "velkar/chartdisplay/chart_services.h"
+#include "velkar/chartdisplay/display_services.h"
 #include "velkar/foundation/globals.h"
 #include "velkar/foundation/registry.h"
 #include "velkar/foundation/ui/common.h"
@@ -360,6 +361,19 @@ bool ShowDisclaimer() {
   return accepted;
 }
 
+void SetFeatureSwitches() {
+  EditionFeatures& f = S().Features;
+  f.ARPA = f.AIS = f.Tracking = f.DDE = true;
+  ChartViewServices::H().GetFeatureSwitches = [] {
+    const EditionFeatures& on = S().Features;
+    return ChartViewServices::FeatureSwitches{on.ARPA, on.AIS, on.Tracking, on.DDE};
+  };
+  MainWindowServices::H().FeatureSwitches = [](bool& arpa, bool& ais, bool& tracking, bool& dde) {
+    const EditionFeatures& on = S().Features;
+    arpa = on.ARPA, ais = on.AIS, tracking = on.Tracking, dde = on.DDE;
+  };
+}
+
 std::string ChooseStartChart() {
   State& s = S();
   MainModules::Hooks& m = M();
@@ -414,6 +428,7 @@ bool Main(const std::string& commandLine) {
   Step([&] {                                                                   // 3
     Globals::S().EditionNumber = s.Features.Edition;
     Globals::InitGlobals();
+    SetFeatureSwitches();
   });
   Step([&] {                                                                   // 4
     s.Features.GPSFeature = true;

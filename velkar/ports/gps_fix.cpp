@@ -39,7 +39,10 @@ void MarkInvalid(double clock) {
 void MarkFix(double clock, const char* source) {
   State& s = S();
   s.LastFixSecond = Sentence::WholeSecond(clock);
-  s.fix.FixTime = clock;
+  // Stamped with the single-precision clock that the vessel update reads for
+  // the fix's age: the millisecond clock can lie a few ms above that reading,
+  // and a negative age would show as a day.
+  s.fix.FixTime = Platform::GetClock().Timer();
   s.lastSource.sentence = source;
   ++s.fixesTaken;
 }

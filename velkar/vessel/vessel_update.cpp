@@ -549,10 +549,12 @@ void Install() {
   m.TotalComPorts = [] { return static_cast<int>(Communications::TotalComPorts()); };
   m.PollGPSInput = [] { return NmeaInput::PollGPSInput(); };
   // The gyro, AIS and ARPA ports, each polled while it is in use: the gyro
-  // and AIS on ports of their own, ARPA while enabled; AIS targets not heard
-  // within the time-out leave the decoder's table.
+  // and AIS on ports of their own, ARPA while enabled; while AIS is on, on
+  // either port, targets not heard within the time-out leave the decoder's
+  // table.
   m.GyroHasOwnPort = [] { return Comm::S().settings.GyroUseGyroPort; };
   m.PollGyroInput = [] { NmeaInput::PollGyroInput(); };
+  m.IsAISEnabled = [] { return Comm::S().settings.AISEnable != 0; };
   m.AisOnOwnPort = [] {
     const Comm::CommSettings& c = Comm::S().settings;
     return c.AISEnable != 0 && !c.AISUseFixora;

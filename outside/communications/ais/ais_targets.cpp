@@ -328,7 +328,8 @@ bool TargetTable::Apply(const Report& r, bool own, int64_t nowMs) {
     m_hasOwn = true;
     t = &m_own;
   } else {
-    const int slot = SlotFor(r.mmsi);
+    const int slot = SlotFor(r.mmsi, r.hasPosition && PositionValid(r));
+    if (slot < 0) return false;
     t = &m_slots[static_cast<size_t>(slot)];
   }
   t->mmsi = r.mmsi;
@@ -337,7 +338,7 @@ bool TargetTable::Apply(const Report& r, bool own, int64_t nowMs) {
   return true;
 }
 
-int TargetTable::SlotFor(uint32_t mmsi) {
+int TargetTable::SlotFor(uint32_t mmsi, bool bringsPosition) {
   auto found = m_byMmsi.find(mmsi);
   if (found != m_byMmsi.end()) return found->second;
   int slot = -1;
@@ -348,10 +349,25 @@ int TargetTable::SlotFor(uint32_t mmsi) {
     }
   }
   if (slot < 0) {
-    // Full: the station heard longest ago gives way.
-    slot = 0;
-    for (int i = 1; i < m_capacity; ++i)
-      if (m_slots[static_cast<size_t>(i)].heardMs < m_slots[static_cast<size_t>(slot)].heardMs) slot = i;
+    // Full: of the stations without a position the one heard longest ago
+    // gives way; only a station that brings a position takes the place of
+    // one that has a position (again the one heard longest ago).
+    auto older = [this](int a, int b) {
+      return m_slots[static_cast<size_t>(a)].heardMs < m_slots[static_cast<size_t>(b)].heardMs;
+    };
+    int oldest = 0, oldestWithout = -1;
+    for (int i = 0; i < m_capacity; ++i) {
+      if (older(i, oldest)) oldest = i;
+      if (!m_slots[static_cast<size_t>(i)].hasPosition && (oldestWithout < 0 || older(i, oldestWithout)))
+        oldestWithout = i;
+    }
+    if (oldestWithout >= 0) {
+      slot = oldestWithout;
+    } else if (bringsPosition) {
+      slot = oldest;
+    } else {
+      return -1;
+    }
     Free(slot);
   }
   m_used[static_cast<size_t>(slot)] = true;

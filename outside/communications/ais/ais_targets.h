@@ -64,7 +64,8 @@ class TargetTable {
 
   // Takes one decoded message of a station heard at `nowMs`; `own` for VDO
   // messages. False when the message is not one the table keeps or carries
-  // impossible values (then nothing changes).
+  // impossible values (then nothing changes), or when the table is full of
+  // stations with positions and a new station sends none.
   bool Apply(const Report& r, bool own, int64_t nowMs);
 
   // Highest used slot + 1.
@@ -84,7 +85,8 @@ class TargetTable {
   void Timeout(double seconds, int64_t nowMs);
 
  private:
-  int SlotFor(uint32_t mmsi);
+  // The slot of `mmsi`, made when new; -1 when the table has no room for it.
+  int SlotFor(uint32_t mmsi, bool bringsPosition);
   void Free(int slot);
 
   int m_capacity;

@@ -9,12 +9,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTimeZone>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -250,6 +253,51 @@ TEST(AisReference, TargetRecordsMatchGpsdecodeMessageByMessage) {
   const auto rawRef = JsonFile(ais / "ais-raw-messages.log.gpsdecode-3.22.j.json");
   EXPECT_EQ(CheckLog(ais / "ais-raw-messages.log", rawRef, AisLines(ReadAll(ais / "ais-raw-messages.log.chk"))),
             Takeable(rawRef));
+}
+
+// A table with room for just the stations that send positions keeps every
+// one of them at the position gpsdecode gives last, however many stations
+// without a position are heard in between.
+TEST(AisReference, TableJustLargeEnoughKeepsEveryShipWithAPosition) {
+  REQUIRE_SHARED_DATA();
+  const auto ais = TestSupport::SharedData() / "ais";
+  for (const char* name : {"sample.aivdm", "ais-raw-messages.log"}) {
+    SCOPED_TRACE(name);
+    // MMSI -> latitude, longitude and half a unit of their last printed decimal.
+    std::map<uint32_t, std::optional<std::array<double, 3>>> last;
+    QFile file(QString::fromStdString((ais / (std::string(name) + ".gpsdecode-3.22.j.json")).string()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QRegularExpression printedLat(QStringLiteral("\"lat\":-?\\d+(?:\\.(\\d+))?"));
+    for (const QByteArray& text : file.readAll().split('\n')) {
+      const QJsonObject m = QJsonDocument::fromJson(text).object();
+      if (!KeptType(m["type"].toInt()) || !OnTheGlobe(m)) continue;
+      auto& at = last[static_cast<uint32_t>(m["mmsi"].toDouble())];
+      if (!m.contains("lat")) continue;
+      const double lat = m["lat"].toDouble(), lon = m["lon"].toDouble();
+      const double half = 0.5 * std::pow(10.0, -printedLat.match(QString::fromUtf8(text)).capturedLength(1)) + 1e-9;
+      if (lat == 91 || lon == 181) at.reset();
+      else at = std::array<double, 3>{lat, lon, half};
+    }
+    int positions = 0;
+    for (const auto& [mmsi, at] : last) positions += at ? 1 : 0;
+    ASSERT_LT(positions, static_cast<int>(last.size())) << "the log has stations without a position";
+
+    Ais::LineDecoder lines;
+    Ais::TargetTable table(positions);
+    Ais::Report r;
+    int64_t now = 0;
+    for (const std::string& line : Lines(ais / name))
+      if (lines.Feed(line) && Ais::DecodeReport(lines.Body(), r) && !lines.Own()) table.Apply(r, false, now += 1000);
+    for (const auto& [mmsi, at] : last) {
+      if (!at) continue;
+      SCOPED_TRACE(mmsi);
+      const Ais::Target* t = table.Find(mmsi);
+      ASSERT_NE(t, nullptr) << "a ship with a position was pushed out";
+      ASSERT_TRUE(t->hasPosition);
+      EXPECT_NEAR(t->latitude, (*at)[0], (*at)[2]);
+      EXPECT_NEAR(t->longitude, (*at)[1], (*at)[2]);
+    }
+  }
 }
 
 // --- aisdump against gpsdecode --------------------------------------------

@@ -247,4 +247,37 @@ TEST(AisTable, RefusesImpossibleValuesAndMakesRoomWhenFull) {
   EXPECT_NE(table.Find(211000001), nullptr);
 }
 
+// A full table keeps the stations it can draw: a station without a position
+// gives way first, and never pushes out one that has a position.
+TEST(AisTable, FullTableEvictsStationsWithoutAPositionFirst) {
+  Ais::TargetTable table(3);
+  auto hear = [&](uint32_t mmsi, bool position, int64_t at) {
+    Ais::Report r;
+    r.type = position ? 1 : 5;
+    r.mmsi = mmsi;
+    r.hasPosition = position;
+    r.lat = 54 * 600000;
+    r.lon = 4 * 600000;
+    return table.Apply(r, false, at);
+  };
+  ASSERT_TRUE(hear(211000001, true, 100));   // slot 0, heard longest ago
+  ASSERT_TRUE(hear(211000002, false, 200));  // slot 1, static data only
+  ASSERT_TRUE(hear(211000003, true, 300));   // slot 2
+  // A new ship with a position takes the place of the one without.
+  EXPECT_TRUE(hear(211000004, true, 400));
+  EXPECT_EQ(table.Find(211000002), nullptr);
+  ASSERT_NE(table.At(1), nullptr);
+  EXPECT_EQ(table.At(1)->mmsi, 211000004u);
+  EXPECT_NE(table.Find(211000001), nullptr);
+  // Full of ships with positions: static data of a new station is not kept...
+  EXPECT_FALSE(hear(211000005, false, 500));
+  EXPECT_EQ(table.Find(211000005), nullptr);
+  for (int i = 0; i < 3; ++i) EXPECT_NE(table.At(i), nullptr) << i;
+  // ...and a new position pushes out the ship heard longest ago.
+  EXPECT_TRUE(hear(211000005, true, 600));
+  EXPECT_EQ(table.Find(211000001), nullptr);
+  ASSERT_NE(table.At(0), nullptr);
+  EXPECT_EQ(table.At(0)->mmsi, 211000005u);
+}
+
 }  // namespace

@@ -4,10 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "kit_files.h"
@@ -541,6 +547,71 @@ TEST_F(ChartKitPlans, DemoSetHasChartCatalogueAndAReplayableLog) {
         ++count;
     }
     EXPECT_GT(count, 300);
+}
+
+// The demo traffic as gpsd's decoder reads it: every sentence decodes, each
+// ship has its name, the ships lie on the chart and move at the speed they
+// send, and the log lasts as long as the passage at a fifth of its rate.
+TEST_F(ChartKitPlans, DemoTrafficDecodesInGpsdecode) {
+    if (QStandardPaths::findExecutable("gpsdecode").isEmpty()) GTEST_SKIP() << "gpsdecode is not installed";
+    const fs::path root = MakeDir("demo");
+    const ChartKit::DemoResult r = ChartKit::WriteDemo(root.string());
+    const std::vector<std::string> lines = CrLfLines(ReadText(r.aisLog));
+    const std::vector<std::string> passage = CrLfLines(ReadText(r.nmeaLog));
+    ASSERT_GT(lines.size(), 100u);
+    EXPECT_NEAR(static_cast<double>(lines.size()) * 5, static_cast<double>(passage.size()), 30);
+
+    QProcess decode;
+    decode.setStandardInputFile(QString::fromStdString(r.aisLog));
+    decode.start("gpsdecode", {"-j"});
+    ASSERT_TRUE(decode.waitForFinished(20000));
+    ASSERT_EQ(decode.exitCode(), 0);
+    int positions = 0, complete = 0;
+    for (const std::string& line : lines) {
+        // "!AIVDM,<count>,<number>,..."; a message is whole at its last fragment.
+        complete += line.at(7) == line.at(9) ? 1 : 0;
+        positions += line.at(7) == '1' && (line.at(14) == '1' || line.at(14) == 'B') ? 1 : 0;
+    }
+    std::map<int, std::string> names;
+    std::map<int, std::vector<QJsonObject>> tracks;
+    int messages = 0;
+    const auto border = ChartKit::DemoChart().plans[0].zones[0].border;
+    for (const QByteArray& text : decode.readAllStandardOutput().split('\n')) {
+        if (text.trimmed().isEmpty()) continue;
+        const QJsonObject m = QJsonDocument::fromJson(text).object();
+        ASSERT_FALSE(m.isEmpty()) << text.toStdString();
+        ++messages;
+        const int mmsi = m["mmsi"].toInt();
+        const int type = m["type"].toInt();
+        if (type == 5 || type == 24) names[mmsi] = m["shipname"].toString().toStdString();
+        if (type != 1 && type != 18) continue;
+        tracks[mmsi].push_back(m);
+        const double lat = m["lat"].toDouble(), lon = m["lon"].toDouble();
+        EXPECT_GT(lat, border[2].lat);
+        EXPECT_LT(lat, border[0].lat);
+        EXPECT_GT(lon, border[0].lon);
+        EXPECT_LT(lon, border[1].lon);
+    }
+    // gpsdecode prints the two parts of a type 24 message as one.
+    const auto parts24 = std::count_if(lines.begin(), lines.end(),
+                                       [](const std::string& l) { return l.rfind("!AIVDM,1,1,,A,H", 0) == 0; });
+    EXPECT_EQ(messages, complete - static_cast<int>(parts24 / 2));
+    EXPECT_EQ(static_cast<int>(tracks.size()), 4);
+    int moving = 0;
+    for (const auto& [mmsi, track] : tracks) {
+        SCOPED_TRACE(mmsi);
+        EXPECT_FALSE(names[mmsi].empty());
+        EXPECT_EQ(static_cast<int>(track.size()) * 4, positions);
+        for (size_t i = 1; i < track.size(); ++i) {
+            const QJsonObject &a = track[i - 1], &b = track[i];
+            if (a["course"] != b["course"]) continue;  // turned back between the two
+            const double north = (b["lat"].toDouble() - a["lat"].toDouble()) * 60;
+            const double east = (b["lon"].toDouble() - a["lon"].toDouble()) * 60 * std::cos(a["lat"].toDouble() * M_PI / 180);
+            ASSERT_NEAR(std::hypot(north, east), b["speed"].toDouble() * 10 / 3600, 0.0005) << i;
+        }
+        moving += track.front()["lat"] != track.back()["lat"] ? 1 : 0;
+    }
+    EXPECT_GE(moving, 3);
 }
 
 TEST_F(ChartKitPlans, DemoPlansAndNotesAgreeWithTheirGeometry) {

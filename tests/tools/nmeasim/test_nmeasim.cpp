@@ -99,6 +99,23 @@ TEST_F(NmeaSimTest, DemoPassageIntoADeviceMovesTheVessel) {
   EXPECT_NEAR(fixes[0].lon / 3600, 4 + 40.0 / 60, 0.3);
 }
 
+// Nobody reads the pty: once it is full the player waits for room, and a
+// SIGTERM (the program it fed has gone) ends it at once and quietly.
+TEST_F(NmeaSimTest, EndsOnSigtermWhileThePtyIsFull) {
+  const auto log = WriteFile("fast.log", "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\n");
+  sim.start(NMEASIM_PATH, {"--log", QString::fromStdString(log.string()), "--pty", "--rate", "100000", "--loop"});
+  ASSERT_TRUE(sim.waitForReadyRead(5000));
+  // Far more than a pty holds has been offered by now.
+  EXPECT_FALSE(sim.waitForFinished(1500));
+  sim.terminate();
+  const bool ended = sim.waitForFinished(2000);
+  if (!ended) sim.kill();
+  EXPECT_TRUE(ended) << "the player stayed in its write";
+  EXPECT_EQ(sim.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(sim.exitCode(), 0);
+  EXPECT_EQ(sim.readAllStandardError().toStdString(), "");
+}
+
 TEST_F(NmeaSimTest, RefusesBadArguments) {
   for (const QStringList& args : {QStringList{}, QStringList{"--log", "x"}, QStringList{"--log", "x", "--pty", "--rate", "0"},
                                   QStringList{"--log", "x", "--pty", "--device", "/dev/null"},

@@ -8,7 +8,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <vector>
 
@@ -143,6 +145,52 @@ TEST_F(AppTest, ScreenshotShowsTheDemoChart) {
   EXPECT_GE(found.y(), 20);
   EXPECT_GT(found.x(), 100);
   EXPECT_LT(found.x(), 260);
+}
+
+// A program that stops without reading its ports: the players, stuck on full
+// ptys (here fed as fast as they go), end with the script, which returns the
+// program's status and leaves no player behind.
+TEST_F(AppTest, ReplayEndsSoonAfterTheProgramStops) {
+  if (QStandardPaths::findExecutable("xvfb-run").isEmpty()) GTEST_SKIP() << "xvfb-run missing: run scripts/setup";
+  const fs::path build = Home() / "standin-build";
+  fs::create_directories(build / "bin");
+  fs::create_directories(build / "demo");
+  fs::create_directory_symlink(fs::path(TEST_BINARY_DIR) / "demo/data", build / "demo/data");
+  auto script = [&](const char* name, const std::string& text) {
+    const fs::path path = build / "bin" / name;
+    std::ofstream(path) << text;
+    fs::permissions(path, fs::perms::owner_all);
+  };
+  script("velkar", "#!/bin/sh\nsleep 1\nexit 3\n");
+  script("nmeasim", "#!/bin/sh\nexec '" + std::string(TEST_BINARY_DIR) + "/bin/nmeasim' \"$@\" --rate 100000\n");
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("SUITE_RUN_SKIP_BUILD", "1");
+  env.insert("BUILD_DIR", QString::fromStdString(build.string()));
+  env.remove("QT_QPA_PLATFORM");
+  QProcess run;
+  run.setProcessEnvironment(env);
+  run.start(QString(PROJECT_SOURCE_DIR) + "/scripts/run",
+            {"--screenshot", QString::fromStdString((Home() / "shot.png").string()), "--replay", "30"});
+  const bool ended = run.waitForFinished(30000);
+  // Whatever still runs from the stand-in's folder (the players' logs lie there).
+  auto strays = [&] {
+    std::vector<int> pids;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+      const std::string name = entry.path().filename().string();
+      if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+      std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+      const std::string cmdline((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      if (cmdline.find(build.string()) != std::string::npos && cmdline.find("nmeasim") != std::string::npos)
+        pids.push_back(std::stoi(name));
+    }
+    return pids;
+  };
+  const std::vector<int> left = strays();
+  if (!ended) run.kill();
+  for (int pid : left) ::kill(pid, SIGKILL);  // the test's own players, by id
+  ASSERT_TRUE(ended) << "the script waits for its players";
+  EXPECT_EQ(run.exitCode(), 3) << run.readAllStandardError().toStdString();
+  EXPECT_TRUE(left.empty()) << "a player outlived the script";
 }
 
 // scripts/run --screenshot with a replay: the demo passage plays into the GPS

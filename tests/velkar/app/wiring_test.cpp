@@ -292,6 +292,7 @@ const std::vector<Hook>& AllHooks() {
     HOOK(MainModules, H, PollGPSInput),
     HOOK(MainModules, H, GyroHasOwnPort),
     HOOK(MainModules, H, PollGyroInput),
+    HOOK(MainModules, H, IsAISEnabled),
     HOOK(MainModules, H, AisOnOwnPort),
     HOOK(MainModules, H, PollAISInput),
     HOOK(MainModules, H, AisTimeoutSeconds),

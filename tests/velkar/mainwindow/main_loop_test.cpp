@@ -31,7 +31,8 @@ class MainLoopTest : public StartupEnv {
       return 1;
     };
     h.SendNMEAOutput = [this](int16_t status) { Log("SendNMEAOutput " + std::to_string(status)); };
-    h.AisOnOwnPort = [this] { return aisOwnPort; };
+    h.IsAISEnabled = [this] { return aisEnabled; };
+    h.AisOnOwnPort = [this] { return aisEnabled && aisOwnPort; };
     h.AisTimeoutSeconds = [] { return 240.0; };
     h.AisTimeout = [this](double seconds) { Log("AisTimeout " + std::to_string(static_cast<int>(seconds))); };
     h.GyroHasOwnPort = [this] { return gyroOwnPort; };
@@ -58,6 +59,7 @@ class MainLoopTest : public StartupEnv {
 
   bool positionSentence = false;
   bool vesselActive = true;
+  bool aisEnabled = false;
   bool aisOwnPort = false;
   bool gyroOwnPort = false;
   bool arpaEnabled = false;
@@ -122,17 +124,21 @@ TEST_F(MainLoopTest, InactiveVesselStillUpdatesEverySecond) {
 }
 
 TEST_F(MainLoopTest, PortsPolledByTheirSettings) {
+  // AIS on its own port is polled by the tick; AIS on the GPS port comes with
+  // the GPS poll. Either way its targets age out.
   struct Case {
-    bool gyro, ais, arpa;
+    bool gyro, ais, aisOwnPort, arpa;
   };
-  for (const Case c : {Case{false, false, false}, Case{true, true, true}, Case{false, true, false}}) {
+  for (const Case c : {Case{false, false, true, false}, Case{true, true, true, true},
+                       Case{false, true, true, false}, Case{false, true, false, false}}) {
     gyroOwnPort = c.gyro;
-    aisOwnPort = c.ais;
+    aisEnabled = c.ais;
+    aisOwnPort = c.aisOwnPort;
     arpaEnabled = c.arpa;
     Tick();
     EXPECT_EQ(Count("PollGPSInput"), 1);
     EXPECT_EQ(Count("PollGyroInput"), c.gyro ? 1 : 0);
-    EXPECT_EQ(Count("PollAISInput"), c.ais ? 1 : 0);
+    EXPECT_EQ(Count("PollAISInput"), c.ais && c.aisOwnPort ? 1 : 0);
     EXPECT_EQ(Count("AisTimeout 240"), c.ais ? 1 : 0);
     EXPECT_EQ(Count("PollARPAInput"), c.arpa ? 1 : 0);
     EXPECT_EQ(Count("ReadTrackingFile"), 1);

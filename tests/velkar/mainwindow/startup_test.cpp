@@ -15,6 +15,8 @@
 #include "platform/prompter.h"
 #include "tools/chartkit/chartkit.h"
 #include "velkar/chartdisplay/chart.h"
+#include "velkar/chartdisplay/chart_services.h"
+#include "velkar/chartdisplay/display_services.h"
 #include "velkar/chartdisplay/display_options.h"
 #include "velkar/mainwindow/toolbars.h"
 #include "velkar/mainwindow/console.h"
@@ -59,6 +61,13 @@ TEST_F(StartupTest, CallLogFollowsTheStartupOrder) {
   EXPECT_EQ(log, expected);
   EXPECT_EQ(S().VersionText, "2.25");
   EXPECT_FALSE(S().Features.GPSFeature);
+  // Every target source is on: the redraw draws them and the print options
+  // offer their boxes.
+  const ChartViewServices::FeatureSwitches drawn = ChartViewServices::GetFeatureSwitches();
+  EXPECT_TRUE(drawn.arpa && drawn.ais && drawn.tracking && drawn.dde);
+  bool arpa = false, ais = false, tracking = false, dde = false;
+  MainWindowServices::FeatureSwitches(arpa, ais, tracking, dde);
+  EXPECT_TRUE(arpa && ais && tracking && dde);
   // The first-run question was asked once and is not asked again.
   ASSERT_EQ(Prompter().Records().size(), 1u);
   EXPECT_EQ(Prompter().Last().text,

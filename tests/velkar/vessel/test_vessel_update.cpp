@@ -122,6 +122,31 @@ const std::vector<std::string> kChain = {
     "ShowActiveWaypointConsole", "RedrawChartView", "CheckBoundaries", "CheckAnchorAlarm",
     "ShowCursorPosition", "RefreshVesselVariation", "CheckAutoLog", "UpdateVesselTide", "RefreshSatInfo"};
 
+// A live fix read in the tick it arrived has no age: its stamp and the
+// update's reading come from one clock, at instants where the single-precision
+// seconds of the day lie below (.001, .002) and above (.003) the milliseconds.
+TEST_F(VesselUpdateTest, LiveFixAgeIsNeverADay) {
+  VesselUpdate::H().GetGPSFix = [](GpsFix::GpsFixRecord& fix) { GpsFix::GetGPSFix(fix); };
+  const std::string rmc = "$GPRMC,100000.00,A,5450.0000,N,00440.0000,E,6.0,90.0,031226,2.7,E,A";
+  At(10, 0, 0);
+  GpsFix::ParseRMC(rmc, true);
+  StartConnecting();
+  VesselUpdate::UpdateVesselPos();
+  ASSERT_EQ(GetVesselMode(), kGps);
+  for (const double second : {0.001, 0.002, 0.003, 1.001, 59.999}) {
+    SCOPED_TRACE(second);
+    At(10, 0, second);
+    GpsFix::ParseRMC(rmc, true);
+    calls.clear();
+    VesselUpdate::UpdateVesselPos();
+    EXPECT_EQ(LastGenLabel(50), "/-1");
+    Clock().AdvanceMs(1500);
+    calls.clear();
+    VesselUpdate::UpdateVesselPos();
+    EXPECT_EQ(LastGenLabel(50), "Position Age : 1.5 secs/-1");
+  }
+}
+
 TEST_F(VesselUpdateTest, GpsModesConnectLoseAndRegainTheFix) {
   StartConnecting();
   // 3 -> 2 on the first fix: "RAW GPS", the chart picker after the tick, no log entry.
