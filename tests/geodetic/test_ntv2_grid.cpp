@@ -316,7 +316,7 @@ TEST_F(NTv2Test, MalformedFilesLoadNothing) {
       {setInt(good, OverviewValue(2), -1), "NUM_FILE negative"},
       {setInt(good, OverviewValue(2), 4), "NUM_FILE one more than there are"},
       {setInt(good, SubGridValue(grandchild, 10), 2147483647), "GS_COUNT far beyond the file"},
-      {setInt(good, SubGridValue(grandchild, 10), 10), "GS_COUNT beyond the file"},
+      {setInt(good, SubGridValue(grandchild, 10), 11), "GS_COUNT past the end of the file"},
       {setInt(good, SubGridValue(child, 10), 24), "GS_COUNT below rows x columns"},
       {setDouble(good, SubGridValue(0 + 176, 8), 0), "LAT_INC 0"},
       {setDouble(good, SubGridValue(0 + 176, 5), std::nan("")), "N_LAT not a number"},
