@@ -71,7 +71,8 @@ class CNTv2Grid {
   // True once the loader has ended, whatever the outcome.
   bool IsFinished() const { return m_finished.load(std::memory_order_acquire); }
 
-  // What the file holds; empty until loaded.
+  // What the file holds; empty until loaded. The systems and axes are the
+  // owner's to read while no loader runs (the loader sets them with the rest).
   int SubGridCount() const { return IsLoaded() ? static_cast<int>(m_subGrids.size()) : 0; }
   const CNTv2SubGrid* GetSubGrid(int index) const;
   std::string GetVersion() const { return IsLoaded() ? m_version : std::string(); }

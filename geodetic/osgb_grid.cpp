@@ -254,9 +254,6 @@ bool COsgbThread::ReadTextFile(std::stop_token stop) {
     std::FILE* f;
     ~Closer() { std::fclose(f); }
   } closer{text};
-  // Restart the count: a rejected node file may have been counted.
-  m_count.store(0, std::memory_order_relaxed);
-  m_grid->AllocateNodes();
   std::string nodeBytes;
   char buffer[512];
   TextNode node;
