@@ -110,34 +110,33 @@ void BM_NTv2LoadSwissGrid(benchmark::State& state) {
   LoadOnThread<CNTv2Grid>(state, Shared().ntv2Folder, StartNTv2Loader);
 }
 
-void BM_NTv2Forward(benchmark::State& state) {
+// A million lookups through `call` (the grid, the point's index) on the Swiss grid.
+template <typename Call>
+void Lookups(benchmark::State& state, Call call) {
   Setup& s = Shared();
   if (s.lat.empty()) return state.SkipWithError("no CHENYX06.gsb (proj-data)");
   double sum = 0;
   for (auto _ : state) {
-    for (int i = 0; i < kPoints; ++i) {
-      double phi = 0, lambda = 0;
-      s.swiss.Forward(s.lat[i] * kToRad, s.lon[i] * kToRad, &phi, &lambda);
-      sum += phi;
-    }
+    for (int i = 0; i < kPoints; ++i) sum += call(s, i);
   }
   benchmark::DoNotOptimize(sum);
   state.SetItemsProcessed(state.iterations() * kPoints);
 }
 
+void BM_NTv2Forward(benchmark::State& state) {
+  Lookups(state, [](const Setup& s, int i) {
+    double phi = 0, lambda = 0;
+    s.swiss.Forward(s.lat[i] * kToRad, s.lon[i] * kToRad, &phi, &lambda);
+    return phi;
+  });
+}
+
 void BM_NTv2Inverse(benchmark::State& state) {
-  Setup& s = Shared();
-  if (s.lat.empty()) return state.SkipWithError("no CHENYX06.gsb (proj-data)");
-  double sum = 0;
-  for (auto _ : state) {
-    for (int i = 0; i < kPoints; ++i) {
-      double phi = 0, lambda = 0;
-      s.swiss.Inverse(s.shiftedLat[i], s.shiftedLon[i], &phi, &lambda);
-      sum += phi;
-    }
-  }
-  benchmark::DoNotOptimize(sum);
-  state.SetItemsProcessed(state.iterations() * kPoints);
+  Lookups(state, [](const Setup& s, int i) {
+    double phi = 0, lambda = 0;
+    s.swiss.Inverse(s.shiftedLat[i], s.shiftedLon[i], &phi, &lambda);
+    return phi;
+  });
 }
 
 void RunCs2cs(benchmark::State& state, const std::string& direction, const std::string& input) {

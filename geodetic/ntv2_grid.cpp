@@ -111,7 +111,7 @@ bool CNTv2Grid::Read(std::string_view bytes, std::stop_token stop, CNTv2Thread* 
   size_t at = kHeaderBytes;
   for (int32_t i = 0; i < subGrids; ++i) {
     if (stop.stop_requested()) return false;
-    if (thread) thread->Step(stop, i, subGrids);
+    if (thread) thread->Report(stop, i, subGrids);
     if (bytes.size() - at < kHeaderBytes) return false;
     CNTv2SubGrid sub;
     sub.m_name = TrimTrailingBlanks(Text(bytes, Value(at, 0)));
@@ -150,7 +150,7 @@ bool CNTv2Grid::Read(std::string_view bytes, std::stop_token stop, CNTv2Thread* 
   m_fromMinor = GetDouble(bytes, Value(0, 8));
   m_toMajor = GetDouble(bytes, Value(0, 9));
   m_toMinor = GetDouble(bytes, Value(0, 10));
-  if (thread) thread->Step(stop, subGrids, subGrids);
+  if (thread) thread->Report(stop, subGrids, subGrids);
   m_loaded.store(true, std::memory_order_release);
   return true;
 }
@@ -260,25 +260,6 @@ int CNTv2Grid::Inverse(double phi, double lambda, double* outPhi, double* outLam
 }
 
 // ---------------------------------------------------------------------------
-
-CNTv2Thread::CNTv2Thread(CNTv2Grid* grid, std::string folder, std::atomic<bool>* running, GridLoadProgress progress)
-    : m_grid(grid), m_folder(std::move(folder)), m_running(running), m_progress(std::move(progress)) {}
-
-CNTv2Thread::~CNTv2Thread() { m_worker.Stop(); }
-
-void CNTv2Thread::Start() {
-  m_worker.Start(
-      [this](std::stop_token stop) {
-        if (InitInstance()) Run(stop);
-      },
-      m_running);
-}
-
-void CNTv2Thread::Step(std::stop_token stop, int32_t count, int32_t total) {
-  m_total.store(total, std::memory_order_relaxed);
-  m_count.store(count, std::memory_order_relaxed);
-  if (m_progress) m_progress(stop, count, total);
-}
 
 int CNTv2Thread::Run(std::stop_token stop) {
   m_grid->m_loaded.store(false, std::memory_order_release);

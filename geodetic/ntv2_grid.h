@@ -9,10 +9,10 @@
 #include <stop_token>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "geodetic/grid_progress.h"
-#include "platform/threads.h"
+#include "geodetic/grid_loader.h"
 
 class CNTv2Grid;
 class CNTv2Thread;
@@ -120,34 +120,15 @@ class CNTv2Grid {
   std::unique_ptr<CNTv2Thread> m_loader;
 };
 
-class CNTv2Thread {
+// Sub-grids read and their total (NUM_FILE) are its progress counts.
+class CNTv2Thread : public CGridLoader {
  public:
-  CNTv2Thread(CNTv2Grid* grid, std::string folder, std::atomic<bool>* running, GridLoadProgress progress);
-  ~CNTv2Thread();
-  CNTv2Thread(const CNTv2Thread&) = delete;
-  CNTv2Thread& operator=(const CNTv2Thread&) = delete;
-
-  bool InitInstance() { return true; }
-  // The loader; 0 when it ends, whatever the outcome.
-  int Run(std::stop_token stop);
-
-  void Start();
-  void Stop() { m_worker.Stop(); }
-  void Join() { m_worker.Join(); }
-  bool IsRunning() const { return m_worker.Running(); }
-  // Sub-grids read and their total (NUM_FILE), readable at any time.
-  int32_t Count() const { return m_count.load(std::memory_order_relaxed); }
-  int32_t Total() const { return m_total.load(std::memory_order_relaxed); }
+  CNTv2Thread(CNTv2Grid* grid, std::string folder, std::atomic<bool>* running, GridLoadProgress progress)
+      : CGridLoader(std::move(folder), running, std::move(progress)), m_grid(grid) {}
+  ~CNTv2Thread() override { Stop(); }
+  int Run(std::stop_token stop) override;
 
  private:
   friend class CNTv2Grid;
-  void Step(std::stop_token stop, int32_t count, int32_t total);
-
   CNTv2Grid* m_grid;
-  std::string m_folder;
-  std::atomic<bool>* m_running;
-  std::atomic<int32_t> m_count{0};
-  std::atomic<int32_t> m_total{0};
-  GridLoadProgress m_progress;
-  Platform::WorkerThread m_worker;
 };

@@ -186,28 +186,9 @@ bool COsgbGrid::Inverse(double E, double N, double H, double& outE, double& outN
 
 // ---------------------------------------------------------------------------
 
-COsgbThread::COsgbThread(COsgbGrid* grid, std::string folder, std::atomic<bool>* running, GridLoadProgress progress)
-    : m_grid(grid), m_folder(std::move(folder)), m_running(running), m_progress(std::move(progress)) {}
-
-COsgbThread::~COsgbThread() { m_worker.Stop(); }
-
-void COsgbThread::Start() {
-  m_worker.Start(
-      [this](std::stop_token stop) {
-        if (InitInstance()) Run(stop);
-      },
-      m_running);
-}
-
-void COsgbThread::Step(std::stop_token stop) {
-  m_count.fetch_add(1, std::memory_order_relaxed);
-  if (m_progress) m_progress(stop, Count(), Total());
-}
-
 int COsgbThread::Run(std::stop_token stop) {
   m_grid->AllocateNodes();
-  m_total.store(kOsgbNodes, std::memory_order_relaxed);
-  m_count.store(0, std::memory_order_relaxed);
+  Report(stop, 0, kOsgbNodes);
   m_grid->m_failed.store(false, std::memory_order_release);
   if (ReadNodeFile(stop) || (!stop.stop_requested() && ReadTextFile(stop))) {
     m_grid->m_loaded.store(true, std::memory_order_release);

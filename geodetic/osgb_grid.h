@@ -9,10 +9,10 @@
 #include <memory>
 #include <stop_token>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "geodetic/grid_progress.h"
-#include "platform/threads.h"
+#include "geodetic/grid_loader.h"
 
 class COsgbGrid;
 class COsgbThread;
@@ -80,35 +80,17 @@ class COsgbGrid {
 
 // Fills a grid from "OSTN02_OSGM02_GB.bin" in its folder, or from
 // "OSTN02_OSGM02_GB.txt", writing the node file from it for the next time.
-class COsgbThread {
+class COsgbThread : public CGridLoader {
  public:
-  COsgbThread(COsgbGrid* grid, std::string folder, std::atomic<bool>* running, GridLoadProgress progress);
-  ~COsgbThread();
-  COsgbThread(const COsgbThread&) = delete;
-  COsgbThread& operator=(const COsgbThread&) = delete;
-
-  bool InitInstance() { return true; }
-  // The loader; 0 when it ends, whatever the outcome.
-  int Run(std::stop_token stop);
-
-  void Start();
-  void Stop() { m_worker.Stop(); }
-  void Join() { m_worker.Join(); }
-  bool IsRunning() const { return m_worker.Running(); }
-  // Progress, readable from any thread at any time.
-  int32_t Count() const { return m_count.load(std::memory_order_relaxed); }
-  int32_t Total() const { return m_total.load(std::memory_order_relaxed); }
+  COsgbThread(COsgbGrid* grid, std::string folder, std::atomic<bool>* running, GridLoadProgress progress)
+      : CGridLoader(std::move(folder), running, std::move(progress)), m_grid(grid) {}
+  ~COsgbThread() override { Stop(); }
+  int Run(std::stop_token stop) override;
 
  private:
   bool ReadNodeFile(std::stop_token stop);
   bool ReadTextFile(std::stop_token stop);
-  void Step(std::stop_token stop);
+  void Step(std::stop_token stop) { Report(stop, Count() + 1, kOsgbNodes); }
 
   COsgbGrid* m_grid;
-  std::string m_folder;
-  std::atomic<bool>* m_running;
-  std::atomic<int32_t> m_count{0};
-  std::atomic<int32_t> m_total{0};
-  GridLoadProgress m_progress;
-  Platform::WorkerThread m_worker;
 };
