@@ -5,10 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <stop_token>
 #include <string>
 #include <thread>
@@ -48,35 +46,29 @@ inline void WaitCleared(const std::atomic<bool>& running) {
 
 // Holds a grid loader at one progress count until opened (or until the
 // loader is asked to stop), so that a test can act in the middle of a load.
+// The gate is polled rather than a wait on a condition with the stop token:
+// the thread sanitizer does not follow the standard library's stop callbacks.
 class LoaderGate {
  public:
   explicit LoaderGate(int32_t holdAt) : m_holdAt(holdAt) {}
   std::function<void(std::stop_token, int32_t, int32_t)> Progress() {
     return [this](std::stop_token stop, int32_t count, int32_t) {
-      std::unique_lock lock(m_mutex);
       if (count != m_holdAt) return;
       m_held = true;
-      m_changed.notify_all();
-      m_changed.wait(lock, stop, [this] { return m_open; });
+      while (!m_open && !stop.stop_requested()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
       m_held = false;
     };
   }
   // True once the loader waits at the count (within ten seconds).
-  bool WaitHeld() {
-    std::unique_lock lock(m_mutex);
-    return m_changed.wait_for(lock, std::chrono::seconds(10), [this] { return m_held; });
+  bool WaitHeld() const {
+    for (int i = 0; i < 10000 && !m_held; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return m_held;
   }
-  void Open() {
-    std::lock_guard lock(m_mutex);
-    m_open = true;
-    m_changed.notify_all();
-  }
+  void Open() { m_open = true; }
 
  private:
   int32_t m_holdAt;
-  std::mutex m_mutex;
-  std::condition_variable_any m_changed;
-  bool m_held = false, m_open = false;
+  std::atomic<bool> m_held{false}, m_open{false};
 };
 
 }  // namespace GridFiles
