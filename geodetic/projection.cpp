@@ -359,6 +359,8 @@ void CProjection::SaveSettings(const char* suffix) {
 // ---- constants -----------------------------------------------------------------
 
 void CProjection::ComputeConstants() {
+  // A stereographic projection centred on the equator is the equatorial one.
+  if (m_type == PROJ_STEREOGRAPHIC && m_originLatitude == 0) m_method = 1;
   if (m_type == PROJ_STATE_PLANE && (m_method == 1 || m_method == 2)) {
     // The table rows show their own origin: for the Lambert tables the
     // central parallel and meridian and the grid values in feet.
@@ -368,6 +370,7 @@ void CProjection::ComputeConstants() {
       m_falseEasting = m_table[0];
       m_falseNorthing = m_table[3] - m_table[2];
       m_scaleFactor = m_table[4];
+      m_arcSecond = 4.84813681109536e-06;
     } else {
       m_scaleFactor = m_table[4];
     }
@@ -405,6 +408,9 @@ void CProjection::ComputeConstants() {
           break;
         case PROJ_DANISH:
           m_mo = 0;
+          break;
+        case PROJ_STEREOGRAPHIC:
+          ComputeStereographicConstants();
           break;
         default:
           break;

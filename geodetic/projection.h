@@ -120,6 +120,23 @@ class CProjection {
                                  double nu, double& E, double& N, double& convergence, double& scale) const;
   bool TransverseMercatorInverse(double E, double N, double& phi, double& lambda, double& convergence,
                                  double& scale) const;
+  // The series with its reach; the inverse refined to undo the forward.
+  bool TransverseMercatorGridFromGeographicals(double phi, double lambda, double& E, double& N, double& convergence,
+                                               double& scale) const;
+  bool TransverseMercatorGeographicalsFromGrid(double E, double N, double& phi, double& lambda, double& convergence,
+                                               double& scale) const;
+  // Stereographic: the grid alone (scale too when asked), the inverse's
+  // latitude and longitude alone, and convergence and scale at a point.
+  void ComputeStereographicConstants();
+  bool IsPolarAtPole() const;
+  bool StereographicForward(double phi, double lambda, double& E, double& N, double* scale) const;
+  bool StereographicInverse(double E, double N, double& phi, double& lambda) const;
+  bool StereographicDirection(double phi, double lambda, double& convergence, double& scale) const;
+  // The national grids. The Norwegian forward records the axis it used.
+  bool NorwegianForward(double phi, double lambda, double& E, double& N, double& convergence, double& scale) const;
+  bool NorwegianInverse(double E, double N, double& phi, double& lambda, double& convergence, double& scale) const;
+  bool DanishForward(double phi, double lambda, double& E, double& N, double& convergence, double& scale) const;
+  bool DanishInverse(double E, double N, double& phi, double& lambda, double& convergence, double& scale) const;
   bool LambertForward(double phi, double lambda, double& E, double& N, double& convergence, double& scale) const;
   bool LambertInverse(double E, double N, double& phi, double& lambda, double& convergence, double& scale) const;
   bool PolyconicForward(double phi, double lambda, double& E, double& N, double& scale) const;
@@ -145,7 +162,8 @@ class CProjection {
   std::string m_folder;
   int m_index = 0;
   std::string m_name;
-  std::string m_country;
+  // The Norwegian forward conversion sets the axis it used and names it.
+  mutable std::string m_country;
   int m_type = 0;
   int m_method = 0;
   double m_originLatitude = 0;
@@ -158,7 +176,7 @@ class CProjection {
   std::string m_displayName;
   CSpheroid* m_spheroid = nullptr;
   double m_table[11] = {};
-  int m_tableInts[2] = {0, 0};
+  mutable int m_tableInts[2] = {0, 0};
   double m_derived[5] = {};
   double m_arcSecond = 0;
   double m_scaleRatio = 1;

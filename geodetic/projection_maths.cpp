@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geodetic/grid_direction.h"
 #include "geodetic/projection.h"
 #include "geodetic/projection_slots.h"
 
@@ -72,6 +73,13 @@ bool CProjection::GeographicalsToGrid(double phi, double lambda, double sinPhi, 
   if (IsTransverseMercator(m_type, m_method)) {
     ok = WithinTransverseMercatorReach(lambda, m_originLongitude) &&
          TransverseMercatorForward(phi, lambda, sinPhi, cosPhi, tanPhi, rho, nu, e, n, gamma, k);
+  } else if (m_type == PROJ_STEREOGRAPHIC) {
+    ok = StereographicForward(phi, lambda, e, n, nullptr) &&
+         (!convergence && !scale ? true : StereographicDirection(phi, lambda, gamma, k));
+  } else if (m_type == PROJ_NORWEGIAN) {
+    ok = NorwegianForward(phi, lambda, e, n, gamma, k);
+  } else if (m_type == PROJ_DANISH) {
+    ok = DanishForward(phi, lambda, e, n, gamma, k);
   } else {
     switch (m_type) {
       case PROJ_MERCATOR: {
@@ -112,12 +120,13 @@ bool CProjection::GeographicalsToGrid(double phi, double lambda, double sinPhi, 
         ok = PolyconicForward(phi, lambda, e, n, k);
         if (ok) {
           // The polyconic is not conformal: its convergence is the angle of
-          // the meridian's image, taken from two nearby points.
-          const double step = 1e-6;
-          double e1 = 0, n1 = 0, e2 = 0, n2 = 0, k1 = 0;
-          const double lo = std::max(-kHalfPi, phi - step), hi = std::min(kHalfPi, phi + step);
-          if (PolyconicForward(lo, lambda, e1, n1, k1) && PolyconicForward(hi, lambda, e2, n2, k1))
-            gamma = -std::atan2(e2 - e1, n2 - n1);
+          // the meridian's image.
+          const auto forward = [this](double p, double l, double& e1, double& n1) {
+            double k1 = 0;
+            return PolyconicForward(p, l, e1, n1, k1);
+          };
+          double meridian = 0;
+          if (GridDirection::FromMeridian(forward, phi, lambda, rho, meridian, nullptr)) gamma = meridian;
         }
         break;
       }
@@ -133,8 +142,6 @@ bool CProjection::GeographicalsToGrid(double phi, double lambda, double sinPhi, 
           ok = RsoForward(phi, lambda, e, n, gamma, k);
         break;
       default:
-        // Stereographic and the Norwegian and Danish grids are not carried
-        // by this library yet.
         return false;
     }
   }
@@ -158,13 +165,14 @@ bool CProjection::GridToGeographicals(double E, double N, double& phi, double& l
     return false;
   }
   if (IsTransverseMercator(m_type, m_method)) {
-    ok = TransverseMercatorInverse(E, N, lat, lon, gamma, k) && RefineInverse(E, N, lat, lon) &&
-         WithinTransverseMercatorReach(lon, m_originLongitude);
-    if (ok) {
-      const double s = std::sin(lat), c = std::cos(lat);
-      double e = 0, n = 0;
-      ok = TransverseMercatorForward(lat, lon, s, c, s / c, sp.GetRho(s), sp.GetNu(s), e, n, gamma, k);
-    }
+    ok = TransverseMercatorGeographicalsFromGrid(E, N, lat, lon, gamma, k);
+  } else if (m_type == PROJ_STEREOGRAPHIC) {
+    ok = StereographicInverse(E, N, lat, lon) && std::fabs(lat) <= kHalfPi &&
+         (!convergence && !scale ? true : StereographicDirection(lat, lon, gamma, k));
+  } else if (m_type == PROJ_NORWEGIAN) {
+    ok = NorwegianInverse(E, N, lat, lon, gamma, k);
+  } else if (m_type == PROJ_DANISH) {
+    ok = DanishInverse(E, N, lat, lon, gamma, k);
   } else {
     switch (m_type) {
       case PROJ_MERCATOR: {
@@ -248,7 +256,8 @@ bool CProjection::RefineInverse(double E, double N, double& phi, double& lambda)
   const auto forward = [&](double p, double l, double& e, double& n) {
     return GeographicalsToGridSimple(p, l, &e, &n, nullptr, nullptr);
   };
-  const bool conformal = IsTransverseMercator(m_type, m_method);
+  // The national grids refine their UTM stage.
+  const bool conformal = IsTransverseMercator(m_type, m_method) || m_type == PROJ_NORWEGIAN || m_type == PROJ_DANISH;
   // The Transverse Mercator steps use the series without its reach, so that
   // a start just beyond it can still come back to a point inside; the caller
   // judges where the answer lies.
@@ -290,6 +299,25 @@ bool CProjection::RefineInverse(double E, double N, double& phi, double& lambda)
 }
 
 // ---- Transverse Mercator ----------------------------------------------------------
+
+bool CProjection::TransverseMercatorGridFromGeographicals(double phi, double lambda, double& E, double& N,
+                                                          double& convergence, double& scale) const {
+  const double s = std::sin(phi), c = std::cos(phi);
+  return WithinTransverseMercatorReach(lambda, m_originLongitude) &&
+         TransverseMercatorForward(phi, lambda, s, c, c != 0 ? s / c : 0.0, m_spheroid->GetRho(s),
+                                   m_spheroid->GetNu(s), E, N, convergence, scale);
+}
+
+bool CProjection::TransverseMercatorGeographicalsFromGrid(double E, double N, double& phi, double& lambda,
+                                                          double& convergence, double& scale) const {
+  if (!TransverseMercatorInverse(E, N, phi, lambda, convergence, scale) || !RefineInverse(E, N, phi, lambda) ||
+      !WithinTransverseMercatorReach(lambda, m_originLongitude))
+    return false;
+  const double s = std::sin(phi), c = std::cos(phi);
+  const CSpheroid& sp = *m_spheroid;
+  double e = 0, n = 0;
+  return TransverseMercatorForward(phi, lambda, s, c, s / c, sp.GetRho(s), sp.GetNu(s), e, n, convergence, scale);
+}
 
 bool CProjection::TransverseMercatorForward(double phi, double lambda, double sinPhi, double cosPhi, double tanPhi,
                                             double rho, double nu, double& E, double& N, double& convergence,

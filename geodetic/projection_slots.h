@@ -11,4 +11,7 @@ enum Series { S_A1 = 0, S_A2, S_A3, S_A4, S_N, S_R0K, S_S2, S_S3, S_S4 };
 enum Mercator { M_K = 0, M_Q0 };
 // Rectified skewed orthomorphic, in the derived constants.
 enum Rso { R_B = 0, R_A1, R_LNE, R_LAMBDAN, R_BA };
+// Stereographic, in the table-value block: the conformal sphere of the
+// oblique and equatorial methods, then the polar method's constants.
+enum Stereographic { ST_CHI0 = 0, ST_SIN_CHI0, ST_COS_CHI0, ST_A0, ST_TC, ST_MC, ST_P };
 }  // namespace ProjectionSlots

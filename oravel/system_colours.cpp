@@ -48,6 +48,7 @@ constexpr QRgb kDefaults[kSystemColours] = {
 
 struct Table {
   std::array<QRgb, kSystemColours> current{};
+  std::array<QRgb, kSystemColours> disabled{};  // the desktop's disabled colours
   std::optional<std::array<QRgb, kSystemColours>> saved;
   bool loaded = false;
 };
@@ -63,19 +64,29 @@ void Load(Table& t) {
   if (t.loaded) return;
   t.loaded = true;
   QPalette palette = HaveApplication() ? QGuiApplication::palette() : QPalette();
-  for (int i = 0; i < kSystemColours; ++i)
-    t.current[static_cast<size_t>(i)] =
-        kRoles[i] == QPalette::NoRole ? kDefaults[i] : palette.color(QPalette::Active, kRoles[i]).rgb();
+  for (int i = 0; i < kSystemColours; ++i) {
+    const bool role = kRoles[i] != QPalette::NoRole;
+    t.current[static_cast<size_t>(i)] = role ? palette.color(QPalette::Active, kRoles[i]).rgb() : kDefaults[i];
+    t.disabled[static_cast<size_t>(i)] = role ? palette.color(QPalette::Disabled, kRoles[i]).rgb() : kDefaults[i];
+  }
 }
 
-void Apply(const std::array<QRgb, kSystemColours>& colours) {
+QRgb Dim(QRgb c, int factor) { return qRgb(qRed(c) * factor / 3, qGreen(c) * factor / 3, qBlue(c) * factor / 3); }
+
+// Sets the colours of enabled controls; disabled ones keep the desktop's
+// disabled colours, dimmed by the same factor (3 of 3: as they are), so that
+// they still look disabled.
+void Apply(const std::array<QRgb, kSystemColours>& colours, int factor = 3) {
   Table& t = TheTable();
   t.current = colours;
   if (!HaveApplication()) return;
   QPalette palette = QGuiApplication::palette();
   for (int i = 0; i < kSystemColours; ++i) {
     if (kRoles[i] == QPalette::NoRole) continue;
-    palette.setColor(kRoles[i], QColor::fromRgb(colours[static_cast<size_t>(i)]));
+    const QColor colour = QColor::fromRgb(colours[static_cast<size_t>(i)]);
+    palette.setColor(QPalette::Active, kRoles[i], colour);
+    palette.setColor(QPalette::Inactive, kRoles[i], colour);
+    palette.setColor(QPalette::Disabled, kRoles[i], QColor::fromRgb(Dim(t.disabled[static_cast<size_t>(i)], factor)));
   }
   QGuiApplication::setPalette(palette);
 }
@@ -129,11 +140,8 @@ bool ModifySystemColours(int mode) {
   }
   const int factor = mode == 1 ? 2 : 1;
   std::array<QRgb, kSystemColours> dimmed{};
-  for (size_t i = 0; i < dimmed.size(); ++i) {
-    QRgb c = (*t.saved)[i];
-    dimmed[i] = qRgb(qRed(c) * factor / 3, qGreen(c) * factor / 3, qBlue(c) * factor / 3);
-  }
-  Apply(dimmed);
+  for (size_t i = 0; i < dimmed.size(); ++i) dimmed[i] = Dim((*t.saved)[i], factor);
+  Apply(dimmed, factor);
   return true;
 }
 

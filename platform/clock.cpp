@@ -1,7 +1,9 @@
 #include "platform/clock.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <mutex>
+#include <string_view>
 
 namespace Platform {
 
@@ -68,7 +70,19 @@ void SetClock(std::shared_ptr<Clock> clock) {
 
 QDateTime SystemClock::LocalNow() const { return QDateTime::currentDateTime(); }
 
-QTimeZone SystemClock::Zone() const { return QTimeZone::systemTimeZone(); }
+QTimeZone SystemClock::Zone() const {
+  const qint64 now = QDateTime::currentMSecsSinceEpoch();
+  const char* tz = std::getenv("TZ");
+  std::lock_guard<std::mutex> lock(m_zoneMutex);
+  const std::string_view tzNow = tz ? tz : "";
+  if (!m_zoneAsked || tzNow != m_zoneTz || now < m_zoneAskedMs || now - m_zoneAskedMs >= 1000) {
+    m_zone = QTimeZone::systemTimeZone();
+    m_zoneAskedMs = now;
+    m_zoneTz = tzNow;
+    m_zoneAsked = true;
+  }
+  return m_zone;
+}
 
 qint64 SystemClock::EpochMs() const { return QDateTime::currentMSecsSinceEpoch(); }
 

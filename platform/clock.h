@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QTimeZone>
 #include <memory>
+#include <mutex>
+#include <string>
 
 namespace Platform {
 
@@ -38,8 +40,17 @@ void SetClock(std::shared_ptr<Clock> clock);  // nullptr restores the system clo
 class SystemClock : public Clock {
  public:
   QDateTime LocalNow() const override;
+  // The system's zone, asked of the system at most once a second (asking
+  // reads its files) and at once when TZ changes.
   QTimeZone Zone() const override;
   qint64 EpochMs() const override;
+
+ private:
+  mutable std::mutex m_zoneMutex;
+  mutable QTimeZone m_zone;
+  mutable qint64 m_zoneAskedMs = 0;
+  mutable std::string m_zoneTz;  // TZ when the zone was asked
+  mutable bool m_zoneAsked = false;
 };
 
 // A clock that stands still until moved.

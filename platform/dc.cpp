@@ -1,15 +1,21 @@
 #include "platform/dc.h"
 
+#include <QCoreApplication>
 #include <QFont>
+#include <QGlyphRun>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygon>
+#include <QRawFont>
 #include <QRegion>
+#include <QTextLayout>
+#include <QThread>
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/text.h"
 
@@ -350,17 +356,137 @@ static QFont MakeFont(const FontSpec& wanted, const QPaintDevice* device) {
   return font;
 }
 
-void Dc::ApplyFont() { m_painter->setFont(MakeFont(m_font, m_device)); }
+// A font as built for a device, with its metrics and the texts measured
+// and shaped in it. Building a font and shaping a text cost far more than
+// drawing it, and the same labels come back on every redraw.
+struct Dc::FontEntry {
+  struct Shaped {
+    int width = 0;
+    bool shaped = false;
+    QList<QGlyphRun> runs;  // the baseline at y = 0
+    QRectF box;              // what the painter's opaque background fills (one run)
+  };
+  static constexpr std::size_t kMaxTexts = 4096;
+
+  FontEntry(const FontSpec& wanted, const QPaintDevice* device)
+      : spec(wanted), dpiX(device->logicalDpiX()), dpiY(device->logicalDpiY()),
+        font(MakeFont(wanted, device)), metrics(font, device) {}
+  bool Fits(const FontSpec& wanted, const QPaintDevice* device) const {
+    return spec == wanted && dpiX == device->logicalDpiX() && dpiY == device->logicalDpiY();
+  }
+
+  Shaped& Measured(const std::string& text) {
+    auto found = texts.find(text);
+    if (found != texts.end()) return found->second;
+    if (texts.size() >= kMaxTexts) texts.clear();
+    Shaped& entry = texts[text];
+    entry.width = metrics.horizontalAdvance(Text::FromCp1252(text));
+    return entry;
+  }
+  // The text's glyphs as one line from the left end of its baseline.
+  const QList<QGlyphRun>& Runs(const std::string& text, Shaped& entry, const QPaintDevice* device) {
+    if (entry.shaped) return entry.runs;
+    QTextLayout layout(Text::FromCp1252(text), font, device);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (line.isValid()) {
+      entry.runs = layout.glyphRuns();
+      for (QGlyphRun& run : entry.runs) {
+        QList<QPointF> positions = run.positions();
+        for (QPointF& p : positions) p.ry() -= line.y() + line.ascent();
+        run.setPositions(positions);
+      }
+      if (entry.runs.size() == 1) {
+        const QRawFont raw = entry.runs.front().rawFont();
+        entry.box = QRectF(0, -raw.ascent(), line.horizontalAdvance(), raw.ascent() + raw.descent());
+      }
+    }
+    entry.shaped = true;
+    return entry.runs;
+  }
+
+  FontSpec spec;
+  int dpiX, dpiY;
+  QFont font;
+  QFontMetrics metrics;
+  std::unordered_map<std::string, Shaped> texts;
+};
+
+namespace {
+
+// The fonts kept on the application's thread, most recently used first;
+// let go when the application ends, while the font system still stands.
+struct FontCache {
+  static constexpr std::size_t kMaxFonts = 8;
+  std::vector<std::unique_ptr<Dc::FontEntry>> fonts;
+  bool clearsAtExit = false;
+};
+
+FontCache& TheFontCache() {
+  static FontCache cache;
+  return cache;
+}
+
+bool OnApplicationThread() {
+  const QCoreApplication* app = QCoreApplication::instance();
+  return app && !QCoreApplication::closingDown() && QThread::currentThread() == app->thread();
+}
+
+}  // namespace
+
+Dc::FontEntry& Dc::CurrentFont(std::unique_ptr<FontEntry>& local) const {
+  if (!OnApplicationThread()) {
+    local = std::make_unique<FontEntry>(m_font, m_device);
+    return *local;
+  }
+  FontCache& cache = TheFontCache();
+  if (!cache.clearsAtExit) {
+    qAddPostRoutine([] {
+      TheFontCache().fonts.clear();
+      TheFontCache().clearsAtExit = false;
+    });
+    cache.clearsAtExit = true;
+  }
+  auto& fonts = cache.fonts;
+  for (std::size_t i = 0; i < fonts.size(); ++i) {
+    if (!fonts[i]->Fits(m_font, m_device)) continue;
+    std::rotate(fonts.begin(), fonts.begin() + static_cast<std::ptrdiff_t>(i),
+                fonts.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+    return *fonts.front();
+  }
+  if (fonts.size() >= FontCache::kMaxFonts) fonts.pop_back();
+  fonts.insert(fonts.begin(), std::make_unique<FontEntry>(m_font, m_device));
+  return *fonts.front();
+}
+
+void Dc::ApplyFont() {
+  std::unique_ptr<FontEntry> local;
+  m_painter->setFont(CurrentFont(local).font);
+}
 
 Size Dc::TextExtent(const std::string& text) const {
   if (!m_device) return {};
-  const QFontMetrics metrics(MakeFont(m_font, m_device), m_device);
-  return {metrics.horizontalAdvance(Text::FromCp1252(text)), metrics.height()};
+  std::unique_ptr<FontEntry> local;
+  FontEntry& font = CurrentFont(local);
+  return {font.Measured(text).width, font.metrics.height()};
 }
 
 int Dc::TextAscent() const {
   if (!m_device) return 0;
-  return QFontMetrics(MakeFont(m_font, m_device), m_device).ascent();
+  std::unique_ptr<FontEntry> local;
+  return CurrentFont(local).metrics.ascent();
+}
+
+// Texts drawn from their kept glyphs: plain horizontal text in a plain font
+// on an image or pixmap, which draws exactly as the painter draws the text.
+static bool DrawsFromGlyphs(const std::string& text, const FontSpec& font, const QPaintDevice* device) {
+  if (font.escapement != 0 || font.underline || font.strikeOut) return false;
+  if (device->devType() != QInternal::Image && device->devType() != QInternal::Pixmap) return false;
+  return std::none_of(text.begin(), text.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7F;
+  });
 }
 
 void Dc::TextOut(int x, int y, const std::string& text) {
@@ -368,11 +494,24 @@ void Dc::TextOut(int x, int y, const std::string& text) {
     x = m_current.x;
     y = m_current.y;
   }
-  const QString qtext = Text::FromCp1252(text);
   if (!IsValid()) return;
-  ApplyFont();
-  const QFontMetrics metrics(m_painter->font(), m_device);
-  const int width = metrics.horizontalAdvance(qtext);
+  std::unique_ptr<FontEntry> local;
+  FontEntry& font = CurrentFont(local);
+  const bool fromGlyphs = IsRaster() && DrawsFromGlyphs(text, m_font, m_device);
+  QString qtext;
+  QFontMetrics metrics = font.metrics;
+  FontEntry::Shaped* shaped = nullptr;
+  int width = 0;
+  if (fromGlyphs) {
+    if (!(m_painter->font() == font.font)) m_painter->setFont(font.font);
+    shaped = &font.Measured(text);
+    width = shaped->width;
+  } else {
+    qtext = Text::FromCp1252(text);
+    m_painter->setFont(font.font);
+    metrics = QFontMetrics(m_painter->font(), m_device);
+    width = metrics.horizontalAdvance(qtext);
+  }
   const int horizontal = m_textAlign & 6;
   const int vertical = m_textAlign & 24;
   const int left = horizontal == Ta::Center ? x - width / 2 : horizontal == Ta::Right ? x - width : x;
@@ -387,7 +526,23 @@ void Dc::TextOut(int x, int y, const std::string& text) {
     m_painter->fillRect(QRect(0, -metrics.ascent(), width, metrics.height()),
                         QColor::fromRgb(Resolve(m_backColour)));
   m_painter->setPen(QColor::fromRgb(Resolve(m_textColour)));
-  m_painter->drawText(0, 0, qtext);
+  const QList<QGlyphRun>* runs = shaped ? &font.Runs(text, *shaped, m_device) : nullptr;
+  if (runs && m_painter->backgroundMode() == Qt::OpaqueMode) {
+    // The painter's own background mode (left by a brush) fills the text's
+    // box as drawText does; text of several runs is left to drawText.
+    if (runs->size() == 1) {
+      m_painter->fillRect(shaped->box, m_painter->background());
+      m_painter->setBackgroundMode(Qt::TransparentMode);
+    } else {
+      runs = nullptr;
+      qtext = Text::FromCp1252(text);
+    }
+  }
+  if (runs) {
+    for (const QGlyphRun& run : *runs) m_painter->drawGlyphRun(QPointF(0, 0), run);
+  } else {
+    m_painter->drawText(0, 0, qtext);
+  }
   m_painter->restore();
   if ((m_textAlign & Ta::UpdateCp) != 0 && horizontal == Ta::Left) m_current.x = x + width;
 }
@@ -403,8 +558,10 @@ int Dc::DrawText(const std::string& text, Rect& rect, int flags) {
   qflags |= (flags & Dt::VCenter) ? Qt::AlignVCenter : (flags & Dt::Bottom) ? Qt::AlignBottom
                                                                            : Qt::AlignTop;
   if (flags & Dt::WordBreak) qflags |= Qt::TextWordWrap;
-  const QFont font = MakeFont(m_font, m_device);
-  const QFontMetrics metrics(font, m_device);
+  std::unique_ptr<FontEntry> local;
+  const FontEntry& entry = CurrentFont(local);
+  const QFont& font = entry.font;
+  const QFontMetrics& metrics = entry.metrics;
   if (flags & Dt::CalcRect) {
     const int width = (flags & Dt::WordBreak) ? std::max(1, rect.Width()) : 1 << 24;
     const QRect bounds = metrics.boundingRect(QRect(rect.left, rect.top, width, 1 << 24),

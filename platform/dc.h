@@ -98,6 +98,7 @@ struct FontSpec {
   bool underline = false;
   bool strikeOut = false;
   int escapement = 0;  // tenths of a degree, anticlockwise
+  bool operator==(const FontSpec&) const = default;
 };
 
 class Dc {
@@ -199,6 +200,9 @@ class Dc {
   void BitBlt(int x, int y, int width, int height, const Dc& source, int sx, int sy, RasterOp op);
   void StretchBlt(const Rect& dest, const QImage& source, const Rect& src, RasterOp op);
 
+  // A font built for a device, kept with its measured texts (dc.cpp).
+  struct FontEntry;
+
  private:
   struct SavedState;
   void Begin();
@@ -206,6 +210,9 @@ class Dc {
   void ApplyBrush();
   void ApplyMode();
   void ApplyFont();
+  // The current font on this device: kept between calls (and between Dcs)
+  // on the application's thread, else built into `local`.
+  FontEntry& CurrentFont(std::unique_ptr<FontEntry>& local) const;
   uint32_t Resolve(ColourRef colour) const;
   void Blit(const Rect& dest, const QImage& source, const Rect& src, RasterOp op);
 

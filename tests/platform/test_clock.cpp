@@ -94,4 +94,23 @@ TEST_F(ClockTest, SetClockNullRestoresTheSystemClock) {
   EXPECT_LT(system.Timer(), 86400.0f);
 }
 
+// The system clock keeps the zone it asked the system for, but a changed TZ
+// is seen at the next reading.
+TEST_F(ClockTest, SystemZoneFollowsAChangedTz) {
+  if (!QTimeZone("Asia/Tokyo").isValid() || !QTimeZone("America/Sao_Paulo").isValid())
+    GTEST_SKIP() << "no zone data";
+  const QByteArray saved = qgetenv("TZ");
+  const bool hadTz = qEnvironmentVariableIsSet("TZ");
+  Platform::SystemClock clock;
+  for (const char* tz : {"Asia/Tokyo", "America/Sao_Paulo", "Asia/Tokyo"}) {
+    qputenv("TZ", tz);
+    EXPECT_EQ(clock.Zone().id(), QByteArray(tz));
+    EXPECT_EQ(clock.Zone(), QTimeZone::systemTimeZone());
+  }
+  if (hadTz)
+    qputenv("TZ", saved);
+  else
+    qunsetenv("TZ");
+}
+
 }  // namespace

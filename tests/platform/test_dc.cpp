@@ -1,5 +1,7 @@
 // The device context on raster images: draw modes, raster operations,
 // hatches, palettes, state saving and text measuring.
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
@@ -378,6 +380,78 @@ TEST_F(DcTest, TextMeasureMatchesWhatIsDrawn) {
   const int height = dc.DrawText("Harbour\r\nHarbourHarbour", calc, Dt::CalcRect);
   EXPECT_NEAR(calc.Width(), two.cx, 2);
   EXPECT_GE(height, 2 * one.cy - 2);
+}
+
+// Texts are measured and shaped once per font and kept between Dcs: each
+// label, drawn by a fresh Dc after the font changed (and the same texts in
+// another font, and the first font again), inks exactly what Qt's own
+// painter draws with that font, and measures as Qt measures it; also on a
+// painter that an earlier figure left with an opaque background.
+TEST_F(DcTest, KeptTextsFollowTheFont) {
+  struct Case {
+    const char* face;
+    int pixels, weight;
+    bool italic;
+    const char* text;  // Windows-1252
+  };
+  const Case cases[] = {
+      {"Liberation Sans", 20, 400, false, "Harbour \xC5lesund"},
+      {"Liberation Sans", 13, 700, false, "Harbour \xC5lesund"},
+      {"Liberation Serif", 16, 400, true, "Harbour \xC5lesund"},
+      {"Liberation Serif", 16, 400, true, "244000123"},
+      {"Liberation Sans", 20, 400, false, "244000123"},
+      {"Liberation Sans", 20, 400, false, "Harbour \xC5lesund"},
+  };
+  for (const bool opaquePainter : {false, true}) {
+    for (const Case& c : cases) {
+      const QString text = QString::fromLatin1(c.text);
+      QImage got = White(300, 60), want = White(300, 60);
+      QPainter painter(&want);
+      {
+        Dc dc(&got);
+        FontSpec font;
+        font.face = c.face;
+        font.height = -c.pixels;
+        font.weight = c.weight;
+        font.italic = c.italic;
+        dc.SetFont(font);
+        if (opaquePainter) {
+          // A hatched figure in opaque mode leaves the painter's background opaque.
+          dc.SetBackColour(Rgb(200, 255, 200));
+          dc.SetFillStyle(BrushStyle::Hatched, Hatch::Cross);
+          dc.Rectangle({250, 0, 260, 10});
+          painter.setBackgroundMode(Qt::OpaqueMode);
+          painter.setBackground(QColor(200, 255, 200));
+          painter.setBrush(QBrush(Qt::black, Qt::CrossPattern));
+          painter.drawRect(250, 0, 9, 9);
+        }
+        dc.SetBackMode(BackMode::Transparent);
+        dc.SetTextColour(Rgb(0, 0, 160));
+        dc.SetTextAlign(Ta::Left | Ta::Top);
+        const QFont reference = [&] {
+          QFont f(QString::fromLatin1(c.face));
+          f.setPixelSize(c.pixels);
+          f.setWeight(static_cast<QFont::Weight>(c.weight));
+          f.setItalic(c.italic);
+          return f;
+        }();
+        const QFontMetrics metrics(reference, &want);
+        const Size size = dc.TextExtent(c.text);
+        EXPECT_EQ(size.cx, metrics.horizontalAdvance(text)) << c.face << c.pixels << c.text;
+        EXPECT_EQ(size.cy, metrics.height());
+        EXPECT_EQ(dc.TextAscent(), metrics.ascent());
+        dc.TextOut(10, 12, c.text);
+        painter.setFont(reference);
+        painter.setPen(QColor(0, 0, 160));
+        painter.drawText(10, 12 + metrics.ascent(), text);
+      }
+      painter.end();
+      // The text's part (the figure is drawn to set the painter up).
+      EXPECT_TRUE(SameImage(got.copy(0, 0, 240, 60), want.copy(0, 0, 240, 60)))
+          << c.face << " " << c.pixels << " " << c.text << " " << opaquePainter;
+      EXPECT_GT(InkBox(got).Width(), 0);
+    }
+  }
 }
 
 TEST_F(DcTest, WrapsAPainterWithoutChangingIt) {

@@ -1,11 +1,13 @@
-// One main for every test program: a QApplication (offscreen, set by CTest)
-// so widget, painter and printer tests can run, then GoogleTest.
+// One main for every test program: the programs' own application object
+// (offscreen, set by CTest) so widget, painter and printer tests can run and
+// events are dispatched as in the programs, then GoogleTest.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <memory>
+
+#include "platform/application.h"
 
 #if defined(SUITE_SANITIZE)
 // Under the sanitizers (-DSUITE_SANITIZE=ON) the test programs carry the run
@@ -27,7 +29,7 @@ int main(int argc, char** argv) {
     runtime = std::make_unique<QTemporaryDir>();
     if (runtime->isValid()) qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime->path()));
   }
-  QApplication app(argc, argv);
+  Platform::Application app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "platform/application.h"
 #include "platform/errors.h"
 
 namespace TestSupport {
@@ -51,6 +52,8 @@ void TestEnv::SetUp() {
   Platform::SetPrompter(m_prompter);
   m_clock = std::make_shared<Platform::ManualClock>();
   Platform::SetClock(m_clock);
+  // Errors an earlier test's event handlers showed are not this test's.
+  if (auto* app = dynamic_cast<Platform::Application*>(QCoreApplication::instance())) app->ResetEventErrors();
 }
 
 void TestEnv::TearDown() {

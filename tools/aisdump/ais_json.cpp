@@ -1,6 +1,7 @@
 #include "tools/aisdump/ais_json.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <span>
 
@@ -92,6 +93,9 @@ std::string DataField(const Ais::Payload& p, int start, int count) {
   return out;
 }
 
+// The rate of turn in degrees a minute: the raw value over 4.733, squared,
+// with the raw value's sign kept (negative: turning to port), as gpsd's
+// description of the field says. gpsdecode 3.22 prints it without its sign.
 void Turn(Json& j, int turn) {
   if (turn == Ais::kTurnNotAvailable) {
     j.S("turn", "nan");
@@ -100,8 +104,36 @@ void Turn(Json& j, int turn) {
   } else if (turn == 127) {
     j.S("turn", "fastright");
   } else {
-    const double rate = (turn / 4.733) * (turn / 4.733);
-    j.F("turn", turn < 0 ? -rate : rate, 0);
+    const long rate = std::lround((turn / 4.733) * (turn / 4.733));
+    j.I("turn", turn < 0 ? -rate : rate);
+  }
+}
+
+// A speed field of `bits` whose top two codes mean "not available" and
+// "this or faster", as gpsdecode prints them: "nan" and "fast".
+void Speed(Json& j, int raw, double divisor, int decimals) {
+  if (raw == 1023) {
+    j.S("speed", "nan");
+  } else if (raw == 1022) {
+    j.S("speed", "fast");
+  } else {
+    j.F("speed", raw / divisor, decimals);
+  }
+}
+
+// gpsdecode's legends where they differ from the decoder's own texts, which
+// follow the current edition of the AIS standard (see README.md).
+const char* GpsdNavStatusText(int status) {
+  return status >= 11 && status <= 14 ? "Reserved" : Ais::NavStatusText(status);
+}
+
+const char* GpsdShipTypeText(int shiptype) {
+  switch (shiptype) {
+    case 29: return "Wing in ground (WIG) - Reserved for future use";
+    case 38: case 39: return "Reserved";
+    case 59: return "Ship according to RR Resolution No. 18";
+    case 99: return "Other Type - no additional information";
+    default: return shiptype >= 100 ? "INVALID SHIP TYPE" : Ais::ShipTypeText(shiptype);
   }
 }
 
@@ -116,16 +148,17 @@ void Dimensions(Json& j, const Ais::Report& r) {
 void Epfd(Json& j, int epfd) { j.I("epfd", epfd).S("epfd_text", Ais::EpfdText(epfd)); }
 
 void ShipType(Json& j, int shiptype) {
-  j.I("shiptype", shiptype).S("shiptype_text", Ais::ShipTypeText(shiptype));
+  j.I("shiptype", shiptype).S("shiptype_text", GpsdShipTypeText(shiptype));
 }
 
 // The report types.
 void WriteReport(Json& j, const Ais::Report& r, const char* partAName) {
   switch (r.type) {
     case 1: case 2: case 3:
-      j.I("status", r.status).S("status_text", Ais::NavStatusText(r.status));
+      j.I("status", r.status).S("status_text", GpsdNavStatusText(r.status));
       Turn(j, r.turn);
-      j.F("speed", r.speed / 10.0, 1).B("accuracy", r.accuracy);
+      Speed(j, r.speed, 10, 1);
+      j.B("accuracy", r.accuracy);
       Position(j, r, 6);
       j.F("course", r.course / 10.0, 1).I("heading", r.heading).I("second", r.second)
           .I("maneuver", r.maneuver).B("raim", r.raim).U("radio", r.radio);
@@ -151,7 +184,15 @@ void WriteReport(Json& j, const Ais::Report& r, const char* partAName) {
       break;
     }
     case 9:
-      j.I("alt", r.altitude).I("speed", r.speed).B("accuracy", r.accuracy);
+      if (r.altitude == 4095) {
+        j.S("alt", "nan");
+      } else if (r.altitude == 4094) {
+        j.S("alt", "high");
+      } else {
+        j.I("alt", r.altitude);
+      }
+      Speed(j, r.speed, 1, 0);
+      j.B("accuracy", r.accuracy);
       Position(j, r, 6);
       j.F("course", r.course / 10.0, 1).I("second", r.second).I("regional", r.regional)
           .I("dte", r.dte).B("raim", r.raim).U("radio", r.radio);
@@ -193,7 +234,7 @@ void WriteReport(Json& j, const Ais::Report& r, const char* partAName) {
       }
       break;
     case 27:
-      j.S("status", Ais::NavStatusText(r.status)).B("accuracy", r.accuracy);
+      j.S("status", GpsdNavStatusText(r.status)).B("accuracy", r.accuracy);
       Position(j, r, 1);
       j.I("speed", r.speed).I("course", r.course).B("raim", r.raim).B("gnss", r.gnss);
       break;
@@ -436,6 +477,13 @@ const Field kAtonMonitor[] = {
     {"light", 120, 2, Kind::Coded, 1, 0, 0, &kLight},
 };
 
+// Type 6, 200/55: number of persons on board (inland).
+const Field kPersonsOnBoard[] = {
+    {"crew", 88, 8, Kind::Uint},
+    {"passengers", 96, 13, Kind::Uint},
+    {"personnel", 109, 8, Kind::Uint},
+};
+
 // Type 6, 1/12: dangerous cargo indication (IMO236).
 const Field kDangerousCargo[] = {
     {"lastport", 88, 30, Kind::Text},
@@ -574,6 +622,9 @@ bool WriteApplication(Json& j, const Ais::Payload& p, int type, uint32_t dac, ui
   } else if (type == 8 && dac == 200 && fid == 10) {
     if (bits != 168 || p.U(141, 3) >= static_cast<uint32_t>(kHazard.count)) return false;
     WriteFields(j, p, Table(kInlandStatic));
+  } else if (type == 6 && dac == 200 && fid == 55) {
+    if (bits != 168) return false;
+    WriteFields(j, p, Table(kPersonsOnBoard));
   } else if (type == 6 && dac == 235 && fid == 10) {
     if (bits != 136) return false;
     WriteFields(j, p, Table(kAtonMonitor));

@@ -3,11 +3,13 @@
 // "gpsdecode -j", so a log can be inspected and compared with other decoders.
 //
 //   aisdump [file]
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "outside/communications/ais/ais_sentence.h"
+#include "outside/communications/serial/line_framer.h"
 #include "tools/aisdump/ais_json.h"
 
 int main(int argc, char** argv) {
@@ -25,20 +27,16 @@ int main(int argc, char** argv) {
   }
   Ais::LineDecoder lines;
   AisDump::JsonWriter writer;
-  std::string line;
-  char chunk[4096];
-  while (std::fgets(chunk, sizeof chunk, in)) {
-    line += chunk;
-    if (line.back() != '\n' && !std::feof(in)) continue;  // the rest of a long line
+  // By bytes, as a port would deliver them: a NUL or a broken line costs
+  // only the sentence it is in.
+  const bool read = Serial::ReadLogLines(in, [&](const std::string& line, uint64_t) {
     if (lines.Feed(line)) {
       const std::string json = writer.Line(lines.Body());
       if (!json.empty()) std::printf("%s\n", json.c_str());
     }
-    line.clear();
-  }
-  const bool failed = std::ferror(in) != 0;
+  });
   if (in != stdin) std::fclose(in);
-  if (failed) {
+  if (!read) {
     std::fprintf(stderr, "aisdump: read error\n");
     return 1;
   }

@@ -17,6 +17,7 @@
 
 #include <QDate>
 
+#include "outside/communications/serial/line_framer.h"
 #include "velkar/ports/arpa_input.h"
 #include "velkar/ports/comm.h"
 #include "velkar/ports/gps_fix.h"
@@ -113,37 +114,29 @@ int main(int argc, char** argv) {
   PortsHooks::H().GetVesselMode = [] { return int16_t{2}; };
   PortsHooks::H().ShowNotice = [](const std::string&, int, const std::string&) {};
 
-  std::string line;
-  char chunk[4096];
-  long lineNumber = 0;
-  while (std::fgets(chunk, sizeof chunk, in)) {
-    line += chunk;
-    if (line.back() != '\n' && !std::feof(in)) continue;  // the rest of a long line
-    ++lineNumber;
-    // A serial port delivers at most 255 characters a line: longer ones are not sentences.
-    if (line.size() <= 255 && !line.empty() && line[0] != '#') {
-      uint64_t fixes = GpsFix::S().fixesTaken;
-      uint64_t headings = Heading::S().headingsTaken;
-      uint64_t targets = ArpaInput::S().updates;
-      std::string_view type = line.size() > 6 ? std::string_view(line).substr(3, 3) : std::string_view();
-      try {
-        if (line[0] == '$' && (type == "TTM" || type == "OSD")) {
-          NmeaInput::HandleARPALine(line);
-        } else {
-          NmeaInput::HandleGPSLine(line);
-        }
-      } catch (const std::exception& e) {
-        std::fprintf(stderr, "nmeadump: line %ld: %s\n", lineNumber, e.what());
+  // By bytes, as the GPS port's framer cuts them: a NUL or a broken line
+  // costs only the sentence it is in; "#" lines are comments.
+  const bool read = Serial::ReadLogLines(in, [](const std::string& line, uint64_t number) {
+    const long lineNumber = static_cast<long>(number);
+    uint64_t fixes = GpsFix::S().fixesTaken;
+    uint64_t headings = Heading::S().headingsTaken;
+    uint64_t targets = ArpaInput::S().updates;
+    std::string_view type = line.size() > 6 ? std::string_view(line).substr(3, 3) : std::string_view();
+    try {
+      if (line[0] == '$' && (type == "TTM" || type == "OSD")) {
+        NmeaInput::HandleARPALine(line);
+      } else {
+        NmeaInput::HandleGPSLine(line);
       }
-      if (GpsFix::S().fixesTaken != fixes) PrintFix(lineNumber);
-      if (Heading::S().headingsTaken != headings) PrintHeading(lineNumber);
-      if (ArpaInput::S().updates != targets) PrintTarget(lineNumber);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "nmeadump: line %ld: %s\n", lineNumber, e.what());
     }
-    line.clear();
-  }
-  const bool failed = std::ferror(in) != 0;
+    if (GpsFix::S().fixesTaken != fixes) PrintFix(lineNumber);
+    if (Heading::S().headingsTaken != headings) PrintHeading(lineNumber);
+    if (ArpaInput::S().updates != targets) PrintTarget(lineNumber);
+  });
   if (in != stdin) std::fclose(in);
-  if (failed) {
+  if (!read) {
     std::fprintf(stderr, "nmeadump: read error\n");
     return 1;
   }

@@ -7,6 +7,7 @@
 #include "velkar/mainwindow/module_hooks.h"
 #include "velkar/targets/targets.h"
 #include "velkar/vessel/vessel.h"
+#include "velkar/waypoints/waypoint_db.h"
 
 namespace AppInstall {
 
@@ -16,6 +17,7 @@ void InstallSubsystems() {
   MainModules::InstallExisting();
   Vessel::Install();
   Targets::Install();
+  Waypoints::Install();
   PortLinks::Install();
   CommandLinks::Install();
 }

@@ -121,10 +121,14 @@ void AnswerNotAvailable(std::function<R(A...)>& hook, const char* subsystem) {
 #define WAITING_COMMAND_AT(table, accessor, hook, subsystem)                               \
   WaitingHook {                                                                            \
     #table, #hook, subsystem, [] { return static_cast<bool>(table::accessor().hook); },    \
-        [] { AnswerNotAvailable(table::accessor().hook, subsystem); }                      \
+        [] { AnswerNotAvailable(table::accessor().hook, subsystem); },                     \
+        [] { table::accessor().hook = {}; }                                                \
   }
 #define WAITING_AT(table, accessor, hook, subsystem) \
-  WaitingHook { #table, #hook, subsystem, [] { return static_cast<bool>(table::accessor().hook); }, nullptr }
+  WaitingHook {                                                                            \
+    #table, #hook, subsystem, [] { return static_cast<bool>(table::accessor().hook); }, nullptr, \
+        [] { table::accessor().hook = {}; }                                                \
+  }
 #define WAITING_COMMAND(table, hook, subsystem) WAITING_COMMAND_AT(table, H, hook, subsystem)
 #define WAITING(table, hook, subsystem) WAITING_AT(table, H, hook, subsystem)
 
@@ -148,7 +152,6 @@ const std::vector<WaitingHook>& WaitingHooks() {
       WAITING(ChartObjects, SetAnchorRadius, "The vessel alarms"),
       WAITING_COMMAND(ChartObjects, ToggleManOverboard, "The vessel alarms"),
       WAITING_COMMAND(ChartObjects, ShowVesselProperties, "The vessel dialog"),
-      WAITING(ChartObjects, GetWaypointDBName, "Waypoints"),
       WAITING(ChartObjects, CancelNewWaypoint, "Waypoints"),
       WAITING(ChartObjects, MoveWaypointWithMouse, "Waypoints"),
       WAITING(ChartObjects, PlaceWaypointAtClick, "Waypoints"),
@@ -230,13 +233,7 @@ const std::vector<WaitingHook>& WaitingHooks() {
       WAITING_COMMAND(MenuServices, FindActiveDdeTarget, "The DDE target feed"),
       WAITING_COMMAND(MenuServices, ShowDDEOptions, "The DDE target feed"),
       WAITING_COMMAND(MenuServices, ViewWaypointDB, "Waypoints"),
-      WAITING_COMMAND(MenuServices, CreateNewWaypointDB, "Waypoints"),
-      WAITING_COMMAND(MenuServices, OpenExistingWaypointDB, "Waypoints"),
-      WAITING_COMMAND(MenuServices, DeleteWaypointDB, "Waypoints"),
       WAITING_COMMAND(MenuServices, ExportWaypointDBToGPS, "Waypoints"),
-      WAITING_COMMAND(MenuServices, ExportWaypointDB, "Waypoints"),
-      WAITING_COMMAND(MenuServices, ImportWaypointDB, "Waypoints"),
-      WAITING_COMMAND(MenuServices, CloseWaypointDB, "Waypoints"),
       WAITING_COMMAND(MenuServices, AddWaypointByKeyboardOrGPS, "Waypoints"),
       WAITING(MenuServices, GetRouteDBName, "Routes"),
       WAITING_COMMAND(MenuServices, CreateNewRouteDB, "Routes"),
@@ -256,7 +253,6 @@ const std::vector<WaitingHook>& WaitingHooks() {
       WAITING_COMMAND(MenuServices, ViewCurrentLog, "The logbook"),
       WAITING_COMMAND(MenuServices, NewLog, "The logbook"),
       WAITING_COMMAND(MenuServices, OpenOlderLog, "The logbook"),
-      WAITING_COMMAND(MenuServices, SelectGDDFile, "The chart overlays"),
       WAITING_COMMAND(MenuServices, ShowCoastDataSetup, "The chart overlays"),
       WAITING_COMMAND(MenuServices, ShowSeafishFolders, "The chart overlays"),
       WAITING_COMMAND(MenuServices, ShowTervikFolders, "The chart overlays"),
@@ -286,12 +282,9 @@ const std::vector<WaitingHook>& WaitingHooks() {
       WAITING(MainModules, ReprojectAlarms, "The vessel alarms"),
       WAITING(MainModules, InitBoundaries, "Boundaries"),
       WAITING(MainModules, InitWaypointIconNames, "Waypoints"),
-      WAITING(MainModules, InitWayPointData, "Waypoints"),
       WAITING(MainModules, InitRoutesData, "Routes"),
       WAITING(MainModules, OpenRouteDBByName, "Routes"),
-      WAITING(MainModules, OpenWaypointDBByName, "Waypoints"),
       WAITING(MainModules, ViewRouteDB, "Routes"),
-      WAITING(MainModules, SaveWaypointDB, "Waypoints"),
       WAITING(MainModules, SaveRouteDB, "Routes"),
       WAITING(MainModules, SaveBoundaryDB, "Boundaries"),
       WAITING(MainModules, ProjectWaypoints, "Waypoints"),

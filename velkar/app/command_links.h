@@ -21,6 +21,8 @@ struct WaitingHook {
   // For a command: fills the hook, while it is empty, with the status-bar
   // answer. Null for hooks whose empty value is their neutral answer.
   void (*answerNotAvailable)();
+  // Empties the hook again (tests that start the program more than once).
+  void (*clear)();
 };
 const std::vector<WaitingHook>& WaitingHooks();
 

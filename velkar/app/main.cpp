@@ -1,11 +1,10 @@
 // Velkar, the chart plotter: runs the start-up sequence and then the event
 // loop until the main window closes.
-#include <QApplication>
-
 #include <cstdio>
 #include <memory>
 #include <string>
 
+#include "platform/application.h"
 #include "platform/display.h"
 #include "platform/text.h"
 #include "velkar/app/app_install.h"
@@ -20,7 +19,8 @@ int main(int argc, char** argv) {
                  "Run it on a desktop, or without one: scripts/run --screenshot shot.png\n");
     return 2;
   }
-  QApplication app(argc, argv);
+  // Its event dispatch catches what an event handler let through.
+  Platform::Application app(argc, argv);
   QApplication::setApplicationName("Velkar");
   AppInstall::InstallModules();
   QuorvelMain::S().Features.Edition = VELKAR_EDITION;

@@ -28,6 +28,7 @@ struct State {
   int32_t chartWidth = 0, chartHeight = 0;  // display pixels
   int32_t centreX = 0, centreY = 0;         // view centre, display pixels
   bool rasterLoaded = false;
+  bool firstLoadFailed = false;  // the first load of the open chart showed no raster
   bool idle = true;
 };
 State& S();

@@ -59,6 +59,10 @@ bool ReadHeaderFile(const std::string& headerPath, ChartHeaderRecord& header) {
     header.line2TwoB = Fixed(Mid(line2, 117, 2), 2);
     header.lowResDivisor = IntField(Mid(line2, 119, 3));
     header.lowResMultiplier = IntField(Mid(line2, 122, 4));
+    // The overview's ratio divides by it at every pointer move: a blank or
+    // zero divisor would open a chart that fails on first use.
+    if (header.lowResDivisor < 1)
+      Platform::Raise(380, "Invalid low-resolution divisor \"" + Mid(line2, 119, 3) + "\" in " + headerPath);
     header.fullColumns = IntField(Mid(line2, 126, 3));
     header.fullRows = IntField(Mid(line2, 129, 3));
     header.lowColumns = IntField(Mid(line2, 132, 2));

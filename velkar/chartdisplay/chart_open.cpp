@@ -13,6 +13,7 @@
 #include "velkar/chartdisplay/chart_cat.h"
 #include "velkar/chartdisplay/chart_notes.h"
 #include "velkar/chartdisplay/chart_services.h"
+#include "velkar/chartdisplay/chart_view.h"
 #include "velkar/chartdisplay/checks.h"
 #include "velkar/chartdisplay/fixed_fields.h"
 #include "velkar/foundation/gen_funcs.h"
@@ -104,7 +105,11 @@ void SetCaptionPlan(int16_t plan) {
   if (h.outOfDate) MainWindowServices::ShowChartWarning(5);
   if (IsShiftData(plan) == 0 && (plan > 0 || h.firstPlan == 0))
     MainWindowServices::ShowChartWarning(1);
-  if (S().pixelSize != 128) MainWindowServices::ShowChartWarning(4);
+  if (S().pixelSize != 128)
+    MainWindowServices::ShowChartWarning(4);
+  else if (S().rasterLoaded && IsLoResChart())
+    // The overview shown is still zoomed out: its banner stays.
+    MainWindowServices::ShowChartWarning(2);
 }
 
 void ShowInitialChartView(int32_t& x, int32_t& y) {
@@ -170,8 +175,10 @@ void CopyChartNotices(ChartHeaderRecord& header, const ChartCatRecord& record) {
 
 void NewChart(const std::string& number) {
   const std::vector<ChartNotes::ChartNoteRecord> previousNotes = ChartNotes::S().notes;
+  const std::string previousChart = IsNoChart() ? std::string() : GetChartNumber();
   bool engineOpened = false;  // the engine holds the new chart
   bool recorded = false;      // the open-chart state names it
+  bool noPicture = false;     // its first raster could not be shown
   ChartFields::BusyPointer busy(false);
   // The engine lets go of its previous chart when it opens another, even
   // when that fails: from then on the program must not name the old chart.
@@ -226,9 +233,30 @@ void NewChart(const std::string& number) {
     MainWindowServices::ReprojectAllObjects();
     int32_t x = 0, y = 0;
     ShowInitialChartView(x, y);
+    S().firstLoadFailed = false;
     MainWindowServices::ReloadChart(x, y);
+    if (S().firstLoadFailed) {
+      // The load has said why; a chart without a picture is not kept open.
+      noPicture = true;
+      return;
+    }
     MainWindowServices::EnableToolbarButtons();
   });
+  if (noPicture) {
+    forgetChart();
+    ResetChartView();
+    MainWindowServices::ShowChartWarning(0);
+    MainWindowServices::SetStatusPanel(4, "");
+    MainWindowServices::SetCaption("Kestavo " + Globals::S().ProgramTitle);
+    // The engine has let go of the chart shown before: open it again, once.
+    static bool reopening = false;
+    if (!previousChart.empty() && !reopening) {
+      Platform::BusyFlag again(reopening);
+      NewChart(previousChart);
+    }
+    if (IsNoChart()) MainWindowServices::EnableToolbarButtons();
+    return;
+  }
   if (!ok && !recorded) {
     if (engineOpened)
       forgetChart();

@@ -138,6 +138,12 @@ void ReloadChart(int32_t x, int32_t y) {
     S().idle = true;
   });
   std::optional<ChartFields::BusyPointer> busy(std::in_place);
+  bool shown = false;
+  // The first load of a chart that fails leaves nothing to show: the
+  // opening must not keep that chart.
+  Platform::ScopeGuard firstLoad([&] {
+    if (!shown && !st.rasterLoaded) st.firstLoadFailed = true;
+  });
   Platform::ErrorTail("ReloadChart", [&] {
     if (Oravel::ReadChart(ChartViewServices::PictureWindow(), ChartViewServices::PictureDc(), st.rasterPath,
                           ChartViewServices::GetPaletteIndex()) == 0) {
@@ -151,6 +157,7 @@ void ReloadChart(int32_t x, int32_t y) {
       Tell("Cannot load the chart image " + failed, Platform::Mb::Exclamation);
       return;
     }
+    shown = true;
     ShowPixelWarnings();
     st.rasterLoaded = true;
     V().shownPath = st.rasterPath;

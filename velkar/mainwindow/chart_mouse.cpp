@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "platform/errors.h"
 #include "platform/vbnum.h"
 #include "velkar/chartdisplay/chart.h"
 #include "velkar/chartdisplay/chart_services.h"
@@ -150,10 +151,10 @@ bool ChartMouseAdapter::eventFilter(QObject* watched, QEvent* event) {
       auto* e = static_cast<QMouseEvent*>(event);
       m_pointer = e->position().toPoint();
       if (m_inMove) return false;
-      m_inMove = true;
+      // Cleared on every way out: a move that failed must not stop the next.
+      Platform::BusyFlag moving(m_inMove);
       const int16_t button = GetMouseMode() == kModeDragChart ? ButtonCode(e->buttons()) : int16_t{0};
       ChartMouseEvent(kMove, button);
-      m_inMove = false;
       return false;
     }
     case QEvent::Resize:

@@ -202,6 +202,12 @@ void PrintChartJob(int16_t mode) {
   if (Printing()) return;
   Platform::BusyFlag busy(Printing());
 
+  if (Chart::IsNoChart()) {
+    Platform::GetPrompter().MsgBox("There is no chart open to print.",
+                                   Platform::Mb::OKOnly | Platform::Mb::Information,
+                                   Globals::S().ProgramTitle);
+    return;
+  }
   if (Chart::IsLoResChart()) {
     Platform::GetPrompter().MsgBox("You can only print Hi-Res Charts",
                                    Platform::Mb::OKOnly | Platform::Mb::Information,

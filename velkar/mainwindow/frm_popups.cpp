@@ -87,9 +87,8 @@ QMenu* FrmPopups::AddMenu(Menu menu, const char* name, const char* caption,
   top->setObjectName(name);
   std::vector<QAction*>& actions = m_items[menu];
   for (const char* item : items) {
-    QAction* action = std::string(item) == "-" ? top->addSeparator() : top->addAction(Q(item));
-    action->setText(Q(item));
-    actions.push_back(action);
+    // A separator keeps no text: the style would draw it as a label.
+    actions.push_back(std::string(item) == "-" ? top->addSeparator() : top->addAction(Q(item)));
   }
   m_menus[menu] = top;
   return top;

@@ -24,10 +24,14 @@ using MainModules::Ask;
 using MainModules::Call;
 
 // Runs one step of a tick; a failure goes to the common error report under
-// the called procedure's name and the tick goes on.
+// the called procedure's name, once per kind while the step keeps failing
+// (a tick comes ten times a second), and the tick goes on.
 template <class F>
 void Guarded(const char* procedure, F&& body) {
-  Platform::ErrorTail(procedure, std::forward<F>(body));
+  auto& errors = S().StepErrors;
+  auto found = errors.find(procedure);
+  if (found == errors.end()) found = errors.try_emplace(procedure, procedure).first;
+  found->second.Run(std::forward<F>(body));
 }
 
 bool Elapsed(double now, double since, double seconds) { return std::fabs(now - since) >= seconds; }

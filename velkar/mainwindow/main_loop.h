@@ -6,7 +6,10 @@
 // Times are seconds since local midnight (Platform::GetClock().Timer()).
 #pragma once
 
+#include <map>
 #include <string>
+
+#include "platform/error_once.h"
 
 class FrmMain;
 
@@ -17,13 +20,16 @@ struct MainLoopState {
   double LastLookAheadTime = 0;
   double LastVesselUpdateTime = 0;
   bool Busy = false;
+  // Each step's errors shown and not yet cleared by a run without one.
+  std::map<std::string, Platform::ErrorOnce> StepErrors;
 };
 MainLoopState& S();
 void Reset();  // the state to zero and the timer stopped
 
 // One tick. A tick that arrives while another runs returns at once. Each step
-// reports its own failure (under the name of the procedure it called) and the
-// tick goes on with the next step; Busy is cleared on every way out.
+// reports its own failure (under the name of the procedure it called) once
+// per kind until the step has run without one again, and the tick goes on
+// with the next step; Busy is cleared on every way out.
 void MainTimerTick();
 
 // The time as the status line shows it (the locale's short time format).

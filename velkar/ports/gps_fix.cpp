@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <cmath>
+#include <limits>
 
 #include "platform/clock.h"
 #include "platform/prompter.h"
@@ -176,8 +177,11 @@ void ParseGGA(std::string_view sentence) {
   f.Position.lat = SignedSeconds(p[2], p[3], 'S');
   f.Position.lon = SignedSeconds(p[4], p[5], 'W');
   if (IsNumeric(p[1]) && p[1].size() >= 6) f.UtcTime = FieldToUtcTime(p[1]);
-  Sentence::StrictWhole(p[7]);
-  double hdop = Sentence::StrictValue(p[8]);
+  // A receiver that leaves the satellite count or HDOP empty still gives
+  // its fix; the missing values are not known (a HDOP of NaN). A field that
+  // holds text other than a number still ends the sentence.
+  if (!p[7].empty()) Sentence::StrictWhole(p[7]);
+  const double hdop = p[8].empty() ? std::numeric_limits<double>::quiet_NaN() : Sentence::StrictValue(p[8]);
   f.Status = 1;
   s.fix = f;
   s.LastGGASentence.assign(sentence);

@@ -36,7 +36,7 @@ struct State {
   int32_t NoCourseSince = 0;
   bool CourseWarningShown = false;  // the missing-VTG warning of this run of the condition
   std::string LastGGASentence;
-  double HDOP = 0;
+  double HDOP = 0;  // NaN when the last GGA fix did not give it
   FixSource lastSource;
   uint64_t fixesTaken = 0;  // valid fixes committed since start
 };

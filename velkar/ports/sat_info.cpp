@@ -165,7 +165,10 @@ SatPlot DrawSatPictures(QImage& sky, QImage& bars) {
   return plot;
 }
 
-std::string HdopText() { return Vb::CStr(GpsFix::S().HDOP); }
+std::string HdopText() {
+  const double hdop = GpsFix::S().HDOP;
+  return std::isnan(hdop) ? std::string() : Vb::CStr(hdop);  // blank: not known
+}
 
 FrmSatInfo::FrmSatInfo(QWidget* parent) : DialogForm(parent) {
   setObjectName(QStringLiteral("FrmSatInfo"));

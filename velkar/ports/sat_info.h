@@ -50,6 +50,7 @@ SatPlot LayoutSatInfo(int w, int h, int w2, int h2);
 // Draws the sky diagram and the signal bars into the two pictures.
 SatPlot DrawSatPictures(QImage& sky, QImage& bars);
 // The HDOP of the last GGA fix as the window shows it.
+// Blank while it is not known.
 std::string HdopText();
 
 class FrmSatInfo : public Common::DialogForm {

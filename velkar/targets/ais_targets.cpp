@@ -177,8 +177,10 @@ int16_t GetNoAisTargets() {
 bool FetchAisTarget(int16_t index, AisTargetRecord& record) {
   bool filled = false;
   Resume([&] {
+    // The library fills the whole block; a stand-in in the hooks may fill
+    // only part of it and leave the record's own values in the rest.
     Communications::AisRecordBlock block{};
-    EncodeAisRecord(record, block);
+    if (AisH().GetAisTarget) EncodeAisRecord(record, block);
     const int16_t result = AisH().GetAisTarget ? AisH().GetAisTarget(index, block)
                                                : Communications::GetAisTarget(index, block);
     if (result == 0) return;

@@ -23,7 +23,7 @@
 #include "velkar/navlines/line_support.h"
 #include "velkar/navlines/vectors.h"
 #include "velkar/ports/comm.h"
-#include "velkar/vessel/error_once.h"
+#include "platform/error_once.h"
 #include "velkar/vessel/vessel.h"
 
 namespace Vessel {
@@ -40,12 +40,12 @@ constexpr int32_t kPrintCircleStyle = 1040;   // 0x410, hollow
 constexpr int32_t kNamePlacement = 18;        // below the point, as the engine's waypoint labels
 constexpr int kArrowLength = 10;
 
-ErrorOnce& DrawErrors() {
-  static ErrorOnce errors("DrawVessel");
+Platform::ErrorOnce& DrawErrors() {
+  static Platform::ErrorOnce errors("DrawVessel");
   return errors;
 }
-ErrorOnce& PrintErrors() {
-  static ErrorOnce errors("PrintChartVessel");
+Platform::ErrorOnce& PrintErrors() {
+  static Platform::ErrorOnce errors("PrintChartVessel");
   return errors;
 }
 

@@ -19,7 +19,7 @@
 
 #include "velkar/ports/gps_fix.h"
 #include "velkar/ports/heading.h"
-#include "velkar/vessel/error_once.h"
+#include "platform/error_once.h"
 #include "velkar/vessel/vessel_records.h"
 
 namespace VesselUpdate {
@@ -71,7 +71,7 @@ void Reset();
 struct State {
   bool questionPending = false;           // the keep-trying question is queued or up
   bool chartChoicePending = false;        // the chart picker is queued or up
-  std::map<std::string, Vessel::ErrorOnce> stepErrors;  // each step's errors shown and not yet cleared
+  std::map<std::string, Platform::ErrorOnce> stepErrors;  // each step's errors shown and not yet cleared
   std::vector<std::function<void()>> afterTick;
   bool afterTickScheduled = false;
 };

@@ -16,6 +16,7 @@ constexpr size_t kMaxLine = 1024;
 struct AisState {
   std::mutex mutex;
   Ais::Decoder decoder;
+  Ais::ZoneOffsets offsets;  // of the clock's zone, for the update times
 };
 
 AisState& State() {
@@ -48,7 +49,7 @@ COMMUNICATIONS_API int16_t GetAisTarget(int16_t index, uint8_t* record) {
   std::lock_guard<std::mutex> lock(s.mutex);
   const Ais::Target* t = s.decoder.Table().At(index);
   if (!t) return 0;
-  Ais::WriteRecord(*t, Platform::GetClock().Zone(), record);
+  Ais::WriteRecord(*t, Platform::GetClock().Zone(), s.offsets, record);
   return 1;
 }
 
@@ -58,7 +59,7 @@ COMMUNICATIONS_API int16_t GetOwnVessel(uint8_t* record) {
   std::lock_guard<std::mutex> lock(s.mutex);
   const Ais::Target* t = s.decoder.Table().Own();
   if (!t) return 0;
-  Ais::WriteRecord(*t, Platform::GetClock().Zone(), record);
+  Ais::WriteRecord(*t, Platform::GetClock().Zone(), s.offsets, record);
   return 1;
 }
 

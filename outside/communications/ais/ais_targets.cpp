@@ -2,7 +2,9 @@
 
 #include <QDateTime>
 #include <QTimeZone>
+#include <array>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <cstring>
 
@@ -115,10 +117,12 @@ void Take(const Report& r, Target& t) {
 
 // Record writing.
 void PutText(uint8_t* record, int offset, int width, const char* text) {
-  const size_t n = std::strlen(text);
-  const size_t take = n < static_cast<size_t>(width) ? n : static_cast<size_t>(width);
-  std::memcpy(record + offset, text, take);
-  std::memset(record + offset + take, ' ', static_cast<size_t>(width) - take);
+  // Copied by hand: most texts are a few characters, where a call to the C
+  // library's string functions costs more than the copy.
+  uint8_t* to = record + offset;
+  int i = 0;
+  for (; i < width && text[i] != '\0'; ++i) to[i] = static_cast<uint8_t>(text[i]);
+  for (; i < width; ++i) to[i] = ' ';
 }
 
 void PutDouble(uint8_t* record, int offset, double value) {
@@ -140,17 +144,76 @@ const char* FixDeviceText(int epfd) {
   return epfd >= 0 && epfd <= 8 ? kTexts[epfd] : "";
 }
 
-}  // namespace
+// Texts of the record's numbers, written by hand: the record is written on
+// every fetch, and the C library's formatting costs more than the rest.
 
-void WriteRecord(const Target& t, const QTimeZone& zone, uint8_t* record) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%09u", t.mmsi);
-  PutText(record, AIS_MMSI, 16, text);
-  if (t.imo > 0) {
-    std::snprintf(text, sizeof text, "%u", t.imo);
-  } else {
-    text[0] = '\0';
+// The decimal digits of `value`, at least `width` of them (leading zeros).
+char* Digits(char* out, uint32_t value, int width = 1) {
+  char digits[10];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  while (n < width && n < 10) digits[n++] = '0';
+  while (n > 0) *out++ = digits[--n];
+  *out = '\0';
+  return out;
+}
+
+char* TwoDigits(char* out, int value) { return Digits(out, static_cast<uint32_t>(value), 2); }
+
+// A count of tenths (0 or more) as "%.1f" writes a tenth of it.
+void Tenths(char* out, int tenths) {
+  out = Digits(out, static_cast<uint32_t>(tenths / 10));
+  *out++ = '.';
+  *out++ = static_cast<char>('0' + tenths % 10);
+  *out = '\0';
+}
+
+// "HH:mm:ss" of a count of seconds since a midnight.
+void TimeOfDay(char* out, int64_t seconds) {
+  int64_t s = seconds % 86400;
+  if (s < 0) s += 86400;
+  out = TwoDigits(out, static_cast<int>(s / 3600));
+  *out++ = ':';
+  out = TwoDigits(out, static_cast<int>(s / 60 % 60));
+  *out++ = ':';
+  TwoDigits(out, static_cast<int>(s % 60));
+}
+
+// Rate of turn in degrees a minute, right positive; +-127 means turning
+// faster than 5 degrees in 30 seconds without a turn indicator.
+void WriteTurnText(char* text, size_t size, int turn) {
+  text[0] = '\0';
+  if (turn == 127) {
+    std::snprintf(text, size, ">5/30s R");
+  } else if (turn == -127) {
+    std::snprintf(text, size, ">5/30s L");
+  } else if (turn != kTurnNotAvailable) {
+    const double rate = (turn / 4.733) * (turn / 4.733);
+    std::snprintf(text, size, "%.0f", turn < 0 ? -rate : rate);
   }
+}
+
+// The same, the texts of the message's 256 values made once.
+const char* TurnText(int turn) {
+  static const auto texts = [] {
+    std::array<std::array<char, 16>, 256> all{};
+    for (int value = -128; value <= 127; ++value)
+      WriteTurnText(all[static_cast<size_t>(value + 128)].data(), 16, value);
+    return all;
+  }();
+  return turn >= -128 && turn <= 127 ? texts[static_cast<size_t>(turn + 128)].data() : nullptr;
+}
+
+// The record with the update time `utcOffsetSeconds` from UTC.
+void WriteRecordAt(const Target& t, int utcOffsetSeconds, uint8_t* record) {
+  char text[64];
+  Digits(text, t.mmsi, 9);
+  PutText(record, AIS_MMSI, 16, text);
+  text[0] = '\0';
+  if (t.imo > 0) Digits(text, t.imo);
   PutText(record, AIS_IMO, 16, text);
   PutText(record, AIS_CALL_SIGN, 8, t.callsign);
   PutText(record, AIS_NAME, 24, t.name);
@@ -162,55 +225,49 @@ void WriteRecord(const Target& t, const QTimeZone& zone, uint8_t* record) {
   PutText(record, AIS_SHIP_TYPE, 80,
           t.aidType >= 0 ? AidTypeText(t.aidType) : (t.shiptype >= 0 ? ShipTypeText(t.shiptype) : ""));
   PutText(record, AIS_NAV_STATUS, 32, t.status >= 0 ? NavStatusText(t.status) : "");
-  const QByteArray when =
-      QDateTime::fromMSecsSinceEpoch(t.heardMs, zone).toString(QStringLiteral("HH:mm:ss")).toLatin1();
-  PutText(record, AIS_UPDATE_TEXT, 24, when.constData());
+  TimeOfDay(text, t.heardMs / 1000 + (t.heardMs % 1000 < 0 ? -1 : 0) + utcOffsetSeconds);
+  PutText(record, AIS_UPDATE_TEXT, 24, text);
   PutText(record, AIS_ACCURACY, 8, t.hasPosition ? (t.accuracy ? "High" : "Low") : "");
   PutText(record, AIS_FIX_DEVICE, 16, FixDeviceText(t.epfd));
   text[0] = '\0';
-  if (t.speed >= 0) std::snprintf(text, sizeof text, "%.1f", t.speed / 10.0);
+  if (t.speed >= 0) Tenths(text, t.speed);
   PutText(record, AIS_SOG_TEXT, 8, text);
   text[0] = '\0';
-  if (t.course >= 0) std::snprintf(text, sizeof text, "%.1f", t.course / 10.0);
+  if (t.course >= 0) Tenths(text, t.course);
   PutText(record, AIS_COG_TEXT, 8, text);
   text[0] = '\0';
-  if (t.heading >= 0) std::snprintf(text, sizeof text, "%d", t.heading);
+  if (t.heading >= 0) Digits(text, static_cast<uint32_t>(t.heading));
   PutText(record, AIS_HEADING_TEXT, 8, text);
-  // Rate of turn in degrees a minute, right positive; +-127 means turning
-  // faster than 5 degrees in 30 seconds without a turn indicator.
-  text[0] = '\0';
-  if (t.turn == 127) {
-    std::snprintf(text, sizeof text, ">5/30s R");
-  } else if (t.turn == -127) {
-    std::snprintf(text, sizeof text, ">5/30s L");
-  } else if (t.turn != kTurnNotAvailable) {
-    const double rate = (t.turn / 4.733) * (t.turn / 4.733);
-    std::snprintf(text, sizeof text, "%.0f", t.turn < 0 ? -rate : rate);
-  }
-  PutText(record, AIS_ROT_TEXT, 8, text);
+  const char* turn = TurnText(t.turn);
+  if (!turn) WriteTurnText(text, sizeof text, t.turn);
+  PutText(record, AIS_ROT_TEXT, 8, turn ? turn : text);
   PutInt16(record, AIS_DIM_BOW, t.toBow);
   PutInt16(record, AIS_DIM_STERN, t.toStern);
   PutInt16(record, AIS_DIM_PORT, t.toPort);
   PutInt16(record, AIS_DIM_STARBOARD, t.toStarboard);
   text[0] = '\0';
-  if (t.hasDimensions && t.toBow + t.toStern > 0) std::snprintf(text, sizeof text, "%d", t.toBow + t.toStern);
+  if (t.hasDimensions && t.toBow + t.toStern > 0) Digits(text, static_cast<uint32_t>(t.toBow + t.toStern));
   PutText(record, AIS_LENGTH_TEXT, 8, text);
   text[0] = '\0';
   if (t.hasDimensions && t.toPort + t.toStarboard > 0)
-    std::snprintf(text, sizeof text, "%d", t.toPort + t.toStarboard);
+    Digits(text, static_cast<uint32_t>(t.toPort + t.toStarboard));
   PutText(record, AIS_WIDTH_TEXT, 8, text);
   text[0] = '\0';
-  if (t.draught > 0) std::snprintf(text, sizeof text, "%.1f", t.draught / 10.0);
+  if (t.draught > 0) Tenths(text, t.draught);
   PutText(record, AIS_DRAFT_TEXT, 8, text);
   PutText(record, AIS_DESTINATION, 24, t.destination);
   text[0] = '\0';
   if (t.etaMonth >= 1 && t.etaMonth <= 12 && t.etaDay >= 1 && t.etaDay <= 31) {
-    if (t.etaHour < 24 && t.etaMinute < 60) {
-      std::snprintf(text, sizeof text, "%02d-%02d %02d:%02d", t.etaMonth, t.etaDay, t.etaHour,
-                    t.etaMinute);
-    } else {
-      std::snprintf(text, sizeof text, "%02d-%02d", t.etaMonth, t.etaDay);
+    char* p = TwoDigits(text, t.etaMonth);
+    *p++ = '-';
+    p = TwoDigits(p, t.etaDay);
+    if (t.etaHour >= 0 && t.etaHour < 24 && t.etaMinute >= 0 && t.etaMinute < 60) {
+      *p++ = ' ';
+      p = TwoDigits(p, t.etaHour);
+      *p++ = ':';
+      p = TwoDigits(p, t.etaMinute);
     }
+    *p = '\0';
   }
   PutText(record, AIS_ETA, 16, text);
   PutInt16(record, AIS_HIGHLIGHT, 0);
@@ -218,6 +275,42 @@ void WriteRecord(const Target& t, const QTimeZone& zone, uint8_t* record) {
   PutInt16(record, AIS_CLASS_CODE, static_cast<unsigned char>(t.classLetter));
   PutText(record, AIS_SPARE, 16, "");
   record[390] = record[391] = 0;
+}
+
+}  // namespace
+
+int ZoneOffsets::SecondsAt(const QTimeZone& zone, int64_t epochMs) {
+  if (m_known && epochMs >= m_from && epochMs < m_to && zone == m_zone) return m_seconds;
+  const QDateTime at = QDateTime::fromMSecsSinceEpoch(epochMs, QTimeZone::utc());
+  m_zone = zone;
+  m_seconds = zone.offsetFromUtc(at);
+  m_from = std::numeric_limits<int64_t>::min();
+  m_to = std::numeric_limits<int64_t>::max();
+  if (zone.hasTransitions()) {
+    // The transition at the instant itself starts the span.
+    const QTimeZone::OffsetData before = zone.previousTransition(at.addMSecs(1));
+    const QTimeZone::OffsetData after = zone.nextTransition(at);
+    if (before.atUtc.isValid()) m_from = before.atUtc.toMSecsSinceEpoch();
+    if (after.atUtc.isValid()) m_to = after.atUtc.toMSecsSinceEpoch();
+    if (m_from > epochMs || m_to <= epochMs) m_from = m_to = epochMs;  // the zone's data disagree: this instant only
+  }
+  m_known = m_from < m_to;
+  return m_seconds;
+}
+
+void WriteRecord(const Target& t, const QTimeZone& zone, uint8_t* record) {
+  ZoneOffsets offsets;
+  WriteRecord(t, zone, offsets, record);
+}
+
+void WriteRecord(const Target& t, const QTimeZone& zone, ZoneOffsets& offsets, uint8_t* record) {
+  WriteRecordAt(t, zone.isValid() ? offsets.SecondsAt(zone, t.heardMs) : 0, record);
+  if (!zone.isValid()) {
+    // No zone: the update time as a date-time in it reads.
+    const QByteArray when =
+        QDateTime::fromMSecsSinceEpoch(t.heardMs, zone).toString(QStringLiteral("HH:mm:ss")).toLatin1();
+    PutText(record, AIS_UPDATE_TEXT, 24, when.constData());
+  }
 }
 
 TargetTable::TargetTable(int capacity)

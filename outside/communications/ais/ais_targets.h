@@ -3,13 +3,13 @@
 // out in the callers' fixed record layout.
 #pragma once
 
+#include <QTimeZone>
+
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
 
 #include "outside/communications/ais/ais_report.h"
-
-class QTimeZone;
 
 namespace Ais {
 
@@ -38,9 +38,25 @@ struct Target {
   char destination[21] = {};
 };
 
+// A zone's offset from UTC at an instant, remembered for the span between
+// the zone's transitions around that instant: asking again for another zone
+// or outside the span asks the zone afresh.
+class ZoneOffsets {
+ public:
+  int SecondsAt(const QTimeZone& zone, int64_t epochMs);
+
+ private:
+  QTimeZone m_zone;
+  bool m_known = false;
+  int64_t m_from = 0, m_to = 0;  // [m_from, m_to) in ms since 1970 UTC
+  int m_seconds = 0;
+};
+
 // Writes `t` into the record layout of communications.h (AIS_RECORD_SIZE
-// bytes); the update time as local time in `zone`.
+// bytes); the update time as local time in `zone`, its offset taken from
+// (and kept in) `offsets` when given.
 void WriteRecord(const Target& t, const QTimeZone& zone, uint8_t* record);
+void WriteRecord(const Target& t, const QTimeZone& zone, ZoneOffsets& offsets, uint8_t* record);
 
 class TargetTable {
  public:

@@ -11,55 +11,77 @@ void LineFramer::Feed(std::string_view bytes) {
 }
 
 void LineFramer::Clear() {
-  m_buffer.clear();
-  m_pos = 0;
+  *this = LineFramer(m_comments);
+}
+
+void LineFramer::Skip() {
+  const char c = m_buffer[m_pos++];
+  const bool lineEnd = c == '\r' || (c == '\n' && !m_afterCr);
+  if (c == '#' && m_comments && m_lineStart) m_inComment = true;
+  if (lineEnd) {
+    ++m_inputLine;
+    m_inComment = false;
+  }
+  m_lineStart = c == '\r' || c == '\n';
+  m_afterCr = c == '\r';
 }
 
 bool LineFramer::Next(std::string& line) {
-  while (true) {
-    // Find a start character.
-    size_t start = m_buffer.find_first_of("$!", m_pos);
-    if (start == std::string::npos) {
-      m_pos = m_buffer.size();
-      return false;
-    }
-    m_pos = start;
-    // Find the end of this line, or a new start before it.
-    size_t i = start + 1;
-    size_t end = std::string::npos;  // one past the last byte of the line
-    bool restart = false;
-    for (; i < m_buffer.size(); ++i) {
-      char c = m_buffer[i];
-      if (c == '\n') {
-        end = i + 1;
-        break;
-      }
-      if (c == '\r') {
-        if (i + 1 >= m_buffer.size()) return false;  // wait: LF may follow
-        end = m_buffer[i + 1] == '\n' ? i + 2 : i + 1;
-        break;
-      }
-      if (c == '$' || c == '!') {
-        restart = true;
-        break;
-      }
-    }
-    if (restart) {
-      m_pos = i;
+  const size_t size = m_buffer.size();
+  while (m_pos < size) {
+    // Between lines: pass over everything up to a start character.
+    const char first = m_buffer[m_pos];
+    if (m_inComment || (first != '$' && first != '!')) {
+      Skip();
       continue;
     }
-    if (end == std::string::npos) {
+    // A line from here to its CR or LF, unless a new start comes first.
+    size_t end = m_pos + 1;
+    while (end < size) {
+      const char c = m_buffer[end];
+      if (c == '\r' || c == '\n' || c == '$' || c == '!') break;
+      ++end;
+    }
+    if (end == size) {
       // Partial line: keep it unless it is already too long to be one.
-      if (m_buffer.size() - start > kMaxLine) {
-        m_pos = m_buffer.size();
+      if (size - m_pos > kMaxLine) {
+        while (m_pos < size) Skip();
       }
       return false;
     }
+    const char last = m_buffer[end];
+    if (last == '$' || last == '!') {
+      while (m_pos < end) Skip();  // cut off: start afresh at `end`
+      continue;
+    }
+    const size_t start = m_pos;
+    const uint64_t number = m_inputLine;
     m_pos = end;
-    if (end - start > kMaxLine) continue;
+    Skip();  // the CR or LF
+    if (last == '\r' && m_pos < size && m_buffer[m_pos] == '\n') Skip();
+    const size_t length = end - start + (last == '\r' ? 2 : 1);
+    if (length > kMaxLine) continue;
     line.assign(m_buffer, start, end - start);
+    line += last == '\r' ? "\r\n" : "\n";
+    m_lineNumber = number;
     return true;
   }
+  return false;
+}
+
+bool ReadLogLines(std::FILE* in, const std::function<void(const std::string&, uint64_t)>& take) {
+  LineFramer framer(true);
+  std::string line;
+  char chunk[4096];
+  size_t count;
+  while ((count = std::fread(chunk, 1, sizeof chunk, in)) > 0) {
+    framer.Feed(std::string_view(chunk, count));
+    while (framer.Next(line)) take(line, framer.LineNumber());
+  }
+  // A last line without its line end is still a line.
+  framer.Feed("\n");
+  while (framer.Next(line)) take(line, framer.LineNumber());
+  return std::ferror(in) == 0;
 }
 
 }  // namespace Serial

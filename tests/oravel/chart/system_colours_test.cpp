@@ -3,6 +3,7 @@
 
 #include <QGuiApplication>
 #include <QPalette>
+#include <QPushButton>
 
 #include "oravel/oravel.h"
 #include "oravel/system_colours.h"
@@ -54,6 +55,23 @@ TEST_F(SystemColoursTest, WithoutASavedCopyColoursAreKeptNotBlackened) {
   EXPECT_EQ(Oravel::SystemColour(kWindow), qRgb(20, 40, 60));
   EXPECT_EQ(ModifySystemPalette(0), 1);
   EXPECT_EQ(Oravel::SystemColour(kWindow), qRgb(30, 60, 90));
+}
+
+TEST_F(SystemColoursTest, DisabledControlsStillLookDisabled) {
+  SaveSystemPalette();
+  for (int mode : {0, 1, 2}) {
+    SCOPED_TRACE(mode);
+    ModifySystemPalette(static_cast<int16_t>(mode));
+    const QPalette palette = QGuiApplication::palette();
+    EXPECT_NE(palette.color(QPalette::Disabled, QPalette::ButtonText),
+              palette.color(QPalette::Active, QPalette::ButtonText));
+    // As the style draws them: a disabled button differs from an enabled one.
+    QPushButton button("Chart Scale In");
+    button.resize(140, 30);
+    const QImage enabled = button.grab().toImage();
+    button.setEnabled(false);
+    EXPECT_NE(button.grab().toImage(), enabled);
+  }
 }
 
 }  // namespace

@@ -40,11 +40,22 @@ std::vector<QJsonObject> JsonLines(const QByteArray& text) {
   return out;
 }
 
-std::vector<QJsonObject> JsonFile(const std::filesystem::path& path) {
+QByteArray ReadAll(const std::filesystem::path& path) {
   QFile file(QString::fromStdString(path.string()));
   EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path;
-  return JsonLines(file.readAll());
+  return file.readAll();
 }
+
+std::vector<QJsonObject> JsonFile(const std::filesystem::path& path) { return JsonLines(ReadAll(path)); }
+
+// The JSON lines of class "AIS" in `text`, other lines left out.
+std::vector<QJsonObject> AisLines(const QByteArray& text) {
+  QByteArray kept;
+  for (const QByteArray& line : text.split('\n'))
+    if (line.startsWith(R"({"class":"AIS")")) kept += line + '\n';
+  return JsonLines(kept);
+}
+
 
 std::vector<std::string> Lines(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -67,7 +78,8 @@ std::string Fixed1(double v) {
 }
 
 // Checks the fields of `ref` (one gpsdecode message) that the record carries.
-void CheckRecord(const QJsonObject& ref, const Block& b, const std::string& where) {
+// `rawTurn` is the turn of gpsd's unscaled decode of the same message.
+void CheckRecord(const QJsonObject& ref, int rawTurn, const Block& b, const std::string& where) {
   SCOPED_TRACE(where);
   const int type = ref["type"].toInt();
   EXPECT_EQ(std::stoull(Text(b, AIS_MMSI, 16)), static_cast<unsigned long long>(ref["mmsi"].toDouble()));
@@ -107,8 +119,9 @@ void CheckRecord(const QJsonObject& ref, const Block& b, const std::string& wher
       const QString t = turn.toString();
       EXPECT_EQ(rot, t == "nan" ? "" : t == "fastleft" ? ">5/30s L" : ">5/30s R");
     } else {
-      // gpsdecode prints the rate without its sign.
-      EXPECT_EQ(std::fabs(std::stod(rot)), turn.toDouble()) << rot;
+      // gpsdecode 3.22 prints the rate without its sign; the sign is that of
+      // gpsd's raw turn (negative: turning to port).
+      EXPECT_EQ(std::stod(rot), rawTurn < 0 ? -turn.toDouble() : turn.toDouble()) << rot;
     }
   }
   if (type <= 3 && ref.contains("status_text")) {
@@ -175,7 +188,10 @@ bool KeptType(int type) {
 
 // Feeds `log` through the decoder and the table and checks every message the
 // table keeps against the reference decode; returns the number checked.
-int CheckLog(const std::filesystem::path& log, const std::vector<QJsonObject>& ref) {
+// `raw` is gpsd's unscaled decode, message for message.
+int CheckLog(const std::filesystem::path& log, const std::vector<QJsonObject>& ref,
+             const std::vector<QJsonObject>& raw) {
+  EXPECT_EQ(raw.size(), ref.size());
   Ais::LineDecoder lines;
   Ais::TargetTable table;
   Ais::Report r;
@@ -211,7 +227,7 @@ int CheckLog(const std::filesystem::path& log, const std::vector<QJsonObject>& r
     }
     Block b;
     Ais::WriteRecord(*t, QTimeZone::utc(), b.data());
-    CheckRecord(ref[j], b, line);
+    CheckRecord(ref[j], j < raw.size() ? raw[j]["turn"].toInt() : 0, b, line);
     ++checked;
   }
   return checked;
@@ -229,9 +245,11 @@ TEST(AisReference, TargetRecordsMatchGpsdecodeMessageByMessage) {
   REQUIRE_SHARED_DATA();
   const auto ais = TestSupport::SharedData() / "ais";
   const auto sampleRef = JsonFile(ais / "sample.aivdm.gpsdecode-3.22.j.json");
-  EXPECT_EQ(CheckLog(ais / "sample.aivdm", sampleRef), Takeable(sampleRef));
+  EXPECT_EQ(CheckLog(ais / "sample.aivdm", sampleRef, JsonFile(ais / "sample.aivdm.gpsdecode-3.22.uj.json")),
+            Takeable(sampleRef));
   const auto rawRef = JsonFile(ais / "ais-raw-messages.log.gpsdecode-3.22.j.json");
-  EXPECT_EQ(CheckLog(ais / "ais-raw-messages.log", rawRef), Takeable(rawRef));
+  EXPECT_EQ(CheckLog(ais / "ais-raw-messages.log", rawRef, AisLines(ReadAll(ais / "ais-raw-messages.log.chk"))),
+            Takeable(rawRef));
 }
 
 // --- aisdump against gpsdecode --------------------------------------------
@@ -255,9 +273,18 @@ bool SameValue(const QJsonValue& a, const QJsonValue& b) {
   return a == b;
 }
 
-// Compares aisdump's lines with gpsdecode's.
-void CompareDump(const std::vector<QJsonObject>& ours, const std::vector<QJsonObject>& ref) {
+// Compares aisdump's lines with gpsdecode's. gpsdecode 3.22 prints the rate
+// of turn without its sign (it squares the raw value and stops there);
+// gpsd's description of the field says the sign is kept, negative for a
+// turn to port, and so does aisdump. Where `raw` (gpsd's unscaled decode of
+// the same messages) is given, the expected rate takes the sign of its raw
+// turn; without it the rate is compared as it stands.
+void CompareDump(const std::vector<QJsonObject>& ours, const std::vector<QJsonObject>& ref,
+                 const std::vector<QJsonObject>& raw = {}) {
   ASSERT_EQ(ours.size(), ref.size());
+  if (!raw.empty()) {
+    ASSERT_EQ(raw.size(), ref.size());
+  }
   for (size_t j = 0; j < ref.size(); ++j) {
     const QJsonObject& a = ours[j];
     const QJsonObject& b = ref[j];
@@ -269,8 +296,9 @@ void CompareDump(const std::vector<QJsonObject>& ours, const std::vector<QJsonOb
         continue;
       }
       if (key == "radio" && b["type"].toInt() == 26) continue;  // gpsdecode leaves it 0
-      if (key == "turn" && it.value().isDouble()) {
-        EXPECT_EQ(std::fabs(a[key].toDouble()), it.value().toDouble()) << "turn, sign aside";
+      if (key == "turn" && it.value().isDouble() && !raw.empty()) {
+        const double rate = it.value().toDouble();
+        EXPECT_EQ(a[key].toDouble(), raw[j][key].toInt() < 0 ? -rate : rate) << "turn " << raw[j][key].toInt();
         continue;
       }
       EXPECT_TRUE(SameValue(a[key], it.value()))
@@ -290,6 +318,9 @@ QByteArray RunProgram(const QString& program, const QStringList& args, const QSt
   return p.readAllStandardOutput();
 }
 
+// Every AIS log of the reference data: gpsd's corpus and a live capture,
+// each against gpsdecode 3.22's output stored beside it, and the receiver
+// log with AIS mixed into its GNSS stream against a live gpsdecode.
 TEST(AisDump, PrintsWhatGpsdecodePrintsFieldByField) {
   REQUIRE_SHARED_DATA();
   const auto ais = TestSupport::SharedData() / "ais";
@@ -297,29 +328,47 @@ TEST(AisDump, PrintsWhatGpsdecodePrintsFieldByField) {
   const QString raw = QString::fromStdString((ais / "ais-raw-messages.log").string());
   const auto sampleOut = JsonLines(RunProgram(AISDUMP_PATH, {sample}));
   const auto sampleRef = JsonFile(ais / "sample.aivdm.gpsdecode-3.22.j.json");
-  CompareDump(sampleOut, sampleRef);
-  CompareDump(JsonLines(RunProgram(AISDUMP_PATH, {raw})),
-              JsonFile(ais / "ais-raw-messages.log.gpsdecode-3.22.j.json"));
+  CompareDump(sampleOut, sampleRef, JsonFile(ais / "sample.aivdm.gpsdecode-3.22.uj.json"));
+  // The capture's unscaled decode is gpsd's own expected output for it.
+  CompareDump(JsonLines(RunProgram(AISDUMP_PATH, {raw})), JsonFile(ais / "ais-raw-messages.log.gpsdecode-3.22.j.json"),
+              AisLines(ReadAll(ais / "ais-raw-messages.log.chk")));
   // Standard input gives the same.
   EXPECT_EQ(JsonLines(RunProgram(AISDUMP_PATH, {}, sample)), sampleOut);
 
   // And a live gpsdecode, when one is installed.
   const QString gpsdecode = QStandardPaths::findExecutable("gpsdecode");
-  if (gpsdecode.isEmpty()) return;
+  if (gpsdecode.isEmpty()) GTEST_SKIP() << "gpsdecode is not installed";
   CompareDump(sampleOut, JsonLines(RunProgram(gpsdecode, {"-j"}, sample)));
+  const QString receiver = QString::fromStdString((TestSupport::SharedData() / "nmea" / "saab-r4.log").string());
+  const auto receiverOut = JsonLines(RunProgram(AISDUMP_PATH, {receiver}));
+  EXPECT_EQ(receiverOut.size(), 14u);
+  CompareDump(receiverOut, AisLines(RunProgram(gpsdecode, {"-j"}, receiver)),
+              AisLines(RunProgram(gpsdecode, {"-u", "-j"}, receiver)));
 }
 
 // Application payloads at their edges: short bodies, codes out of range,
 // lengths a layout does not allow, repeated windows. Expected lines are
 // gpsdecode's output for the same bodies.
+struct PayloadCase {
+  const char* what;
+  const char* payload;
+  int fill;
+  const char* gpsdecode;
+};
+
+template <size_t N>
+void CompareBodies(const PayloadCase (&cases)[N]) {
+  for (const PayloadCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Ais::Payload body;
+    ASSERT_TRUE(body.Assign(c.payload, c.fill));
+    AisDump::JsonWriter writer;
+    CompareDump(JsonLines(QByteArray::fromStdString(writer.Line(body))), JsonLines(c.gpsdecode));
+  }
+}
+
 TEST(AisDump, ApplicationPayloadsAtTheirEdgesAsGpsdecodePrintsThem) {
-  struct Case {
-    const char* what;
-    const char* payload;
-    int fill;
-    const char* gpsdecode;
-  };
-  const Case cases[] = {
+  const PayloadCase cases[] = {
     {"short met/hydro: the missing bits read as zero", "81mg=5@0Bww", 0,
      R"({"class":"AIS","device":"stdin","type":8,"repeat":0,"mmsi":123456789,"scaled":true,"dac":1,"fid":11,"lat":-0.2731,"lon":0.0000,"timestamp":"00T00:00Z","wspeed":0,"wgust":0,"wdir":0,"wgustdir":0,"humidity":0,"airtemp":-60.0,"dewpoint":-20.0,"pressure":800,"pressuretend":"steady","visibility":0.0,"waterlevel":-10.0,"leveltrend":"steady","cspeed":0.0,"cdir":0,"cspeed2":0.0,"cdir2":0,"cdepth2":0,"cspeed3":0.0,"cdir3":0,"cdepth3":0,"waveheight":0.0,"waveperiod":0,"wavedir":0,"swellheight":0.0,"swellperiod":0,"swelldir":0,"seastate":0,"watertemp":-10.0,"preciptype":0,"preciptype_text":"reserved","salinity":0.0,"ice":0,"ice_text":"no"})"},
     {"inland static report, the last hazard code", "81mg=5@j2P4SAFN9bhhhI?uE6ID0", 0,
@@ -335,13 +384,50 @@ TEST(AisDump, ApplicationPayloadsAtTheirEdgesAsGpsdecodePrintsThem) {
     {"text description", "61mg=5CcNJ;405p1j1C33h0", 4,
      R"({"class":"AIS","device":"stdin","type":6,"repeat":0,"mmsi":123456789,"scaled":true,"seqno":0,"dest_mmsi":987654321,"retransmit":false,"dac":1,"fid":30,"linkage":7,"text":"HELLO"})"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Ais::Payload body;
-    ASSERT_TRUE(body.Assign(c.payload, c.fill));
-    AisDump::JsonWriter writer;
-    CompareDump(JsonLines(QByteArray::fromStdString(writer.Line(body))), JsonLines(c.gpsdecode));
-  }
+  CompareBodies(cases);
+}
+
+// The codes for "not available" and for the top of a range, and the codes
+// whose legends gpsdecode words its own way. Expected lines are gpsdecode
+// 3.22's output for the same bodies, but for the sign of the rate of turn.
+TEST(AisDump, NotAvailableCodesAndLegendsAsGpsdecodePrintsThem) {
+  const PayloadCase cases[] = {
+    {"speed 1023, status 12, turning to port (gpsdecode 3.22 prints the turn as 3)", "11mg=5Lv?wwJru0LfH@1ciFF05`L", 0,
+     R"({"class":"AIS","device":"stdin","type":1,"repeat":0,"mmsi":123456789,"scaled":true,"status":12,"status_text":"Reserved","turn":-3,"speed":"nan","accuracy":true,"lon":-8.100000,"lat":50.200000,"course":43.1,"heading":43,"second":11,"maneuver":0,"raim":false,"radio":23068})"},
+    {"speed 1022, status 11", "31mg=5K2?vwJru0LfH@1ciFF05`L", 0,
+     R"({"class":"AIS","device":"stdin","type":3,"repeat":0,"mmsi":123456789,"scaled":true,"status":11,"status_text":"Reserved","turn":3,"speed":"fast","accuracy":true,"lon":-8.100000,"lat":50.200000,"course":43.1,"heading":43,"second":11,"maneuver":0,"raim":false,"radio":23068})"},
+    {"SAR aircraft: altitude 4095, speed 1023", "91b4N?OwwwOJru0LfH@1cjh00000", 0,
+     R"({"class":"AIS","device":"stdin","type":9,"repeat":0,"mmsi":111222333,"scaled":true,"alt":"nan","speed":"nan","accuracy":false,"lon":-8.100000,"lat":50.200000,"course":43.1,"second":11,"regional":0,"dte":0,"raim":false,"radio":0})"},
+    {"SAR aircraft: altitude 4094, speed 1022", "91b4N?OwgvOJru0LfH@1cjh00000", 0,
+     R"({"class":"AIS","device":"stdin","type":9,"repeat":0,"mmsi":111222333,"scaled":true,"alt":"high","speed":"fast","accuracy":false,"lon":-8.100000,"lat":50.200000,"course":43.1,"second":11,"regional":0,"dte":0,"raim":false,"radio":0})"},
+    {"class B speed 1023 (3.22 prints the number)", "B3D2:103wonfg@7;V40JtEUUP000", 0,
+     R"({"class":"AIS","device":"stdin","type":18,"repeat":0,"mmsi":222333444,"scaled":true,"reserved":0,"speed":102.3,"accuracy":false,"lon":-8.100000,"lat":50.200000,"course":43.1,"heading":43,"second":11,"regional":0,"cs":true,"display":false,"dsc":true,"band":true,"msg22":false,"raim":false,"radio":0})"},
+    {"class B extended, speed 1023, ship type 99", "C4uwmjh3wonfg@7;V40JtEUP`:Va0V@BP00000000000iP`:1R2P", 0,
+     R"({"class":"AIS","device":"stdin","type":19,"repeat":0,"mmsi":333444555,"scaled":true,"reserved":0,"speed":102.3,"accuracy":false,"lon":-8.100000,"lat":50.200000,"course":43.1,"heading":43,"second":11,"regional":0,"shipname":"TEST SHIP","shiptype":99,"shiptype_text":"Other Type - no additional information","to_bow":10,"to_stern":20,"to_port":3,"to_starboard":4,"epfd":1,"epfd_text":"GPS","raim":false,"dte":1,"assigned":false})"},
+    {"ship type 38", "56jLqph0Bm`L<4hh000p4lD0000000000000000V1@D345C788A1Dm00000000000000000", 2,
+     R"({"class":"AIS","device":"stdin","type":5,"repeat":0,"mmsi":455555555,"scaled":true,"imo":1234567,"ais_version":0,"callsign":"CALL","shipname":"NAME","shiptype":38,"shiptype_text":"Reserved","to_bow":10,"to_stern":20,"to_port":3,"to_starboard":4,"epfd":1,"epfd_text":"GPS","eta":"05-06T07:08Z","draught":3.3,"destination":"DEST","dte":0})"},
+    {"persons on board (inland)", "63a7e73cNJ;4<SL50uPp00000000", 0,
+     R"({"class":"AIS","device":"stdin","type":6,"repeat":0,"mmsi":244444444,"scaled":true,"seqno":0,"dest_mmsi":987654321,"retransmit":false,"dac":200,"fid":55,"crew":5,"passengers":123,"personnel":7})"},
+    {"persons on board, too short: raw data", "63a7e73cNJ;4<SL50uPp", 0,
+     R"({"class":"AIS","device":"stdin","type":6,"repeat":0,"mmsi":244444444,"scaled":true,"seqno":0,"dest_mmsi":987654321,"retransmit":false,"dac":200,"fid":55,"data":"32:0503d838"})"},
+  };
+  CompareBodies(cases);
+}
+
+// A NUL byte, or a line of nothing but one, costs only the sentence it is
+// in: the next sentence is read whole.
+TEST(AisDump, ANulByteCostsOnlyItsOwnSentence) {
+  const std::string good = "!AIVDM,1,1,,B,13aGhtw0R<OJf=6LgQ?Ad1FF05`L,0*24\r\n";
+  const std::string input = std::string("\0\n!AIVDM,1,1,,B,13aGhtw0R<\0", 27) + "OJf=6LgQ?Ad1FF05`L,0*24\r\n" + good;
+  QProcess p;
+  p.start(AISDUMP_PATH, {});
+  p.write(input.data(), static_cast<qint64>(input.size()));
+  p.closeWriteChannel();
+  ASSERT_TRUE(p.waitForFinished(10000));
+  EXPECT_EQ(p.exitCode(), 0);
+  const auto lines = JsonLines(p.readAllStandardOutput());
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["mmsi"].toInteger(), 244707571);
 }
 
 TEST(AisDump, ReportsAMissingFile) {

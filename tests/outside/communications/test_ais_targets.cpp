@@ -3,6 +3,9 @@
 // vessel, ageing on the program's clock and clearing.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QTimeZone>
+
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -135,6 +138,42 @@ TEST_F(AisTargets, TargetsAgeOutOnTheClockAndSlotsAreReused) {
   C::ClearAis();
   EXPECT_EQ(C::GetNoAisTargets(), 0);
   EXPECT_EQ(C::GetAisTarget(0, r), 0);
+}
+
+// The update time is the time heard, read on the clock's zone at each fetch:
+// the same target fetched again after the zone changed, and targets heard on
+// either side of a daylight-saving change, read as Qt reads them.
+TEST_F(AisTargets, UpdateTimeFollowsTheZoneAndItsTransitions) {
+  const QTimeZone berlin("Europe/Berlin"), newYork("America/New_York");
+  if (!berlin.isValid() || !newYork.isValid()) GTEST_SKIP() << "no zone data";
+  auto expected = [](const QDateTime& heard, const QTimeZone& zone) {
+    return heard.toTimeZone(zone).toString(QStringLiteral("HH:mm:ss")).toStdString();
+  };
+  // 2026-03-29 01:00 UTC: Berlin moves from +1 to +2 hours.
+  const QDateTime change(QDate(2026, 3, 29), QTime(1, 0), QTimeZone::utc());
+  struct Case {
+    qint64 fromChangeMs;
+    const char* berlinText;
+  };
+  const Case cases[] = {{-1000, "01:59:59"}, {0, "03:00:00"}, {-3600 * 1000 + 500, "01:00:00"},
+                        {4 * 3600 * 1000, "07:00:00"}, {-86400LL * 1000 * 200, "03:00:00"}};
+  AisRecordBlock r{};
+  for (const Case& c : cases) {
+    const QDateTime heard = change.addMSecs(c.fromChangeMs);
+    Clock().Set(heard.toTimeZone(berlin));
+    C::ClearAis();
+    ASSERT_EQ(C::DecodeAIS(AisTest::kType1), 1);
+    ASSERT_EQ(C::GetAisTarget(0, r), 1);
+    EXPECT_EQ(Trimmed(r, AIS_UPDATE_TEXT, 24), c.berlinText) << heard.toString(Qt::ISODate).toStdString();
+    EXPECT_EQ(Trimmed(r, AIS_UPDATE_TEXT, 24), expected(heard, berlin));
+    // The clock's zone changes; the target was not heard again.
+    Clock().Set(heard.toTimeZone(newYork));
+    ASSERT_EQ(C::GetAisTarget(0, r), 1);
+    EXPECT_EQ(Trimmed(r, AIS_UPDATE_TEXT, 24), expected(heard, newYork));
+    Clock().Set(heard.toTimeZone(berlin));
+    ASSERT_EQ(C::GetAisTarget(0, r), 1);
+    EXPECT_EQ(Trimmed(r, AIS_UPDATE_TEXT, 24), c.berlinText);
+  }
 }
 
 TEST_F(AisTargets, OwnVesselComesFromVdoOnly) {

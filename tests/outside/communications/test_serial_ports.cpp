@@ -15,6 +15,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 std::vector<std::string> Lines(Serial::LineFramer& f) {
   std::vector<std::string> out;
   std::string line;
@@ -31,7 +33,10 @@ TEST(LineFramer, CutsWholeLinesAndHoldsPartialOnes) {
       {{"$GPGGA,1*00\r\n"}, {"$GPGGA,1*00\r\n"}},
       {{"noise\r\n$A,1\n!B,2\r\n"}, {"$A,1\n", "!B,2\r\n"}},
       {{"$A,1", "2,3\r", "\n"}, {"$A,12,3\r\n"}},
-      {{"$A,1\r$B,2\r\n"}, {"$A,1\r", "$B,2\r\n"}},
+      {{"$A,1\r$B,2\r\n"}, {"$A,1\r\n", "$B,2\r\n"}},
+      {{"$A,1\r", "\n$B,2\r", "\r\n\n$C,3\n"}, {"$A,1\r\n", "$B,2\r\n", "$C,3\n"}},
+      {{"$A,1\n\r", "$B,\0,2\r\n$C,3\r\n"s}, {"$A,1\n", "$B,\0,2\r\n"s, "$C,3\r\n"}},
+      {{"$" + std::string(252, 'x') + "\r"}, {"$" + std::string(252, 'x') + "\r\n"}},
       {{"$A,cut off$B,2\r\n"}, {"$B,2\r\n"}},
       {{"$" + std::string(300, 'x') + "\r\n$C,3\r\n"}, {"$C,3\r\n"}},
       {{"$" + std::string(200, 'x'), std::string(100, 'y') + "\r\n$C,3\r\n"}, {"$C,3\r\n"}},
@@ -46,6 +51,38 @@ TEST(LineFramer, CutsWholeLinesAndHoldsPartialOnes) {
     }
     EXPECT_EQ(got, c.lines) << c.feeds[0].substr(0, 20);
   }
+}
+
+// A device that ends its lines with a bare CR: each line is whole at its CR,
+// not held until the next byte shows whether an LF follows.
+TEST(LineFramer, ALineEndsAtItsCarriageReturn) {
+  Serial::LineFramer f;
+  f.Feed("$GPGGA,1*00\r");
+  EXPECT_EQ(Lines(f), std::vector<std::string>{"$GPGGA,1*00\r\n"});
+  EXPECT_EQ(f.Held(), 0u);
+  f.Feed("$GPGGA,2*00\r");
+  EXPECT_EQ(Lines(f), std::vector<std::string>{"$GPGGA,2*00\r\n"});
+}
+
+// Log files: "#" lines are comments (their sentences are not taken) and each
+// line knows the input line it came from, whatever the line ends.
+TEST(LineFramer, LogCommentsAndLineNumbers) {
+  const std::string log =
+      "# !AIVDM,1,1,,A,13u?etPv2;0n:dDPwUM1U1Cb069D,0*24\r\n$A,1\n\n  $B,#2\r#$C,3\n$D,\0" "4\r\n$E,5\n"s;
+  Serial::LineFramer f(true);
+  std::vector<std::pair<std::string, uint64_t>> got;
+  std::string line;
+  for (char c : log) {  // byte by byte: no line depends on how the reads fall
+    f.Feed(std::string_view(&c, 1));
+    while (f.Next(line)) got.emplace_back(line, f.LineNumber());
+  }
+  const std::vector<std::pair<std::string, uint64_t>> expected = {
+      {"$A,1\n", 2}, {"$B,#2\r\n", 4}, {"$D,\0" "4\r\n"s, 6}, {"$E,5\n", 7}};
+  EXPECT_EQ(got, expected);
+  // A port takes every sentence, "#" or not.
+  Serial::LineFramer port;
+  port.Feed(log);
+  EXPECT_EQ(Lines(port).size(), 6u);
 }
 
 TEST(LineFramer, PortMapSettingText) {

@@ -70,8 +70,10 @@ TEST(NmeaDump, AgreesWithTheLogsExpectedOutputPositionByPosition) {
       if (o["class"] == "TPV" && o.contains("lat")) AddDistinct(expectedFixes, {o["lat"].toDouble(), o["lon"].toDouble()});
       if (o["class"] == "ATT" && o.contains("heading")) AddDistinct(expectedHeadings, {o["heading"].toDouble(), 0});
     }
+    int ggaFixes = 0;
     for (const QJsonObject& o : JsonLines(RunNmeaDump({log}))) {
       if (o["sentence"] == "AIVDO") continue;  // gpsd does not take own-vessel reports as fixes
+      if (o["sentence"] == "GGA") ++ggaFixes;
       if (o["class"] == "FIX") {
         EXPECT_EQ(o["status"].toInt(), 1);
         AddDistinct(fixes, {o["lat"].toDouble(), o["lon"].toDouble()});
@@ -85,6 +87,11 @@ TEST(NmeaDump, AgreesWithTheLogsExpectedOutputPositionByPosition) {
     EXPECT_GE(fixes.size(), expectedFixes.size()) << name;
     if (!headings.empty()) {
       EXPECT_TRUE(NotFoundInOrder(expectedHeadings, headings).empty()) << name;
+    }
+    // Its GGA sentences leave the satellite count and HDOP empty; gpsd
+    // takes each as a differential fix, and so do we.
+    if (std::string(name) == "saab-r4") {
+      EXPECT_EQ(ggaFixes, 12);
     }
     compared += static_cast<int>(expectedFixes.size());
   }
@@ -108,6 +115,17 @@ TEST(NmeaDump, ReadsStandardInputAndPrintsTargets) {
   EXPECT_EQ(lines[1]["name"], "ALPHA");
   EXPECT_EQ(lines[1]["target"].toInt(), 3);
   EXPECT_NEAR(lines[1]["range"].toDouble(), 10, 1e-4);
+}
+
+// A NUL byte, as a line noise burst may leave in a capture, costs only the
+// sentence it is in: the next sentence is read whole, on its own line.
+TEST(NmeaDump, ANulByteCostsOnlyItsOwnSentence) {
+  const QByteArray input("\0\n$GPGLL,4916.\0" "45,N,12311.12,W,225444,A*31\r\n"
+                         "$GPGLL,4916.45,N,12311.12,W,225444,A*31\r\n", 85);
+  auto lines = JsonLines(RunNmeaDump({}, input));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["line"].toInt(), 3);
+  EXPECT_NEAR(lines[0]["lat"].toDouble(), 49 + 16.45 / 60, 1e-9);
 }
 
 }  // namespace

@@ -665,6 +665,8 @@ class StartedProgram : public TestSupport::TestEnv {
   // The install main() runs (without the status-bar answers when asked),
   // then the start-up sequence with its windows answered.
   void Start(bool withAnswers = true) {
+    // An earlier test's start-up may have left its status-bar answers there.
+    for (const CommandLinks::WaitingHook& w : CommandLinks::WaitingHooks()) w.clear();
     withAnswers ? AppInstall::InstallModules() : AppInstall::InstallSubsystems();
     started = true;
     QuorvelMain::UiHooks& ui = QuorvelMain::S().Ui;

@@ -94,6 +94,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadHeader{"MultiplierOverflow",
                   kLine1 + "\r\n" + kLine2.substr(0, 121) + "9E99" + kLine2.substr(125) +
                       "\r\nW \r\nEND\r\n"},
+        BadHeader{"BlankLowResDivisor", kLine1 + "\r\n" + kLine2.substr(0, 118) + "   " + kLine2.substr(121) +
+                                            "\r\nW \r\nEND\r\n"},
+        BadHeader{"ZeroLowResDivisor", kLine1 + "\r\n" + kLine2.substr(0, 118) + "  0" + kLine2.substr(121) +
+                                           "\r\nW \r\nEND\r\n"},
         BadHeader{"NegativePlanCount",
                   "RASGB4000    2026120320260101-1 1.00  \r\n" + kLine2 + "\r\nW \r\nEND\r\n"},
         BadHeader{"EmptyFile", ""}),

@@ -7,6 +7,8 @@
 #include <QListWidget>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "platform/prompter.h"
 #include "velkar/foundation/ui/frm_list.h"
@@ -15,6 +17,11 @@
 namespace {
 
 using ChartViewTest = ChartViewEnv;
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 TEST_F(ChartViewTest, PixelZoomStaysWithin32And512) {
   OpenPlain(1024, 768);
@@ -224,6 +231,71 @@ TEST_F(ChartViewTest, UnloadableRasterLeavesTheViewAsItWas) {
   Chart::PixelZoomIn();
   EXPECT_EQ(Chart::GetPixelSize(), 256);
   EXPECT_EQ(Chart::S().chartWidth, 1024);
+}
+
+TEST_F(ChartViewTest, AChartWhoseOverviewCannotLoadIsNotKeptOpen) {
+  std::vector<std::string> captions;
+  MainWindowServices::H().SetCaption = [&](const std::string& text) { captions.push_back(text); };
+  const ChartKit::ChartDescription a = ThreePlanChart("4000");
+  const ChartKit::ChartDescription b = ThreePlanChart("4100");
+  const ChartKit::WrittenChart writtenA = Write(a);
+  const ChartKit::WrittenChart writtenB = Write(b);
+  ChartKit::WriteCatalogue({{a, writtenA}, {b, writtenB}}, Root());
+  // The engine opens 4100 but cannot make its overview: the header gives it
+  // no low-resolution tile columns (line 2, columns 132-133).
+  {
+    std::string text = ReadText(writtenB.headerPath);
+    const std::size_t line2 = text.find('\n') + 1;
+    text.replace(line2 + 131, 2, " 0");
+    WriteFile(std::filesystem::relative(writtenB.headerPath, Home()).string(), text);
+  }
+  const std::string noChartCaption = "Kestavo " + Globals::S().ProgramTitle;
+
+  for (const bool firstChart : {true, false}) {
+    SCOPED_TRACE(firstChart ? "no chart before" : "4000 open before");
+    Chart::Reset();
+    Chart::ResetChartView();
+    if (!firstChart) {
+      Chart::NewChart("4000");
+      ASSERT_TRUE(Chart::S().rasterLoaded);
+    }
+    Prompter().Clear();
+    captions.clear();
+    Chart::NewChart("4100");
+    ASSERT_FALSE(Prompter().Records().empty());
+    EXPECT_EQ(Prompter().Records().front().text.rfind("Cannot load the chart image ", 0), 0u)
+        << Prompter().Records().front().text;
+    ASSERT_FALSE(captions.empty());
+    if (firstChart) {
+      EXPECT_TRUE(Chart::IsNoChart());
+      EXPECT_EQ(captions.back(), noChartCaption);
+    } else {
+      // Opened again: the engine had let go of it for 4100.
+      EXPECT_EQ(Chart::GetChartNumber(), "4000");
+      EXPECT_TRUE(Chart::S().rasterLoaded);
+      EXPECT_NE(captions.back().find("4000"), std::string::npos) << captions.back();
+      EXPECT_EQ(Registry::ReadSetting(Registry::Setting::LastChartNumber), "4000");
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  }
+}
+
+TEST_F(ChartViewTest, TheZoomedOutBannerStaysWhileThePointerCrossesAPlan) {
+  Open(ThreePlanChart("4000"));
+  ASSERT_TRUE(Chart::IsLoResChart());
+  // The pointer over an inset shows that plan's caption, then the main plan's.
+  for (int16_t plan : {1, 0}) {
+    warnings.clear();
+    Chart::SetCaptionPlan(plan);
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_EQ(warnings.front(), 0);
+    EXPECT_EQ(warnings.back(), 2) << plan;
+  }
+  // Pixel zoomed: the zoom banner instead.
+  Chart::PixelZoomIn();
+  warnings.clear();
+  Chart::SetCaptionPlan(1);
+  EXPECT_EQ(warnings.back(), 4);
 }
 
 TEST_F(ChartViewTest, PlansListShowsEachChosenPlan) {

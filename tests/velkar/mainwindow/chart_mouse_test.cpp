@@ -23,15 +23,19 @@ using namespace ChartMouse;
 
 class ChartMouseTest : public ChartMouseEnv {
  protected:
-  // The main window with the demo chart shown at full resolution.
-  void OpenWindow() {
+  // The main window with the demo chart's overview.
+  void OpenOverview() {
     ChartKit::WriteDemo(Globals::S().ChartFolder.string());
     window = std::make_unique<FrmMain>();
     window->resize(900, 650);
     window->show();
     QApplication::processEvents();
     Chart::NewChart("4000");
-    ASSERT_FALSE(Chart::IsNoChart());
+    ASSERT_TRUE(Chart::IsLoResChart());
+  }
+  // The main window with the demo chart shown at full resolution.
+  void OpenWindow() {
+    OpenOverview();
     Chart::CentreHiResChart({1265, 885});
     QApplication::processEvents();
     ASSERT_FALSE(Chart::IsLoResChart());
@@ -324,13 +328,7 @@ TEST_F(ChartMouseTest, PromptsPerMode) {
 }
 
 TEST_F(ChartMouseTest, TheZoomRectangleShowsOnTheOverviewInModeNone) {
-  ChartKit::WriteDemo(Globals::S().ChartFolder.string());
-  window = std::make_unique<FrmMain>();
-  window->resize(900, 650);
-  window->show();
-  QApplication::processEvents();
-  Chart::NewChart("4000");
-  ASSERT_TRUE(Chart::IsLoResChart());
+  OpenOverview();
   ChartObjects::H().IsZoomRectShown = [] { return true; };
   auto* adapter = window->findChild<ChartMouseAdapter*>();
   ASSERT_NE(adapter, nullptr);
@@ -358,6 +356,34 @@ TEST_F(ChartMouseTest, ALeftPressTurnsAutoscrollOff) {
   EXPECT_EQ(autoscroll, std::vector<bool>{false});
   ChartMouseEvent(kPress, kLeft);  // only advances the click count
   EXPECT_EQ(autoscroll.size(), 1u);
+}
+
+TEST_F(ChartMouseTest, AnErrorInAMouseMoveIsReportedOnceAndTheWindowGoesOn) {
+  OpenOverview();
+  // The overview's ratio as a header with a blank divisor left it before
+  // such headers were refused: every move over the chart divides by it.
+  const int16_t divisor = Chart::S().header.lowResDivisor;
+  Chart::S().header.lowResDivisor = 0;
+  Prompter().Clear();
+  auto shown = [this] {
+    int n = 0;
+    for (const auto& r : Prompter().Records()) n += r.text == "Error in 'PicMain_MouseMove'\r\nDivision by zero";
+    return n;
+  };
+
+  QTest::mouseMove(Pic(), QPoint(100, 100));
+  EXPECT_EQ(shown(), 1);
+  QTest::mouseMove(Pic(), QPoint(120, 110));  // the same error again: logged only
+  EXPECT_EQ(shown(), 1);
+  EXPECT_EQ(Prompter().Records().size(), 1u);
+
+  // The window goes on: a sound move runs, and a later failure is shown anew.
+  Chart::S().header.lowResDivisor = divisor;
+  QTest::mouseMove(Pic(), QPoint(140, 120));
+  EXPECT_EQ(Prompter().Records().size(), 1u);
+  Chart::S().header.lowResDivisor = 0;
+  QTest::mouseMove(Pic(), QPoint(160, 130));
+  EXPECT_EQ(shown(), 2);
 }
 
 }  // namespace

@@ -214,6 +214,15 @@ class ChartPrintJobTest : public FrmMainEnv {
 constexpr int32_t kEveryOverlay = 0x20 | 0x40 | 0x80000 | 0x80 | 0x200 | 0x400 | 0x100 | 0x800 |
                                   0x1000 | 0x40000 | 0x20000 | 0x2000 | 0x8000 | 0x100000 | 0x10000;
 
+TEST_F(ChartPrintJobTest, WithoutAChartPrintingSaysSoBeforeTheOptions) {
+  Chart::Reset();
+  ChartPrintJob::MChartPrintClick(7);
+  ASSERT_EQ(Prompter().Records().size(), 1u);
+  EXPECT_EQ(Prompter().Records()[0].kind, "MsgBox");  // and no options dialog
+  EXPECT_EQ(Prompter().Records()[0].text, "There is no chart open to print.");
+  EXPECT_TRUE(calls.empty());
+}
+
 TEST_F(ChartPrintJobTest, LowResolutionChartIsRefusedBeforeTheOptions) {
   Chart::S().rasterPath = (Globals::S().ChartFolder / "4000.lor").string();
   for (int16_t index : {7, 8, 9}) {

@@ -126,6 +126,18 @@ class FrmPopupsTest : public ChartMouseEnv {
   int32_t reports = 0;
 };
 
+TEST_F(FrmPopupsTest, SeparatorsCarryNoText) {
+  // The style draws a separator's text as a label: a stray "-" in the menu.
+  int separators = 0;
+  for (int m = 0; m < FrmPopups::kMenuCount; ++m)
+    for (QAction* action : FrmPopups::Get().TopMenu(static_cast<FrmPopups::Menu>(m))->actions())
+      if (action->isSeparator()) {
+        ++separators;
+        EXPECT_TRUE(action->text().isEmpty()) << m;
+      }
+  EXPECT_GT(separators, 0);
+}
+
 TEST_F(FrmPopupsTest, EachKindButtonAndMode) {
   struct Case {
     int16_t kind, button;

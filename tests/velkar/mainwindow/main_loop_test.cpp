@@ -183,6 +183,38 @@ TEST_F(MainLoopTest, ReentryIsDroppedAndFailuresDoNotStopTheLoop) {
   EXPECT_EQ(Tick(), Calls{kUpdate});
 }
 
+TEST_F(MainLoopTest, AFailingStepIsReportedOncePerKindUntilItSucceedsAgain) {
+  // The GPS poll without its library, as on a first run before it is built.
+  int pollError = 48;
+  MainModules::H().PollGPSInput = [&]() -> bool {
+    if (pollError) Platform::Raise(pollError, "File not found: libcommunications.so");
+    return false;
+  };
+  MainModules::H().ReadTrackingFile = [] { Platform::Raise(53); };
+  auto shown = [this](const std::string& procedure) {
+    int n = 0;
+    for (const auto& r : Prompter().Records()) n += r.text.rfind("Error in '" + procedure + "'", 0) == 0;
+    return n;
+  };
+  for (int i = 0; i < 30; ++i) {
+    Tick();
+    Clock().AdvanceMs(100);
+  }
+  EXPECT_EQ(shown("PollGPSInput"), 1);
+  EXPECT_EQ(shown("ReadTrackingFile"), 1);  // each step keeps its own record
+
+  pollError = 57;  // another kind is shown as it comes
+  Tick();
+  EXPECT_EQ(shown("PollGPSInput"), 2);
+  pollError = 0;  // a run without an error: the next failure is shown again
+  Tick();
+  pollError = 48;
+  Tick();
+  Tick();
+  EXPECT_EQ(shown("PollGPSInput"), 3);
+  EXPECT_EQ(shown("ReadTrackingFile"), 1);
+}
+
 TEST_F(MainLoopTest, PlacementSettingsInTheirOrder) {
   std::vector<std::pair<int, std::string>> writes;
   QuorvelMain::SetSettingWriter([&](int16_t index, const std::string& text) { writes.emplace_back(index, text); });

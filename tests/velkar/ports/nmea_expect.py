@@ -3,8 +3,8 @@
 one JSON line as python3-nmea2 parses it: the line number, the sentence type,
 latitude and longitude in degrees, and for RMC the speed and course.
 
-A sentence is a fix when: GGA has a fix quality above 0, both coordinates and
-satellite and HDOP fields; GLL has both coordinates and, where it has a status
+A sentence is a fix when: GGA has a fix quality above 0, both coordinates,
+and satellite and HDOP fields that are numbers or empty (not known); GLL has both coordinates and, where it has a status
 field, "A"; RMC has status "A" and both coordinates."""
 import json
 import sys
@@ -18,6 +18,10 @@ def number(text):
         return True
     except (TypeError, ValueError):
         return False
+
+
+def number_or_empty(text):
+    return text == "" or number(text)
 
 
 def main(path):
@@ -36,7 +40,7 @@ def main(path):
             out = None
             if kind == "GGA":
                 if number(msg.gps_qual) and float(msg.gps_qual) > 0 and number(msg.lat) and number(msg.lon) \
-                        and number(msg.num_sats) and number(msg.horizontal_dil):
+                        and number_or_empty(msg.num_sats) and number_or_empty(msg.horizontal_dil):
                     out = {}
             elif kind == "GLL":
                 status = getattr(msg, "status", None)

@@ -1,4 +1,6 @@
 // The GPS fix: GGA, GLL, RMC and VTG, the own-vessel report and the time-out.
+#include <cmath>
+
 #include "ports_fixture.h"
 
 namespace {
@@ -126,14 +128,19 @@ TEST_F(GpsFixTest, GgaNeedsQualityAndBothCoordinatesAndIsCommittedWhole) {
     std::string sentence;
     int status;
     bool invalidMarked;
+    bool taken;  // the new position, time and sentence are kept
   };
   // Each starts from the fix above, ten seconds later.
   const std::vector<Case> cases = {
-      {"$GPGGA,123529,4807.100,N,01131.100,E,0,08,0.9,545.4,M,46.9,M,,*00\r\n", 0, true},
-      {"$GPGGA,123529,,N,01131.100,E,1,08,0.9,545.4,M,46.9,M,,*00\r\n", 0, true},
-      {"$GPGGA,123529,4807.100,N,,E,1,08,0.9,545.4,M,46.9,M,,*00\r\n", 0, true},
-      {"$GPGGA,123529,4807.100,N,01131.100,E,1,,0.9,545.4,M,46.9,M,,*00\r\n", 1, false},
-      {"$GPGGA,123529,4807.100,N,01131.100,E,1,08,,545.4,M,46.9,M,,*00\r\n", 1, false},
+      {"$GPGGA,123529,4807.100,N,01131.100,E,0,08,0.9,545.4,M,46.9,M,,*00\r\n", 0, true, false},
+      {"$GPGGA,123529,,N,01131.100,E,1,08,0.9,545.4,M,46.9,M,,*00\r\n", 0, true, false},
+      {"$GPGGA,123529,4807.100,N,,E,1,08,0.9,545.4,M,46.9,M,,*00\r\n", 0, true, false},
+      // A count or HDOP that is not a number ends the sentence.
+      {"$GPGGA,123529,4807.100,N,01131.100,E,1,x8,0.9,545.4,M,46.9,M,,*00\r\n", 1, false, false},
+      {"$GPGGA,123529,4807.100,N,01131.100,E,1,08,0.9.1,545.4,M,46.9,M,,*00\r\n", 1, false, false},
+      // One left empty is not known, and the fix is taken (gpsd takes them too).
+      {"$GPGGA,123529,4807.100,N,01131.100,E,1,,0.9,545.4,M,46.9,M,,*00\r\n", 1, false, true},
+      {"$GPGGA,123529,4807.100,N,01131.100,E,2,08,,545.4,M,46.9,M,,*00\r\n", 1, false, true},
   };
   for (const auto& c : cases) {
     GpsFix::Reset();
@@ -147,10 +154,13 @@ TEST_F(GpsFixTest, GgaNeedsQualityAndBothCoordinatesAndIsCommittedWhole) {
     }
     EXPECT_EQ(S().fix.Status, c.status) << c.sentence;
     EXPECT_EQ(S().LastInvalidSecond, c.invalidMarked ? 1010 : 0) << c.sentence;
-    // No half-taken fix: the position is the old one, the fix time too.
-    EXPECT_NEAR(Lat(), 48 * 3600 + 7.038 * 60, 1e-6) << c.sentence;
-    EXPECT_EQ(S().LastFixSecond, 1000) << c.sentence;
-    EXPECT_EQ(S().LastGGASentence, gga) << c.sentence;
+    // No half-taken fix: the position and fix time are both old or both new.
+    EXPECT_NEAR(Lat(), 48 * 3600 + (c.taken ? 7.1 : 7.038) * 60, 1e-6) << c.sentence;
+    EXPECT_EQ(S().LastFixSecond, c.taken ? 1010 : 1000) << c.sentence;
+    EXPECT_EQ(S().LastGGASentence, c.taken ? c.sentence : gga) << c.sentence;
+    if (c.taken) {
+      EXPECT_EQ(std::isnan(S().HDOP), c.sentence.find(",08,,") != std::string::npos) << c.sentence;
+    }
   }
   GpsFix::ParseGGA("$GPGGA,123519,4807.038,S,01131.000,W,6,08,1.5,545.4,M,46.9,M,,*47\r\n");
   EXPECT_EQ(S().fix.Differential, -1);

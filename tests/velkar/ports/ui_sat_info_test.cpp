@@ -173,6 +173,9 @@ TEST_F(SatInfoTest, RealGpsAndGlonassReceiverAgreesWithGpsd) {
   }
   // The HDOP of the last GGA (gpsd's last SKY says 0.60).
   EXPECT_EQ(SatInfo::HdopText(), "0.6");
+  // A fix whose GGA leaves HDOP empty shows it blank, not as a number.
+  GpsFix::ParseGGA("$GPGGA,130711,5012.790800,N,00806.879600,W,2,,,,,,,*6A\r\n");
+  EXPECT_EQ(SatInfo::HdopText(), "");
 }
 
 TEST_F(SatInfoTest, WindowFollowsTheSentencesWhileShown) {

@@ -1,5 +1,5 @@
-// An error tail for procedures that run again and again (the vessel's
-// drawing and printing, each step of the vessel update): an error is shown to
+// An error tail for procedures that run again and again (each step of the
+// main timer's tick, the vessel's drawing and printing): an error is shown to
 // the user once per kind (its number) and then only logged, until a run of
 // the procedure ends without an error, after which the next one is shown
 // again.
@@ -12,13 +12,13 @@
 
 #include "platform/errors.h"
 
-namespace Vessel {
+namespace Platform {
 
 class ErrorOnce {
  public:
   // How an error is shown; by default the common error report under the
   // procedure's name.
-  using Show = std::function<void(const Platform::VbError& error)>;
+  using Show = std::function<void(const VbError& error)>;
 
   explicit ErrorOnce(std::string procedure, Show show = nullptr)
       : m_procedure(std::move(procedure)), m_show(std::move(show)) {}
@@ -26,14 +26,14 @@ class ErrorOnce {
   // Runs `body`; true when it ended without an error.
   template <class F>
   bool Run(F&& body) {
-    if (!Platform::CatchVbError(std::forward<F>(body), [this](const Platform::VbError& e) { Report(e); }))
+    if (!CatchVbError(std::forward<F>(body), [this](const VbError& e) { Report(e); }))
       return false;
     m_shown.clear();
     return true;
   }
   // Shows the error the first time its number comes in the present run of
   // errors, else logs it.
-  void Report(const Platform::VbError& error);
+  void Report(const VbError& error);
   void Clear() { m_shown.clear(); }
 
  private:
@@ -42,4 +42,4 @@ class ErrorOnce {
   std::set<int> m_shown;
 };
 
-}  // namespace Vessel
+}  // namespace Platform

@@ -1,0 +1,213 @@
+// The stereographic projection: oblique and equatorial on Snyder's conformal
+// sphere, polar (at the pole or with a latitude of true scale), and the
+// published polynomial of the Dutch RD system.
+//
+// The grid convergence of every method is taken from the image of the
+// meridian (GridDirection); the RD polynomial's point scale likewise.
+#include <algorithm>
+#include <cmath>
+
+#include "geodetic/grid_direction.h"
+#include "geodetic/projection.h"
+#include "geodetic/projection_slots.h"
+
+using namespace ProjectionSlots;
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kHalfPi = 1.5707963267948966;
+constexpr double kQuarterPi = 0.7853981633974483;
+// Tolerance of the latitude iterations: far below a millimetre, so that the
+// inverse undoes the forward.
+constexpr double kLatitudeTolerance = kMilliArcSecond * 1e-3;
+constexpr int kIterations = 100;
+
+double WrapPi(double angle) {
+  while (angle > kPi) angle -= 2 * kPi;
+  while (angle < -kPi) angle += 2 * kPi;
+  return angle;
+}
+
+// The RD polynomial: radians to units of 10000 seconds of arc.
+constexpr double kRdUnits = 20.626480624716;
+
+struct Term {
+  int p, q;
+  double value;
+};
+
+// Easting and northing in metres from dphi^p dlambda^q.
+constexpr Term kRdEasting[] = {{0, 1, 190066.98903}, {1, 1, -11830.85831}, {2, 1, -114.19754}, {0, 3, -32.3836},
+                               {3, 1, -2.34078},     {1, 3, -0.60639},     {2, 3, 0.15774},    {4, 1, -0.04158},
+                               {0, 5, -0.00661}};
+constexpr Term kRdNorthing[] = {{1, 0, 309020.3181}, {0, 2, 3638.36193}, {2, 0, 72.97141},  {1, 2, -157.95222},
+                                {3, 0, 59.79734},    {2, 2, -6.43481},   {0, 4, 0.09351},   {1, 4, -0.05419},
+                                {3, 2, -0.07379},    {4, 0, -0.03444}};
+// Latitude and longitude in seconds of arc from dx^p dy^q (units of 100 km).
+constexpr Term kRdLatitude[] = {{0, 1, 3236.0331637}, {2, 0, -32.5915821}, {0, 2, -0.2472814}, {2, 1, -0.8501341},
+                                {0, 3, -0.0655238},   {2, 2, -0.0171137},  {4, 0, 0.0052771},  {2, 3, -0.0003859},
+                                {4, 1, 0.0003314},    {0, 4, 3.71e-05},    {4, 2, 1.43e-05},   {2, 4, -9e-06}};
+constexpr Term kRdLongitude[] = {{1, 0, 5261.3028966}, {1, 1, 105.9780241}, {1, 2, 2.4576469}, {3, 0, -0.8192156},
+                                 {1, 3, 0.0560089},    {3, 1, -0.0560092},  {1, 4, 0.001277},  {3, 2, -0.0025614},
+                                 {5, 0, 0.0002574},    {3, 3, -9.73e-05},   {1, 5, 2.91e-05},  {5, 1, 2.93e-05}};
+
+template <size_t n>
+double Polynomial(const Term (&terms)[n], double x, double y) {
+  double powX[6] = {1, x, x * x, x * x * x, x * x * x * x, x * x * x * x * x};
+  double powY[6] = {1, y, y * y, y * y * y, y * y * y * y, y * y * y * y * y};
+  double sum = 0;
+  for (const Term& t : terms) sum += t.value * powX[t.p] * powY[t.q];
+  return sum;
+}
+
+}  // namespace
+
+bool CProjection::IsPolarAtPole() const { return std::fabs(m_originLatitude) >= 90 * kDegToRad; }
+
+void CProjection::ComputeStereographicConstants() {
+  const CSpheroid& sp = *m_spheroid;
+  const double a = sp.GetSemiMajorAxis();
+  if (m_method == 0 || m_method == 1) {
+    double chi0 = 0, A0 = 2 * a * m_scaleFactor;
+    if (m_method == 0) {
+      chi0 = sp.GetConformalLatitude(m_originLatitude, m_sin0);
+      A0 *= (m_cos0 / sp.GetW(m_sin0)) / std::cos(chi0);
+    }
+    m_table[ST_CHI0] = chi0;
+    m_table[ST_SIN_CHI0] = std::sin(chi0);
+    m_table[ST_COS_CHI0] = std::cos(chi0);
+    m_table[ST_A0] = A0;
+  } else if (m_method == 2) {
+    m_table[ST_TC] = m_originLatitude >= 0 ? sp.GetConformalT(m_originLatitude, m_sin0)
+                                           : sp.GetInverseConformalT(m_originLatitude, m_sin0);
+    m_table[ST_MC] = m_cos0 / sp.GetW(m_sin0);
+    m_table[ST_P] = 2 * a * m_scaleFactor / sp.GetPolarConstant();
+  }
+}
+
+bool CProjection::StereographicForward(double phi, double lambda, double& E, double& N, double* scale) const {
+  const CSpheroid& sp = *m_spheroid;
+  const double a = sp.GetSemiMajorAxis();
+  const double s = std::sin(phi);
+  const double dl = WrapPi(lambda - m_originLongitude);
+  // The scale factors take their limit at the poles from a latitude a
+  // hair's breadth away.
+  const double phiS = std::clamp(phi, -kHalfPi + 1e-9, kHalfPi - 1e-9);
+  const double sS = std::sin(phiS), m = std::cos(phiS) / sp.GetW(sS);
+  switch (m_method) {
+    case 0:
+    case 1: {
+      const double chi = sp.GetConformalLatitude(phi, s);
+      const double sc = std::sin(chi), cc = std::cos(chi);
+      const double denominator = 1 + m_table[ST_SIN_CHI0] * sc + m_table[ST_COS_CHI0] * cc * std::cos(dl);
+      if (!(denominator > 1e-12)) return false;  // the antipode of the origin
+      const double Achi = m_table[ST_A0] / denominator;
+      E = m_falseEasting + Achi * cc * std::sin(dl);
+      N = m_falseNorthing + Achi * (m_table[ST_COS_CHI0] * sc - m_table[ST_SIN_CHI0] * cc * std::cos(dl));
+      if (scale) *scale = Achi * std::cos(sp.GetConformalLatitude(phiS, sS)) / (a * m);
+      return true;
+    }
+    case 2: {
+      const bool north = m_originLatitude >= 0;
+      const double tp = north ? sp.GetConformalT(phi, s) : sp.GetInverseConformalT(phi, s);
+      if (!IsPolarAtPole() && (m_table[ST_TC] == 0 || m_table[ST_MC] == 0)) return false;
+      const double K = IsPolarAtPole() ? m_table[ST_P] : a * m_table[ST_MC] / m_table[ST_TC];
+      const double rho = K * tp;
+      E = m_falseEasting + rho * std::sin(dl);
+      N = north ? m_falseNorthing - rho * std::cos(dl) : m_falseNorthing + rho * std::cos(dl);
+      if (scale) {
+        const double tS = north ? sp.GetConformalT(phiS, sS) : sp.GetInverseConformalT(phiS, sS);
+        *scale = K * tS / (a * m);
+      }
+      return true;
+    }
+    case 3: {
+      const double dphi = kRdUnits * (phi - m_originLatitude), dlam = kRdUnits * dl;
+      E = m_falseEasting + Polynomial(kRdEasting, dphi, dlam);
+      N = m_falseNorthing + Polynomial(kRdNorthing, dphi, dlam);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool CProjection::StereographicInverse(double E, double N, double& phi, double& lambda) const {
+  const CSpheroid& sp = *m_spheroid;
+  const double a = sp.GetSemiMajorAxis(), e = sp.GetE();
+  const double x = E - m_falseEasting, y = N - m_falseNorthing;
+  switch (m_method) {
+    case 0:
+    case 1: {
+      const double rho = std::hypot(x, y);
+      const double sin0 = m_table[ST_SIN_CHI0], cos0 = m_table[ST_COS_CHI0];
+      double chi = m_table[ST_CHI0];
+      lambda = m_originLongitude;
+      if (rho > 0) {
+        const double ce = 2 * std::atan(rho / m_table[ST_A0]);
+        chi = std::asin(std::clamp(std::cos(ce) * sin0 + y * std::sin(ce) * cos0 / rho, -1.0, 1.0));
+        // atan2 keeps the quadrant beyond a quarter turn of longitude.
+        lambda = m_originLongitude + std::atan2(x * std::sin(ce), rho * cos0 * std::cos(ce) - y * sin0 * std::sin(ce));
+      }
+      double p = chi;
+      for (int i = 0; i < kIterations; ++i) {
+        const double sp1 = e * std::sin(p);
+        const double next = 2 * std::atan(std::tan(kQuarterPi + chi / 2) * std::pow((1 + sp1) / (1 - sp1), e / 2)) -
+                            kHalfPi;
+        if (!std::isfinite(next)) return false;
+        if (std::fabs(next - p) <= kLatitudeTolerance) {
+          phi = next;
+          return true;
+        }
+        p = next;
+      }
+      return false;
+    }
+    case 2: {
+      const bool north = m_originLatitude >= 0;
+      const double rho = std::hypot(x, y);
+      if (!IsPolarAtPole() && (m_table[ST_TC] == 0 || m_table[ST_MC] == 0)) return false;
+      const double tp = IsPolarAtPole() ? rho / m_table[ST_P] : rho * m_table[ST_TC] / (a * m_table[ST_MC]);
+      lambda = rho > 0 ? m_originLongitude + (north ? std::atan2(x, -y) : std::atan2(x, y)) : m_originLongitude;
+      double p = kHalfPi - 2 * std::atan(tp);
+      for (int i = 0; i < kIterations; ++i) {
+        const double sp1 = e * std::sin(p);
+        const double next = kHalfPi - 2 * std::atan(tp * std::pow((1 - sp1) / (1 + sp1), e / 2));
+        if (!std::isfinite(next)) return false;
+        if (std::fabs(next - p) <= kLatitudeTolerance) {
+          phi = north ? next : -next;
+          return true;
+        }
+        p = next;
+      }
+      return false;
+    }
+    case 3: {
+      const double dx = 1e-5 * x, dy = 1e-5 * y;
+      phi = m_originLatitude + Polynomial(kRdLatitude, dx, dy) / 3600 * kDegToRad;
+      lambda = m_originLongitude + Polynomial(kRdLongitude, dx, dy) / 3600 * kDegToRad;
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool CProjection::StereographicDirection(double phi, double lambda, double& convergence, double& scale) const {
+  const auto forward = [this](double p, double l, double& e, double& n) {
+    return StereographicForward(p, l, e, n, nullptr);
+  };
+  double meridianScale = 0;
+  if (!GridDirection::FromMeridian(forward, phi, lambda, m_spheroid->GetRho(std::sin(phi)), convergence,
+                                   &meridianScale))
+    return false;
+  // The RD polynomial has no scale formula of its own: it is close enough to
+  // conformal for the meridian's scale to be the point's.
+  if (m_method == 3) {
+    scale = meridianScale;
+    return true;
+  }
+  double e = 0, n = 0;
+  return StereographicForward(phi, lambda, e, n, &scale);
+}

@@ -1,0 +1,36 @@
+// The application object of the suite's programs: every event passes its
+// dispatch, which is the one place where an error that escaped an event
+// handler is caught. It is reported under the handler's name, as the
+// handler's own error tail would, once per kind until that handler has run
+// without an error again, and the program goes on with the next event.
+#pragma once
+
+#include <QApplication>
+
+#include <map>
+#include <string>
+
+#include "platform/error_once.h"
+
+namespace Platform {
+
+class Application : public QApplication {
+ public:
+  Application(int& argc, char** argv);
+
+  bool notify(QObject* receiver, QEvent* event) override;
+
+  // The name an error of this event is reported under: the receiver's
+  // object name (its class when it has none), "_" and the event
+  // ("PicMain_MouseMove", "FrmMain_KeyDown").
+  static std::string HandlerName(const QObject* receiver, const QEvent* event);
+
+  // Forgets the errors shown so far (tests).
+  void ResetEventErrors() { m_errors.clear(); }
+
+ private:
+  std::map<std::string, ErrorOnce> m_errors;  // handlers whose errors were shown
+  int m_depth = 0;                            // dispatches under way
+};
+
+}  // namespace Platform

@@ -1,0 +1,82 @@
+// The user's database catalogues: for each kind (waypoints "way", routes
+// "rte", boundaries "bdy") a folder in the user data folder with an index
+// file qlx00000.<ext> of "Name","qlxNNNNN.<ext>" lines, and the operations
+// the three kinds share: checking a name, the next free data file, choosing
+// and deleting a database, importing and exporting a data file. The kind is
+// known by the extension of the path or name given.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace DBCatalogue {
+
+namespace stdfs = std::filesystem;
+
+struct DBIndexEntry {
+  std::string Name;      // as the user gave it; compared exactly
+  std::string FileName;  // the data file's name, compared without regard to case
+};
+
+// Every file this module and the database modules rewrite goes through
+// Write (Platform::Fs::AtomicWrite unless a test puts a failing writer
+// there).
+struct FileHooks {
+  std::function<void(const stdfs::path& file, std::string_view bytes)> Write;
+};
+FileHooks& Files();
+void WriteFile(const stdfs::path& file, std::string_view bytes);
+
+// The remembered export and import folders empty, the file hooks cleared.
+void Reset();
+
+// The user data folder (setting 5).
+stdfs::path UserDataFolder();
+// The kind's folder in the user data folder ("Waypoint", "Routes",
+// "Boundaries"), matched without regard to case; for "way", "rte", "bdy".
+stdfs::path KindFolder(const std::string& extension);
+
+// The index's lines in order. Errors (a missing index, a line cut short) are
+// thrown.
+std::vector<DBIndexEntry> ReadIndex(const stdfs::path& indexPath);
+// Rewrites the index with these lines.
+void WriteIndex(const stdfs::path& indexPath, const std::vector<DBIndexEntry>& entries);
+void AppendIndexEntry(const stdfs::path& indexPath, const DBIndexEntry& entry);
+
+// A name read from an index is used only as a bare file in the kind's
+// folder: no separator, no "..", not empty.
+bool IsBareFileName(std::string_view name);
+// The data file `fileName` beside the index (matched without regard to case;
+// as written when it does not exist). A name that is not bare raises 52.
+stdfs::path DataFilePath(const stdfs::path& indexPath, const std::string& fileName);
+
+bool IsDBNameUnused(const stdfs::path& indexPath, const std::string& name);
+// The 12-character name of the lowest free data file (qlx00003.way).
+std::string GetNextDBFileName(const stdfs::path& indexPath);
+// The list of the index's databases, the first preselected; true with the
+// chosen line, false when nothing was chosen (errors reported as "SelectDB").
+bool SelectDB(const stdfs::path& indexPath, DBIndexEntry& chosen);
+// The delete list, nothing preselected, then the confirmation; rewrites the
+// index without the line and deletes its data file (one already missing
+// counts as deleted). The deleted database's name, or "" (errors reported
+// as "DeleteDB").
+std::string DeleteDB(const stdfs::path& indexPath);
+// Copies a file the user chooses in as qlx99999.<ext> of the kind's folder;
+// true when copied (errors reported as "ImportDBFromDisk").
+bool ImportDBFromDisk(const std::string& extension);
+// Copies the kind's data file to a folder the user chooses. A failing step
+// offers Retry and Cancel.
+void ExportDBtoDisk(const std::string& dataFileName);
+
+// The caption of the GDD list's entry that turns the drawing off.
+inline constexpr const char* kNoDrawing = "(No drawing)";
+// The GDD drawings of the user data folder's AutoCAD folder, without
+// ".GDD", and the entry that turns the drawing off: the chosen name ("" for
+// no drawing), or nullopt when the list was closed without a choice.
+std::optional<std::string> SelectGDDFile();
+
+}  // namespace DBCatalogue

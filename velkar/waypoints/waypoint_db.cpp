@@ -1,0 +1,371 @@
+#include "velkar/waypoints/waypoint_db.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/fs.h"
+#include "platform/prompter.h"
+#include "velkar/chartdisplay/display.h"
+#include "velkar/chartdisplay/main_layout.h"
+#include "velkar/foundation/error_report.h"
+#include "velkar/foundation/globals.h"
+#include "velkar/mainwindow/mouse_modes.h"
+#include "velkar/mainwindow/quorvel_main.h"
+#include "velkar/navcalc/mag_var.h"
+#include "velkar/waypoints/db_catalogue.h"
+
+namespace Waypoints {
+
+namespace {
+
+namespace Fs = Platform::Fs;
+namespace Mb = Platform::Mb;
+using DBCatalogue::DBIndexEntry;
+
+constexpr const char* kImportTitle = "Waypoint Database Import";
+
+Hooks& HooksStore() {
+  static Hooks h;
+  return h;
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string TrimBlanks(const std::string& text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+const std::string& Title() { return Globals::S().ProgramTitle; }
+
+// The present year's variation of each waypoint read.
+void SetVariations(std::vector<PointRecord>& points) {
+  for (PointRecord& p : points)
+    if (p.Number != 0) MagVar::GetMagVar(p.Position.wgs84, p.MagVar);
+}
+
+void Redraw() { ChartDisplay::RedrawChartView(); }
+
+// Takes a table read from a file as the open database's.
+void TakeTable(std::vector<PointRecord> points) {
+  State& s = S();
+  SetVariations(points);
+  s.WaypointTable = std::move(points);
+  s.WaypointCount = static_cast<int16_t>(s.WaypointTable.size());
+  if (H().ProjectWaypoints) H().ProjectWaypoints();
+}
+
+// A line of the index as the open database; a line naming anything but a
+// file of the waypoint folder is refused and nothing is read.
+bool UsableLine(const DBIndexEntry& line, const char* procedure) {
+  if (DBCatalogue::IsBareFileName(line.FileName)) return true;
+  ErrorReport::ReportError(procedure, Platform::VbError(52, "Bad file name: \"" + line.FileName + "\""));
+  return false;
+}
+
+void OpenLine(const DBIndexEntry& line) {
+  State& s = S();
+  s.WaypointDBName = line.Name;
+  s.WaypointDBFile = line.FileName;
+  ChartDisplay::SetDBMenuCaptions(0, s.WaypointDBName);
+  OpenWaypointDB();
+}
+
+// Asks before a database read with errors is written over its file; on Yes
+// the original is kept as <file>.bak first. False when the save is declined.
+bool MayOverwrite() {
+  State& s = S();
+  if (!s.ReadWithErrors || s.WaypointDBFile.empty()) return true;
+  const int answer = Platform::GetPrompter().MsgBox(
+      "The Waypoint Database \"" + s.WaypointDBName + "\" could not be read whole when it was opened.\r\n" +
+          "Saving it replaces its file with the waypoints that were read; the original is kept as " +
+          s.WaypointDBFile + ".bak.\r\n\r\nDo you wish to save it?",
+      Mb::YesNo | Mb::Exclamation | Mb::DefaultButton2, Title());
+  if (answer != Mb::Yes) return false;
+  const stdfs::path file = DBCatalogue::DataFilePath(s.WaypointIndexPath, s.WaypointDBFile);
+  std::error_code ec;
+  if (stdfs::exists(file, ec)) {
+    stdfs::path backup = file;
+    backup += ".bak";
+    DBCatalogue::WriteFile(backup, Fs::ReadAll(file));
+  }
+  return true;
+}
+
+}  // namespace
+
+State& S() {
+  static State s;
+  return s;
+}
+
+void Reset() {
+  S() = State();
+  HooksStore() = Hooks();
+}
+
+Hooks& H() { return HooksStore(); }
+
+bool IsVersionLine(const std::string& firstValue) {
+  if (firstValue.rfind("Ver ", 0) != 0 || firstValue.size() == 4) return false;
+  bool digit = false, point = false;
+  for (size_t i = 4; i < firstValue.size(); ++i) {
+    const char c = firstValue[i];
+    if (std::isdigit(static_cast<unsigned char>(c))) {
+      digit = true;
+    } else if (c == '.' && !point && digit) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  return digit && firstValue.back() != '.';
+}
+
+bool ReadWaypointFile(const std::string& bytes, WaypointFile& file, Platform::VbError& error) {
+  file = WaypointFile();
+  DbText::Reader reader(bytes);
+  if (reader.AtEnd()) return true;  // an old-layout file without waypoints
+  return Platform::CatchVbError(
+      [&] {
+        file.currentLayout = IsVersionLine(DbText::Reader(bytes).Text());
+        if (file.currentLayout) {
+          reader.Text();
+          file.name = reader.Text();
+        }
+        while (!reader.AtEnd()) {
+          PointRecord slot;
+          ReadPointRecord(reader, slot);  // a slot cut short is not kept
+          file.points.push_back(std::move(slot));
+          if (file.points.size() > 32767) Platform::Raise(6, "More than 32767 waypoints");
+        }
+      },
+      [&](const Platform::VbError& e) { error = e; });
+}
+
+std::string WriteWaypointFile(const std::string& name, const std::vector<PointRecord>& points) {
+  DbText::Writer writer;
+  writer.Text("Ver " + QuorvelMain::GetVersionString());
+  writer.EndLine();
+  writer.Text(name);
+  writer.EndLine();
+  for (const PointRecord& slot : points) WritePointRecord(writer, slot);
+  return writer.Bytes();
+}
+
+void InitWayPointData() {
+  State& s = S();
+  ClearWaypointDB();
+  if (H().CreateWaypointList) H().CreateWaypointList();
+  const stdfs::path user = DBCatalogue::UserDataFolder();
+  const stdfs::path folder = Fs::Resolve(user, "Waypoint");
+  std::error_code ec;
+  if (!stdfs::is_directory(folder, ec)) {
+    stdfs::create_directories(folder, ec);
+    if (ec) Platform::Raise(Fs::ErrorNumberFromErrno(ec.value()), "Cannot make " + folder.string() + ": " + ec.message());
+  }
+  s.WaypointFolder = folder;
+  s.WaypointIndexPath = Fs::Resolve(folder, "qlx00000.way");
+  if (!stdfs::exists(s.WaypointIndexPath, ec)) DBCatalogue::WriteFile(s.WaypointIndexPath, "");
+}
+
+void ClearWaypointDB() {
+  State& s = S();
+  s.WaypointDBFile.clear();
+  s.WaypointDBName.clear();
+  s.WaypointTable.clear();
+  s.WaypointCount = 0;
+  s.SelectedWaypoint = 0;
+  s.ActiveWaypointIndex = 0;
+  s.ActiveWaypointFlash = 0;
+  s.ReadWithErrors = false;
+}
+
+void SaveWaypointDB() {
+  State& s = S();
+  if (s.WaypointDBName.empty()) return;
+  if (!MayOverwrite()) return;
+  // Slots 1..WaypointCount, free ones included.
+  const size_t count = std::min(s.WaypointTable.size(), static_cast<size_t>(std::max<int16_t>(s.WaypointCount, 0)));
+  const std::string bytes = WriteWaypointFile(
+      s.WaypointDBName, std::vector<PointRecord>(s.WaypointTable.begin(), s.WaypointTable.begin() + static_cast<long>(count)));
+  if (s.WaypointDBFile.empty()) {
+    // The data file first, then its index line: no line names a file that
+    // is not there whole.
+    const std::string fileName = DBCatalogue::GetNextDBFileName(s.WaypointIndexPath);
+    const stdfs::path file = DBCatalogue::DataFilePath(s.WaypointIndexPath, fileName);
+    DBCatalogue::WriteFile(file, bytes);
+    try {
+      DBCatalogue::AppendIndexEntry(s.WaypointIndexPath, {s.WaypointDBName, fileName});
+    } catch (...) {
+      std::error_code ec;
+      stdfs::remove(file, ec);
+      throw;
+    }
+    s.WaypointDBFile = fileName;
+  } else {
+    DBCatalogue::WriteFile(DBCatalogue::DataFilePath(s.WaypointIndexPath, s.WaypointDBFile), bytes);
+  }
+  s.ReadWithErrors = false;
+}
+
+void CreateNewWaypointDB() {
+  State& s = S();
+  for (;;) {
+    SaveWaypointDB();
+    ChartMouse::SetMouseMode(ChartMouse::kModeIdle);
+    std::string proposal;
+    for (int n = 1;; ++n) {
+      proposal = "WPDB" + std::to_string(n);
+      if (DBCatalogue::IsDBNameUnused(s.WaypointIndexPath, proposal)) break;
+    }
+    const std::string answer = TrimBlanks(
+        Platform::GetPrompter().InputBox("Enter name of new database file.", "New Waypoint Database", proposal));
+    if (answer.empty()) return;
+    if (DBCatalogue::IsDBNameUnused(s.WaypointIndexPath, answer)) {
+      // Saved (or its save declined) above.
+      CloseWaypointDB(true);
+      s.WaypointDBName = answer;
+      ChartDisplay::SetDBMenuCaptions(0, answer);
+      return;
+    }
+    Platform::GetPrompter().MsgBox("The name entered already exists.", Mb::Exclamation, Title());
+  }
+}
+
+bool OpenExistingWaypointDB() {
+  State& s = S();
+  SaveWaypointDB();
+  DBIndexEntry line;
+  if (!DBCatalogue::SelectDB(s.WaypointIndexPath, line)) return false;
+  if (!UsableLine(line, "OpenWaypointDB")) return false;
+  ClearWaypointDB();
+  OpenLine(line);
+  Redraw();
+  return true;
+}
+
+void CloseWaypointDB(bool doNotSave) {
+  if (!doNotSave) SaveWaypointDB();
+  if (H().DeactivateWaypoint) H().DeactivateWaypoint(0);
+  ClearWaypointDB();
+  ChartDisplay::SetDBMenuCaptions(0, "");
+  Redraw();
+}
+
+void DeleteWaypointDB() {
+  const std::string name = DBCatalogue::DeleteDB(S().WaypointIndexPath);
+  if (name == S().WaypointDBName) CloseWaypointDB(true);
+}
+
+void ExportWaypointDB() {
+  if (!OpenExistingWaypointDB()) return;
+  SaveWaypointDB();
+  DBCatalogue::ExportDBtoDisk(S().WaypointDBFile);
+}
+
+void ImportWaypointDB() {
+  State& s = S();
+  if (!DBCatalogue::ImportDBFromDisk("way")) return;
+  const stdfs::path landed = Fs::Resolve(s.WaypointFolder, "qlx99999.way");
+  // The landed copy goes on every way out.
+  Platform::ScopeGuard removeLanded([&] {
+    std::error_code ec;
+    stdfs::remove(landed, ec);
+  });
+
+  // The whole file is read before anything changes.
+  WaypointFile imported;
+  Platform::VbError error;
+  bool whole = false;
+  const bool read = Platform::CatchVbError(
+      [&] { whole = ReadWaypointFile(Fs::ReadAll(landed), imported, error); },
+      [&](const Platform::VbError& e) { error = e; });
+  if (!read || !whole) {
+    ErrorReport::ReportError("ImportWaypointDB", error);
+    return;
+  }
+
+  std::string name = TrimBlanks(imported.name);
+  if (name.empty()) {
+    // The old layout carries no name: ask for one.
+    ChartMouse::SetMouseMode(ChartMouse::kModeIdle);
+    name = TrimBlanks(Platform::GetPrompter().InputBox("Enter a name for the imported Waypoint Database",
+                                                       kImportTitle, ""));
+    if (name.empty()) return;
+  }
+  std::string file;  // "" registers the import under a new file
+  for (;;) {
+    if (DBCatalogue::IsDBNameUnused(s.WaypointIndexPath, name)) break;
+    const int answer = Platform::GetPrompter().MsgBox(
+        "A Waypoint Database called \"" + name + "\" already exists.\n\n" +
+            "Do you wish to replace the existing Waypoint Database?",
+        Mb::YesNoCancel, kImportTitle);
+    if (answer == Mb::Cancel) return;
+    if (answer == Mb::Yes) {
+      for (const DBIndexEntry& line : DBCatalogue::ReadIndex(s.WaypointIndexPath))
+        if (line.Name == name) {
+          if (!UsableLine(line, "ImportWaypointDB")) return;
+          file = line.FileName;
+          break;
+        }
+      break;
+    }
+    ChartMouse::SetMouseMode(ChartMouse::kModeIdle);
+    const std::string other = TrimBlanks(
+        Platform::GetPrompter().InputBox("Enter an alternative Waypoint Database name", kImportTitle, name));
+    if (!other.empty()) name = other;
+  }
+
+  CloseWaypointDB(false);
+  s.WaypointDBName = name;
+  s.WaypointDBFile = file;
+  TakeTable(std::move(imported.points));
+  // A replaced database's file is written over whole, never deleted first.
+  SaveWaypointDB();
+  ChartDisplay::SetDBMenuCaptions(0, s.WaypointDBName);
+  Redraw();
+}
+
+void OpenWaypointDB() {
+  State& s = S();
+  s.WaypointTable.clear();
+  s.WaypointCount = 0;
+  s.ReadWithErrors = false;
+  WaypointFile file;
+  Platform::VbError error;
+  bool whole = false;
+  Platform::CatchVbError(
+      [&] {
+        const stdfs::path path = DBCatalogue::DataFilePath(s.WaypointIndexPath, s.WaypointDBFile);
+        whole = ReadWaypointFile(Fs::ReadAll(path), file, error);
+      },
+      [&](const Platform::VbError& e) { error = e; });
+  // The file's own name line replaces the name from the index.
+  if (file.currentLayout && !file.name.empty()) s.WaypointDBName = file.name;
+  TakeTable(std::move(file.points));
+  if (!whole) {
+    s.ReadWithErrors = true;
+    ErrorReport::ReportError("OpenWaypointDB", error);
+  }
+}
+
+std::string GetWaypointDBName() { return S().WaypointDBName; }
+
+void OpenWaypointDBByName(const std::string& wanted) {
+  for (const DBIndexEntry& line : DBCatalogue::ReadIndex(S().WaypointIndexPath)) {
+    const std::string& f = line.FileName;
+    if (Upper(line.Name) == wanted || (f.size() >= 5 && Upper(f.substr(0, f.size() - 4)) == wanted)) {
+      if (!UsableLine(line, "OpenWaypointDB")) return;
+      ClearWaypointDB();
+      OpenLine(line);
+      return;
+    }
+  }
+}
+
+}  // namespace Waypoints
