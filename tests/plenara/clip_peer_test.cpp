@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
-#include <QStandardPaths>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "plenara/geometry.h"
+#include "testenv/test_env.h"
 
 namespace {
 
@@ -44,13 +44,11 @@ std::vector<tagXY> ReadPoints(std::istream& in) {
 }
 
 TEST(ClipPeerTest, AgreesWithShapely) {
-  QString python = QStandardPaths::findExecutable("python3", {"/usr/bin"});
-  if (python.isEmpty()) python = QStandardPaths::findExecutable("python3");
-  if (python.isEmpty()) GTEST_SKIP() << "no python3";
-  if (QProcess::execute(python, {"-c", "import shapely"}) != 0) GTEST_SKIP() << "python3-shapely is not installed";
+  const std::string python = TestSupport::PythonWith("shapely");
+  if (python.empty()) GTEST_SKIP() << "no python3 with python3-shapely";
 
   QProcess p;
-  p.start(python, {QString(TEST_SOURCE_DIR) + "/clip_peer.py", "9212"});
+  p.start(QString::fromStdString(python), {QString(TEST_SOURCE_DIR) + "/clip_peer.py", "9212"});
   ASSERT_TRUE(p.waitForFinished(60000));
   ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
   std::istringstream in(p.readAllStandardOutput().toStdString());
