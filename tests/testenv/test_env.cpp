@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QProcess>
+#include <QStandardPaths>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -141,6 +143,16 @@ fs::path SharedData() {
   fs::path p(SHARED_DATA_DIR);
   std::error_code ec;
   return fs::is_directory(p, ec) ? p : fs::path();
+}
+
+std::string PythonWith(const char* module) {
+  for (const QString& python : {QStandardPaths::findExecutable("python3", {"/usr/bin"}),
+                                QStandardPaths::findExecutable("python3")}) {
+    if (!python.isEmpty() && QProcess::execute(python, {"-c", QString("import ") + module}) == 0) {
+      return python.toStdString();
+    }
+  }
+  return {};
 }
 
 }  // namespace TestSupport

@@ -55,6 +55,10 @@ class TestEnv : public ::testing::Test {
 // tests call GTEST_SKIP() when it is empty.
 std::filesystem::path SharedData();
 
+// The python3 that imports `module` (the system's own first, then the one
+// on the PATH), or "" when there is none; tests skip when it is empty.
+std::string PythonWith(const char* module);
+
 }  // namespace TestSupport
 
 // Skips the test when the shared reference data are not present.

@@ -1,7 +1,6 @@
 // PointInPolygon against shapely on random star-shaped polygons, with points
 // kept away from the edges.
 #include <QProcess>
-#include <QStandardPaths>
 #include <sstream>
 
 #include "foundation_env.h"
@@ -40,16 +39,11 @@ for _ in range(60):
 class FoundationPointInPolygon : public FoundationEnv {};
 
 TEST_F(FoundationPointInPolygon, AgreesWithShapely) {
-  QString python = QStandardPaths::findExecutable("python3", {"/usr/bin"});
-  if (python.isEmpty()) python = QStandardPaths::findExecutable("python3");
-  if (python.isEmpty()) GTEST_SKIP() << "no python3";
-  QProcess probe;
-  probe.start(python, {"-c", "import shapely"});
-  probe.waitForFinished(20000);
-  if (probe.exitCode() != 0) GTEST_SKIP() << "python3-shapely is not installed";
+  const std::string python = TestSupport::PythonWith("shapely");
+  if (python.empty()) GTEST_SKIP() << "no python3 with python3-shapely";
 
   QProcess p;
-  p.start(python, {"-c", kScript, "20261216"});
+  p.start(QString::fromStdString(python), {"-c", kScript, "20261216"});
   ASSERT_TRUE(p.waitForFinished(30000));
   ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
   std::istringstream in(p.readAllStandardOutput().toStdString());
