@@ -139,12 +139,14 @@ Result AngleChar(const AngleField& field, std::string_view text, int selStart, i
       if (!underLimit) return {};
     }
     w[static_cast<size_t>(b)] = ch;
-    // The degrees may reach the limit only with every later digit 0, so
-    // overtyping inside a value at the limit (90 -> 95) or raising the
-    // leading digit under it (095 -> 195) is refused too.
+    // The degrees may reach the limit only with every later digit 0: a
+    // leading digit that takes them past it (095 -> 195) clears the degree
+    // digits after it (105), and a digit after the limit (90 -> 95) is refused.
     if (k > 0 && n >= p0 + k) {
-      const std::string lead = w.substr(static_cast<size_t>(p0), static_cast<size_t>(k));
+      std::string lead = w.substr(static_cast<size_t>(p0), static_cast<size_t>(k));
       if (std::all_of(lead.begin(), lead.end(), IsDigit)) {
+        if (lead > field.mask)
+          for (int p = b + 1; p < p0 + k; ++p) w[static_cast<size_t>(p)] = lead[static_cast<size_t>(p - p0)] = '0';
         if (lead > field.mask) return {};
         if (lead == field.mask)
           for (int p = p0 + k; p < n; ++p)
