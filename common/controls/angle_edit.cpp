@@ -22,14 +22,7 @@ void CAngleEdit::SetValue(const CAngle& value) {
   const int length = value.GetTextLength();
   if (m_attached && length > 0 && maxLength() != length) setMaxLength(length);
   m_angle.Assign(value);
-  const std::string text = m_angle.Format();
-  if (m_attached) {
-    ShowText(text);
-    m_displayPending = false;
-  } else {
-    m_text = text;
-    m_displayPending = true;
-  }
+  ShowValueText(m_angle.Format());
   m_toolTip.SetTipText(this, "Angle");
 }
 
@@ -133,9 +126,7 @@ void CAngleEdit::Cut() {
 
 void CAngleEdit::Paste() {
   if (m_readOnly) return;
-  const QClipboard* clipboard = QGuiApplication::clipboard();
-  if (!clipboard) return;
-  const std::string clip = Platform::Text::ToCp1252(clipboard->text());
+  const std::string clip = ClipboardText();
   const std::string pasted = EditEntry::AnglePasteText(WindowText(), SelStart(), SelEnd(), clip);
   if (pasted.empty()) return;
   m_angle.Parse(pasted);

@@ -1,6 +1,7 @@
 #include "common/controls/my_edit.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFocusEvent>
@@ -258,6 +259,21 @@ void CMyEdit::ShowText(const std::string& text) {
 void CMyEdit::ShowNotAvailable() {
   if (maxLength() < 3) setMaxLength(3);
   setText(QStringLiteral("N/A"));
+}
+
+void CMyEdit::ShowValueText(const std::string& text) {
+  if (m_attached) {
+    ShowText(text);
+    m_displayPending = false;
+  } else {
+    m_text = text;
+    m_displayPending = true;
+  }
+}
+
+std::string CMyEdit::ClipboardText() {
+  const QClipboard* clipboard = QGuiApplication::clipboard();
+  return clipboard ? Platform::Text::ToCp1252(clipboard->text()) : std::string();
 }
 
 std::string CMyEdit::WindowText() const { return Platform::Text::ToCp1252(text()); }

@@ -124,6 +124,10 @@ class CMyEdit : public QLineEdit {
   void ShowText(const std::string& text);
   // "N/A" in the window of a disabled edit; the text member keeps the value.
   void ShowNotAvailable();
+  // A value's text: shown when the window is attached, else kept until then.
+  void ShowValueText(const std::string& text);
+  // The clipboard's text (Windows-1252); empty without a clipboard.
+  static std::string ClipboardText();
   std::string WindowText() const;
   int SelStart() const;
   int SelEnd() const;

@@ -37,13 +37,7 @@ void CRealEdit::SetValue(double value) {
   if (m_attached && maxLength() != limit) setMaxLength(limit);
   m_value = value;
   const std::string text = value != kNoValue ? EditEntry::FormatNumberField(m_field, value) : "n/a";
-  if (m_attached) {
-    ShowText(text);
-    m_displayPending = false;
-  } else {
-    m_text = text;
-    m_displayPending = true;
-  }
+  ShowValueText(text);
   m_toolTip.SetTipText(this, "Real");
 }
 
@@ -115,9 +109,7 @@ void CRealEdit::Cut() {
 
 void CRealEdit::Paste() {
   if (m_readOnly) return;
-  const QClipboard* clipboard = QGuiApplication::clipboard();
-  if (!clipboard) return;
-  const std::string clip = Platform::Text::ToCp1252(clipboard->text());
+  const std::string clip = ClipboardText();
   const int start = SelStart(), end = SelEnd();
   const std::string pasted = EditEntry::NumberPasteText(m_field, WindowText(), start, end, clip);
   m_value = EditEntry::NumberOfText(pasted);

@@ -97,9 +97,7 @@ void CTextEdit::Cut() {
 
 void CTextEdit::Paste() {
   if (m_readOnly) return;
-  const QClipboard* clipboard = QGuiApplication::clipboard();
-  if (!clipboard) return;
-  const std::string clip = Platform::Text::ToCp1252(clipboard->text());
+  const std::string clip = ClipboardText();
   int caret = 0;
   const std::string pasted =
       EditEntry::TextPasteText(m_characterClasses, m_maxLength, WindowText(), SelStart(), SelEnd(), clip, &caret);
