@@ -12,6 +12,7 @@
 #include <map>
 
 #include "common/utilities.h"
+#include "platform/fs.h"
 #include "platform/text.h"
 
 namespace Controls {
@@ -130,6 +131,31 @@ QIcon LoadResourceIcon(int id) {
   return icon;
 }
 void RegisterIcon(int id, const QIcon& icon) { Icons()[id] = icon; }
+
+namespace {
+std::map<int, QImage>& Bitmaps() {
+  static std::map<int, QImage> bitmaps;
+  return bitmaps;
+}
+}  // namespace
+
+QImage LoadResourceBitmap(int id) {
+  const auto it = Bitmaps().find(id);
+  return it != Bitmaps().end() ? it->second : QImage();
+}
+void RegisterBitmap(int id, const QImage& image) { Bitmaps()[id] = image; }
+
+bool DrawWindowBitmap(QPainter& painter, const QRect& target, const std::string& fileName, int id) {
+  QImage image;
+  if (!fileName.empty()) {
+    const auto path = Platform::Fs::Resolve(Platform::Fs::FromBackslash(fileName));
+    image.load(Platform::Fs::PathToQString(path));
+  }
+  if (image.isNull() && id != 0) image = LoadResourceBitmap(id);
+  if (image.isNull()) return false;
+  painter.drawImage(target, image);
+  return true;
+}
 
 double ElapsedSeconds() { return Elapsed() ? Elapsed()() : GetElapsedSeconds(); }
 void SetElapsedSource(std::function<double()> source) { Elapsed() = std::move(source); }

@@ -7,12 +7,15 @@
 #include <QColor>
 #include <QFont>
 #include <QIcon>
+#include <QImage>
 
 #include <functional>
 #include <string>
 
 #include "common/number_format.h"
 
+class QPainter;
+class QRect;
 class QWidget;
 
 namespace Controls {
@@ -42,6 +45,16 @@ std::string LoadResourceString(int id);
 // registers; a null icon for an unknown id.
 QIcon LoadResourceIcon(int id);
 void RegisterIcon(int id, const QIcon& icon);
+
+// The bitmaps by resource id that a library registers; a null image for an
+// unknown id.
+QImage LoadResourceBitmap(int id);
+void RegisterBitmap(int id, const QImage& image);
+
+// Draws a bitmap stretched over `target`: the file `fileName` (a Windows-1252
+// path, backslashes allowed) when it loads, else the bitmap resource `id`.
+// False, with nothing drawn, when neither gives a picture.
+bool DrawWindowBitmap(QPainter& painter, const QRect& target, const std::string& fileName, int id);
 
 // Seconds on a monotonic clock, for the controls' timings (never the wall
 // clock, which may step). Tests may replace the source; null restores it.
