@@ -64,14 +64,14 @@ CFixoraFinderDlg::CFixoraFinderDlg(QWidget* parent) : QDialog(parent) {
   m_picture->setPixmap(QPixmap::fromImage(FixoraArt::Banner(pictureBox.width(), pictureBox.height())));
 
   auto* group = new QGroupBox(QStringLiteral("Available Com Ports"), this);
-  group->setGeometry(Dlu(7, 40, 72, 143));
+  group->setGeometry(Dlu(6, 40, 82, 143));
   m_ports = new QListWidget(this);
   m_ports->setObjectName(QStringLiteral("1000"));
-  m_ports->setGeometry(Dlu(13, 54, 60, 122));
+  m_ports->setGeometry(Dlu(12, 54, 70, 122));
 
   m_heard = new QListWidget(this);
   m_heard->setObjectName(QStringLiteral("1003"));
-  m_heard->setGeometry(Dlu(86, 42, 214, 64));
+  m_heard->setGeometry(Dlu(94, 42, 206, 64));
 
   m_trial = new PaintedStatic(this, [this](Platform::Dc& dc, const QSize& size) {
     if (m_search.GetState() != FixoraSearch::Searching) return;
@@ -85,7 +85,7 @@ CFixoraFinderDlg::CFixoraFinderDlg(QWidget* parent) : QDialog(parent) {
     dc.DrawText(m_search.SettingText(), middle, Platform::Dt::Center | Platform::Dt::Top | Platform::Dt::SingleLine);
   });
   m_trial->setObjectName(QStringLiteral("1008"));
-  m_trial->setGeometry(Dlu(86, 110, 214, 52));
+  m_trial->setGeometry(Dlu(94, 110, 206, 52));
 
   m_result = new PaintedStatic(this, [this](Platform::Dc& dc, const QSize& size) {
     const auto lines = m_search.ResultLines();
@@ -103,7 +103,7 @@ CFixoraFinderDlg::CFixoraFinderDlg(QWidget* parent) : QDialog(parent) {
     }
   });
   m_result->setObjectName(QStringLiteral("1007"));
-  m_result->setGeometry(Dlu(86, 42, 214, 120));
+  m_result->setGeometry(Dlu(94, 42, 206, 120));
 
   m_reset = new QPushButton(QStringLiteral("Reset"), this);
   m_reset->setObjectName(QStringLiteral("1004"));
