@@ -2,7 +2,12 @@
 
 #include <QSerialPort>
 #include <QSerialPortInfo>
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 
 #include "platform/registry.h"
@@ -84,20 +89,48 @@ int TotalPorts() {
 Port::Port() = default;
 Port::~Port() { Close(); }
 
+bool AnswersLineState(const std::string& device) {
+  if (device.empty()) return false;
+  int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == EBUSY || errno == EACCES;
+  termios state{};
+  bool answers = ::tcgetattr(fd, &state) == 0;
+  ::close(fd);
+  return answers;
+}
+
 bool Port::Open(const std::string& device, int baudRate) {
+  // A pty takes any rate; a real device refuses the ones it lacks.
+  LineSettings settings;
+  settings.baudRate = baudRate;
+  return Open(device, settings);
+}
+
+bool Port::Open(const std::string& device, const LineSettings& settings) {
   Close();
+  QSerialPort::Parity parity;
+  switch (settings.parity) {
+    case 'N': parity = QSerialPort::NoParity; break;
+    case 'O': parity = QSerialPort::OddParity; break;
+    case 'E': parity = QSerialPort::EvenParity; break;
+    case 'M': parity = QSerialPort::MarkParity; break;
+    case 'S': parity = QSerialPort::SpaceParity; break;
+    default: return false;
+  }
+  if (settings.dataBits < 5 || settings.dataBits > 8) return false;
+  if (settings.stopBits != 1 && settings.stopBits != 2) return false;
   auto port = std::make_unique<QSerialPort>();
   port->setPortName(QString::fromStdString(device));
   if (!port->open(QIODevice::ReadWrite)) return false;
-  // A pty takes any rate; a real device refuses the ones it lacks.
-  if (baudRate > 0 && !port->setBaudRate(baudRate)) {
+  bool applied = (settings.baudRate <= 0 || port->setBaudRate(settings.baudRate)) &&
+                 port->setDataBits(static_cast<QSerialPort::DataBits>(settings.dataBits)) &&
+                 port->setParity(parity) &&
+                 port->setStopBits(settings.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop) &&
+                 port->setFlowControl(QSerialPort::NoFlowControl);
+  if (!applied) {
     port->close();
     return false;
   }
-  port->setDataBits(QSerialPort::Data8);
-  port->setParity(QSerialPort::NoParity);
-  port->setStopBits(QSerialPort::OneStop);
-  port->setFlowControl(QSerialPort::NoFlowControl);
   m_port = std::move(port);
   m_device = device;
   return true;

@@ -29,6 +29,20 @@ std::string DeviceForPort(int number);
 // Highest mapped number or count of devices, whichever is larger.
 int TotalPorts();
 
+// The line settings of a port: parity is one of the letters "NOEMS" (none,
+// odd, even, mark, space), data bits 5 to 8, stop bits 1 or 2.
+struct LineSettings {
+  int baudRate = 9600;
+  char parity = 'N';
+  int dataBits = 8;
+  int stopBits = 1;
+  bool operator==(const LineSettings&) const = default;
+};
+
+// True when `device` is a terminal that answers a line-state query, or one
+// that another program holds exclusively (it is there, only busy).
+bool AnswersLineState(const std::string& device);
+
 // One open device. Not copyable; closes when destroyed.
 class Port {
  public:
@@ -40,6 +54,9 @@ class Port {
   // Opens the device for this program alone (8 data bits, no parity, one
   // stop bit, no flow control). False when it does not exist or is in use.
   bool Open(const std::string& device, int baudRate);
+  // Opens with the given line settings (no flow control); false when the
+  // device is missing or busy, or refuses one of the settings.
+  bool Open(const std::string& device, const LineSettings& settings);
   void Close();
   bool IsOpen() const;
   // Appends whatever has arrived to `out`; false when the port failed.

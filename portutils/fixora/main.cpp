@@ -1,0 +1,79 @@
+// Fixora, the GPS port finder: tries every serial port and line setting until
+// one delivers NMEA sentences, and shows the port and setting found.
+#include <QApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/application.h"
+#include "platform/display.h"
+#include "portutils/fixora/fixora_art.h"
+#include "portutils/fixora/fixora_finder_dlg.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: fixora [--help]\n"
+    "Finds the serial port and line settings on which a GPS receiver sends NMEA\n"
+    "0183 sentences: every port is tried at 12 baud rates, 5 parities, 8 to 5 data\n"
+    "bits and 1 to 2 stop bits, listening a little over 5 seconds on each, until a\n"
+    "GGA, GLL or RMC sentence arrives. Port numbers are those of the serial port\n"
+    "setting (\"Ports\" in Software\\MarineSuite\\Serial, e.g. \"1=/dev/ttyUSB0\"),\n"
+    "else the machine's serial devices in sorted order.\n"
+    "\n"
+    "FIXORA_SCREENSHOT=FILE saves a PNG of the screen once a result is shown\n"
+    "(or after FIXORA_SCREENSHOT_LIMIT seconds, 120 by default) and ends.\n";
+
+bool SaveScreen(const QString& file) {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  const QPixmap shot = screen ? screen->grabWindow(0) : QPixmap();
+  return !shot.isNull() && shot.save(file, "PNG");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    std::fprintf(stderr, "fixora: unknown argument \"%s\"\n%s", argv[i], kUsage);
+    return 2;
+  }
+  if (!Platform::HasDisplay()) {
+    std::fprintf(stderr,
+                 "fixora: no display (DISPLAY and WAYLAND_DISPLAY are not set).\n"
+                 "Run it on a desktop, or without one: scripts/run --screenshot shot.png fixora\n");
+    return 2;
+  }
+  Platform::Application app(argc, argv);
+  QApplication::setApplicationName("Fixora");
+  QApplication::setWindowIcon(FixoraArt::ProgramIcon());
+
+  CFixoraFinderDlg dialog;
+  int status = 0;
+  const QString shotFile = qEnvironmentVariable("FIXORA_SCREENSHOT");
+  if (!shotFile.isEmpty()) {
+    // Screenshot mode: the result shown (a moment to paint it), the screen saved, the dialog closed.
+    bool saved = false;
+    auto finish = [&](bool result) {
+      if (saved) return;
+      saved = true;
+      QTimer::singleShot(700, &dialog, [&, result] {
+        if (!SaveScreen(shotFile) || !result) status = 1;
+        dialog.accept();
+      });
+    };
+    dialog.onChanged = [&] {
+      if (dialog.Search().GetState() != FixoraSearch::Searching) finish(true);
+    };
+    if (dialog.Search().GetState() != FixoraSearch::Searching) finish(true);
+    int limit = qEnvironmentVariableIntValue("FIXORA_SCREENSHOT_LIMIT");
+    QTimer::singleShot((limit > 0 ? limit : 120) * 1000, &dialog, [&] { finish(false); });
+  }
+  dialog.exec();
+  return status;
+}
