@@ -80,20 +80,8 @@ void OpenLine(const DBIndexEntry& line) {
 bool MayOverwrite() {
   State& s = S();
   if (!s.ReadWithErrors || s.WaypointDBFile.empty()) return true;
-  const int answer = Platform::GetPrompter().MsgBox(
-      "The Waypoint Database \"" + s.WaypointDBName + "\" could not be read whole when it was opened.\r\n" +
-          "Saving it replaces its file with the waypoints that were read; the original is kept as " +
-          s.WaypointDBFile + ".bak.\r\n\r\nDo you wish to save it?",
-      Mb::YesNo | Mb::Exclamation | Mb::DefaultButton2, Title());
-  if (answer != Mb::Yes) return false;
-  const stdfs::path file = DBCatalogue::DataFilePath(s.WaypointIndexPath, s.WaypointDBFile);
-  std::error_code ec;
-  if (stdfs::exists(file, ec)) {
-    stdfs::path backup = file;
-    backup += ".bak";
-    DBCatalogue::WriteFile(backup, Fs::ReadAll(file));
-  }
-  return true;
+  return DBCatalogue::MayOverwriteUnreadFile("Waypoint", "waypoints", s.WaypointDBName,
+                                             DBCatalogue::DataFilePath(s.WaypointIndexPath, s.WaypointDBFile));
 }
 
 }  // namespace
