@@ -247,17 +247,25 @@ void OpenRouteDB() {
       [&](const Platform::VbError& e) { error = e; });
   // The file's own name replaces the index's, unless it has none.
   if (!file.name.empty()) s.RouteDBName = file.name;
-  for (size_t slot = 1; slot < file.routes.size(); ++slot) {
-    RouteRecord& r = file.routes[slot];
-    for (size_t i = 1; i < r.Points.size(); ++i) SetMagVar(r.Points[i]);
-    for (int16_t leg = 1; leg < r.PointCount; ++leg) ComputeLeg(r, leg);
-  }
+  // Nothing of this is stored: a computation that fails (the chart engine
+  // missing) is told once and leaves the legs at 0, the routes kept.
+  Platform::VbError computing;
+  const bool computed = Platform::CatchVbError(
+      [&] {
+        for (size_t slot = 1; slot < file.routes.size(); ++slot) {
+          RouteRecord& r = file.routes[slot];
+          for (size_t i = 1; i < r.Points.size(); ++i) SetMagVar(r.Points[i]);
+          for (int16_t leg = 1; leg < r.PointCount; ++leg) ComputeLeg(r, leg);
+        }
+      },
+      [&](const Platform::VbError& e) { computing = e; });
   s.RouteTable = std::move(file.routes);
   s.RouteCount = static_cast<int16_t>(s.RouteTable.size() - 1);
   if (!whole) {
     s.ReadWithErrors = true;
     ErrorReport::ReportError("OpenRouteDB", error);
   }
+  if (!computed) ErrorReport::ReportError("OpenRouteDB", computing);
   // The complete routes are usable after an error too.
   if (H().SetPassagePlanState) H().SetPassagePlanState(0);
   ProjectRoutePoints();

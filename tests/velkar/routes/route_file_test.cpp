@@ -139,3 +139,24 @@ TEST_F(RouteFileTest, LayoutChoiceNeedsVerAndANumber) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace RouteTest;
+
+class RouteLegFailureTest : public RouteEnv {};
+
+// The course computation failing (the chart engine missing) costs the legs'
+// values, not the routes, and is told once.
+TEST_F(RouteLegFailureTest, AFailingCourseComputationKeepsTheRoutes) {
+  Routes::H().CourseDistance = [](bool, const GeoPosition&, const GeoPosition&, double&, double&) {
+    Platform::Raise(48);
+  };
+  OpenFixture("ver2_25.rte");
+  EXPECT_EQ(Routes::S().RouteCount, 3);
+  EXPECT_FALSE(Routes::S().ReadWithErrors);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].rfind("Error in 'OpenRouteDB'", 0), 0u);
+}
+
+}  // namespace
