@@ -5,17 +5,12 @@
 // 300,000 variation look-ups alone.
 #include <benchmark/benchmark.h>
 
-#include <QTemporaryDir>
-
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 
 #include "platform/fs.h"
-#include "platform/prompter.h"
+#include "bench_user_data.h"
 #include "qt_bench_main.h"
-#include "velkar/foundation/globals.h"
-#include "velkar/foundation/registry.h"
 #include "velkar/navcalc/mag_var.h"
 #include "velkar/routes/route_db.h"
 
@@ -25,21 +20,12 @@ namespace fs = std::filesystem;
 constexpr int kRoutes = 10;
 constexpr int kPointsPerRoute = 30000;
 
-QTemporaryDir& Home() {
-  static QTemporaryDir dir;
-  return dir;
-}
-
 // A registered database of kRoutes x kPointsPerRoute points, open.
 void MakeDatabase() {
   static bool made = false;
   if (made) return;
   made = true;
-  const fs::path home = Home().path().toStdString();
-  qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((home / "config").string()));
-  Platform::SetPrompter(std::make_shared<Platform::ScriptedPrompter>());
-  Globals::S().SettingsSection = Globals::EditionSection(1);
-  Registry::WriteSetting(Registry::Setting::UserDataPath, (home / "user").string());
+  SetUpBenchUserData();
   Routes::InitRoutesData();
   Routes::State& s = Routes::S();
   s.RouteDBName = "Bench";

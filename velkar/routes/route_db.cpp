@@ -207,22 +207,7 @@ void SaveRouteDB() {
                                                  DBCatalogue::DataFilePath(s.RouteIndexPath, s.RouteDBFile)))
           return;
         const std::string bytes = WriteRouteFile(s.RouteDBName, s.RouteTable, s.RouteCount);
-        if (s.RouteDBFile.empty()) {
-          // The data file whole first, then its index line.
-          target = DBCatalogue::GetNextDBFileName(s.RouteIndexPath);
-          const stdfs::path file = DBCatalogue::DataFilePath(s.RouteIndexPath, target);
-          DBCatalogue::WriteFile(file, bytes);
-          try {
-            DBCatalogue::AppendIndexEntry(s.RouteIndexPath, {s.RouteDBName, target});
-          } catch (...) {
-            std::error_code ec;
-            stdfs::remove(file, ec);
-            throw;
-          }
-          s.RouteDBFile = target;
-        } else {
-          DBCatalogue::WriteFile(DBCatalogue::DataFilePath(s.RouteIndexPath, s.RouteDBFile), bytes);
-        }
+        s.RouteDBFile = DBCatalogue::WriteDatabase(s.RouteIndexPath, s.RouteDBName, s.RouteDBFile, bytes, target);
         s.ReadWithErrors = false;
       },
       [&](const Platform::VbError& e) {

@@ -299,6 +299,26 @@ void ExportDBtoDisk(const std::string& dataFileName) {
   MainWindowServices::SetStatusPanel(1, "");
 }
 
+std::string WriteDatabase(const stdfs::path& indexPath, const std::string& dbName, const std::string& fileName,
+                          std::string_view bytes, std::string& attempted) {
+  attempted = fileName;
+  if (!fileName.empty()) {
+    WriteFile(DataFilePath(indexPath, fileName), bytes);
+    return fileName;
+  }
+  attempted = GetNextDBFileName(indexPath);
+  const stdfs::path file = DataFilePath(indexPath, attempted);
+  WriteFile(file, bytes);
+  try {
+    AppendIndexEntry(indexPath, {dbName, attempted});
+  } catch (...) {
+    std::error_code ec;
+    stdfs::remove(file, ec);
+    throw;
+  }
+  return attempted;
+}
+
 bool MayOverwriteUnreadFile(const std::string& kind, const std::string& items, const std::string& dbName,
                             const stdfs::path& dataFile) {
   const std::string fileName = Fs::PathToCp1252(dataFile.filename()).value_or("");

@@ -181,23 +181,8 @@ void SaveWaypointDB() {
   const size_t count = std::min(s.WaypointTable.size(), static_cast<size_t>(std::max<int16_t>(s.WaypointCount, 0)));
   const std::string bytes = WriteWaypointFile(
       s.WaypointDBName, std::vector<PointRecord>(s.WaypointTable.begin(), s.WaypointTable.begin() + static_cast<long>(count)));
-  if (s.WaypointDBFile.empty()) {
-    // The data file first, then its index line: no line names a file that
-    // is not there whole.
-    const std::string fileName = DBCatalogue::GetNextDBFileName(s.WaypointIndexPath);
-    const stdfs::path file = DBCatalogue::DataFilePath(s.WaypointIndexPath, fileName);
-    DBCatalogue::WriteFile(file, bytes);
-    try {
-      DBCatalogue::AppendIndexEntry(s.WaypointIndexPath, {s.WaypointDBName, fileName});
-    } catch (...) {
-      std::error_code ec;
-      stdfs::remove(file, ec);
-      throw;
-    }
-    s.WaypointDBFile = fileName;
-  } else {
-    DBCatalogue::WriteFile(DBCatalogue::DataFilePath(s.WaypointIndexPath, s.WaypointDBFile), bytes);
-  }
+  std::string attempted;
+  s.WaypointDBFile = DBCatalogue::WriteDatabase(s.WaypointIndexPath, s.WaypointDBName, s.WaypointDBFile, bytes, attempted);
   s.ReadWithErrors = false;
 }
 
