@@ -8,6 +8,7 @@
 //   rtedump FILE
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "platform/fs.h"
@@ -53,7 +54,7 @@ int main(int argc, char** argv) {
   Platform::VbError error;
   bool whole = false;
   const bool opened = Platform::CatchVbError(
-      [&] { whole = Routes::ReadRouteFile(Platform::Fs::ReadAll(Platform::Fs::PathFromCp1252(argv[1])), file, error); },
+      [&] { whole = Routes::ReadRouteFile(Platform::Fs::ReadAll(std::filesystem::path(argv[1])), file, error); },
       [&](const Platform::VbError& e) { error = e; });
   if (!opened) {
     std::fprintf(stderr, "rtedump: %s\n", error.description.c_str());
