@@ -5,17 +5,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QProcess>
-#include <QTemporaryDir>
-
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 
 #include "platform/fs.h"
-#include "platform/prompter.h"
+#include "bench_user_data.h"
 #include "qt_bench_main.h"
-#include "velkar/foundation/globals.h"
-#include "velkar/foundation/registry.h"
 #include "velkar/waypoints/waypoint_db.h"
 
 namespace {
@@ -23,21 +18,12 @@ namespace {
 namespace fs = std::filesystem;
 constexpr int kWaypoints = 10000;
 
-QTemporaryDir& Home() {
-  static QTemporaryDir dir;
-  return dir;
-}
-
 // A registered database of kWaypoints waypoints, open.
 void MakeDatabase() {
   static bool made = false;
   if (made) return;
   made = true;
-  const fs::path home = Home().path().toStdString();
-  qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((home / "config").string()));
-  Platform::SetPrompter(std::make_shared<Platform::ScriptedPrompter>());
-  Globals::S().SettingsSection = Globals::EditionSection(1);
-  Registry::WriteSetting(Registry::Setting::UserDataPath, (home / "user").string());
+  SetUpBenchUserData();
   Waypoints::InitWayPointData();
   Waypoints::State& s = Waypoints::S();
   s.WaypointDBName = "Bench";

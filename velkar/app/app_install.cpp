@@ -5,6 +5,7 @@
 #include "velkar/app/resources.h"
 #include "velkar/foundation/error_report.h"
 #include "velkar/mainwindow/module_hooks.h"
+#include "velkar/routes/route_db.h"
 #include "velkar/targets/targets.h"
 #include "velkar/vessel/vessel.h"
 #include "velkar/waypoints/waypoint_db.h"
@@ -18,6 +19,7 @@ void InstallSubsystems() {
   Vessel::Install();
   Targets::Install();
   Waypoints::Install();
+  Routes::Install();
   PortLinks::Install();
   CommandLinks::Install();
 }

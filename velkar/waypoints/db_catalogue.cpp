@@ -299,6 +299,44 @@ void ExportDBtoDisk(const std::string& dataFileName) {
   MainWindowServices::SetStatusPanel(1, "");
 }
 
+std::string WriteDatabase(const stdfs::path& indexPath, const std::string& dbName, const std::string& fileName,
+                          std::string_view bytes, std::string& attempted) {
+  attempted = fileName;
+  if (!fileName.empty()) {
+    WriteFile(DataFilePath(indexPath, fileName), bytes);
+    return fileName;
+  }
+  attempted = GetNextDBFileName(indexPath);
+  const stdfs::path file = DataFilePath(indexPath, attempted);
+  WriteFile(file, bytes);
+  try {
+    AppendIndexEntry(indexPath, {dbName, attempted});
+  } catch (...) {
+    std::error_code ec;
+    stdfs::remove(file, ec);
+    throw;
+  }
+  return attempted;
+}
+
+bool MayOverwriteUnreadFile(const std::string& kind, const std::string& items, const std::string& dbName,
+                            const stdfs::path& dataFile) {
+  const std::string fileName = Fs::PathToCp1252(dataFile.filename()).value_or("");
+  const int answer = Platform::GetPrompter().MsgBox(
+      "The " + kind + " Database \"" + dbName + "\" could not be read whole when it was opened.\r\n" +
+          "Saving it replaces its file with the " + items + " that were read; the original is kept as " + fileName +
+          ".bak.\r\n\r\nDo you wish to save it?",
+      Mb::YesNo | Mb::Exclamation | Mb::DefaultButton2, Title());
+  if (answer != Mb::Yes) return false;
+  std::error_code ec;
+  if (stdfs::exists(dataFile, ec)) {
+    stdfs::path backup = dataFile;
+    backup += ".bak";
+    WriteFile(backup, Fs::ReadAll(dataFile));
+  }
+  return true;
+}
+
 std::optional<std::string> SelectGDDFile() {
   std::vector<std::string> names;
   for (const std::string& file : Fs::List(Fs::Resolve(UserDataFolder(), "AutoCAD"), "*.GDD"))

@@ -72,6 +72,21 @@ bool ImportDBFromDisk(const std::string& extension);
 // offers Retry and Cancel.
 void ExportDBtoDisk(const std::string& dataFileName);
 
+// Writes a database's bytes to its data file and returns the file's name.
+// A database never saved (`fileName` empty) takes the lowest free name, and
+// its index line is added only once the file is whole (a failing index
+// write removes the new file again); `attempted` tells which file a failure
+// was about.
+std::string WriteDatabase(const stdfs::path& indexPath, const std::string& dbName, const std::string& fileName,
+                          std::string_view bytes, std::string& attempted);
+
+// Before a database whose file could not be read whole is saved over that
+// file: asks, and on Yes keeps the original beside it as <file>.bak. False
+// when the save is declined. `kind` names the database in the question
+// ("Waypoint"), `items` what was read of it ("waypoints").
+bool MayOverwriteUnreadFile(const std::string& kind, const std::string& items, const std::string& dbName,
+                            const stdfs::path& dataFile);
+
 // The caption of the GDD list's entry that turns the drawing off.
 inline constexpr const char* kNoDrawing = "(No drawing)";
 // The GDD drawings of the user data folder's AutoCAD folder, without

@@ -80,20 +80,8 @@ void OpenLine(const DBIndexEntry& line) {
 bool MayOverwrite() {
   State& s = S();
   if (!s.ReadWithErrors || s.WaypointDBFile.empty()) return true;
-  const int answer = Platform::GetPrompter().MsgBox(
-      "The Waypoint Database \"" + s.WaypointDBName + "\" could not be read whole when it was opened.\r\n" +
-          "Saving it replaces its file with the waypoints that were read; the original is kept as " +
-          s.WaypointDBFile + ".bak.\r\n\r\nDo you wish to save it?",
-      Mb::YesNo | Mb::Exclamation | Mb::DefaultButton2, Title());
-  if (answer != Mb::Yes) return false;
-  const stdfs::path file = DBCatalogue::DataFilePath(s.WaypointIndexPath, s.WaypointDBFile);
-  std::error_code ec;
-  if (stdfs::exists(file, ec)) {
-    stdfs::path backup = file;
-    backup += ".bak";
-    DBCatalogue::WriteFile(backup, Fs::ReadAll(file));
-  }
-  return true;
+  return DBCatalogue::MayOverwriteUnreadFile("Waypoint", "waypoints", s.WaypointDBName,
+                                             DBCatalogue::DataFilePath(s.WaypointIndexPath, s.WaypointDBFile));
 }
 
 }  // namespace
@@ -193,23 +181,8 @@ void SaveWaypointDB() {
   const size_t count = std::min(s.WaypointTable.size(), static_cast<size_t>(std::max<int16_t>(s.WaypointCount, 0)));
   const std::string bytes = WriteWaypointFile(
       s.WaypointDBName, std::vector<PointRecord>(s.WaypointTable.begin(), s.WaypointTable.begin() + static_cast<long>(count)));
-  if (s.WaypointDBFile.empty()) {
-    // The data file first, then its index line: no line names a file that
-    // is not there whole.
-    const std::string fileName = DBCatalogue::GetNextDBFileName(s.WaypointIndexPath);
-    const stdfs::path file = DBCatalogue::DataFilePath(s.WaypointIndexPath, fileName);
-    DBCatalogue::WriteFile(file, bytes);
-    try {
-      DBCatalogue::AppendIndexEntry(s.WaypointIndexPath, {s.WaypointDBName, fileName});
-    } catch (...) {
-      std::error_code ec;
-      stdfs::remove(file, ec);
-      throw;
-    }
-    s.WaypointDBFile = fileName;
-  } else {
-    DBCatalogue::WriteFile(DBCatalogue::DataFilePath(s.WaypointIndexPath, s.WaypointDBFile), bytes);
-  }
+  std::string attempted;
+  s.WaypointDBFile = DBCatalogue::WriteDatabase(s.WaypointIndexPath, s.WaypointDBName, s.WaypointDBFile, bytes, attempted);
   s.ReadWithErrors = false;
 }
 

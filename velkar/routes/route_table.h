@@ -1,0 +1,124 @@
+// The open route database in memory: the route table with every route's
+// points and legs, the 16-colour table, and the module state every route
+// operation shares (selection, the active route, the route being entered).
+// Every array is used from 1: element 0 exists and never holds data, and 0
+// means "none" for every index.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "velkar/chartdisplay/chart_records.h"
+#include "velkar/waypoints/point_record.h"
+
+// One leg of a route, from point i to point i + 1. The route code writes
+// only these fields; the passage planner keeps its own beside them.
+struct PassageLegRecord {
+  double Distance = 0.0;  // nautical miles
+  double Course = 0.0;    // degrees true; the initial course of a great circle
+  int16_t LegType = 0;    // 0 rhumb line, any other value great circle (-1 written here)
+};
+
+// One route slot.
+struct RouteRecord {
+  std::string Name;
+  int16_t Number = 0;  // > 0 in use; 0 a free slot
+  std::string Description;
+  int16_t PointCount = 0;
+  int16_t Displayed = 0;  // non-zero: shown on the chart
+  int16_t Colour = 0;     // 0..15 into the colour table
+  bool ShowLegText = false;
+  std::vector<PointRecord> Points;     // 0..PointCount
+  // 0..PointCount; Legs[i] goes from point i to i + 1. Empty for a route
+  // without points read from an older layout.
+  std::vector<PassageLegRecord> Legs;
+};
+
+struct RouteColour {
+  const char* Name;
+  uint8_t Red, Green, Blue;
+};
+extern const std::array<RouteColour, 16> kRouteColours;
+// 0x00BBGGRR of a colour index; an index outside 0..15 gives black.
+uint32_t RouteColourValue(int16_t index);
+
+namespace Routes {
+
+namespace stdfs = std::filesystem;
+
+struct State {
+  std::vector<RouteRecord> RouteTable = std::vector<RouteRecord>(1);  // 0..RouteCount
+  int16_t RouteCount = 0;
+  std::string RouteDBName;  // "" when no database is open
+  std::string RouteDBFile;  // "" until the database is first saved
+  stdfs::path RoutesFolder;
+  stdfs::path RouteIndexPath;
+  int16_t SelectedRoute = 0;
+  int16_t SelectedRoutePoint = 0;
+  int16_t SelectedLeg = 0;
+  int16_t ActiveRoute = 0;
+  int16_t ActiveRoutePoint = 0;
+  int16_t FlashState = 0;  // -1 while the active point is shown inverted
+  int16_t RouteBeingEntered = 0;
+  PositionRecord RubberBandEnd;
+  PositionRecord PopupPosition;
+  // The open database's file could not be read whole: a save asks first and
+  // keeps the original beside it as <file>.bak.
+  bool ReadWithErrors = false;
+};
+State& S();
+// The start-up state, hooks emptied.
+void Reset();
+
+// What the routes take from the modules they do not link: the passage
+// planner (its state and its best-departure trial tables live with it), and
+// seams for the course computation and the variation that tests replace.
+struct Hooks {
+  std::function<void(int16_t state)> SetPassagePlanState;
+  // Empties the planner's trial tables (departure times, durations, success
+  // flags) to element 0.
+  std::function<void()> ClearPassageTrials;
+  // Course and distance by great circle or rhumb line; the chart engine's
+  // own when empty.
+  std::function<void(bool greatCircle, const GeoPosition& from, const GeoPosition& to, double& course,
+                     double& distance)>
+      CourseDistance;
+  // The variation at a WGS84 position; the magnetic model's when empty.
+  std::function<bool(const GeoPosition& position, float& variation)> GetMagVar;
+};
+Hooks& H();
+
+// ---- queries
+bool IsRouteDBOpen();
+std::string GetRouteDBName();
+bool IsSelectedRouteActive();
+bool IsSelectedRoutePointActive();
+bool IsLastRoutePointSelected();
+bool IsSelectedLegGreatCircle();
+bool HasNextRoutePoint();
+// The position of the last point of the route being entered; an empty
+// record when it has none.
+PositionRecord GetLastNewRoutePoint();
+void ToggleActiveRoutePointFlash();
+
+// Places every point of every route in use on the open chart's plans.
+void ProjectRoutePoints();
+// Empties the table and the selection, activity and entry state.
+void ClearRouteTable();
+
+// The slot, or nullptr outside 1..RouteCount (slot 0 is never data).
+RouteRecord* Route(int16_t slot);
+
+// Course and distance by the leg type: any non-zero type a great circle.
+void CourseDistance(int16_t legType, const PositionRecord& from, const PositionRecord& to, double& course,
+                    double& distance);
+// Recomputes leg i (1..PointCount-1) of a route from its two points.
+void ComputeLeg(RouteRecord& route, int16_t leg);
+// The present year's variation at the point, into its MagVar.
+void SetMagVar(PointRecord& point);
+
+}  // namespace Routes
