@@ -76,7 +76,7 @@ void DrawWayPoints(OravelDc* target) {
     const State& s = S();
     const QImage& strip = IconArt::WaypointIconStrip();
     const int y0 = kIcon * ChartViewServices::GetPaletteIndex();
-    const int16_t mode = ChartViewServices::GetMouseMode();
+    const int16_t mode = ChartMouse::GetMouseMode();
     const int16_t moving = mode == ChartMouse::kModeDropWaypoint  ? s.SelectedWaypoint
                            : mode == ChartMouse::kModeAddWaypoint ? s.NewWaypointIndex
                                                                   : int16_t{0};
