@@ -219,6 +219,7 @@ void AddWaypointByKeyboardOrGPS(int16_t mode) {
     MagVar::GetMagVar(p.Position.wgs84, p.MagVar);
   else
     RemoveWaypointSlot(index);
+  ChartMouse::SetMouseMode(kModeNone);
   Redraw();
 }
 
@@ -246,7 +247,9 @@ void EditWaypoint() {
   if (s.WaypointCount == 0 || !IsSlot(s.SelectedWaypoint)) return;
   ChartMouse::SetMouseMode(kModeIdle);
   PointRecord copy = Slot(s.SelectedWaypoint);
-  if (!EditPointProperties("Edit Way Point", "Database:", s.WaypointDBName, copy, false)) return;
+  const bool accepted = EditPointProperties("Edit Way Point", "Database:", s.WaypointDBName, copy, false);
+  ChartMouse::SetMouseMode(kModeNone);
+  if (!accepted) return;
   Slot(s.SelectedWaypoint) = copy;
   if (H().FillWaypointList) H().FillWaypointList();
   if (s.SelectedWaypoint == s.ActiveWaypointIndex) Vessel::SetArrivalRadius(std::fabs(copy.AlarmRange));
