@@ -1,10 +1,5 @@
 #include "velkar/waypoints/waypoint_chart.h"
 
-#include <QCoreApplication>
-#include <QCursor>
-#include <QGuiApplication>
-#include <QWidget>
-
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -28,6 +23,7 @@
 #include "velkar/navcalc/mag_var.h"
 #include "velkar/ports/comm.h"
 #include "velkar/vessel/autoscroll.h"
+#include "velkar/vessel/place_vessel.h"
 #include "velkar/vessel/vessel.h"
 #include "velkar/waypoints/frm_way_point.h"
 #include "velkar/waypoints/waypoint_db.h"
@@ -78,13 +74,6 @@ int16_t NewWaypoint(int16_t shiftData) {
 bool AskNewWaypoint(PointRecord& record) {
   ChartMouse::SetMouseMode(kModeIdle);
   return EditPointProperties("New Waypoint", "Database:", S().WaypointDBName, record, false);
-}
-
-void MovePointerTo(const ChartPixelPoint& client) {
-  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
-  const QWidget* picture = ChartViewServices::PictureWindow();
-  if (!picture) return;
-  QCursor::setPos(picture->mapToGlobal(QPoint(client.x, client.y)));
 }
 
 }  // namespace
@@ -233,7 +222,7 @@ void StartMoveWaypoint() {
   }
   const ChartPixelPoint noted = GenFuncs::ChartPixelToScreen(GenFuncs::GetCursorChartPixel());
   if (GenFuncs::ConfirmMove(1) == 0 && IsSlot(s.SelectedWaypoint)) {
-    MovePointerTo(noted);
+    Vessel::MovePointerTo(noted);
     const PointRecord& p = Slot(s.SelectedWaypoint);
     s.MoveStart = State::MovedWaypoint{s.SelectedWaypoint, p.Position, p.MagVar, p.HasShiftData};
     ChartMouse::SetMouseMode(kModeDropWaypoint);

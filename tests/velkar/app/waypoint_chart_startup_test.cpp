@@ -17,6 +17,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "testenv/test_env.h"
 #include "tools/chartkit/chartkit.h"
@@ -86,14 +87,7 @@ class WaypointChartStartup : public TestSupport::TestEnv {
     FrmPopups::SetMenuRunner([caption](QMenu* menu) { return Find(menu, caption); });
   }
   void AnswerDialog(bool ok, std::function<void(Waypoints::FrmWayPoint&)> fill = nullptr) {
-    Prompter().QueueForm([ok, fill](QDialog* dialog) {
-      auto* form = qobject_cast<Waypoints::FrmWayPoint*>(dialog);
-      EXPECT_NE(form, nullptr);
-      if (!form) return 0;
-      if (fill) fill(*form);
-      (ok ? form->ComOK() : form->ComCancel())->click();
-      return 1;
-    });
+    WaypointTest::AnswerPointDialog(Prompter(), ok, std::move(fill));
   }
   static PointRecord& Slot(int16_t i) { return Waypoints::S().WaypointTable.at(static_cast<std::size_t>(i - 1)); }
   static ChartPixelPoint OnScreen(int16_t i) { return GenFuncs::ChartPixelToScreen(Slot(i).Position.pixels.at(0)); }

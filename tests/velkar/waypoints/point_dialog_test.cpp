@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "velkar/foundation/units.h"
 #include "velkar/waypoints/frm_way_point.h"
@@ -43,15 +44,8 @@ class PointDialogTest : public WaypointTest::WaypointEnv {
     WaypointEnv::TearDown();
   }
   // Answers the next dialog: `fill` works the controls, then OK (or Cancel).
-  void Answer(const std::function<void(FrmWayPoint&)>& fill, bool ok = true) {
-    Prompter().QueueForm([fill, ok](QDialog* dialog) {
-      auto* form = qobject_cast<FrmWayPoint*>(dialog);
-      EXPECT_NE(form, nullptr);
-      if (!form) return 0;
-      if (fill) fill(*form);
-      (ok ? form->ComOK() : form->ComCancel())->click();
-      return 1;
-    });
+  void Answer(std::function<void(FrmWayPoint&)> fill, bool ok = true) {
+    WaypointTest::AnswerPointDialog(Prompter(), ok, std::move(fill));
   }
   static void Type(QWidget* w, const QString& text) {
     for (QChar c : text) {
@@ -97,6 +91,11 @@ TEST_F(PointDialogTest, OkKeepsWhatWasNotTouchedAndCancelKeepsEverything) {
   EXPECT_EQ(p.LabelMode, before.LabelMode);
   EXPECT_EQ(p.Icon, 4);  // no "Change Icon"
   EXPECT_EQ(p.AlarmRange, 0.5F);
+
+  // A typed text that names an item takes it.
+  Answer([](FrmWayPoint& f) { f.ComboWpLabel()->setEditText("Position Only"); });
+  ASSERT_TRUE(Edit(p));
+  EXPECT_EQ(p.LabelMode, 2);
 
   PointRecord q = Sample();
   Answer([](FrmWayPoint& f) { f.TxtName()->setText("Changed"); }, false);

@@ -8,8 +8,10 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "dialog_answers.h"
 #include "navlines_env.h"
 #include "platform/prompter.h"
 #include "tools/chartkit/chartkit.h"
@@ -100,15 +102,8 @@ class WaypointChartEnv : public NavLinesEnv {
     return {};
   }
   // Answers the next point dialog: `fill` works its controls, then OK or Cancel.
-  void AnswerDialog(bool ok, const std::function<void(Waypoints::FrmWayPoint&)>& fill = nullptr) {
-    Prompter().QueueForm([ok, fill](QDialog* dialog) {
-      auto* form = qobject_cast<Waypoints::FrmWayPoint*>(dialog);
-      EXPECT_NE(form, nullptr);
-      if (!form) return 0;
-      if (fill) fill(*form);
-      (ok ? form->ComOK() : form->ComCancel())->click();
-      return 1;
-    });
+  void AnswerDialog(bool ok, std::function<void(Waypoints::FrmWayPoint&)> fill = nullptr) {
+    WaypointTest::AnswerPointDialog(Prompter(), ok, std::move(fill));
   }
   // The own vessel on line at a pixel of plan 0.
   void VesselAt(int x, int y) {
