@@ -40,6 +40,9 @@ struct PrintCalls {
   std::function<int32_t(int32_t x, int32_t y, const std::string& text1, const std::string& text2,
                         const std::string& text3, int32_t colour)>
       PrintDividerOnChart;
+  std::function<int32_t(int32_t x, int32_t y, const std::string& text1, const std::string& text2,
+                        const std::string& text3, int16_t icon, int32_t colour)>
+      PrintWaypointOnChart;
   std::function<int32_t(int32_t x, int32_t y, float heading, int16_t plan, float scale,
                         int32_t colour, int32_t halfWidth, int32_t halfHeight)>
       PrintChartBoat;

@@ -27,15 +27,14 @@ int Ask(const std::string& text, int flags) {
   return Platform::GetPrompter().MsgBox(text, flags, Globals::S().ProgramTitle);
 }
 
-// Puts the screen's pointer on a point of the chart picture.
+}  // namespace
+
 void MovePointerTo(const ChartPixelPoint& client) {
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
   const QWidget* picture = ChartViewServices::PictureWindow();
   if (!picture) return;
   QCursor::setPos(picture->mapToGlobal(QPoint(client.x, client.y)));
 }
-
-}  // namespace
 
 void StartPlaceVessel() {
   OwnVesselRecord& v = S().vessel;

@@ -2,8 +2,20 @@
 // initialisation, opening by name and shut-down save, the waypoint menu's
 // database commands, the GDD drawing list and the database name the menus
 // and the chart ask for.
+#include "common/icons/waypoint_icon_art.h"
 #include "platform/errors.h"
+#include "velkar/chartdisplay/display_services.h"
+#include "velkar/foundation/ui/printout.h"
 #include "velkar/mainwindow/chart_object_hooks.h"
+#include "velkar/mainwindow/main_window_links.h"
+#include "velkar/mainwindow/pick.h"
+#include "velkar/ports/frm_port_settings.h"
+#include "velkar/vessel/vessel.h"
+#include "velkar/vessel/vessel_console.h"
+#include "velkar/vessel/vessel_services.h"
+#include "velkar/waypoints/frm_way_point.h"
+#include "velkar/waypoints/waypoint_chart.h"
+#include "velkar/waypoints/waypoint_draw.h"
 #include "velkar/mainwindow/menu_services.h"
 #include "velkar/mainwindow/module_hooks.h"
 #include "velkar/waypoints/db_catalogue.h"
@@ -19,6 +31,58 @@ std::function<void()> Command(const char* procedure, F body) {
   return [procedure, body] { Platform::ErrorTail(procedure, body); };
 }
 
+// A command with one argument under its own error tail.
+template <class A, class F>
+std::function<void(A)> Command1(const char* procedure, F body) {
+  return [procedure, body](A a) { Platform::ErrorTail(procedure, [&] { body(a); }); };
+}
+
+// The chart's and the popups' waypoint operations.
+void InstallChartCommands() {
+  ChartObjects::Hooks& o = ChartObjects::H();
+  o.CancelNewWaypoint = Command("CancelNewWaypoint", CancelNewWaypoint);
+  o.MoveWaypointWithMouse = [](const CursorRecord& c) {
+    Platform::ErrorTail("MoveWaypointWithMouse", [&] { MoveWaypointWithMouse(c); });
+  };
+  o.PlaceWaypointAtClick = [](const CursorRecord& c) {
+    Platform::ErrorTail("PlaceWaypointAtClick", [&] { PlaceWaypointAtClick(c); });
+  };
+  o.CancelMoveWaypoint = Command("CancelMoveWaypoint", CancelMoveWaypoint);
+  o.SetSelectedWaypoint = [](int16_t index) { SetSelectedWaypoint(index); };
+  o.IsSelectedWaypointActive = [] { return IsSelectedWaypointActive(); };
+  o.StartMoveWaypoint = Command("StartMoveWaypoint", StartMoveWaypoint);
+  o.EditWaypoint = Command("EditWaypoint", EditWaypoint);
+  o.ActivateWaypoint = Command("ActivateWaypoint", ActivateWaypoint);
+  o.DeactivateWaypoint = Command1<int16_t>("DeactivateWaypoint", DeactivateWaypoint);
+  o.ZoomToWaypoint = Command1<int16_t>("ZoomToWaypoint", ZoomToWaypoint);
+  o.DeleteWaypoint = Command1<int16_t>("DeleteWaypoint", DeleteWaypoint);
+  o.SetWaypointAttachment = Command("SetWaypointAttachment", SetWaypointAttachment);
+  o.ViewWaypointAttachment = Command("ViewWaypointAttachment", ViewWaypointAttachment);
+  o.CentreOnWaypoint = Command("CentreOnWaypoint", CentreOnWaypoint);
+  o.HitTestWaypoints = [](Selection::PickRecord& pick) { HitTestWaypoints(pick); };
+
+  MainWindowLinks::H().AddWaypointByMouse = Command("AddWaypointByMouse", AddWaypointByMouse);
+  MenuServices::H().AddWaypointByKeyboardOrGPS = Command1<int16_t>("AddWaypointByKeyboardOrGPS", AddWaypointByKeyboardOrGPS);
+}
+
+// The drawing, the printout, the vessel's release of its target and the
+// flash of the active icon.
+void InstallChartLinks() {
+  WaypointServices::H().DrawWayPoints = [](OravelDc* dc) { DrawWayPoints(dc); };
+  ChartPrintServices::H().PrintChartWaypoints = [] { PrintChartWaypoints(); };
+  VesselHooks::H().DeactivateWaypoint = [](int16_t& noRedraw) { DeactivateWaypoint(noRedraw); };
+  Vessel::CH().ToggleActiveWaypointFlash = ToggleActiveWaypointFlash;
+  Comm::DH().GetActiveWaypointKind = [] { return Vessel::GetActiveWaypointKind(); };
+  Hooks& h = H();
+  h.ProjectWaypoints = ProjectWaypoints;
+  h.DeactivateWaypoint = [](int16_t noRedraw) { DeactivateWaypoint(noRedraw); };
+}
+
+// The report printout's waypoint pictures come from the same icon art.
+void InstallIconArt() {
+  for (int i = 0; i <= 26; ++i) Printout::SetWaypointIcon(i, IconArt::WaypointIconOnWhite(i));
+}
+
 }  // namespace
 
 void Install() {
@@ -26,6 +90,9 @@ void Install() {
   m.InitWayPointData = InitWayPointData;
   m.OpenWaypointDBByName = OpenWaypointDBByName;
   m.SaveWaypointDB = SaveWaypointDB;
+  m.InitWaypointIconNames = InitWaypointIconNames;
+  m.ProjectWaypoints = ProjectWaypoints;
+  m.LoadCommsForms = LoadWayPointForm;
 
   MenuServices::Hooks& menu = MenuServices::H();
   menu.CreateNewWaypointDB = Command("CreateNewWaypointDB", CreateNewWaypointDB);
@@ -41,6 +108,9 @@ void Install() {
   };
 
   ChartObjects::H().GetWaypointDBName = GetWaypointDBName;
+  InstallChartCommands();
+  InstallChartLinks();
+  InstallIconArt();
 }
 
 }  // namespace Waypoints

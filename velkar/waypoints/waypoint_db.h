@@ -37,6 +37,14 @@ struct State {
   // The open database's file could not be read whole: a save asks first and
   // keeps the original beside it as <file>.bak.
   bool ReadWithErrors = false;
+  // Where the waypoint being moved (mouse mode 9) started, for its cancel.
+  struct MovedWaypoint {
+    int16_t index = 0;
+    PositionRecord position;
+    float magVar = 0.0F;
+    int16_t hasShiftData = 0;
+  };
+  MovedWaypoint MoveStart;
 };
 State& S();
 void Reset();
@@ -48,6 +56,13 @@ struct Hooks {
   std::function<void()> ProjectWaypoints;
   std::function<void(int16_t noRedraw)> DeactivateWaypoint;
   std::function<void()> CreateWaypointList;
+  // The list window: refilled after an edit or a deletion; after a deletion
+  // from it, its selection moves one row up and this answers the waypoint in
+  // that row (0 for none or when the first row was deleted); moved beside
+  // the main window after its "Zoom".
+  std::function<void()> FillWaypointList;
+  std::function<int16_t()> SelectListRowAbove;
+  std::function<void()> MoveWaypointListWindow;
 };
 Hooks& H();
 

@@ -1,6 +1,7 @@
 // Answers to the catalogue's dialogs as a user gives them: the list dialog
-// (a row, or Cancel) and the browse dialog (a folder and a file in it, or
-// Cancel). Shared by the waypoint tests and the started program's test.
+// (a row, or Cancel), the browse dialog (a folder and a file in it, or
+// Cancel) and the point dialog (its controls worked, then OK or Cancel).
+// Shared by the waypoint tests and the started program's tests.
 #pragma once
 
 #include <QDialog>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "velkar/foundation/ui/folder_lists.h"
 #include "velkar/foundation/ui/frm_browse.h"
 #include "velkar/foundation/ui/frm_list.h"
+#include "velkar/waypoints/frm_way_point.h"
 
 namespace WaypointTest {
 
@@ -68,6 +71,20 @@ inline void AnswerBrowse(Platform::ScriptedPrompter& prompter, const std::filesy
     form->Dir1()->SetPath(Platform::Fs::PathToQString(folder));
     if (!file.empty()) form->File1()->SetFileName(QString::fromStdString(file));
     form->ComOK()->click();
+    return 1;
+  });
+}
+
+// Queues the answer to the next point dialog: `fill` works its controls,
+// then OK or Cancel.
+inline void AnswerPointDialog(Platform::ScriptedPrompter& prompter, bool ok,
+                              std::function<void(Waypoints::FrmWayPoint&)> fill = nullptr) {
+  prompter.QueueForm([ok, fill](QDialog* dialog) {
+    auto* form = qobject_cast<Waypoints::FrmWayPoint*>(dialog);
+    EXPECT_NE(form, nullptr);
+    if (!form) return 0;
+    if (fill) fill(*form);
+    (ok ? form->ComOK() : form->ComCancel())->click();
     return 1;
   });
 }

@@ -1,0 +1,159 @@
+#include "velkar/waypoints/waypoint_draw.h"
+
+#include <cmath>
+#include <cstddef>
+#include <string>
+
+#include "common/icons/waypoint_icon_art.h"
+#include "oravel/binding/oravel_binding.h"
+#include "platform/dc.h"
+#include "platform/error_once.h"
+#include "platform/vbnum.h"
+#include "velkar/chartdisplay/chart.h"
+#include "velkar/chartdisplay/cursor.h"
+#include "velkar/chartdisplay/display.h"
+#include "velkar/chartdisplay/display_services.h"
+#include "velkar/foundation/globals.h"
+#include "velkar/mainwindow/mouse_modes.h"
+#include "velkar/navlines/line_support.h"
+#include "velkar/waypoints/waypoint_db.h"
+
+namespace Waypoints {
+
+namespace {
+
+constexpr int kIcon = IconArt::kWaypointIconSize;
+constexpr Platform::ColourRef kAlarmRed = Platform::Rgb(255, 0, 0);
+constexpr int32_t kPrintCircleStyle = 528;  // pen width from the page, hollow
+constexpr int32_t kPrintCircleColour = 255;
+
+Platform::ErrorOnce& DrawErrors() {
+  static Platform::ErrorOnce errors("DrawWayPoints");
+  return errors;
+}
+Platform::ErrorOnce& PrintErrors() {
+  static Platform::ErrorOnce errors("PrintChartWaypoints");
+  return errors;
+}
+
+bool Nothing() {
+  const State& s = S();
+  return Chart::IsNoChart() || s.WaypointDBName.empty() || s.WaypointCount == 0;
+}
+
+int16_t DatumMode() { return Globals::S().ForceWGS84Display != 0 ? int16_t{1} : int16_t{0}; }
+
+// Runs `action` for each used slot on each plan that holds it, lowest plan
+// first, with the slot's chart pixel there.
+template <class F>
+void ForEachPlaced(F&& action) {
+  const State& s = S();
+  const int16_t first = Chart::GetFirstPlan(), last = Chart::GetLastPlan();
+  for (int16_t i = 1; i <= s.WaypointCount; ++i) {
+    const PointRecord& p = s.WaypointTable[static_cast<std::size_t>(i - 1)];
+    if (p.Number == 0) continue;
+    for (int16_t plan = first; plan <= last; ++plan) {
+      if (plan < 0) continue;
+      const auto k = static_cast<std::size_t>(plan);
+      if (k >= p.Position.inside.size() || k >= p.Position.pixels.size() || !p.Position.inside[k]) continue;
+      action(i, p, plan, p.Position.pixels[k]);
+    }
+  }
+}
+
+void CentredText(Platform::Dc& dc, int x, int y, const std::string& text) {
+  const int16_t w = Vb::CInt(dc.TextExtent(text).cx);
+  dc.TextOut(Vb::CLng(x - w / 2.0), y, text);
+}
+
+}  // namespace
+
+void DrawWayPoints(OravelDc* target) {
+  if (target == nullptr || target->device == nullptr || Nothing()) return;
+  DrawErrors().Run([&] {
+    Platform::Dc dc(target->device, target->painter);
+    if (!dc.IsValid()) return;
+    const State& s = S();
+    const QImage& strip = IconArt::WaypointIconStrip();
+    const int y0 = kIcon * ChartViewServices::GetPaletteIndex();
+    const int16_t mode = ChartMouse::GetMouseMode();
+    const int16_t moving = mode == ChartMouse::kModeDropWaypoint  ? s.SelectedWaypoint
+                           : mode == ChartMouse::kModeAddWaypoint ? s.NewWaypointIndex
+                                                                  : int16_t{0};
+    const int16_t labels = NavLines::LabelOverride();
+    const Platform::ColourRef text = NavLines::GetPaletteColour(0);
+    const float scale = Chart::GetChartPixelScale();
+    const bool livePosition = NavLines::IsActivePositionDisplay();
+    const int16_t datum = DatumMode();
+    dc.SetBackMode(Platform::BackMode::Transparent);
+    dc.SetTextAlign(Platform::Ta::Left | Platform::Ta::Top);
+    ForEachPlaced([&](int16_t i, const PointRecord& p, int16_t plan, const ChartPixelPoint& pixel) {
+      const ChartPixelPoint sp = GenFuncs::ChartPixelToScreen(pixel);
+      if (p.AlarmRange < 0) {
+        const double r = std::fabs(p.AlarmRange) * Oravel::GetPixelsPerNM(plan) / scale;
+        const int32_t radius = Vb::CLng(r);
+        dc.SetForeColour(kAlarmRed);
+        dc.SetFillStyle(Platform::BrushStyle::Null);
+        dc.Ellipse(Platform::Rect{sp.x - radius, sp.y - radius, sp.x + radius + 1, sp.y + radius + 1});
+        dc.SetFillStyle(Platform::BrushStyle::Solid);
+        dc.SetForeColour(text);
+      }
+      const int sx = kIcon * p.Icon;
+      if (p.Icon >= 0 && p.Icon < IconArt::kWaypointIconCount) {
+        if (i == s.ActiveWaypointIndex && s.ActiveWaypointFlash != 0) {
+          dc.BitBlt(sp.x - 7, sp.y - 7, kIcon, kIcon, strip, sx, y0, Platform::NOTSRCCOPY);
+        } else {
+          dc.BitBlt(sp.x - 7, sp.y - 7, kIcon, kIcon, strip, sx, y0, Platform::SRCINVERT);
+          dc.BitBlt(sp.x - 7, sp.y - 7, kIcon, kIcon, strip, sx, IconArt::kMaskRow, Platform::SRCAND);
+          dc.BitBlt(sp.x - 7, sp.y - 7, kIcon, kIcon, strip, sx, y0, Platform::SRCINVERT);
+        }
+      }
+      if (labels == 2 && i != moving) return;
+      dc.SetTextColour(text);
+      if (i != moving && (labels == 1 || (p.LabelMode & 1) != 0)) CentredText(dc, sp.x, sp.y + 11, p.Name);
+      if ((i == moving || (p.LabelMode & 2) != 0 || labels == 1) && (livePosition || i != moving)) {
+        std::string lat, lon;
+        GenFuncs::FormatLatLong(lat, lon, p.Position, datum, p.HasShiftData);
+        CentredText(dc, sp.x, sp.y - 38, lat);
+        CentredText(dc, sp.x, sp.y - 24, lon);
+      }
+    });
+  });
+}
+
+void PrintChartWaypoints() {
+  if (Nothing()) return;
+  PrintErrors().Run([&] {
+    auto& print = NavLines::Print();
+    const int16_t labels = NavLines::LabelOverride();
+    const int16_t datum = DatumMode();
+    ForEachPlaced([&](int16_t, const PointRecord& p, int16_t plan, const ChartPixelPoint& c) {
+      std::string name, lat, lon;
+      if (labels != 2) {
+        if (labels == 1 || (p.LabelMode & 1) != 0) name = p.Name;
+        if (labels == 1 || (p.LabelMode & 2) != 0) GenFuncs::FormatLatLong(lat, lon, p.Position, datum, p.HasShiftData);
+      }
+      if (p.AlarmRange < 0) {
+        const int32_t radius = Vb::CLng(std::fabs(p.AlarmRange) * Oravel::GetPixelsPerNM(plan));
+        print.PrintEllipseOnChart(kPrintCircleStyle, 0, c.x, c.y, radius, kPrintCircleColour);
+      }
+      print.PrintWaypointOnChart(c.x, c.y, name, lat, lon, p.Icon, 0);
+    });
+  });
+}
+
+void ProjectWaypoints() {
+  if (Chart::IsNoChart()) return;
+  State& s = S();
+  for (int16_t i = 1; i <= s.WaypointCount; ++i) {
+    PointRecord& p = s.WaypointTable[static_cast<std::size_t>(i - 1)];
+    if (p.Number > 0) ChartDisplay::PlaceWGS84Position(p.Position);
+  }
+}
+
+void ResetDrawErrors() {
+  DrawErrors().Clear();
+  PrintErrors().Clear();
+}
+
+}  // namespace Waypoints
