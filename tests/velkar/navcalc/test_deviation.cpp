@@ -223,7 +223,7 @@ TEST_F(NavCalcDeviation, DialogFlow) {
     f->TxtCorrection->setText("1e999");  // beyond any number: ignored
     f->TxtCorrection->setText("");
     f->TxtCorrection->setText("0.75");
-    f->CmdOK->click();
+    f->ComOK->click();
     return d->result();
   });
   Deviation::ShowFrmDeviation();
@@ -242,7 +242,7 @@ TEST_F(NavCalcDeviation, DialogFlow) {
   Prompter().QueueForm([](QDialog* d) {
     auto* f = static_cast<FrmDeviation*>(d);
     f->TxtCorrection->setText("9");
-    f->CmdCancel->click();
+    f->ComCancel->click();
     return d->result();
   });
   Deviation::ShowFrmDeviation();
