@@ -483,6 +483,8 @@ TEST_F(VesselDialogTest, MainLoopMovesTheVesselWhileTheDialogIsOpen) {
   const double lon = Vessel::S().vessel.Position.wgs84.lon;
   EXPECT_FALSE(Open(1, [&](FrmVessel& f) {
     DialogText("TxtCOG") = "999";  // a stale box
+    f.Refresh();
+    EXPECT_EQ(Box(f, "TxtCOG")->text(), "999");
     Clock().AdvanceSeconds(600);
     MainLoop::MainTimerTick();
     EXPECT_EQ(Box(f, "TxtCOG")->text(), "090");
