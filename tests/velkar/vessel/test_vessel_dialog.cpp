@@ -2,6 +2,7 @@
 // opening, the fill and the apply after OK, the OK check, and the field
 // handlers driven by typing into the form's boxes.
 #include <QApplication>
+#include <QDir>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -123,6 +124,14 @@ TEST_F(VesselDialogTest, OkWithoutEditsStoresTheShownRoundedValues) {
     Click(f, "ChkUpdatePos");
     EXPECT_TRUE(Box(f, "TxtUpdateLat")->isEnabled());
     EXPECT_EQ(Vessel::S().VesselPositionEdited, 0);
+    // Pictures of the five tabs beside the test program, for a look by eye.
+    const QString shots = QCoreApplication::applicationDirPath() + "/../shots";
+    QDir().mkpath(shots);
+    for (int i = 0; i < f.SSTab1->count(); ++i) {
+      f.SSTab1->setCurrentIndex(i);
+      EXPECT_TRUE(f.grab().save(shots + QString("/vessel_tab%1.png").arg(i)));
+    }
+    f.SSTab1->setCurrentIndex(1);
     return "OK";
   }));
   const Vessel::OwnVesselRecord& v = Vessel::S().vessel;
