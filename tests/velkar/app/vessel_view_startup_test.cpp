@@ -70,6 +70,28 @@ class VesselViewStartup : public TestSupport::TestEnv {
     Globals::Reset();
     TestEnv::TearDown();
   }
+  // The real start-up on the demo chart, the disclaimer accepted and no GPS.
+  void StartOnDemoChart() {
+    const std::filesystem::path charts = MakeDir("charts");
+    ChartKit::WriteDemo(charts.string());
+    Globals::S().SettingsSection = Globals::EditionSection(1);
+    Registry::WriteSetting(Registry::Setting::MainDataPath, charts.string() + "/");
+    Registry::WriteSetting(Registry::Setting::MainInstall, "1");
+    Registry::WriteSetting(Registry::Setting::AutoStartupChart, "True");
+    Registry::WriteSetting(Registry::Setting::WindowState, "0");
+    Registry::WriteSetting(Registry::Setting::AutoscrollTime, " 5");
+    Registry::WriteSetting(Registry::Setting::LastChartNumber, "4000");
+    AppInstall::InstallModules();
+    QuorvelMain::S().Ui.Wait = [](int) {};
+    Prompter().QueueForm([](QDialog* dialog) {
+      if (auto* licence = qobject_cast<QuorvelMain::FrmDisclaimer*>(dialog)) licence->ComAccept()->click();
+      return dialog->result();
+    });
+    // Asked when the machine has serial ports: no GPS, the last chart.
+    Prompter().QueueMsgBox(Mb::No);
+    ASSERT_TRUE(QuorvelMain::Main("NOSPLASH"));
+    QApplication::processEvents();
+  }
   // A left click on the chart picture at a client point.
   static void Click(QWidget* picture, QPoint at) {
     for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
@@ -86,25 +108,8 @@ class VesselViewStartup : public TestSupport::TestEnv {
 };
 
 TEST_F(VesselViewStartup, TheVesselCommandsWorkInTheStartedProgram) {
-  const std::filesystem::path charts = MakeDir("charts");
-  ChartKit::WriteDemo(charts.string());
-  Globals::S().SettingsSection = Globals::EditionSection(1);
-  Registry::WriteSetting(Registry::Setting::MainDataPath, charts.string() + "/");
-  Registry::WriteSetting(Registry::Setting::MainInstall, "1");
-  Registry::WriteSetting(Registry::Setting::AutoStartupChart, "True");
-  Registry::WriteSetting(Registry::Setting::WindowState, "0");
-  Registry::WriteSetting(Registry::Setting::AutoscrollTime, " 5");
-  Registry::WriteSetting(Registry::Setting::LastChartNumber, "4000");
-  AppInstall::InstallModules();
-  QuorvelMain::S().Ui.Wait = [](int) {};
-  Prompter().QueueForm([](QDialog* dialog) {
-    if (auto* licence = qobject_cast<QuorvelMain::FrmDisclaimer*>(dialog)) licence->ComAccept()->click();
-    return dialog->result();
-  });
-  // Asked when the machine has serial ports: no GPS, the last chart.
-  Prompter().QueueMsgBox(Mb::No);
-  ASSERT_TRUE(QuorvelMain::Main("NOSPLASH"));
-  QApplication::processEvents();
+  StartOnDemoChart();
+  if (HasFatalFailure()) return;
   FrmMain* window = QuorvelMain::S().MainWindow;
   ASSERT_NE(window, nullptr);
   ASSERT_EQ(Chart::GetChartNumber(), "4000");
@@ -184,23 +189,8 @@ TEST_F(VesselViewStartup, TheVesselCommandsWorkInTheStartedProgram) {
 // The Vessel menu's "Vessel &Properties" in the started program: the dialog
 // opens on its General tab and OK applies a new name.
 TEST_F(VesselViewStartup, VesselPropertiesFromTheMenu) {
-  const std::filesystem::path charts = MakeDir("charts");
-  ChartKit::WriteDemo(charts.string());
-  Globals::S().SettingsSection = Globals::EditionSection(1);
-  Registry::WriteSetting(Registry::Setting::MainDataPath, charts.string() + "/");
-  Registry::WriteSetting(Registry::Setting::MainInstall, "1");
-  Registry::WriteSetting(Registry::Setting::AutoStartupChart, "True");
-  Registry::WriteSetting(Registry::Setting::WindowState, "0");
-  Registry::WriteSetting(Registry::Setting::LastChartNumber, "4000");
-  AppInstall::InstallModules();
-  QuorvelMain::S().Ui.Wait = [](int) {};
-  Prompter().QueueForm([](QDialog* dialog) {
-    if (auto* licence = qobject_cast<QuorvelMain::FrmDisclaimer*>(dialog)) licence->ComAccept()->click();
-    return dialog->result();
-  });
-  Prompter().QueueMsgBox(Mb::No);
-  ASSERT_TRUE(QuorvelMain::Main("NOSPLASH"));
-  QApplication::processEvents();
+  StartOnDemoChart();
+  if (HasFatalFailure()) return;
   ASSERT_EQ(Chart::GetChartNumber(), "4000");
   MainLoop::EnableTimer(false);
   Prompter().Clear();
