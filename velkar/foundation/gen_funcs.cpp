@@ -170,6 +170,23 @@ bool ParseLatLong(std::string& latitude, std::string& longitude) {
   return false;
 }
 
+bool ReadTypedNumber(const std::string& text, double& value) {
+  std::string s = text;
+  std::replace(s.begin(), s.end(), ',', '.');
+  // Plain decimals only: the runtime's hexadecimal and octal forms are no
+  // typed number.
+  if (s.find('&') != std::string::npos || !Vb::IsNumeric(s)) return false;
+  double v = 0;
+  try {
+    v = Vb::Val(s);
+  } catch (const Platform::VbError&) {
+    return false;  // beyond any double
+  }
+  if (!std::isfinite(v)) return false;
+  value = v;
+  return true;
+}
+
 GeoPosition ParseCatalogueLatLong(const std::string& latitude, const std::string& longitude) {
   GeoPosition p;
   p.lat = CatalogueValue(latitude, 2);

@@ -29,6 +29,12 @@ struct PolygonVertex {
 // false returned (the texts may then be partly cleaned).
 bool ParseLatLong(std::string& latitude, std::string& longitude);
 
+// A number typed into a dialog's box, read the same way in every locale: ","
+// and "." both mark the decimals, there is no grouping, blanks around are
+// allowed. False (value untouched) for anything that is not one whole,
+// finite decimal number.
+bool ReadTypedNumber(const std::string& text, double& value);
+
 // The fixed-width catalogue fields "sDDMMmmm" / "sDDDMMmmm" (s "-" for south
 // or west). Non-numeric parts count as 0.
 GeoPosition ParseCatalogueLatLong(const std::string& latitude, const std::string& longitude);

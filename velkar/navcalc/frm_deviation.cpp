@@ -1,5 +1,6 @@
 #include "velkar/navcalc/frm_deviation.h"
 
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,18 +14,24 @@
 #include "platform/errors.h"
 #include "platform/text.h"
 #include "platform/vbnum.h"
+#include "velkar/foundation/gen_funcs.h"
+#include "velkar/foundation/ui/common.h"
 #include "velkar/navcalc/deviation.h"
 
-FrmDeviation::FrmDeviation(QWidget* parent) : QDialog(parent) {
+FrmDeviation::FrmDeviation(QWidget* parent) : QDialog(parent ? parent : Common::MainWindow()) {
   setObjectName("FrmDeviation");
-  setWindowTitle("Compass Deviation");
+  setWindowTitle("Deviation Details");
   setModal(true);
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
   auto* grid = new QGridLayout(this);
-  grid->addWidget(new QLabel("Magnetic heading", this), 0, 0);
-  TxtHeading = new QLineEdit(this);
+  auto* label2 = new QLabel("Mag. Heading", this);
+  label2->setObjectName("Label2");
+  grid->addWidget(label2, 0, 0);
+  TxtHeading = new QLineEdit("0", this);
   TxtHeading->setObjectName("TxtHeading");
-  TxtHeading->setReadOnly(true);
+  TxtHeading->setEnabled(false);
   grid->addWidget(TxtHeading, 0, 1);
   SpinButton1 = new QSpinBox(this);
   SpinButton1->setObjectName("SpinButton1");
@@ -33,30 +40,45 @@ FrmDeviation::FrmDeviation(QWidget* parent) : QDialog(parent) {
   SpinButton1->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
   SpinButton1->setFixedWidth(SpinButton1->sizeHint().height() + 4);
   grid->addWidget(SpinButton1, 0, 2);
-  grid->addWidget(new QLabel("Deviation (enter + for W or - for E)", this), 1, 0);
-  TxtCorrection = new QLineEdit(this);
+  auto* label1 = new QLabel("Deviation E/W", this);
+  label1->setObjectName("Label1");
+  grid->addWidget(label1, 1, 0);
+  TxtCorrection = new QLineEdit("0", this);
   TxtCorrection->setObjectName("TxtCorrection");
+  Common::SelectAllOnFocus(TxtCorrection);
   grid->addWidget(TxtCorrection, 1, 1);
+  auto* label3 = new QLabel("enter + for W or - for E", this);
+  label3->setObjectName("Label3");
+  grid->addWidget(label3, 2, 0, 1, 3);
 
   auto* buttons = new QHBoxLayout;
-  CmdOK = new QPushButton("OK", this);
-  CmdOK->setObjectName("CmdOK");
-  CmdOK->setDefault(true);
-  CmdCancel = new QPushButton("Cancel", this);
-  CmdCancel->setObjectName("CmdCancel");
+  ComOK = new QPushButton("OK", this);
+  ComOK->setObjectName("ComOK");
+  ComOK->setDefault(true);
+  ComCancel = new QPushButton("Cancel", this);
+  ComCancel->setObjectName("ComCancel");
+  ComCancel->setAutoDefault(false);
   buttons->addStretch();
-  buttons->addWidget(CmdOK);
-  buttons->addWidget(CmdCancel);
-  grid->addLayout(buttons, 2, 0, 1, 3);
+  buttons->addWidget(ComOK);
+  buttons->addWidget(ComCancel);
+  grid->addLayout(buttons, 3, 0, 1, 3);
+  grid->setSizeConstraint(QLayout::SetFixedSize);
 
   connect(SpinButton1, &QSpinBox::valueChanged, this, [this](int value) { ShowIndex(value); });
   connect(TxtCorrection, &QLineEdit::textChanged, this,
           [this](const QString& text) { CorrectionChanged(text); });
-  connect(CmdOK, &QPushButton::clicked, this, [this] {
+  connect(ComOK, &QPushButton::clicked, this, [this] {
     m_tag = "OK";
     accept();
   });
-  connect(CmdCancel, &QPushButton::clicked, this, [this] { reject(); });
+  connect(ComCancel, &QPushButton::clicked, this, [this] { reject(); });
+  Common::CentreForm(this);
+  setWindowIcon(Common::ProgramIcon());
+}
+
+void FrmDeviation::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  reject();
 }
 
 void FrmDeviation::Load() {
@@ -79,20 +101,15 @@ void FrmDeviation::ShowIndex(int index) {
   TxtCorrection->setText(QString::fromStdString(Deviation::EntryText(value)));
   m_showing = false;
   TxtCorrection->setFocus();
+  Common::SelectAllText(TxtCorrection);
 }
 
 void FrmDeviation::CorrectionChanged(const QString& text) {
   if (m_showing) return;
-  const std::string s = Platform::Text::ToCp1252(text);
   // A text that is not a number, or a number no deviation entry can hold,
   // leaves the entry as it was.
-  if (s.empty() || !Vb::IsNumeric(s)) return;
   double value = 0;
-  try {
-    value = Vb::Val(s);
-  } catch (const Platform::VbError&) {
-    return;
-  }
+  if (!GenFuncs::ReadTypedNumber(Platform::Text::ToCp1252(text), value)) return;
   if (!(std::fabs(value) <= std::numeric_limits<float>::max())) return;
   Deviation::SetDeviationEntry(static_cast<int16_t>(m_index), static_cast<float>(value));
 }

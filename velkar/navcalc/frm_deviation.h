@@ -8,6 +8,7 @@
 class QLineEdit;
 class QSpinBox;
 class QPushButton;
+class QCloseEvent;
 
 class FrmDeviation : public QDialog {
   Q_OBJECT
@@ -24,12 +25,16 @@ class FrmDeviation : public QDialog {
   QLineEdit* TxtHeading = nullptr;
   QLineEdit* TxtCorrection = nullptr;
   QSpinBox* SpinButton1 = nullptr;
-  QPushButton* CmdOK = nullptr;
-  QPushButton* CmdCancel = nullptr;
+  QPushButton* ComOK = nullptr;
+  QPushButton* ComCancel = nullptr;
 
   // One step of the spin button: down wraps 0 to 35, up 35 to 0.
   void SpinDown();
   void SpinUp();
+
+ protected:
+  // The close box and the system menu: as Cancel.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void ShowIndex(int index);

@@ -9,6 +9,7 @@
 #include "velkar/navcalc/tides.h"
 #include "velkar/vessel/vessel.h"
 #include "velkar/vessel/vessel_bearings.h"
+#include "velkar/vessel/vessel_dialog.h"
 #include "velkar/vessel/vessel_services.h"
 
 namespace Vessel {
@@ -135,6 +136,8 @@ void UpdateDialogGroundTrack() {
   }
   g_boxes.TxtCOG = Vb::Format(course, "000");
   g_boxes.TxtSOG = SpeedBox(speed);
+  // An open dialog shows the new ground track.
+  if (Dialog().changed) Dialog().changed();
 }
 
 }  // namespace Vessel

@@ -25,6 +25,7 @@
 #include "velkar/vessel/vessel_bearings.h"
 #include "velkar/vessel/vessel_draw.h"
 #include "velkar/vessel/vessel_console.h"
+#include "velkar/vessel/vessel_dialog.h"
 #include "velkar/vessel/vessel_update.h"
 #include "velkar/vessel/vessel_services.h"
 
@@ -338,6 +339,8 @@ void Install() {
   // The console panels on the main window's labels, the update in the main loop.
   InstallConsoleLabels();
   VesselUpdate::Install();
+  // The vessel properties dialog, from the menus, the popup and the modules.
+  InstallVesselDialog();
 }
 
 }  // namespace Vessel

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPushButton>
+#include <QLineEdit>
+#include <QTest>
 #include <QMouseEvent>
 
 #include <cmath>
@@ -37,6 +39,7 @@
 #include "velkar/mainwindow/startup_forms.h"
 #include "velkar/mainwindow/toolbars.h"
 #include "velkar/vessel/autoscroll.h"
+#include "velkar/vessel/frm_vessel.h"
 #include "velkar/vessel/vessel.h"
 #include "velkar/vessel/vessel_update.h"
 
@@ -67,6 +70,28 @@ class VesselViewStartup : public TestSupport::TestEnv {
     Globals::Reset();
     TestEnv::TearDown();
   }
+  // The real start-up on the demo chart, the disclaimer accepted and no GPS.
+  void StartOnDemoChart() {
+    const std::filesystem::path charts = MakeDir("charts");
+    ChartKit::WriteDemo(charts.string());
+    Globals::S().SettingsSection = Globals::EditionSection(1);
+    Registry::WriteSetting(Registry::Setting::MainDataPath, charts.string() + "/");
+    Registry::WriteSetting(Registry::Setting::MainInstall, "1");
+    Registry::WriteSetting(Registry::Setting::AutoStartupChart, "True");
+    Registry::WriteSetting(Registry::Setting::WindowState, "0");
+    Registry::WriteSetting(Registry::Setting::AutoscrollTime, " 5");
+    Registry::WriteSetting(Registry::Setting::LastChartNumber, "4000");
+    AppInstall::InstallModules();
+    QuorvelMain::S().Ui.Wait = [](int) {};
+    Prompter().QueueForm([](QDialog* dialog) {
+      if (auto* licence = qobject_cast<QuorvelMain::FrmDisclaimer*>(dialog)) licence->ComAccept()->click();
+      return dialog->result();
+    });
+    // Asked when the machine has serial ports: no GPS, the last chart.
+    Prompter().QueueMsgBox(Mb::No);
+    ASSERT_TRUE(QuorvelMain::Main("NOSPLASH"));
+    QApplication::processEvents();
+  }
   // A left click on the chart picture at a client point.
   static void Click(QWidget* picture, QPoint at) {
     for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
@@ -83,25 +108,8 @@ class VesselViewStartup : public TestSupport::TestEnv {
 };
 
 TEST_F(VesselViewStartup, TheVesselCommandsWorkInTheStartedProgram) {
-  const std::filesystem::path charts = MakeDir("charts");
-  ChartKit::WriteDemo(charts.string());
-  Globals::S().SettingsSection = Globals::EditionSection(1);
-  Registry::WriteSetting(Registry::Setting::MainDataPath, charts.string() + "/");
-  Registry::WriteSetting(Registry::Setting::MainInstall, "1");
-  Registry::WriteSetting(Registry::Setting::AutoStartupChart, "True");
-  Registry::WriteSetting(Registry::Setting::WindowState, "0");
-  Registry::WriteSetting(Registry::Setting::AutoscrollTime, " 5");
-  Registry::WriteSetting(Registry::Setting::LastChartNumber, "4000");
-  AppInstall::InstallModules();
-  QuorvelMain::S().Ui.Wait = [](int) {};
-  Prompter().QueueForm([](QDialog* dialog) {
-    if (auto* licence = qobject_cast<QuorvelMain::FrmDisclaimer*>(dialog)) licence->ComAccept()->click();
-    return dialog->result();
-  });
-  // Asked when the machine has serial ports: no GPS, the last chart.
-  Prompter().QueueMsgBox(Mb::No);
-  ASSERT_TRUE(QuorvelMain::Main("NOSPLASH"));
-  QApplication::processEvents();
+  StartOnDemoChart();
+  if (HasFatalFailure()) return;
   FrmMain* window = QuorvelMain::S().MainWindow;
   ASSERT_NE(window, nullptr);
   ASSERT_EQ(Chart::GetChartNumber(), "4000");
@@ -116,8 +124,10 @@ TEST_F(VesselViewStartup, TheVesselCommandsWorkInTheStartedProgram) {
   ASSERT_EQ(Prompter().Records().size(), 1u);
   EXPECT_EQ(Prompter().Records()[0].text, "There is no active vessel. Do you wish to place one");
   ASSERT_EQ(ChartMouse::GetMouseMode(), 8);
+  // The drop opens the vessel dialog (left unanswered: cancelled), which
+  // leaves the chart in mouse mode 1.
   Click(picture, {200, 150});
-  EXPECT_EQ(ChartMouse::GetMouseMode(), 0);
+  EXPECT_EQ(ChartMouse::GetMouseMode(), ChartMouse::kModeIdle);
   EXPECT_EQ(Vessel::GetVesselMode(), Vessel::kDeadReckoning);
   Vessel::OwnVesselRecord& v = Vessel::S().vessel;
   ASSERT_TRUE(v.Position.inside.at(0));
@@ -174,6 +184,32 @@ TEST_F(VesselViewStartup, TheVesselCommandsWorkInTheStartedProgram) {
   EXPECT_EQ(ChartMouse::GetMouseMode(), 0);
   EXPECT_EQ(v.Position.wgs84.lon, placed.lon);
   EXPECT_EQ(v.Position.wgs84.lat, placed.lat);
+}
+
+// The Vessel menu's "Vessel &Properties" in the started program: the dialog
+// opens on its General tab and OK applies a new name.
+TEST_F(VesselViewStartup, VesselPropertiesFromTheMenu) {
+  StartOnDemoChart();
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(Chart::GetChartNumber(), "4000");
+  MainLoop::EnableTimer(false);
+  Prompter().Clear();
+
+  int tab = -1;
+  Prompter().QueueForm([&tab](QDialog* dialog) {
+    auto* form = qobject_cast<FrmVessel*>(dialog);
+    if (!form) return dialog->result();
+    tab = form->SSTab1->currentIndex();
+    form->Get<QLineEdit>("TxtName")->setFocus();
+    form->Get<QLineEdit>("TxtName")->selectAll();
+    QTest::keyClicks(form->Get<QLineEdit>("TxtName"), "Petrel");
+    form->ComOK->click();
+    return dialog->result();
+  });
+  MainMenus::ItemClick("MVessel", 0);
+  EXPECT_EQ(tab, 0);
+  EXPECT_EQ(Vessel::S().vessel.Name, "Petrel");
+  EXPECT_EQ(Registry::ReadSetting(Registry::Setting::VesselName), "Petrel");
 }
 
 }  // namespace

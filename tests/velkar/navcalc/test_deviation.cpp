@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -223,7 +226,7 @@ TEST_F(NavCalcDeviation, DialogFlow) {
     f->TxtCorrection->setText("1e999");  // beyond any number: ignored
     f->TxtCorrection->setText("");
     f->TxtCorrection->setText("0.75");
-    f->CmdOK->click();
+    f->ComOK->click();
     return d->result();
   });
   Deviation::ShowFrmDeviation();
@@ -242,13 +245,59 @@ TEST_F(NavCalcDeviation, DialogFlow) {
   Prompter().QueueForm([](QDialog* d) {
     auto* f = static_cast<FrmDeviation*>(d);
     f->TxtCorrection->setText("9");
-    f->CmdCancel->click();
+    f->ComCancel->click();
     return d->result();
   });
   Deviation::ShowFrmDeviation();
   EXPECT_EQ(S().DeviationTable, before);
   EXPECT_EQ(Platform::Fs::ReadAll(Card()), card);
   EXPECT_EQ(refreshed, 1);
+}
+
+// The editor's designed controls; 36 steps either way come back; the close
+// box is Cancel; OK without an edit still rewrites the card and redraws.
+TEST_F(NavCalcDeviation, EditorStepsCloseBoxAndPlainOk) {
+  S().DeviationTable[0] = 1.5f;
+  S().DeviationTable[36] = 1.5f;
+  Deviation::SaveDeviateDat();
+  const std::string card = Platform::Fs::ReadAll(Card());
+  Prompter().QueueForm([](QDialog* d) {
+    auto* f = static_cast<FrmDeviation*>(d);
+    f->show();
+    EXPECT_EQ(f->windowTitle(), "Deviation Details");
+    EXPECT_FALSE(f->TxtHeading->isEnabled());
+    EXPECT_EQ(f->findChild<QLabel*>("Label3")->text(), "enter + for W or - for E");
+    f->TxtCorrection->setText("7");
+    for (int i = 0; i < 36; ++i) f->SpinUp();
+    EXPECT_EQ(f->TxtHeading->text(), QString::fromUtf8("0\u00B0"));
+    EXPECT_EQ(f->TxtCorrection->text(), "7");
+    for (int i = 0; i < 36; ++i) f->SpinDown();
+    EXPECT_EQ(f->HeadingIndex(), 0);
+    EXPECT_EQ(f->TxtCorrection->selectedText(), "7");
+    const QString shots = QCoreApplication::applicationDirPath() + "/../shots";
+    QDir().mkpath(shots);
+    EXPECT_TRUE(f->grab().save(shots + "/deviation_editor.png"));
+    f->close();
+    EXPECT_FALSE(f->isVisible());
+    return d->result();
+  });
+  Deviation::ShowFrmDeviation();
+  EXPECT_FLOAT_EQ(S().DeviationTable[0], 1.5f);
+  EXPECT_EQ(Platform::Fs::ReadAll(Card()), card);
+
+  fs::remove(Card());
+  QImage picture(200, 100, QImage::Format_RGB32);
+  picture.fill(Qt::black);
+  int redrawn = 0;
+  Deviation::SetDeviationPicture(&picture, [&] { ++redrawn; });
+  Prompter().QueueForm([](QDialog* d) {
+    static_cast<FrmDeviation*>(d)->ComOK->click();
+    return d->result();
+  });
+  Deviation::ShowFrmDeviation();
+  Deviation::SetDeviationPicture(nullptr);
+  EXPECT_EQ(redrawn, 1);
+  EXPECT_EQ(Platform::Fs::ReadAll(Card()), card);
 }
 
 TEST_F(NavCalcDeviation, CurvePoints) {
