@@ -1,0 +1,20 @@
+// The route file of one tracked vessel: a route database of the main
+// program's format holding one route, the newest position first, at most
+// 100 points.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+// Whether a vessel name may name its route file: one plain file name, not
+// empty, not made of dots only, without a slash, backslash, colon or control
+// character (NUL included), short enough for the file system.
+bool IsSafeRouteFileName(const std::string& name);
+
+// Adds the report's position to folder / (name + ".rte"): the new point
+// first, named by the date/time text, then the file's earlier points (at
+// most 99). A file that does not read as version 2.19 or later is replaced
+// by a one-point route. The file is written atomically; the result is true
+// when it was written. Latitude and longitude in decimal degrees.
+bool WriteVesselRoute(const std::filesystem::path& folder, const std::string& name, const std::string& dateTime,
+                      double latitude, double longitude);
