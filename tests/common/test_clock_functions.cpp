@@ -153,4 +153,21 @@ TEST_F(ClockFunctions, ClockRecordSettersKeepTheRecordWhole) {
   EXPECT_EQ(r.daylightOffset, 0);
 }
 
+TEST_F(ClockFunctions, PresentTimeFromTheProgramClock) {
+  Clock().Set(QDateTime(QDate(2024, 7, 1), QTime(12, 0), QTimeZone("Europe/London")));
+  EXPECT_EQ(GetUtcSeconds(), DateToSeconds(183, 2024, 11 * 3600));
+  EXPECT_TRUE(IsDaylightTime());
+  int year = 0;
+  EXPECT_EQ(GetLocalDayOfYear(&year), 183);
+  EXPECT_EQ(year, 2024);
+  const ClockRecord now = GetLocalClockRecord();
+  EXPECT_TRUE(now.daylight);
+  EXPECT_EQ(now.daylightOffset, -60);
+  EXPECT_EQ(now.timeZoneBias, -60);
+  Clock().Set(QDateTime(QDate(2023, 12, 31), QTime(23, 30), QTimeZone("Europe/London")));
+  EXPECT_FALSE(IsDaylightTime());
+  EXPECT_EQ(GetLocalYear(), 2023);
+  EXPECT_EQ(GetUtcSeconds(), DateToSeconds(365, 2023, 23 * 3600 + 1800));
+}
+
 }  // namespace
