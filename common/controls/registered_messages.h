@@ -12,6 +12,7 @@ inline constexpr const char* kUmButtonPressed = "UM_BUTTON_PRESSED-{307618C9-8E1
 inline constexpr const char* kUmEditUpdate = "UM_EDIT_UPDATE-{152748D2-5AB3-468A-85C3-E383DF168347}";
 inline constexpr const char* kUmEditAngle = "UM_EDIT_ANGLE-{7D2954D2-4F1F-437B-A949-7C671A7D9B0A}";
 inline constexpr const char* kUmEditFinish = "UM_EDIT_FINISH-{E990FEBF-A9ED-4487-A50D-32304A38E29F}";
+inline constexpr const char* kUmEditClock = "UM_EDIT_CLOCK-{31F9D04C-A8B1-4154-9C02-1E833A079E3B}";
 inline constexpr const char* kUmTextboxSetupData =
     "UM_TEXTBOX_SETUP_DATA-{F4A5230A-CCC9-4B18-AFEB-73245EAD9E1D}";
 inline constexpr const char* kUmPrint = "UM_PRINT-{58089A77-E8DB-4BE2-BDDE-A3E9788B3E95}";

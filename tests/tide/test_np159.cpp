@@ -1,0 +1,280 @@
+// The NP159 engine over yearly files written byte by byte.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "common/clock_functions.h"
+#include "common/common_test.h"
+#include "np159_files.h"
+#include "tide/engine/np159.h"
+
+namespace {
+
+using namespace Np159Files;
+
+constexpr Thirteen kConstants = {1.5, 10, 2, 20, 0.5, 30, 0.3, 40, 0.2, 50, 0.05, 60, 0.01};
+
+class Np159Test : public CommonTest {
+ protected:
+  void SetUp() override {
+    CommonTest::SetUp();
+    Clock().Set(QDateTime(QDate(2024, 6, 1), QTime(12, 0), QTimeZone::utc()));
+  }
+  // Part3 of the given port numbers, named "Port <number>".
+  static void WritePorts(int year, const std::vector<std::string>& numbers) {
+    std::string bytes;
+    for (const std::string& n : numbers) bytes += Port(n, "Port " + n, "Land", -4.5, 50.25, kConstants, 0);
+    Write(year, "Part3", bytes);
+  }
+  static std::vector<std::string> SeasonalPorts(const CNP159& engine) {
+    std::vector<std::string> out;
+    for (const auto& p : engine.m_Ports)
+      if (p->m_SeasonalMeanLevel.found) out.push_back(p->m_Number);
+    return out;
+  }
+};
+
+TEST_F(Np159Test, ReadsEveryFieldOfTheYearlyFiles) {
+  // Two TAF days and a partial third record (130 bytes).
+  Write(2024, "TAF", Taf({1, 2, 3, 4, 5, 6, 7, 8}) + Taf({11, 12, 13, 14, 15, 16, 17, 18}) + "\x01\x02");
+  Write(2024, "MOON", Moon({{{2024, 1, 11, 11, 57}, {2024, 1, 18, 3, 52}, {2024, 1, 25, 17, 54}, {2024, 2, 2, 23, 18}}}));
+  // A name with bytes above 127 (Windows-1252), a number filling its field.
+  Write(2024, "Part3",
+        Port("0001", "\xC5lesund \xE9t\xE9", "Norge", 6.15, 62.47, kConstants, -130) +
+            Port("ABCDEFGH", "Dover", "England", 1.3166, 51.1166, kConstants, 100));
+  Write(2024, "TableVI", TableVi("abcdefgh", 2, 3.25, {0, 1, 2, 3, 4, 5, 6, 7}) + TableVi("9999", 1, 1, {}));
+  Write(2024, "M2",
+        Monthly("0001", "hm", Months(100)) + Monthly("0001", "gx", Months(200)) + Monthly("ABCDEFGH", "Z", Months(300)) +
+            Monthly("7777", "Hm", Months(400)));
+  Write(2024, "S2", Monthly("abcdefgh", "g", Months(500)));
+  CNP159 engine;
+
+  ASSERT_EQ(engine.m_Year, 2024);
+  ASSERT_EQ(engine.m_TidalFactors.size(), 2u);
+  EXPECT_EQ(engine.m_TidalFactors[1].m2Angle, 11);
+  EXPECT_EQ(engine.m_TidalFactors[1].o1Factor, 18);
+  ASSERT_EQ(engine.m_MoonPhases.size(), 1u);
+  EXPECT_EQ(engine.m_MoonPhases[0].phases[3].minute, 18);
+  EXPECT_EQ(engine.m_SpringDays, (std::vector<int32_t>{static_cast<int32_t>(DayNumberOfDate(11, 1, 2024)),
+                                                       static_cast<int32_t>(DayNumberOfDate(25, 1, 2024))}));
+  EXPECT_EQ(engine.GetMoonPhase(18, 1, 2024), 2);
+  EXPECT_EQ(engine.GetMoonPhase(2, 2, 2024), 4);
+  EXPECT_EQ(engine.GetMoonPhase(3, 2, 2024), 0);
+
+  ASSERT_EQ(engine.m_Ports.size(), 2u);
+  EXPECT_EQ(engine.m_PortIndex, 0);
+  const CTidalPort& first = *engine.m_Ports[0];
+  EXPECT_EQ(first.m_Name, "\xC5lesund \xE9t\xE9");
+  EXPECT_EQ(first.m_Country, "Norge");
+  EXPECT_DOUBLE_EQ(first.m_Longitude, 6.15 * 0.017453292519943);
+  EXPECT_DOUBLE_EQ(first.m_Latitude, 62.47 * 0.017453292519943);
+  EXPECT_EQ(first.m_ZoneOffset, -5400);
+  EXPECT_EQ(first.m_Z0, 1.5);
+  EXPECT_EQ(first.m_K1H, 0.3);
+  EXPECT_EQ(first.m_O1H, 0.2);
+  EXPECT_EQ(first.m_F6, 0.01);
+  EXPECT_TRUE(first.m_M2HByMonth.found);  // "hm": amplitude table
+  EXPECT_EQ(first.m_M2HByMonth.values[12], 112);
+  EXPECT_TRUE(first.m_M2gByMonth.found);  // "gx": phase table
+  EXPECT_EQ(first.m_M2gByMonth.values[0], 200);
+  EXPECT_FALSE(first.m_HasTableVI);
+  const CTidalPort& second = *engine.m_Ports[1];
+  EXPECT_EQ(second.m_Number, "ABCDEFGH");
+  EXPECT_EQ(second.m_Name, "Dover");
+  EXPECT_EQ(second.m_ZoneOffset, 3600);
+  EXPECT_FALSE(second.m_M2HByMonth.found);  // "Z" is ignored
+  EXPECT_FALSE(second.m_M2gByMonth.found);
+  ASSERT_TRUE(second.m_HasTableVI);  // matched without regard to case
+  EXPECT_EQ(second.m_SpringsLag, 2);
+  EXPECT_EQ(second.m_AverageMeanLevel, 3.25);
+  EXPECT_EQ(second.m_CorrectedMeanLevel[7], 7);
+  EXPECT_TRUE(second.m_S2gByMonth.found);
+  EXPECT_FALSE(second.m_S2HByMonth.found);
+}
+
+TEST_F(Np159Test, ZoneFieldTruncatesTowardZero) {
+  struct {
+    int hhmm;
+    double seconds;
+  } cases[] = {{-130, -5400}, {100, 3600}, {0, 0}, {-100, -3600}, {545, 20700}, {-1245, -45900}, {-30, -1800}};
+  for (const auto& c : cases) EXPECT_EQ(Np159Records::ZoneSeconds(c.hhmm), c.seconds) << c.hhmm;
+}
+
+TEST_F(Np159Test, DecodersTakeOnlyWholeRecordsAndBoundedTexts) {
+  EXPECT_EQ(Np159Records::ReadTaf(std::string(130, '\0')).size(), 2u);
+  EXPECT_EQ(Np159Records::ReadPorts(std::string(223, '\0')).size(), 0u);
+  EXPECT_EQ(Np159Records::ReadMoon(std::string(160, '\0')).size(), 2u);
+  // A field without an inverted NUL ends at its width.
+  EXPECT_EQ(Np159Records::RestoreText(std::string(8, '\xBE')), std::string(8, 'A'));
+  // Bytes after the inverted NUL are not part of the text.
+  EXPECT_EQ(Np159Records::RestoreText(std::string("\xBE\xFF\xBE", 3)), "A");
+  // A plain NUL stored in the field restores to 255, not to an end.
+  EXPECT_EQ(Np159Records::RestoreText(std::string("\xBE\x00\xBE", 3)), "A\xFF" "A");
+}
+
+TEST_F(Np159Test, LoadingYears) {
+  WritePorts(2024, {"0001", "0002"});
+  Write(2024, "TAF", Taf({1, 1, 1, 1, 1, 1, 1, 1}));
+  CNP159 engine;  // the current year of the clock
+  ASSERT_EQ(engine.m_Year, 2024);
+  EXPECT_EQ(engine.m_YearStart, DateToSeconds(1, 2024, 0));
+  EXPECT_EQ(engine.m_YearEnd, DateToSeconds(1, 2025, 0));
+  ASSERT_EQ(engine.m_Ports.size(), 2u);
+
+  // The loaded year opens no file again.
+  Remove(2024, "Part3");
+  Remove(2024, "TAF");
+  engine.LoadYear(2024);
+  engine.LoadYear(0);
+  EXPECT_EQ(engine.m_Ports.size(), 2u);
+  EXPECT_EQ(engine.m_TidalFactors.size(), 1u);
+  // A reload reads the files again.
+  engine.ReloadYear();
+  EXPECT_EQ(engine.m_Year, 2024);
+  EXPECT_TRUE(engine.m_Ports.empty());
+  EXPECT_TRUE(engine.m_TidalFactors.empty());
+  EXPECT_EQ(engine.m_PortIndex, -1);
+  EXPECT_EQ(engine.GetPort(), nullptr);
+}
+
+TEST_F(Np159Test, WithoutPortsNothingIsSelectedUntilTheFileAppears) {
+  Write(2024, "TAF", Taf({1, 1, 1, 1, 1, 1, 1, 1}));
+  Write(2024, "Seasonal", Seasonal("0001", "0001", Months(1)));
+  CNP159 engine;
+  EXPECT_TRUE(engine.m_Ports.empty());
+  EXPECT_EQ(engine.m_PortIndex, -1);
+  EXPECT_EQ(engine.SelectPort(0), nullptr);
+  EXPECT_EQ(engine.GetPort(), nullptr);
+  int hint = 0;
+  EXPECT_EQ(engine.FindPort("0001", hint), nullptr);
+  // Selecting tries the ports again, with their supplements.
+  WritePorts(2024, {"0001"});
+  CTidalPort* port = engine.SelectPort(0);
+  ASSERT_NE(port, nullptr);
+  EXPECT_EQ(engine.m_PortIndex, 0);
+  EXPECT_TRUE(port->m_SeasonalMeanLevel.found);
+}
+
+TEST_F(Np159Test, SeasonalRunsCoverTheirPortsOnly) {
+  struct {
+    const char* first;
+    const char* last;
+    std::vector<std::string> given;
+  } cases[] = {
+      {"0001", "0003", {"0001", "0002", "0003"}},
+      {"0003", "0003", {"0003"}},  // a run of one port, not the rest of the list
+      {"0002", "0004", {"0002", "0003", "0004"}},
+      {"0001", "0001", {"0001"}},
+      {"0003", "9999", {"0003", "0004"}},  // an unmatched end runs to the end of the list
+      {"9999", "0002", {}},
+  };
+  for (const auto& c : cases) {
+    WritePorts(2024, {"0001", "0002", "0003", "0004"});
+    Write(2024, "Seasonal", Seasonal(c.first, c.last, Months(0.25)));
+    CNP159 engine;
+    EXPECT_EQ(SeasonalPorts(engine), c.given) << c.first << "-" << c.last;
+  }
+  // Two records: each port keeps the values of the run that covers it.
+  WritePorts(2024, {"0001", "0002", "0003", "0004"});
+  Write(2024, "Seasonal", Seasonal("0001", "0002", Months(10)) + Seasonal("0003", "0003", Months(20)));
+  CNP159 engine;
+  EXPECT_EQ(engine.m_Ports[1]->m_SeasonalMeanLevel.values[0], 10);
+  EXPECT_EQ(engine.m_Ports[2]->m_SeasonalMeanLevel.values[12], 32);
+  EXPECT_FALSE(engine.m_Ports[3]->m_SeasonalMeanLevel.found);
+}
+
+TEST_F(Np159Test, YearChangeKeepsTheSamePort) {
+  WritePorts(2024, {"0001", "0002", "0003"});
+  WritePorts(2025, {"0002", "0003", "0001"});
+  WritePorts(2026, {"0004", "0005", "0006"});
+  CNP159 engine;
+  ASSERT_NE(engine.SelectPort(2), nullptr);
+  engine.LoadYear(2025);
+  ASSERT_NE(engine.GetPort(), nullptr);
+  EXPECT_EQ(engine.GetPort()->m_Number, "0003");
+  EXPECT_EQ(engine.m_PortIndex, 1);
+  // A year that does not list the port keeps the place in the list.
+  engine.LoadYear(2026);
+  EXPECT_EQ(engine.m_PortIndex, 1);
+  EXPECT_EQ(engine.GetPort()->m_Number, "0005");
+  // A place beyond the new list leaves no port current.
+  WritePorts(2027, {"0007"});
+  engine.LoadYear(2027);
+  EXPECT_EQ(engine.m_PortIndex, -1);
+  EXPECT_EQ(engine.GetPort(), nullptr);
+  EXPECT_EQ(engine.SelectPort(0)->m_Number, "0007");
+}
+
+TEST_F(Np159Test, SelectAndFindPorts) {
+  WritePorts(2024, {"0001", "AB12", "ab12", "0004"});
+  CNP159 engine;
+  EXPECT_EQ(engine.SelectPort(3)->m_Number, "0004");
+  EXPECT_EQ(engine.SelectPort(4), nullptr);  // out of range: nothing taken, index kept
+  EXPECT_EQ(engine.SelectPort(-1), nullptr);
+  EXPECT_EQ(engine.m_PortIndex, 3);
+
+  struct {
+    const char* number;
+    int hint;
+    int found;  // -1: none
+    int hintAfter;
+  } cases[] = {
+      {"ab12", 2, 2, 2},   // the hint matches with case: taken as it is
+      {"ab12", 0, 1, 1},   // else the first match without regard to case
+      {"AB12", 9, 1, 1},   // a hint out of range starts at 0
+      {"0001", -3, 0, 0},  //
+      {"7777", 2, -1, 2},  // no match: the hint stays
+      {"", 2, -1, 2},
+  };
+  for (const auto& c : cases) {
+    int hint = c.hint;
+    CTidalPort* port = engine.FindPort(c.number, hint);
+    EXPECT_EQ(port, c.found < 0 ? nullptr : engine.m_Ports[c.found].get()) << c.number << " " << c.hint;
+    EXPECT_EQ(hint, c.hintAfter) << c.number << " " << c.hint;
+    EXPECT_EQ(engine.m_PortIndex, 3);
+  }
+  EXPECT_EQ(engine.FindPort(nullptr, engine.m_PortIndex), nullptr);
+}
+
+TEST_F(Np159Test, HoursFromHighWater) {
+  CTidalPort port;
+  EXPECT_EQ(port.GetHoursFromHighWater(10, 2024, 0), 0);  // no high and low waters
+  const double day = DateToSeconds(10, 2024, 0);
+  port.m_HiLow = {{day + 1000, 4.0, 'H'},  // before the first low water: never the middle of a run
+                  {day + 3600, 1.0, 'L'},
+                  {day + 6 * 3600, 5.0, 'H'},
+                  {day + 12 * 3600, 1.0, 'L'},
+                  {day + 18 * 3600, 5.0, 'H'},
+                  {day + 24 * 3600, 1.0, 'L'}};
+  struct {
+    double secondsOfDay;
+    double hours;
+  } cases[] = {
+      {7 * 3600, 1.0}, {5 * 3600, -1.0}, {12 * 3600, 0}, {3600, 0}, {13 * 3600, -5.0}, {20 * 3600 + 1800, 2.5},
+      {500, 0},
+  };
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(port.GetHoursFromHighWater(10, 2024, c.secondsOfDay), c.hours);
+  EXPECT_EQ(port.GetHoursFromHighWater(11, 2024, 3600), 0);  // after the last low water
+  port.m_HiLow.resize(2);                                     // a high water without a low after it
+  EXPECT_EQ(port.GetHoursFromHighWater(10, 2024, 1200), 0);
+}
+
+TEST_F(Np159Test, DisplayPortsIsStoredAtOnce) {
+  CNP159 engine;
+  EXPECT_FALSE(engine.m_DisplayPorts);
+  engine.ToggleDisplayPorts();
+  EXPECT_TRUE(CSettings::GetBool("Tides", "DisplayPorts", false));
+  CNP159 again;
+  EXPECT_TRUE(again.m_DisplayPorts);
+}
+
+TEST_F(Np159Test, DataFileNames) {
+  CNP159 engine;
+  const std::string folder = GetTideDataPath();
+  EXPECT_EQ(folder.substr(folder.size() - 7), "/Tides/");
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+  EXPECT_EQ(engine.GetDataFileName(2024, "Part3"), folder + "Part324.DAT");
+  EXPECT_EQ(engine.GetDataFileName(2105, "TableVI"), folder + "TableVI05.DAT");
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+// The NP159 tide engine: one calendar year of tidal data for the standard
+// ports (the seven yearly files of the tide data folder), the current port
+// and the chosen time. Built into the tide library and the tide
+// application; not exported.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tide/engine/np159_records.h"
+#include "tide/engine/tidal_port.h"
+
+// The tide data folder: "Tides/" under the suite's data folder, created when missing.
+std::string GetTideDataPath();
+
+class CNP159 {
+ public:
+  CNP159();
+  ~CNP159();
+  CNP159(const CNP159&) = delete;
+  CNP159& operator=(const CNP159&) = delete;
+
+  // 0 loads the current year of the local clock; the loaded year loads nothing.
+  void LoadYear(int year);
+  // Reads the loaded year's files again.
+  void ReloadYear();
+  void ClearPorts();
+  // "<tide data folder><kind><yy>.DAT".
+  std::string GetDataFileName(int year, const char* kind) const;
+
+  void LoadTidalFactors(int year);
+  void LoadMoonPhases(int year);
+  void LoadPorts(int year);
+  void LoadShallowWaterCorrections(int year);
+  void LoadSeasonalChanges(int year);
+  void LoadM2Changes(int year);
+  void LoadS2Changes(int year);
+
+  // 1 new moon, 2 first quarter, 3 full moon, 4 last quarter on that date; 0 none.
+  int GetMoonPhase(int day, int month, int year) const;
+  // The port at `index` becomes current; out of range takes none and keeps
+  // the current index. Null when there is no port.
+  CTidalPort* SelectPort(int index);
+  CTidalPort* GetPort();
+  // The port numbered `number` (the port at `index` when it matches with
+  // case, else the first match without regard to case, whose position goes
+  // to `index`). The current port does not change.
+  CTidalPort* FindPort(const char* number, int& index);
+  void ToggleDisplayPorts();
+  // The port's curve and high and low waters (the predictions fill it in).
+  void ComputeCurve(CTidalPort* port);
+
+  int32_t m_Year = 0;
+  int32_t m_PortIndex = -1;
+  double m_YearStart = 0;
+  double m_YearEnd = 0;
+  double m_Time = 0;
+  double m_DisplayTime = 0;
+  int32_t m_TimeZoneMode = 0;
+  int32_t m_DaylightSavingMode = 2;
+  bool m_DisplayPorts = false;
+  std::vector<TidalFactorDef> m_TidalFactors;  // element 0 is 1 January
+  std::vector<MoonPhaseDef> m_MoonPhases;
+  std::vector<int32_t> m_SpringDays;  // day numbers of each new and full moon
+  std::vector<std::unique_ptr<CTidalPort>> m_Ports;
+
+ private:
+  // The file's bytes; empty when it is missing or unreadable.
+  std::string ReadDataFile(int year, const char* kind) const;
+  CTidalPort* FirstPortNumbered(const std::string& number) const;
+  void SetYearWindow(int year);
+};
+
+// Port numbers are compared without regard to (ASCII) case.
+bool SamePortNumber(const std::string& a, const std::string& b);
