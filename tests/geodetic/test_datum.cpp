@@ -1,5 +1,7 @@
 #include <QByteArray>
 #include <QDir>
+#include <algorithm>
+#include <initializer_list>
 #include <atomic>
 #include <cmath>
 #include <filesystem>
@@ -148,6 +150,19 @@ TEST_F(DatumTest, NamesTables) {
   EXPECT_EQ(CDatum::RotationMethodName(1), "Co-ordinate Frame ( US Dept of Defense)");
 }
 
+// The rows of the shared PROJ points whose transform is one of `names`, split at commas.
+std::vector<std::vector<std::string>> SharedRows(std::initializer_list<std::string> names) {
+  std::vector<std::vector<std::string>> rows;
+  std::ifstream csv(TestSupport::SharedData() / "geodesy" / "cs2cs_points.csv");
+  for (std::string line; std::getline(csv, line);) {
+    std::vector<std::string> f;
+    std::stringstream fields(line);
+    for (std::string x; std::getline(fields, x, ',');) f.push_back(x);
+    if (f.size() >= 7 && std::find(names.begin(), names.end(), f[0]) != names.end()) rows.push_back(f);
+  }
+  return rows;
+}
+
 // ---- Helmert against PROJ's cct --------------------------------------------------
 
 const double kCartesian[][3] = {
@@ -247,13 +262,9 @@ TEST_F(DatumTest, HelmertTransformAgreesWithProjOnNationalGrid) {
   ASSERT_EQ(d.GetType(), DATUM_USER);
   ASSERT_EQ(m_toSpheroid.GetName(), "WGS 84");
 
-  std::ifstream csv(TestSupport::SharedData() / "geodesy" / "cs2cs_points.csv");
   int rows = 0;
-  for (std::string line; std::getline(csv, line);) {
-    std::vector<std::string> f;
-    std::stringstream fields(line);
-    for (std::string x; std::getline(fields, x, ',');) f.push_back(x);
-    if (f.size() < 7 || (f[0] != "bng_helmert" && f[0] != "bng_helmert_3d_cct")) continue;
+  for (const std::vector<std::string>& f : SharedRows({"bng_helmert", "bng_helmert_3d_cct"})) {
+    const std::string line = f[0] + "," + f[1] + "," + f[2];
     CCoords a, b;
     a.SetProjection(d.GetFromProjection());
     b.SetProjection(&m_toProjection);
@@ -291,13 +302,9 @@ TEST_F(DatumTest, NTv2TransformAgreesWithProj) {
 
   // The file runs NTF to RGF93; the built-in row names it the other way, so
   // the file's forward shift is the datum's direction -1.
-  std::ifstream csv(TestSupport::SharedData() / "geodesy" / "cs2cs_points.csv");
   int rows = 0;
-  for (std::string line; std::getline(csv, line);) {
-    std::vector<std::string> f;
-    std::stringstream fields(line);
-    for (std::string x; std::getline(fields, x, ',');) f.push_back(x);
-    if (f.size() < 7 || f[0] != "ntv2_ntf_r93") continue;
+  for (const std::vector<std::string>& f : SharedRows({"ntv2_ntf_r93"})) {
+    const std::string line = f[1] + "," + f[2];
     b.SetGeographicalsByDegrees(std::stod(f[2]), std::stod(f[1]), 10);
     a.SetGeographicalsByDegrees(1, 1, 0);
     if (f[4] == "*") {
