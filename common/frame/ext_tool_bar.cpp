@@ -100,12 +100,38 @@ int LoadToolBarBitmap(ToolBarBitmap& record, unsigned id, const std::string& mod
   const int bits = header.bitCount;
   if (header.planes != 1 || (bits != 1 && bits != 4 && bits != 8) || image.colorCount() == 0) return 0;
 
-  if (image.format() != QImage::Format_Indexed8) image = image.convertToFormat(QImage::Format_Indexed8);
-  const QList<QRgb> table = image.colorTable();
+  // The colour table as the file holds it (the image reader may reorder it).
   record.tableSize = bits == 4 ? 16 : 256;
-  for (int i = 0; i < record.tableSize && i < table.size(); ++i) {
-    const QRgb c = qRgb(qRed(table[i]), qGreen(table[i]), qBlue(table[i]));
-    record.loaded[static_cast<size_t>(i)] = flags & LR_LOADMAP3DCOLORS ? MapButtonGrey(c) : c;
+  const QByteArray& file = found->second;
+  const bool core = ReadLe(file, 14, 4) == 12;
+  const int entryBytes = core ? 3 : 4;
+  const int tableAt = 14 + static_cast<int>(ReadLe(file, 14, 4));
+  const unsigned fileEntries = header.clrUsed ? header.clrUsed : 1u << bits;
+  std::array<QRgb, 256> raw{};
+  unsigned entries = 0;
+  for (; entries < fileEntries && static_cast<int>(entries) < record.tableSize; ++entries) {
+    const qsizetype at = tableAt + static_cast<qsizetype>(entries) * entryBytes;
+    if (at + 3 > file.size()) break;
+    raw[entries] = qRgb(static_cast<uint8_t>(file[at + 2]), static_cast<uint8_t>(file[at + 1]),
+                        static_cast<uint8_t>(file[at]));
+    record.loaded[entries] = flags & LR_LOADMAP3DCOLORS ? MapButtonGrey(raw[entries]) : raw[entries];
+  }
+  if (image.format() != QImage::Format_Indexed8) image = image.convertToFormat(QImage::Format_Indexed8);
+  // Each pixel's index is put back to the file's entry of the same colour.
+  const QList<QRgb> readTable = image.colorTable();
+  std::array<uint8_t, 256> toFile{};
+  for (qsizetype q = 0; q < readTable.size() && q < 256; ++q) {
+    toFile[static_cast<size_t>(q)] = static_cast<uint8_t>(q);
+    for (unsigned i = 0; i < entries; ++i) {
+      if ((raw[i] & 0xFFFFFF) == (readTable[q] & 0xFFFFFF)) {
+        toFile[static_cast<size_t>(q)] = static_cast<uint8_t>(i);
+        break;
+      }
+    }
+  }
+  for (int y = 0; y < image.height(); ++y) {
+    uchar* line = image.scanLine(y);
+    for (int x = 0; x < image.width(); ++x) line[x] = toFile[line[x]];
   }
   record.working = record.loaded;
   for (int i = record.tableSize - 1; i >= 1; --i) {
