@@ -171,7 +171,6 @@ TEST_F(ToolBarTest, ScreenshotsInTheThreePalettes) {
     CMyFrameWnd frame;
     frame.m_ShowOnRestore = SW_SHOW;
     ASSERT_TRUE(frame.Create(nullptr, 0, "Screens"));
-    frame.resize(320, 160);
     CExtToolBar* bar = new CExtToolBar(&frame);
     ASSERT_EQ(bar->Create(kBar), 1);
     bar->UpdatePalette();
@@ -179,6 +178,9 @@ TEST_F(ToolBarTest, ScreenshotsInTheThreePalettes) {
     auto* label = new QLabel(QString("Palette: ") + names[mode], frame.ClientArea());
     frame.m_pClient = label;
     frame.m_Margins[0] = frame.m_Margins[1] = frame.m_Margins[2] = frame.m_Margins[3] = 8;
+    label->show();
+    frame.resize(320, 160);
+    EXPECT_EQ(label->geometry(), QRect(QPoint(8, 8), frame.ClientArea()->size() - QSize(16, 16)));
     QApplication::processEvents();
     const QImage shot = frame.grab().toImage();
     ASSERT_TRUE(shot.save(folder + "/frame_" + names[mode] + ".png"));
