@@ -157,25 +157,7 @@ void ImportRouteDB() {
   // saved or drawn, so one is asked for; none given ends the import.
   if (name.empty() && (name = askName("")).empty()) return;
   std::string file;  // "" registers the import under a new file
-  for (;;) {
-    if (DBCatalogue::IsDBNameUnused(s.RouteIndexPath, name)) break;
-    const int answer = Platform::GetPrompter().MsgBox(
-        "A Route Database called \"" + name + "\" already exists.\n\n" +
-            "Do you wish to replace the existing Route Database?",
-        Mb::YesNoCancel, kImportTitle);
-    if (answer == Mb::Cancel) return;
-    if (answer == Mb::Yes) {
-      for (const DBIndexEntry& line : DBCatalogue::ReadIndex(s.RouteIndexPath))
-        if (line.Name == name) {
-          if (!UsableLine(line, "ImportRouteDB")) return;
-          file = line.FileName;
-          break;
-        }
-      break;
-    }
-    const std::string other = askName(name);
-    if (!other.empty()) name = other;
-  }
+  if (!DBCatalogue::SettleImportName(s.RouteIndexPath, "Route", "ImportRouteDB", name, file, askName)) return;
 
   CloseRouteDB(false);
   s.RouteDBName = name;
