@@ -2,29 +2,64 @@
 // at exit and from the Routes menu, the points placed on every chart
 // opened, the database name the menus ask for, the queries of the route
 // popups, the last point the "Hi-Res" command centres on while a route is
-// entered, and the active point's flash on every console refresh.
+// entered, the active point's flash on every console refresh, the Routes
+// menu's database commands, the command line's database, the pick's route
+// hit tests, the selection and the popups' activation.
 #include "velkar/chartdisplay/display_services.h"
 #include "velkar/mainwindow/chart_object_hooks.h"
 #include "velkar/mainwindow/menu_services.h"
 #include "velkar/mainwindow/module_hooks.h"
+#include "platform/errors.h"
+#include "velkar/routes/route_activation.h"
+#include "velkar/routes/route_databases.h"
 #include "velkar/routes/route_db.h"
+#include "velkar/routes/route_picking.h"
 #include "velkar/vessel/vessel_console.h"
+#include "velkar/vessel/vessel_services.h"
 
 namespace Routes {
+
+namespace {
+
+// A command under its own error tail.
+template <class F>
+std::function<void()> Command(const char* procedure, F body) {
+  return [procedure, body] { Platform::ErrorTail(procedure, body); };
+}
+
+}  // namespace
 
 void Install() {
   MainModules::Hooks& m = MainModules::H();
   m.InitRoutesData = InitRoutesData;
   m.SaveRouteDB = SaveRouteDB;
   m.ProjectRoutePoints = ProjectRoutePoints;
+  m.OpenRouteDBByName = [](const std::string& name) {
+    Platform::ErrorTail("OpenRouteDBByName", [&] { OpenRouteDBByName(name); });
+  };
 
-  MenuServices::H().GetRouteDBName = GetRouteDBName;
+  MenuServices::Hooks& menu = MenuServices::H();
+  menu.GetRouteDBName = GetRouteDBName;
+  menu.CreateNewRouteDB = Command("CreateNewRouteDB", CreateNewRouteDB);
+  menu.OpenExistingRouteDB = Command("OpenExistingRouteDB", [] { OpenExistingRouteDB(); });
+  menu.CloseRouteDB = [](bool discard) { Platform::ErrorTail("CloseRouteDB", [discard] { CloseRouteDB(discard); }); };
+  menu.DeleteRouteDB = Command("DeleteRouteDB", DeleteRouteDB);
+  menu.ExportRouteDB = Command("ExportRouteDB", ExportRouteDB);
+  menu.ImportRouteDB = Command("ImportRouteDB", ImportRouteDB);
 
   ChartObjects::Hooks& o = ChartObjects::H();
   o.IsSelectedRouteActive = IsSelectedRouteActive;
   o.IsSelectedRoutePointActive = IsSelectedRoutePointActive;
   o.IsLastRoutePointSelected = IsLastRoutePointSelected;
   o.IsSelectedLegGreatCircle = IsSelectedLegGreatCircle;
+  o.HitTestRoutePoints = HitTestRoutePoints;
+  o.HitTestRouteLegs = HitTestRouteLegs;
+  o.SetSelectedRoute = SetSelectedRoute;
+  o.ActivateRoute = Command("ActivateRoute", ActivateRoute);
+  o.DeactivateRoute = [](int16_t noRedraw) {
+    Platform::ErrorTail("DeactivateRoute", [noRedraw] { DeactivateRoute(noRedraw != 0); });
+  };
+  VesselHooks::H().DeactivateRoute = [](int16_t& noRedraw) { DeactivateRoute(noRedraw != 0); };
 
   RouteServices::H().GetLastNewRoutePoint = GetLastNewRoutePoint;
   Vessel::CH().ToggleActiveRoutePointFlash = ToggleActiveRoutePointFlash;

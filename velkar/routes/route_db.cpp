@@ -232,6 +232,15 @@ void OpenRouteDB() {
       [&](const Platform::VbError& e) { error = e; });
   // The file's own name replaces the index's, unless it has none.
   if (!file.name.empty()) s.RouteDBName = file.name;
+  TakeRouteFile(file);
+  if (!whole) {
+    s.ReadWithErrors = true;
+    ErrorReport::ReportError("OpenRouteDB", error);
+  }
+}
+
+void TakeRouteFile(RouteFile& file) {
+  State& s = S();
   // Nothing of this is stored: a computation that fails (the chart engine
   // missing) is told once and leaves the legs at 0, the routes kept.
   Platform::VbError computing;
@@ -245,11 +254,8 @@ void OpenRouteDB() {
       },
       [&](const Platform::VbError& e) { computing = e; });
   s.RouteTable = std::move(file.routes);
+  file.routes.assign(1, RouteRecord());
   s.RouteCount = static_cast<int16_t>(s.RouteTable.size() - 1);
-  if (!whole) {
-    s.ReadWithErrors = true;
-    ErrorReport::ReportError("OpenRouteDB", error);
-  }
   if (!computed) ErrorReport::ReportError("OpenRouteDB", computing);
   // The complete routes are usable after an error too.
   if (H().SetPassagePlanState) H().SetPassagePlanState(0);

@@ -66,6 +66,10 @@ void SaveRouteDB();
 // keeps the complete routes, is reported as "OpenRouteDB" and marked
 // ReadWithErrors.
 void OpenRouteDB();
+// Takes routes read from a file as the open database's: each point's
+// variation and each leg computed, the passage plan cleared, the points
+// placed on the open chart. `file` is left without routes.
+void TakeRouteFile(RouteFile& file);
 
 // Fills the start-up's, the menus', the chart's and the console's hooks.
 void Install();

@@ -136,11 +136,15 @@ void ComputeLeg(RouteRecord& route, int16_t leg) {
   CourseDistance(l.LegType, route.Points[i].Position, route.Points[i + 1].Position, l.Course, l.Distance);
 }
 
-void SetMagVar(PointRecord& point) {
+float VariationAt(const GeoPosition& position) {
+  float variation = 0.0F;
   if (H().GetMagVar)
-    H().GetMagVar(point.Position.wgs84, point.MagVar);
+    H().GetMagVar(position, variation);
   else
-    MagVar::GetMagVar(point.Position.wgs84, point.MagVar);
+    MagVar::GetMagVar(position, variation);
+  return variation;
 }
+
+void SetMagVar(PointRecord& point) { point.MagVar = VariationAt(point.Position.wgs84); }
 
 }  // namespace Routes

@@ -89,6 +89,15 @@ struct Hooks {
       CourseDistance;
   // The variation at a WGS84 position; the magnetic model's when empty.
   std::function<bool(const GeoPosition& position, float& variation)> GetMagVar;
+  // The planner's planned route (0 none) and best-departure index (0 or
+  // less: no best-departure table).
+  std::function<int16_t()> GetPlannedRoute;
+  std::function<int16_t()> GetBestDepartureIndex;
+  // The pick's leg test on a plan by great circle or rhumb line; the chart
+  // lines' own when empty.
+  std::function<bool(bool greatCircle, int16_t plan, const PositionRecord& from, const PositionRecord& to,
+                     const ChartPixelPoint& click, float tolerance)>
+      HitTestLeg;
 };
 Hooks& H();
 
@@ -120,5 +129,7 @@ void CourseDistance(int16_t legType, const PositionRecord& from, const PositionR
 void ComputeLeg(RouteRecord& route, int16_t leg);
 // The present year's variation at the point, into its MagVar.
 void SetMagVar(PointRecord& point);
+// The present year's variation at a WGS84 position (0 when unknown).
+float VariationAt(const GeoPosition& position);
 
 }  // namespace Routes

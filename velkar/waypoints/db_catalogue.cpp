@@ -11,6 +11,7 @@
 #include "platform/text.h"
 #include "velkar/chartdisplay/busy_pointer.h"
 #include "velkar/chartdisplay/chart_services.h"
+#include "velkar/foundation/error_report.h"
 #include "velkar/foundation/gen_funcs.h"
 #include "velkar/foundation/globals.h"
 #include "velkar/foundation/registry.h"
@@ -317,6 +318,33 @@ std::string WriteDatabase(const stdfs::path& indexPath, const std::string& dbNam
     throw;
   }
   return attempted;
+}
+
+bool SettleImportName(const stdfs::path& indexPath, const std::string& kind, const char* procedure, std::string& name,
+                      std::string& file, const std::function<std::string(const std::string& proposal)>& askOther) {
+  file.clear();
+  for (;;) {
+    if (IsDBNameUnused(indexPath, name)) return true;
+    const int answer = Platform::GetPrompter().MsgBox(
+        "A " + kind + " Database called \"" + name + "\" already exists.\n\n" + "Do you wish to replace the existing " +
+            kind + " Database?",
+        Mb::YesNoCancel, kind + " Database Import");
+    if (answer == Mb::Cancel) return false;
+    if (answer == Mb::Yes) {
+      for (const DBIndexEntry& line : ReadIndex(indexPath))
+        if (line.Name == name) {
+          if (!IsBareFileName(line.FileName)) {
+            ErrorReport::ReportError(procedure, Platform::VbError(52, "Bad file name: \"" + line.FileName + "\""));
+            return false;
+          }
+          file = line.FileName;
+          break;
+        }
+      return true;
+    }
+    const std::string other = askOther(name);
+    if (!other.empty()) name = other;
+  }
 }
 
 bool MayOverwriteUnreadFile(const std::string& kind, const std::string& items, const std::string& dbName,

@@ -80,6 +80,16 @@ void ExportDBtoDisk(const std::string& dataFileName);
 std::string WriteDatabase(const stdfs::path& indexPath, const std::string& dbName, const std::string& fileName,
                           std::string_view bytes, std::string& attempted);
 
+// Settles an imported database's name against the index: while the name is
+// listed, asks (titled "<kind> Database Import") whether to replace that
+// database (Yes: `file` becomes its file, a bare name only), to give another
+// name (No: `askOther` with the present name; an empty answer asks again) or
+// to stop (Cancel). True with `name` and `file` ("" for a new file); false
+// on Cancel or an index line naming anything but a bare file (reported
+// under `procedure`).
+bool SettleImportName(const stdfs::path& indexPath, const std::string& kind, const char* procedure, std::string& name,
+                      std::string& file, const std::function<std::string(const std::string& proposal)>& askOther);
+
 // Before a database whose file could not be read whole is saved over that
 // file: asks, and on Yes keeps the original beside it as <file>.bak. False
 // when the save is declined. `kind` names the database in the question

@@ -272,27 +272,12 @@ void ImportWaypointDB() {
     if (name.empty()) return;
   }
   std::string file;  // "" registers the import under a new file
-  for (;;) {
-    if (DBCatalogue::IsDBNameUnused(s.WaypointIndexPath, name)) break;
-    const int answer = Platform::GetPrompter().MsgBox(
-        "A Waypoint Database called \"" + name + "\" already exists.\n\n" +
-            "Do you wish to replace the existing Waypoint Database?",
-        Mb::YesNoCancel, kImportTitle);
-    if (answer == Mb::Cancel) return;
-    if (answer == Mb::Yes) {
-      for (const DBIndexEntry& line : DBCatalogue::ReadIndex(s.WaypointIndexPath))
-        if (line.Name == name) {
-          if (!UsableLine(line, "ImportWaypointDB")) return;
-          file = line.FileName;
-          break;
-        }
-      break;
-    }
+  const auto askOther = [](const std::string& proposal) {
     ChartMouse::SetMouseMode(ChartMouse::kModeIdle);
-    const std::string other = TrimBlanks(
-        Platform::GetPrompter().InputBox("Enter an alternative Waypoint Database name", kImportTitle, name));
-    if (!other.empty()) name = other;
-  }
+    return TrimBlanks(
+        Platform::GetPrompter().InputBox("Enter an alternative Waypoint Database name", kImportTitle, proposal));
+  };
+  if (!DBCatalogue::SettleImportName(s.WaypointIndexPath, "Waypoint", "ImportWaypointDB", name, file, askOther)) return;
 
   CloseWaypointDB(false);
   s.WaypointDBName = name;
