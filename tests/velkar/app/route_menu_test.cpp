@@ -13,6 +13,7 @@
 
 #include "platform/fs.h"
 #include "testenv/test_env.h"
+#include "tests/velkar/app/started_program.h"
 #include "tools/chartkit/chartkit.h"
 #include "velkar/app/app_install.h"
 #include "velkar/chartdisplay/chart.h"
@@ -87,12 +88,7 @@ class RouteMenuTest : public TestSupport::TestEnv {
     Registry::WriteSetting(Registry::Setting::UserDataPath, user.string());
     Registry::WriteSetting(Registry::Setting::MainInstall, "1");
     Registry::WriteSetting(Registry::Setting::WindowState, "0");
-    AppInstall::InstallModules();
-    QuorvelMain::S().Ui.Wait = [](int) {};
-    Prompter().QueueForm([](QDialog* dialog) {
-      if (auto* licence = qobject_cast<QuorvelMain::FrmDisclaimer*>(dialog)) licence->ComAccept()->click();
-      return dialog->result();
-    });
+    StartedProgram::InstallAndAcceptDisclaimer(Prompter());
     return user;
   }
 };

@@ -17,6 +17,7 @@
 
 #include "platform/fs.h"
 #include "testenv/test_env.h"
+#include "tests/velkar/app/started_program.h"
 #include "tools/chartkit/chartkit.h"
 #include "velkar/app/app_install.h"
 #include "velkar/chartdisplay/chart.h"
@@ -99,19 +100,8 @@ TEST_F(RouteStartup, TheRouteTableServesTheStartedProgram) {
   const fs::path charts = MakeDir("charts");
   ChartKit::WriteDemo(charts.string());
   const fs::path user = MakeDir("user");
-  Globals::S().SettingsSection = Globals::EditionSection(1);
-  Registry::WriteSetting(Registry::Setting::UserDataPath, user.string());
-  Registry::WriteSetting(Registry::Setting::MainDataPath, charts.string() + "/");
-  Registry::WriteSetting(Registry::Setting::MainInstall, "1");
-  Registry::WriteSetting(Registry::Setting::AutoStartupChart, "True");
-  Registry::WriteSetting(Registry::Setting::WindowState, "0");
-  Registry::WriteSetting(Registry::Setting::LastChartNumber, "4000");
-  AppInstall::InstallModules();
-  QuorvelMain::S().Ui.Wait = [](int) {};
-  Prompter().QueueForm([](QDialog* dialog) {
-    if (auto* licence = qobject_cast<QuorvelMain::FrmDisclaimer*>(dialog)) licence->ComAccept()->click();
-    return dialog->result();
-  });
+  StartedProgram::WriteDemoChartSettings(charts, user);
+  StartedProgram::InstallAndAcceptDisclaimer(Prompter());
   Prompter().QueueMsgBox(Mb::No);  // asked when the machine has serial ports: no GPS
   ASSERT_TRUE(QuorvelMain::Main("NOSPLASH"));
   QApplication::processEvents();

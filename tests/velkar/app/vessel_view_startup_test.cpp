@@ -16,6 +16,7 @@
 
 #include "oravel/binding/oravel_binding.h"
 #include "testenv/test_env.h"
+#include "tests/velkar/app/started_program.h"
 #include "tools/chartkit/chartkit.h"
 #include "velkar/app/app_install.h"
 #include "velkar/chartdisplay/chart.h"
@@ -74,19 +75,9 @@ class VesselViewStartup : public TestSupport::TestEnv {
   void StartOnDemoChart() {
     const std::filesystem::path charts = MakeDir("charts");
     ChartKit::WriteDemo(charts.string());
-    Globals::S().SettingsSection = Globals::EditionSection(1);
-    Registry::WriteSetting(Registry::Setting::MainDataPath, charts.string() + "/");
-    Registry::WriteSetting(Registry::Setting::MainInstall, "1");
-    Registry::WriteSetting(Registry::Setting::AutoStartupChart, "True");
-    Registry::WriteSetting(Registry::Setting::WindowState, "0");
+    StartedProgram::WriteDemoChartSettings(charts);
     Registry::WriteSetting(Registry::Setting::AutoscrollTime, " 5");
-    Registry::WriteSetting(Registry::Setting::LastChartNumber, "4000");
-    AppInstall::InstallModules();
-    QuorvelMain::S().Ui.Wait = [](int) {};
-    Prompter().QueueForm([](QDialog* dialog) {
-      if (auto* licence = qobject_cast<QuorvelMain::FrmDisclaimer*>(dialog)) licence->ComAccept()->click();
-      return dialog->result();
-    });
+    StartedProgram::InstallAndAcceptDisclaimer(Prompter());
     // Asked when the machine has serial ports: no GPS, the last chart.
     Prompter().QueueMsgBox(Mb::No);
     ASSERT_TRUE(QuorvelMain::Main("NOSPLASH"));

@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "testenv/test_env.h"
+#include "tests/velkar/app/started_program.h"
 #include "tools/chartkit/chartkit.h"
 #include "velkar/app/app_install.h"
 #include "velkar/chartdisplay/chart.h"
@@ -106,19 +107,8 @@ TEST_F(WaypointChartStartup, TheWaypointCommandsWorkInTheStartedProgram) {
                                std::filesystem::copy_options::overwrite_existing);
   WriteFile("user/Waypoint/qlx00000.way", "\"Trip\",\"qlx00001.way\"\r\n");
   WriteFile("user/Waypoint/qlx00001.way", "\"Ver 2.25\"\r\n\"Trip\"\r\n");
-  Globals::S().SettingsSection = Globals::EditionSection(1);
-  Registry::WriteSetting(Registry::Setting::UserDataPath, user.string());
-  Registry::WriteSetting(Registry::Setting::MainDataPath, charts.string() + "/");
-  Registry::WriteSetting(Registry::Setting::MainInstall, "1");
-  Registry::WriteSetting(Registry::Setting::AutoStartupChart, "True");
-  Registry::WriteSetting(Registry::Setting::WindowState, "0");
-  Registry::WriteSetting(Registry::Setting::LastChartNumber, "4000");
-  AppInstall::InstallModules();
-  QuorvelMain::S().Ui.Wait = [](int) {};
-  Prompter().QueueForm([](QDialog* dialog) {
-    if (auto* licence = qobject_cast<QuorvelMain::FrmDisclaimer*>(dialog)) licence->ComAccept()->click();
-    return dialog->result();
-  });
+  StartedProgram::WriteDemoChartSettings(charts, user);
+  StartedProgram::InstallAndAcceptDisclaimer(Prompter());
   Prompter().QueueMsgBox(Mb::No);  // asked when the machine has serial ports: no GPS
   ASSERT_TRUE(QuorvelMain::Main("NOSPLASH"));
   QApplication::processEvents();

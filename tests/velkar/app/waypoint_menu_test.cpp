@@ -14,6 +14,7 @@
 
 #include "platform/fs.h"
 #include "testenv/test_env.h"
+#include "tests/velkar/app/started_program.h"
 #include "velkar/app/app_install.h"
 #include "velkar/foundation/error_report.h"
 #include "velkar/foundation/globals.h"
@@ -73,13 +74,7 @@ TEST_F(WaypointMenuTest, MenuItemsAndStartupWorkInTheStartedProgram) {
   Registry::WriteSetting(Registry::Setting::UserDataPath, user.string());
   Registry::WriteSetting(Registry::Setting::MainInstall, "1");
   Registry::WriteSetting(Registry::Setting::WindowState, "0");
-  AppInstall::InstallModules();
-  QuorvelMain::S().Ui.Wait = [](int) {};
-  Prompter().QueueForm([](QDialog* dialog) {
-    auto* licence = qobject_cast<QuorvelMain::FrmDisclaimer*>(dialog);
-    if (licence) licence->ComAccept()->click();
-    return dialog->result();
-  });
+  StartedProgram::InstallAndAcceptDisclaimer(Prompter());
   // The route start opens the waypoint database of that name (old layout,
   // named by its index line).
   ASSERT_TRUE(QuorvelMain::Main("NOSPLASH LAT=50.5 LON=-1.25 ROUTE=\"wpdb1\""));

@@ -1,0 +1,33 @@
+#include "tests/velkar/app/started_program.h"
+
+#include <QDialog>
+#include <QPushButton>
+
+#include "velkar/app/app_install.h"
+#include "velkar/foundation/globals.h"
+#include "velkar/foundation/registry.h"
+#include "velkar/mainwindow/quorvel_main.h"
+#include "velkar/mainwindow/startup_forms.h"
+
+namespace StartedProgram {
+
+void WriteDemoChartSettings(const std::filesystem::path& charts, const std::filesystem::path& user) {
+  Globals::S().SettingsSection = Globals::EditionSection(1);
+  if (!user.empty()) Registry::WriteSetting(Registry::Setting::UserDataPath, user.string());
+  Registry::WriteSetting(Registry::Setting::MainDataPath, charts.string() + "/");
+  Registry::WriteSetting(Registry::Setting::MainInstall, "1");
+  Registry::WriteSetting(Registry::Setting::AutoStartupChart, "True");
+  Registry::WriteSetting(Registry::Setting::WindowState, "0");
+  Registry::WriteSetting(Registry::Setting::LastChartNumber, "4000");
+}
+
+void InstallAndAcceptDisclaimer(Platform::ScriptedPrompter& prompter) {
+  AppInstall::InstallModules();
+  QuorvelMain::S().Ui.Wait = [](int) {};
+  prompter.QueueForm([](QDialog* dialog) {
+    if (auto* licence = qobject_cast<QuorvelMain::FrmDisclaimer*>(dialog)) licence->ComAccept()->click();
+    return dialog->result();
+  });
+}
+
+}  // namespace StartedProgram
