@@ -99,10 +99,12 @@ class ScreenPainter {
       }
       m_painter = m_own.get();
     }
-    if (m_painter) m_painter->save();
+    // The symbols change the brush alone: it goes back as it was, without
+    // the cost of saving the painter's whole state for every symbol.
+    if (m_painter) m_brush = m_painter->brush();
   }
   ~ScreenPainter() {
-    if (m_painter) m_painter->restore();
+    if (m_painter) m_painter->setBrush(m_brush);
     if (m_own) m_own->end();
   }
   ScreenPainter(const ScreenPainter&) = delete;
@@ -136,6 +138,7 @@ class ScreenPainter {
  private:
   QPainter* m_painter = nullptr;
   std::unique_ptr<QPainter> m_own;
+  QBrush m_brush;
   int m_x = 0, m_y = 0, m_dpiX = 96, m_dpiY = 96;
 };
 
