@@ -168,6 +168,7 @@ void CDatum::ResetParameters() {
   m_A = m_B = m_C = m_D = 0;
   m_sfE = m_sfN = 1;
   std::memset(m_reserved, 0, sizeof m_reserved);
+  for (NadconRecord& record : m_nadcon) ClearNadconRecord(record);
 }
 
 // ---- selection ----------------------------------------------------------------
@@ -198,6 +199,11 @@ void CDatum::SetBuiltInRow(int type, int number) {
 }
 
 bool CDatum::SetDatum(int type, int number, int direction) {
+  for (NadconRecord& record : m_nadcon) {
+    record.header = NadconHeader{};
+    record.latitudeShifts.clear();
+    record.longitudeShifts.clear();
+  }
   m_direction = direction;
   m_type = type;
   m_number = number;
@@ -318,7 +324,12 @@ bool CDatum::TransformGridShift(const CCoords& source, CCoords& target, int sens
 }
 
 bool CDatum::Transform(CCoords* a, CCoords* b, int direction) {
-  if ((direction != 1 && direction != -1) || !a || !b) return false;
+  if (!a || !b) return false;
+  if (direction != 1 && direction != -1) {
+    // NADCON still names its region (none) in the description.
+    if (m_type == DATUM_NADCON) TransformNadcon(*a, *b, direction);
+    return false;
+  }
   const CCoords& source = direction == 1 ? *a : *b;
   CCoords& target = direction == 1 ? *b : *a;
   switch (m_type) {
@@ -345,8 +356,11 @@ bool CDatum::Transform(CCoords* a, CCoords* b, int direction) {
       return true;
     case DATUM_GRID:
       return TransformGridShift(source, target, direction);
+    case DATUM_NORWEGIAN:
+      return TransformNorwegian(source, target, direction);
+    case DATUM_NADCON:
+      return TransformNadcon(source, target, direction);
     default:
-      // The Norwegian area method and NADCON are not carried yet.
       return false;
   }
 }

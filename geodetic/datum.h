@@ -6,8 +6,11 @@
 // longitude shifts arc seconds, scale changes parts per million.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "geodetic/coords.h"
 #include "geodetic/ntv2_grid.h"
@@ -42,6 +45,34 @@ inline constexpr size_t kGridShiftBlock = 184;
 inline constexpr std::string_view kGridFormMarker = "GRDFORM1";
 inline constexpr size_t kGridFormMarkerAt = 72;
 inline constexpr size_t kGridFormAt = 80;
+
+// The header of a NADCON grid file (.las latitude shifts, .los longitude
+// shifts, arc seconds, longitude positive west), little-endian, 96 bytes.
+struct NadconHeader {
+  std::string identifier, program;  // trailing blanks cut
+  int32_t nc = 0, nr = 0, nz = 0;
+  float xmin = 0, dx = 0, ymin = 0, dy = 0, angle = 0;
+  // Whether the grid description (counts, origin, steps, angle) is the same.
+  bool SameGrid(const NadconHeader& o) const {
+    return nc == o.nc && nr == o.nr && nz == o.nz && xmin == o.xmin && dx == o.dx && ymin == o.ymin && dy == o.dy &&
+           angle == o.angle;
+  }
+};
+inline constexpr size_t kNadconHeaderSize = 96;
+
+// One NADCON region held in memory: the conterminous-and-Alaska record
+// (NAD27 to NAD83) or the state (HPGN) record.
+struct NadconRecord {
+  std::string description;  // of the region loaded, "Not Selected" after a failed search
+  std::string regionName;   // base name of the region's files
+  NadconHeader header;
+  std::vector<float> latitudeShifts, longitudeShifts;  // nc x nr, rows south to north
+};
+
+struct NadconRegion {
+  const char* name;
+  const char* description;
+};
 
 class CDatum : public CSpheroid {
  public:
@@ -149,6 +180,34 @@ class CDatum : public CSpheroid {
                           double dy, double dz, double rx, double ry, double rz, double scale, int method,
                           int direction);
 
+  // NADCON (angles in degrees). Modes 0 and 1 search the conterminous
+  // regions, 2 and 3 the state regions. The steps return false, leaving the
+  // outputs alone, for a point in no region or an inverse that does not
+  // converge.
+  static std::span<const NadconRegion> ConterminousRegions();
+  static std::span<const NadconRegion> HpgnRegions();
+  // Reads one grid file whole: false for a short or malformed file. With
+  // `expected` the header must describe the same grid.
+  static bool ReadNadconFile(std::string_view bytes, NadconHeader& header, std::vector<float>& values,
+                             const NadconHeader* expected = nullptr);
+  static void ClearNadconRecord(NadconRecord& record);
+  bool LoadNadconRegion(const std::string& baseName, NadconRecord& record) const;
+  static bool NadconInGrid(double latitude, double longitude, const NadconRecord& record, double* row = nullptr,
+                           double* column = nullptr, int* rowIndex = nullptr, int* columnIndex = nullptr);
+  bool FindNadconRegion(double latitude, double longitude, NadconRecord& record) const;
+  bool FindHpgnRegion(double latitude, double longitude, NadconRecord& record) const;
+  bool NadconForward(double latitude, double longitude, double& outLatitude, double& outLongitude,
+                     NadconRecord& record, int mode) const;
+  bool NadconInverse(double latitude, double longitude, double& outLatitude, double& outLongitude,
+                     NadconRecord& record, int mode) const;
+  NadconRecord& GetNadconRecord(int index) { return m_nadcon[index == 0 ? 0 : 1]; }
+
+  // The Norwegian area method (radians, metres); false without a
+  // to-spheroid or when a cartesian conversion fails.
+  bool StatensKartverk(double phi, double lambda, double h, double& outPhi, double& outLambda, double& outH,
+                       int direction) const;
+  static void NorwegianPolynomial(double phi, double lambda, double& outPhi, double& outLambda, int sign);
+
   bool SaveHelmertFile();
   bool SaveLatLonShiftFile();
   bool SaveGridShiftFile();
@@ -168,6 +227,8 @@ class CDatum : public CSpheroid {
   bool TransformOsgb(const CCoords& source, CCoords& target, int sense);
   bool TransformNTv2(const CCoords& source, CCoords& target, int sense) const;
   bool TransformGridShift(const CCoords& source, CCoords& target, int sense) const;
+  bool TransformNadcon(const CCoords& source, CCoords& target, int sense);
+  bool TransformNorwegian(const CCoords& source, CCoords& target, int sense);
   CSpheroid& FromSpheroid() { return *this; }
 
   CProjection m_fromProjection;
@@ -190,6 +251,7 @@ class CDatum : public CSpheroid {
   double m_dE = 0, m_dN = 0, m_gridRotation = 0, m_sfE = 1, m_sfN = 1;
   double m_A = 0, m_B = 0, m_C = 0, m_D = 0;
   char m_reserved[112] = {};
+  NadconRecord m_nadcon[2];
   CSpheroid m_workSpheroid;
   CProjection m_workProjection;
 };
