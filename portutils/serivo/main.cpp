@@ -1,14 +1,13 @@
 // Serivo, the serial port set-up and monitor program: one page per serial
 // port with its line settings, and the lines arriving on it.
 #include <QApplication>
-#include <QPixmap>
-#include <QScreen>
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
 
 #include "platform/application.h"
 #include "platform/display.h"
+#include "portutils/common/screen_shot.h"
 #include "portutils/serivo/serivo_app.h"
 
 namespace {
@@ -25,12 +24,6 @@ constexpr const char* kUsage =
     "\n"
     "SERIVO_SCREENSHOT=FILE saves a PNG of the screen SERIVO_SCREENSHOT_AFTER\n"
     "seconds (4 by default) after the window shows, and ends.\n";
-
-bool SaveScreen(const QString& file) {
-  QScreen* screen = QGuiApplication::primaryScreen();
-  const QPixmap shot = screen ? screen->grabWindow(0) : QPixmap();
-  return !shot.isNull() && shot.save(file, "PNG");
-}
 
 }  // namespace
 
@@ -60,7 +53,7 @@ int main(int argc, char** argv) {
   if (!shotFile.isEmpty()) {
     const int after = qEnvironmentVariableIntValue("SERIVO_SCREENSHOT_AFTER");
     QTimer::singleShot((after > 0 ? after : 4) * 1000, window, [&] {
-      if (!SaveScreen(shotFile)) status = 1;
+      if (!PortUtils::SaveScreen(shotFile)) status = 1;
       window->accept();
     });
   }
