@@ -295,6 +295,16 @@ bool CSettings::WriteInt(const char* section, const char* name, int32_t value) {
   }, false);
 }
 
+bool CSettings::WriteDWord(const char* section, const char* name, uint32_t value) {
+  if (!name) return false;
+  if (IsFileBased()) return ProgramIni().WriteString(section ? section : "", name, std::to_string(value).c_str());
+  const std::string path = GetKeyPath(section);
+  return Guarded([&] {
+    Registry::WriteDword(path, name, value);
+    return true;
+  }, false);
+}
+
 bool CSettings::WriteBool(const char* section, const char* name, bool value) {
   return WriteInt(section, name, value ? 1 : 0);
 }
@@ -341,6 +351,22 @@ int32_t CSettings::GetInt(const char* section, const char* name, int32_t default
     }
     if (*kind != Registry::ValueKind::Dword) return 0;  // another type: left as it is
     return static_cast<int32_t>(Registry::ReadDword(path, name).value_or(0));
+  }, defaultValue);
+}
+
+uint32_t CSettings::GetDWord(const char* section, const char* name, uint32_t defaultValue) {
+  if (!name) return defaultValue;
+  if (IsFileBased()) {
+    const std::string text = ProgramIni().GetString(section ? section : "", name, "");
+    if (text.empty()) return defaultValue;
+    return static_cast<uint32_t>(ToInt32(text));
+  }
+  const std::string path = GetKeyPath(section);
+  return Guarded([&]() -> uint32_t {
+    const auto kind = Registry::KindOf(path, name);
+    if (!kind) return defaultValue;
+    if (*kind != Registry::ValueKind::Dword) return 0;
+    return Registry::ReadDword(path, name).value_or(0);
   }, defaultValue);
 }
 

@@ -76,6 +76,8 @@ class CSettings {
   static bool WriteString(const char* section, const char* name, const char* text);
   static bool WriteInt(const char* section, const char* name, int32_t value);
   static bool WriteBool(const char* section, const char* name, bool value);
+  // An unsigned 32-bit value ("%u" text in the INI file).
+  static bool WriteDWord(const char* section, const char* name, uint32_t value);
   // Writers of the two hex/binary forms (used by other parts of the system).
   static bool WriteBinary(const char* section, const char* name, const void* bytes, size_t size);
   static bool WriteDouble(const char* section, const char* name, double value);
@@ -83,6 +85,9 @@ class CSettings {
   static std::string GetString(const char* section, const char* name, const char* defaultText);
   static int32_t GetInt(const char* section, const char* name, int32_t defaultValue);
   static bool GetBool(const char* section, const char* name, bool defaultValue);
+  // The stored unsigned 32-bit value (another type gives 0); the default when
+  // it is missing, which is not written back.
+  static uint32_t GetDWord(const char* section, const char* name, uint32_t defaultValue);
   static size_t GetBinary(const char* section, const char* name, void* buffer, size_t size);
   static double GetDouble(const char* section, const char* name, double defaultValue);
 };

@@ -7,6 +7,13 @@
 #include <mutex>
 #include <set>
 
+#include <fcntl.h>
+#include <linux/serial.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
 namespace PortUtils {
 
 namespace {
@@ -31,6 +38,75 @@ class SystemHandle : public ComPortHandle {
  private:
   Platform::Serial::Port m_port;
   std::string m_pending;  // what the device handed over beyond the last read
+};
+
+// A terminal device opened raw with a plain descriptor: any thread may read
+// it, whichever opened it.
+class ReaderHandle : public ComPortHandle {
+ public:
+  ~ReaderHandle() override {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  bool Open(const std::string& device, const ComPortOptions& options) {
+    m_fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (m_fd < 0) return false;
+    // For this program alone: other openers are refused, and so is a second
+    // open of ours (the descriptor lock holds for root too).
+    if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0 || ::ioctl(m_fd, TIOCEXCL) != 0) return false;
+    termios tio{};
+    if (::tcgetattr(m_fd, &tio) != 0) return false;  // not a terminal
+    ::cfmakeraw(&tio);
+    tio.c_cflag |= CLOCAL | CREAD;
+    tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
+    static constexpr tcflag_t kSizes[] = {CS5, CS6, CS7, CS8};
+    const int bits = std::clamp(options.line.dataBits, 5, 8);
+    tio.c_cflag |= kSizes[bits - 5];
+    switch (options.line.parity) {
+      case 'O': tio.c_cflag |= PARENB | PARODD; break;
+      case 'E': tio.c_cflag |= PARENB; break;
+      case 'M': tio.c_cflag |= PARENB | CMSPAR | PARODD; break;
+      case 'S': tio.c_cflag |= PARENB | CMSPAR; break;
+      default: break;
+    }
+    if (options.line.stopBits == 2) tio.c_cflag |= CSTOPB;
+    if (options.halfDuplex) tio.c_cflag |= CRTSCTS;  // output held by CTS
+    if (const speed_t speed = Speed(options.line.baudRate)) ::cfsetspeed(&tio, speed);
+    tio.c_cc[VMIN] = 0;
+    tio.c_cc[VTIME] = 0;
+    // Applied as asked; a device that keeps some of its own settings (a pty
+    // keeps 8 data bits without parity) still opens.
+    ::tcsetattr(m_fd, TCSANOW, &tio);
+    // Reception starts with the open: what a closed port was sent is gone,
+    // as on a line whose port was not listening.
+    ::tcflush(m_fd, TCIFLUSH);
+    if (options.halfDuplex) {
+      serial_rs485 rs485{};
+      rs485.flags = SER_RS485_ENABLED | SER_RS485_RTS_ON_SEND;
+      m_halfDuplex = ::ioctl(m_fd, TIOCSRS485, &rs485) == 0;
+    }
+    return true;
+  }
+  int Read(char* buffer, int count) override {
+    if (m_fd < 0 || count <= 0) return 0;
+    const ssize_t n = ::read(m_fd, buffer, static_cast<size_t>(count));
+    return n > 0 ? static_cast<int>(n) : 0;
+  }
+  bool HalfDuplexActive() const override { return m_halfDuplex; }
+
+ private:
+  static speed_t Speed(int baud) {
+    static constexpr std::pair<int, speed_t> kSpeeds[] = {
+        {50, B50},         {75, B75},         {110, B110},       {134, B134},       {150, B150},
+        {200, B200},       {300, B300},       {600, B600},       {1200, B1200},     {1800, B1800},
+        {2400, B2400},     {4800, B4800},     {9600, B9600},     {19200, B19200},   {38400, B38400},
+        {57600, B57600},   {115200, B115200}, {230400, B230400}, {460800, B460800}, {921600, B921600}};
+    for (const auto& [rate, speed] : kSpeeds)
+      if (rate == baud) return speed;
+    return 0;  // another rate: the device keeps its own
+  }
+
+  int m_fd = -1;
+  bool m_halfDuplex = false;
 };
 
 // A whole decimal number of at most 7 digits, or nothing.
@@ -79,6 +155,19 @@ std::unique_ptr<ComPortHandle> SystemComPortLayer::Open(int number, const std::s
   if (device.empty()) return nullptr;
   auto handle = std::make_unique<SystemHandle>();
   if (!handle->Open(device, *settings)) return nullptr;
+  return handle;
+}
+
+std::unique_ptr<ComPortHandle> ComPortLayer::OpenForReader(int number, const ComPortOptions& options) {
+  return Open(number, MakeModeText(options.line));
+}
+
+std::unique_ptr<ComPortHandle> SystemComPortLayer::OpenForReader(int number, const ComPortOptions& options) {
+  if (number < 1) return nullptr;
+  const std::string device = Platform::Serial::DeviceForPort(number);
+  if (device.empty()) return nullptr;
+  auto handle = std::make_unique<ReaderHandle>();
+  if (!handle->Open(device, options)) return nullptr;
   return handle;
 }
 

@@ -19,6 +19,15 @@ class ComPortHandle {
   virtual ~ComPortHandle() = default;
   // Up to `count` bytes that have arrived, at once; 0 when none are pending.
   virtual int Read(char* buffer, int count) = 0;
+  // True when the port switches its transmitter by RTS for RS-485 half
+  // duplex (asked for at the open and taken by the driver).
+  virtual bool HalfDuplexActive() const { return false; }
+};
+
+// What a port opened for a reader thread is opened with.
+struct ComPortOptions {
+  Platform::Serial::LineSettings line;
+  bool halfDuplex = false;  // RS-485: the transmitter switched by RTS while sending
 };
 
 class ComPortLayer {
@@ -30,6 +39,11 @@ class ComPortLayer {
   // Opens port `number` for this program alone with the mode text
   // ("4800,N,8,1"); null when it is missing, busy or refuses the settings.
   virtual std::unique_ptr<ComPortHandle> Open(int number, const std::string& modeText) = 0;
+  // Opens a port that one thread opens and another reads: the handle holds
+  // nothing tied to the opening thread. The line settings are applied as
+  // given, without reading them back; null when the port is missing or busy.
+  // By default the same as Open with the mode text.
+  virtual std::unique_ptr<ComPortHandle> OpenForReader(int number, const ComPortOptions& options);
 };
 
 // The layer in use: the system's unless a test replaced it.
@@ -43,6 +57,9 @@ class SystemComPortLayer : public ComPortLayer {
  public:
   std::vector<std::string> DeviceNames() override;
   std::unique_ptr<ComPortHandle> Open(int number, const std::string& modeText) override;
+  // A terminal device in raw mode, without Qt objects; RS-485 half duplex
+  // through the kernel's RS-485 mode where the driver has one.
+  std::unique_ptr<ComPortHandle> OpenForReader(int number, const ComPortOptions& options) override;
 };
 
 // "baud,parity,data bits,stop bits" ("4800,N,8,1"; the parity letter one of

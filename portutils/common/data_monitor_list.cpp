@@ -95,6 +95,9 @@ void CDataMonitorList::AddLine(const char* text, int length) {
   if (m_trim) {
     while (count() > visible) delete takeItem(0);
   }
+  if (m_lineCap > 0) {
+    while (count() > m_lineCap) delete takeItem(0);
+  }
   // The newest item in view: the top item is (count - visible + 1).
   verticalScrollBar()->setValue(std::max(0, count() - visible + 1));
 }

@@ -26,6 +26,8 @@ class CDataMonitorList : public QListWidget {
 
   void SetWrapWidth(int characters) { m_wrapWidth = characters; }
   void SetTrim(bool trim) { m_trim = trim; }
+  // At most this many items are kept, the oldest deleted first (0: no cap).
+  void SetLineCap(int lines) { m_lineCap = lines; }
   // 0 recomputes the count from the window at the next use.
   void SetVisibleLines(int count) { m_visibleLines = count; }
   int VisibleLines();
@@ -54,6 +56,7 @@ class CDataMonitorList : public QListWidget {
 
   int m_wrapWidth = 0;
   bool m_trim = false;
+  int m_lineCap = 0;
   int m_visibleLines = 0;
   Mode m_mode = Normal;
   bool m_modeMenu = true;

@@ -1,14 +1,13 @@
 // Fixora, the GPS port finder: tries every serial port and line setting until
 // one delivers NMEA sentences, and shows the port and setting found.
 #include <QApplication>
-#include <QPixmap>
-#include <QScreen>
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
 
 #include "platform/application.h"
 #include "platform/display.h"
+#include "portutils/common/screen_shot.h"
 #include "portutils/fixora/fixora_art.h"
 #include "portutils/fixora/fixora_finder_dlg.h"
 
@@ -25,12 +24,6 @@ constexpr const char* kUsage =
     "\n"
     "FIXORA_SCREENSHOT=FILE saves a PNG of the screen once a result is shown\n"
     "(or after FIXORA_SCREENSHOT_LIMIT seconds, 120 by default) and ends.\n";
-
-bool SaveScreen(const QString& file) {
-  QScreen* screen = QGuiApplication::primaryScreen();
-  const QPixmap shot = screen ? screen->grabWindow(0) : QPixmap();
-  return !shot.isNull() && shot.save(file, "PNG");
-}
 
 }  // namespace
 
@@ -63,7 +56,7 @@ int main(int argc, char** argv) {
       if (saved) return;
       saved = true;
       QTimer::singleShot(700, &dialog, [&, result] {
-        if (!SaveScreen(shotFile) || !result) status = 1;
+        if (!PortUtils::SaveScreen(shotFile) || !result) status = 1;
         dialog.accept();
       });
     };
