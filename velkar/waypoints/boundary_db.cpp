@@ -24,7 +24,6 @@ namespace Fs = Platform::Fs;
 namespace Mb = Platform::Mb;
 using DBCatalogue::DBIndexEntry;
 
-constexpr const char* kImportTitle = "Boundary Database Import";
 constexpr int16_t kBoundaryKind = 2;
 constexpr size_t kMaxSlots = 32767;
 
@@ -302,36 +301,9 @@ void ImportBoundaryDB() {
     return;
   }
 
-  std::string name = TrimBlanks(imported.name);
-  if (name.empty()) {
-    // An unversioned file carries no name: ask for one.
-    ChartMouse::SetMouseMode(ChartMouse::kModeIdle);
-    name = TrimBlanks(
-        Platform::GetPrompter().InputBox("Enter a name for the imported Boundary Database", kImportTitle, ""));
-    if (name.empty()) return;
-  }
+  std::string name = imported.name;
   std::string file;  // "" registers the import under a new file
-  for (;;) {
-    if (DBCatalogue::IsDBNameUnused(s.BoundaryIndexPath, name)) break;
-    const int answer = Platform::GetPrompter().MsgBox(
-        "A Boundary Database called \"" + name + "\" already exists.\n\n" +
-            "Do you wish to replace the existing Boundary Database?",
-        Mb::YesNoCancel, kImportTitle);
-    if (answer == Mb::Cancel) return;
-    if (answer == Mb::Yes) {
-      for (const DBIndexEntry& line : DBCatalogue::ReadIndex(s.BoundaryIndexPath))
-        if (line.Name == name) {
-          if (!UsableLine(line, "ImportBoundaryDB")) return;
-          file = line.FileName;
-          break;
-        }
-      break;
-    }
-    ChartMouse::SetMouseMode(ChartMouse::kModeIdle);
-    const std::string other = TrimBlanks(
-        Platform::GetPrompter().InputBox("Enter an alternative Boundary Database name", kImportTitle, name));
-    if (!other.empty()) name = other;
-  }
+  if (!DBCatalogue::SettleImportName(s.BoundaryIndexPath, "Boundary", "ImportBoundaryDB", name, file)) return;
 
   CloseBoundaryDB(false);
   s.BoundaryDBName = name;

@@ -11,6 +11,7 @@
 #include "platform/text.h"
 #include "velkar/chartdisplay/busy_pointer.h"
 #include "velkar/chartdisplay/chart_services.h"
+#include "velkar/foundation/error_report.h"
 #include "velkar/foundation/gen_funcs.h"
 #include "velkar/foundation/globals.h"
 #include "velkar/foundation/registry.h"
@@ -351,6 +352,47 @@ std::optional<std::string> SelectGDDFile() {
   if (index < 0 || index >= static_cast<int>(names.size())) return std::nullopt;
   if (index == static_cast<int>(names.size()) - 1) return std::string();
   return names[static_cast<size_t>(index)];
+}
+
+bool SettleImportName(const stdfs::path& indexPath, const std::string& kind, const char* procedure, std::string& name,
+                      std::string& file) {
+  namespace Mb = Platform::Mb;
+  const auto trim = [](const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+  };
+  const std::string title = kind + " Database Import";
+  name = trim(name);
+  file.clear();
+  if (name.empty()) {
+    ChartMouse::SetMouseMode(ChartMouse::kModeIdle);
+    name = trim(Platform::GetPrompter().InputBox("Enter a name for the imported " + kind + " Database", title, ""));
+    if (name.empty()) return false;
+  }
+  for (;;) {
+    if (IsDBNameUnused(indexPath, name)) return true;
+    const int answer = Platform::GetPrompter().MsgBox(
+        "A " + kind + " Database called \"" + name + "\" already exists.\n\n" + "Do you wish to replace the existing " +
+            kind + " Database?",
+        Mb::YesNoCancel, title);
+    if (answer == Mb::Cancel) return false;
+    if (answer == Mb::Yes) {
+      for (const DBIndexEntry& line : ReadIndex(indexPath))
+        if (line.Name == name) {
+          if (!IsBareFileName(line.FileName)) {
+            ErrorReport::ReportError(procedure, Platform::VbError(52, "Bad file name: \"" + line.FileName + "\""));
+            return false;
+          }
+          file = line.FileName;
+          break;
+        }
+      return true;
+    }
+    ChartMouse::SetMouseMode(ChartMouse::kModeIdle);
+    const std::string other =
+        trim(Platform::GetPrompter().InputBox("Enter an alternative " + kind + " Database name", title, name));
+    if (!other.empty()) name = other;
+  }
 }
 
 }  // namespace DBCatalogue

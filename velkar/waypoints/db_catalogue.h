@@ -87,6 +87,14 @@ std::string WriteDatabase(const stdfs::path& indexPath, const std::string& dbNam
 bool MayOverwriteUnreadFile(const std::string& kind, const std::string& items, const std::string& dbName,
                             const stdfs::path& dataFile);
 
+// Settles the name of an import that was read whole: an empty name (an old
+// layout has none) is asked for; a name already in the index asks to replace
+// it (Yes: `file` becomes that database's file), to give another name (No)
+// or to give up (Cancel). False when the import is given up. `kind` names
+// the database in the questions ("Waypoint").
+bool SettleImportName(const stdfs::path& indexPath, const std::string& kind, const char* procedure, std::string& name,
+                      std::string& file);
+
 // The caption of the GDD list's entry that turns the drawing off.
 inline constexpr const char* kNoDrawing = "(No drawing)";
 // The GDD drawings of the user data folder's AutoCAD folder, without

@@ -22,7 +22,6 @@ namespace Fs = Platform::Fs;
 namespace Mb = Platform::Mb;
 using DBCatalogue::DBIndexEntry;
 
-constexpr const char* kImportTitle = "Waypoint Database Import";
 
 Hooks& HooksStore() {
   static Hooks h;
@@ -263,36 +262,9 @@ void ImportWaypointDB() {
     return;
   }
 
-  std::string name = TrimBlanks(imported.name);
-  if (name.empty()) {
-    // The old layout carries no name: ask for one.
-    ChartMouse::SetMouseMode(ChartMouse::kModeIdle);
-    name = TrimBlanks(Platform::GetPrompter().InputBox("Enter a name for the imported Waypoint Database",
-                                                       kImportTitle, ""));
-    if (name.empty()) return;
-  }
+  std::string name = imported.name;
   std::string file;  // "" registers the import under a new file
-  for (;;) {
-    if (DBCatalogue::IsDBNameUnused(s.WaypointIndexPath, name)) break;
-    const int answer = Platform::GetPrompter().MsgBox(
-        "A Waypoint Database called \"" + name + "\" already exists.\n\n" +
-            "Do you wish to replace the existing Waypoint Database?",
-        Mb::YesNoCancel, kImportTitle);
-    if (answer == Mb::Cancel) return;
-    if (answer == Mb::Yes) {
-      for (const DBIndexEntry& line : DBCatalogue::ReadIndex(s.WaypointIndexPath))
-        if (line.Name == name) {
-          if (!UsableLine(line, "ImportWaypointDB")) return;
-          file = line.FileName;
-          break;
-        }
-      break;
-    }
-    ChartMouse::SetMouseMode(ChartMouse::kModeIdle);
-    const std::string other = TrimBlanks(
-        Platform::GetPrompter().InputBox("Enter an alternative Waypoint Database name", kImportTitle, name));
-    if (!other.empty()) name = other;
-  }
+  if (!DBCatalogue::SettleImportName(s.WaypointIndexPath, "Waypoint", "ImportWaypointDB", name, file)) return;
 
   CloseWaypointDB(false);
   s.WaypointDBName = name;
