@@ -8,6 +8,7 @@
 #include "velkar/routes/route_db.h"
 #include "velkar/targets/targets.h"
 #include "velkar/vessel/vessel.h"
+#include "velkar/waypoints/boundary_db.h"
 #include "velkar/waypoints/waypoint_db.h"
 
 namespace AppInstall {
@@ -19,6 +20,7 @@ void InstallSubsystems() {
   Vessel::Install();
   Targets::Install();
   Waypoints::Install();
+  Boundaries::Install();
   Routes::Install();
   PortLinks::Install();
   CommandLinks::Install();
