@@ -20,6 +20,10 @@
 
 namespace Platform {
 
+bool Prompter::IsModalUp() {
+  return qobject_cast<QApplication*>(QCoreApplication::instance()) && QApplication::activeModalWidget() != nullptr;
+}
+
 namespace {
 
 std::mutex g_prompterMutex;

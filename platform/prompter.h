@@ -66,6 +66,9 @@ class Prompter {
   // calls the next scripted form action with the dialog (which may press its
   // buttons) and returns without showing it. Returns the QDialog result code.
   virtual int ShowModal(QDialog* dialog, const std::string& name) = 0;
+  // Whether a modal dialog is up, so a modeless window must not be shown
+  // now (Qt would put it over the dialog). The Qt answer by default.
+  virtual bool IsModalUp();
 };
 
 // The prompter the program uses (Qt by default; tests install a scripted one).
@@ -113,6 +116,9 @@ class ScriptedPrompter : public Prompter {
   void Clear() { m_records.clear(); m_answers.clear(); m_unanswered = 0; }
   int Unanswered() const { return m_unanswered; }
   size_t Pending() const { return m_answers.size(); }
+  // The scripted forms are never shown: a test says when a modal one is up.
+  void SetModalUp(bool up) { m_modalUp = up; }
+  bool IsModalUp() override { return m_modalUp; }
 
   int MsgBox(const std::string& text, int flags, const std::string& title) override;
   std::string InputBox(const std::string& prompt, const std::string& title,
@@ -131,6 +137,7 @@ class ScriptedPrompter : public Prompter {
   std::deque<Answer> m_answers;
   std::vector<PromptRecord> m_records;
   int m_unanswered = 0;
+  bool m_modalUp = false;
 };
 
 }  // namespace Platform

@@ -7,6 +7,7 @@
 #include "velkar/mainwindow/module_hooks.h"
 #include "velkar/routes/route_db.h"
 #include "velkar/targets/targets.h"
+#include "velkar/vessel/alarms.h"
 #include "velkar/vessel/vessel.h"
 #include "velkar/waypoints/boundary_db.h"
 #include "velkar/waypoints/waypoint_db.h"
@@ -18,6 +19,7 @@ void InstallSubsystems() {
   AppResources::Install();
   MainModules::InstallExisting();
   Vessel::Install();
+  Alarms::Install();
   Targets::Install();
   Waypoints::Install();
   Boundaries::Install();

@@ -55,6 +55,11 @@ std::string DistanceText(double nm) {
 }
 std::string SpeedUnit() { return Units::UnitsLabel(Units::KindSpeed); }
 std::string DistanceUnit() { return Units::UnitsLabel(Units::KindDistance); }
+// The cross-track label, kept beside the steering values for the alarm's message.
+void ShowCrossTrackText(const std::string& text) {
+  S().steering.CrossTrackText = text;
+  SetLabWP(9, text);
+}
 std::string Suffix(VbBool greatCircle) { return greatCircle != 0 ? " GC" : " RL"; }
 
 // Settings 142: positions shown in WGS84 as held (1) or in the datum of the
@@ -204,7 +209,7 @@ void ShowRhumbLineXTE(float bearing, float range) {
   if (target.LegStartLongitude == target.Position.wgs84.lon && target.LegStartLatitude == target.Position.wgs84.lat) {
     S().steering.CrossTrackError = 0;
     SetSide(' ');
-    SetLabWP(9, DistanceText(0) + " " + DistanceUnit());
+    ShowCrossTrackText(DistanceText(0) + " " + DistanceUnit());
     return;
   }
   const float t = static_cast<float>(target.LegCourse);
@@ -231,10 +236,10 @@ void ShowRhumbLineXTE(float bearing, float range) {
   if (x < 0.005F) {
     side = ' ';
     S().steering.CrossTrackError = 0;
-    SetLabWP(9, DistanceText(0) + " " + DistanceUnit());
+    ShowCrossTrackText(DistanceText(0) + " " + DistanceUnit());
   } else {
     S().steering.CrossTrackError = x;
-    SetLabWP(9, DistanceText(x) + " " + DistanceUnit());
+    ShowCrossTrackText(DistanceText(x) + " " + DistanceUnit());
   }
   if (side != 0) SetSide(side);
 }
@@ -247,7 +252,7 @@ void ShowGreatCircleXTE(double startLon, double startLat, double targetLon, doub
   const double u = a * 60.0;
   const double x = std::fabs(u);
   S().steering.CrossTrackError = x;
-  SetLabWP(9, DistanceText(x) + " " + DistanceUnit());
+  ShowCrossTrackText(DistanceText(x) + " " + DistanceUnit());
   SetSide(x >= 0.005 ? (u >= 0 ? 'L' : 'R') : ' ');
 }
 

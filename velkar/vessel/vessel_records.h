@@ -89,6 +89,7 @@ struct ActiveWaypointRecord {
 struct SteeringValues {
   bool Valid = false;        // worked out since the target was set
   double CrossTrackError = 0.0;  // NM as shown (rhumb line: 0 below 0.005)
+  std::string CrossTrackText;    // the label as shown, with its unit
   char SteerSide = ' ';          // 'R' steer to starboard, 'L' to port, ' ' on the track
   bool VmgShown = false;         // the VMG was worked out (modes 1, 2, 4 and 5)
   double VelocityMadeGood = 0.0; // knots, as shown (rounded to the label's 0.01 of its unit)

@@ -13,8 +13,11 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 #include "oravel/binding/oravel_binding.h"
+#include "platform/beep.h"
 #include "testenv/test_env.h"
 #include "tests/velkar/app/started_program.h"
 #include "tools/chartkit/chartkit.h"
@@ -39,7 +42,10 @@
 #include "velkar/mainwindow/quorvel_main.h"
 #include "velkar/mainwindow/startup_forms.h"
 #include "velkar/mainwindow/toolbars.h"
+#include "velkar/chartdisplay/options_services.h"
+#include "velkar/vessel/alarms.h"
 #include "velkar/vessel/autoscroll.h"
+#include "velkar/vessel/frm_alarm.h"
 #include "velkar/vessel/frm_vessel.h"
 #include "velkar/vessel/vessel.h"
 #include "velkar/vessel/vessel_update.h"
@@ -51,6 +57,9 @@ namespace Mb = Platform::Mb;
 class VesselViewStartup : public TestSupport::TestEnv {
  protected:
   void TearDown() override {
+    Platform::SetBeepSink(nullptr);
+    Alarms::Reset();
+    VesselOptionServices::Reset();
     QuorvelMain::Reset();
     MainLoop::Reset();
     MainModules::Reset();
@@ -72,11 +81,13 @@ class VesselViewStartup : public TestSupport::TestEnv {
     TestEnv::TearDown();
   }
   // The real start-up on the demo chart, the disclaimer accepted and no GPS.
-  void StartOnDemoChart() {
+  // `settings` writes what the test stores before the start.
+  void StartOnDemoChart(const std::function<void()>& settings = {}) {
     const std::filesystem::path charts = MakeDir("charts");
     ChartKit::WriteDemo(charts.string());
     StartedProgram::WriteDemoChartSettings(charts);
     Registry::WriteSetting(Registry::Setting::AutoscrollTime, " 5");
+    if (settings) settings();
     StartedProgram::InstallAndAcceptDisclaimer(Prompter());
     // Asked when the machine has serial ports: no GPS, the last chart.
     Prompter().QueueMsgBox(Mb::No);
@@ -201,6 +212,61 @@ TEST_F(VesselViewStartup, VesselPropertiesFromTheMenu) {
   EXPECT_EQ(tab, 0);
   EXPECT_EQ(Vessel::S().vessel.Name, "Petrel");
   EXPECT_EQ(Registry::ReadSetting(Registry::Setting::VesselName), "Petrel");
+}
+
+// The vessel alarms: the settings loaded at start-up, and the cross-track
+// window raised by the main loop's vessel update and answered with OK.
+TEST_F(VesselViewStartup, CrossTrackAlarmFromTheMainLoopAnsweredWithOK) {
+  StartOnDemoChart([] {
+    Registry::WriteSetting(Registry::Setting::XTEAlarmRange, " 0.25");
+    Registry::WriteSetting(Registry::Setting::WaypointAlarmRange, "abc");
+  });
+  if (HasFatalFailure()) return;
+  MainLoop::EnableTimer(false);
+  auto beeps = std::make_shared<Platform::RecordingBeep>();
+  Platform::SetBeepSink(beeps);
+
+  // Loaded at start-up, and what the options dialog's alarm page shows.
+  const AlarmSettings page = VesselOptionServices::GetAlarmSettings();
+  EXPECT_FLOAT_EQ(page.xteRange, 0.25F);
+  EXPECT_FLOAT_EQ(page.waypointRange, 0.5F);
+  EXPECT_TRUE(page.xteAlarm);
+
+  // A vessel placed on the chart from the toolbar, steering to a point
+  // whose leg runs north one mile east of it.
+  Prompter().Clear();
+  Prompter().QueueMsgBox(Mb::Yes);
+  Toolbars::ToolbarButtonClick("CentreOnVessel");
+  Click(QuorvelMain::S().MainWindow->PicMain(), {200, 150});
+  ASSERT_EQ(Vessel::GetVesselMode(), Vessel::kDeadReckoning);
+  const GeoPosition at = Vessel::S().vessel.Position.wgs84;
+  const double mileEast = 60 / std::cos(at.lat / 3600 * 3.14159265358979323846 / 180);
+  Vessel::ActiveWaypointRecord target;
+  target.Name = "WP007";
+  target.Kind = Vessel::kWaypoint;
+  target.ArrivalRadius = 0.1F;
+  target.LegStartLongitude = at.lon + mileEast;
+  target.LegStartLatitude = at.lat;
+  target.Position.wgs84 = {at.lon + mileEast, at.lat + 5 * 60};
+  Vessel::SetActiveWaypoint(target);
+
+  Clock().AdvanceSeconds(10);
+  MainLoop::MainTimerTick();
+  Alarms::FrmAlarmXTE* window = Alarms::S().alarmXTE.Peek();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  // About a mile off, quoted with the label's unit.
+  const std::string message = window->Message();
+  ASSERT_EQ(message.rfind("You are ", 0), 0u) << message;
+  EXPECT_NEAR(std::stod(message.substr(8)), 1.0, 0.01) << message;
+  EXPECT_NE(message.find(" NM off track."), std::string::npos) << message;
+  EXPECT_EQ(beeps->Count(), 1);
+  window->ButtonNamed("ComOK")->click();
+  Clock().AdvanceSeconds(10);
+  MainLoop::MainTimerTick();
+  EXPECT_EQ(Alarms::S().alarmXTE.Peek(), nullptr);
+  EXPECT_EQ(beeps->Count(), 1);
+  EXPECT_EQ(Alarms::S().settings.XTERaised, Vessel::kTrue);
 }
 
 }  // namespace
