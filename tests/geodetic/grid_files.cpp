@@ -105,4 +105,43 @@ std::string OsgbFullText() {
   return text;
 }
 
+namespace {
+void PutWord(std::string& out, const void* p) { out.append(static_cast<const char*>(p), 4); }
+}  // namespace
+
+std::string NadconFile(const NadconGrid& g, bool latitude, int nc, int nr) {
+  std::string out(56, ' ');
+  std::memcpy(out.data(), "NADCON EXTRACTED REGION", 23);
+  out += "NADGRD  ";
+  const int32_t ints[3] = {nc == kOwn ? g.nc : nc, nr == kOwn ? g.nr : nr, 1};
+  for (const int32_t& i : ints) PutWord(out, &i);
+  const float floats[5] = {g.xmin, g.dx, g.ymin, g.dy, 0};
+  for (const float& f : floats) PutWord(out, &f);
+  out.resize(static_cast<size_t>(g.nc + 1) * 4, '\0');
+  for (int r = 0; r < g.nr; ++r) {
+    out.append(4, '\0');
+    for (int c = 0; c < g.nc; ++c) {
+      const float v = static_cast<float>(latitude ? g.lat(c, r) : g.lon(c, r));
+      PutWord(out, &v);
+    }
+  }
+  return out;
+}
+
+std::string NTv2Twin(const NadconGrid& g) {
+  NTv2SubGridSpec s;
+  s.name = "NADCON";
+  s.sLat = g.ymin * 3600.0;
+  s.nLat = (g.ymin + (g.nr - 1) * static_cast<double>(g.dy)) * 3600.0;
+  s.wLong = -static_cast<double>(g.xmin) * 3600.0;
+  s.eLong = -(g.xmin + (g.nc - 1) * static_cast<double>(g.dx)) * 3600.0;
+  s.latInc = g.dy * 3600.0;
+  s.longInc = g.dx * 3600.0;
+  s.values = [g](int r, int c) {
+    const int col = g.nc - 1 - c;
+    return std::vector<float>{static_cast<float>(g.lat(col, r)), static_cast<float>(g.lon(col, r)), 0, 0};
+  };
+  return NTv2File({s});
+}
+
 }  // namespace GridFiles

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <climits>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <stop_token>
@@ -38,6 +40,37 @@ std::string OsgbTextLine(int point, int easting, int northing, double se, double
 // A full-size published text: every one of the 876,951 nodes, smooth
 // made-up values over a band of land and zeros at sea.
 std::string OsgbFullText();
+
+// NADCON region files in the published layout, with an NTv2 twin of the
+// same shift field for PROJ.
+// A NADCON grid: its header and one shift function per file, arc seconds,
+// of column (from the west) and row (from the south).
+struct NadconGrid {
+  int nc = 0, nr = 0;
+  float xmin = 0, dx = 0, ymin = 0, dy = 0;
+  std::function<double(int c, int r)> lat, lon;
+  double LatAt(double lonDeg, double latDeg) const {
+    return lat ? Interp(lat, lonDeg, latDeg) : 0;
+  }
+  double LonAt(double lonDeg, double latDeg) const { return Interp(lon, lonDeg, latDeg); }
+  // The shift functions are bilinear, so the grid's interpolation is exact.
+  double Interp(const std::function<double(int, int)>& f, double lonDeg, double latDeg) const {
+    const double c = (lonDeg - xmin) / dx, r = (latDeg - ymin) / dy;
+    const int ic = static_cast<int>(std::floor(c)), ir = static_cast<int>(std::floor(r));
+    const double fx = c - ic, fy = r - ir;
+    const double sw = f(ic, ir), se = f(ic + 1, ir), nw = f(ic, ir + 1), ne = f(ic + 1, ir + 1);
+    return sw * (1 - fx) * (1 - fy) + se * fx * (1 - fy) + nw * (1 - fx) * fy + ne * fx * fy;
+  }
+};
+
+// One file in the published layout: the 96-byte header padded to one record
+// of (NC + 1) x 4 bytes, then rows south to north, each led by one word. NC
+// and NR in the header may be given other than the grid's own.
+constexpr int kOwn = INT32_MIN;  // the grid's own count
+std::string NadconFile(const NadconGrid& g, bool latitude, int nc = kOwn, int nr = kOwn);
+// The same shift field as an NTv2 file (rows from the south, columns from
+// the east, longitude positive west, arc seconds).
+std::string NTv2Twin(const NadconGrid& g);
 
 // Waits up to ten seconds for a loader's running flag to clear.
 inline void WaitCleared(const std::atomic<bool>& running) {

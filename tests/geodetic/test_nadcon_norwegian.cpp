@@ -18,67 +18,10 @@
 namespace {
 namespace fs = std::filesystem;
 
-// A NADCON grid: its header and one shift function per file, arc seconds,
-// of column (from the west) and row (from the south).
-struct NadconGrid {
-  int nc = 0, nr = 0;
-  float xmin = 0, dx = 0, ymin = 0, dy = 0;
-  std::function<double(int c, int r)> lat, lon;
-  double LatAt(double lonDeg, double latDeg) const {
-    return lat ? Interp(lat, lonDeg, latDeg) : 0;
-  }
-  double LonAt(double lonDeg, double latDeg) const { return Interp(lon, lonDeg, latDeg); }
-  // The shift functions are bilinear, so the grid's interpolation is exact.
-  double Interp(const std::function<double(int, int)>& f, double lonDeg, double latDeg) const {
-    const double c = (lonDeg - xmin) / dx, r = (latDeg - ymin) / dy;
-    const int ic = static_cast<int>(std::floor(c)), ir = static_cast<int>(std::floor(r));
-    const double fx = c - ic, fy = r - ir;
-    const double sw = f(ic, ir), se = f(ic + 1, ir), nw = f(ic, ir + 1), ne = f(ic + 1, ir + 1);
-    return sw * (1 - fx) * (1 - fy) + se * fx * (1 - fy) + nw * (1 - fx) * fy + ne * fx * fy;
-  }
-};
-
-void PutWord(std::string& out, const void* p) { out.append(static_cast<const char*>(p), 4); }
-
-// One file in the published layout: the 96-byte header padded to one record
-// of (NC + 1) x 4 bytes, then rows south to north, each led by one word.
-constexpr int kOwn = INT32_MIN;  // the grid's own count
-std::string NadconFile(const NadconGrid& g, bool latitude, int nc = kOwn, int nr = kOwn) {
-  std::string out(56, ' ');
-  std::memcpy(out.data(), "NADCON EXTRACTED REGION", 23);
-  out += "NADGRD  ";
-  const int32_t ints[3] = {nc == kOwn ? g.nc : nc, nr == kOwn ? g.nr : nr, 1};
-  for (const int32_t& i : ints) PutWord(out, &i);
-  const float floats[5] = {g.xmin, g.dx, g.ymin, g.dy, 0};
-  for (const float& f : floats) PutWord(out, &f);
-  out.resize(static_cast<size_t>(g.nc + 1) * 4, '\0');
-  for (int r = 0; r < g.nr; ++r) {
-    out.append(4, '\0');
-    for (int c = 0; c < g.nc; ++c) {
-      const float v = static_cast<float>(latitude ? g.lat(c, r) : g.lon(c, r));
-      PutWord(out, &v);
-    }
-  }
-  return out;
-}
-
-// The same shift field as an NTv2 file (rows from the south, columns from
-// the east, longitude positive west, arc seconds).
-std::string NTv2Twin(const NadconGrid& g) {
-  GridFiles::NTv2SubGridSpec s;
-  s.name = "NADCON";
-  s.sLat = g.ymin * 3600.0;
-  s.nLat = (g.ymin + (g.nr - 1) * static_cast<double>(g.dy)) * 3600.0;
-  s.wLong = -static_cast<double>(g.xmin) * 3600.0;
-  s.eLong = -(g.xmin + (g.nc - 1) * static_cast<double>(g.dx)) * 3600.0;
-  s.latInc = g.dy * 3600.0;
-  s.longInc = g.dx * 3600.0;
-  s.values = [g](int r, int c) {
-    const int col = g.nc - 1 - c;
-    return std::vector<float>{static_cast<float>(g.lat(col, r)), static_cast<float>(g.lon(col, r)), 0, 0};
-  };
-  return GridFiles::NTv2File({s});
-}
+using GridFiles::kOwn;
+using GridFiles::NadconFile;
+using GridFiles::NadconGrid;
+using GridFiles::NTv2Twin;
 
 // CONUS: 24 x 5 nodes from 100W 35N by a quarter degree; its first value is 0.
 NadconGrid Conus() {

@@ -140,6 +140,63 @@ TEST_F(ProjectionTest, GeoconvReproducesCs2cs) {
   }
 }
 
+// geoconv's datums: the E.D. 50 to WGS 84 Helmert row on either side, and
+// both ways, against cs2cs with the same parameters as +towgs84 (position
+// vector). The from side's forward step is the row itself; the others go
+// through the reversed row, the same to well under a millimetre here.
+TEST_F(ProjectionTest, GeoconvDatumsAgreeWithCs2cs) {
+  const QString ed50 = "+proj=longlat +ellps=intl +towgs84=-89.5,-93.8,-123.1,0,0,-0.156,1.2";
+  const QString wgs84 = "+proj=longlat +datum=WGS84";
+  const QString utmWgs84 = "+proj=utm +zone=31 +datum=WGS84";
+  const QString utmEd50 = "+proj=utm +zone=31 +ellps=intl +towgs84=-89.5,-93.8,-123.1,0,0,-0.156,1.2";
+  struct Case {
+    QStringList datums;
+    bool inverse;
+    QString from, to;  // cs2cs's two sides
+    const char* input;
+  } cases[] = {
+      {{"--from-datum", "1,2,-1"}, false, ed50, utmWgs84, "2 49 0\n3 45 120\n1.5 60.25 0\n"},
+      {{"--to-datum", "1,2,-1"}, false, wgs84, utmEd50, "2 49 0\n3 45 120\n1.5 60.25 0\n"},
+      {{"--from-datum", "1,2,-1"}, true, utmWgs84, ed50, "426762.9 5427837.5\n600000 6700000\n"},
+      // Both sides on one row: the grid is on International, nothing moves.
+      {{"--from-datum", "1,2,-1", "--to-datum", "1,2,-1"}, false, "+proj=longlat +ellps=intl",
+       "+proj=utm +zone=31 +ellps=intl", "2 49\n3 45\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string what = c.datums.join(' ').toStdString() + (c.inverse ? " inverse" : "");
+    QStringList args = {"--type", "1", "--index", "31"};
+    args << c.datums;
+    if (c.inverse) args << "--inverse";
+    std::istringstream ours(Run(Geoconv(), args, c.input));
+    QStringList peerArgs = {"-f", "%.10f"};
+    peerArgs << c.from.split(' ') << "+to" << c.to.split(' ');
+    std::istringstream peer(Run("cs2cs", peerArgs, c.input));
+    int points = 0;
+    for (std::string ourLine, peerLine; std::getline(peer, peerLine); ++points) {
+      ASSERT_TRUE(std::getline(ours, ourLine)) << what;
+      double x = 0, y = 0, px = 0, py = 0;
+      ASSERT_TRUE(std::istringstream(ourLine) >> x >> y) << what << ": " << ourLine;
+      ASSERT_TRUE(std::istringstream(peerLine) >> px >> py) << what << ": " << peerLine;
+      // 1 mm on the grid; in degrees 1e-8 (about a millimetre).
+      const double tolerance = c.inverse ? 1e-8 : 0.001;
+      EXPECT_NEAR(x, px, tolerance) << what << " point " << points;
+      EXPECT_NEAR(y, py, tolerance) << what << " point " << points;
+    }
+    EXPECT_GT(points, 0) << what;
+  }
+  // A row the tables don't hold, a side's spheroid given twice and two rows
+  // that meet on different spheroids (WGS 84 and International) are refused.
+  for (const QStringList& bad : {QStringList{"--from-datum", "1,99,1"}, QStringList{"--to-datum", "1,2,0"},
+                                 QStringList{"--to-datum", "1,2,1", "--spheroid", "1"},
+                                 QStringList{"--from-datum", "1,2,-1", "--to-datum", "1,2,1"}}) {
+    QProcess p;
+    p.start(Geoconv(), QStringList{"--type", "1", "--index", "31"} << bad);
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitCode(), 2) << bad.join(' ').toStdString();
+  }
+}
+
 // geoconv's --method: applied after a Mercator row (standard parallel 45N,
 // northings from that parallel: PROJ's merc less its northing of 45N),
 // refused by rows that take another method; names in UTF-8 both ways.

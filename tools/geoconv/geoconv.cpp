@@ -2,7 +2,8 @@
 //
 //   geoconv --type T [--index I | --name NAME --country COUNTRY] [--method M]
 //           [--spheroid N | --ellipsoid A,INVF] [--set key=value,...]
-//           [--unit METRES] [--inverse] [--list]
+//           [--unit METRES] [--from-datum T,N,D] [--to-datum T,N,D]
+//           [--inverse] [--list]
 //
 // Forward: each input line "longitude latitude" (degrees, east and north
 // positive) gives "easting northing convergence scale" (metres, convergence
@@ -15,6 +16,15 @@
 // Parallel, where lat0 is both the standard parallel and the origin of the
 // northings); any other row that would take another method than the one
 // asked for is refused. Names are UTF-8 on the command line and in --list.
+// --from-datum and --to-datum choose a built-in datum by type, number and
+// direction (+1 or -1) for each side: the longitudes and latitudes (and an
+// optional third value, the height in metres) are on the from datum's own
+// spheroid, and the grid is on the to datum's own spheroid, which replaces
+// --spheroid and --ellipsoid. The point goes through CDatum::Transform from the
+// from datum's spheroid to its to side, then backwards through the to datum
+// from its to side; the two to sides must be one spheroid (WGS 84 for the
+// WGS 84 rows). Without one of them that side is the common one. Grid types
+// whose grids this tool does not load give "* *".
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +34,8 @@
 #include <sstream>
 #include <string>
 
+#include "geodetic/coords.h"
+#include "geodetic/datum.h"
 #include "geodetic/projection.h"
 #include "geodetic/spheroid.h"
 #include "platform/text.h"
@@ -35,7 +47,8 @@ int Usage(const char* message) {
   std::fprintf(stderr,
                "usage: geoconv --type T [--index I | --name N --country C] [--method M]\n"
                "               [--spheroid N | --ellipsoid A,INVF] [--set key=value,...]\n"
-               "               [--unit METRES] [--inverse] [--list]\n");
+               "               [--unit METRES] [--from-datum T,N,D] [--to-datum T,N,D]\n"
+               "               [--inverse] [--list]\n");
   return 2;
 }
 
@@ -45,12 +58,48 @@ bool ParseNumber(const std::string& text, double& value) {
   return !text.empty() && end && *end == '\0' && std::isfinite(value);
 }
 
+// One side's datum with the common side it leads to.
+struct DatumSide {
+  CDatum datum;
+  CSpheroid commonSpheroid;
+  CProjection commonProjection;
+  bool used = false;
+
+  // "T,N,D" chosen from the built-in tables.
+  bool Select(const std::string& text) {
+    std::istringstream in(text);
+    std::string field;
+    double v[3] = {0, 0, 0};
+    for (double& x : v)
+      if (!std::getline(in, field, ',') || !ParseNumber(field, x) || x != std::floor(x)) return false;
+    if (std::getline(in, field) || (v[2] != 1 && v[2] != -1)) return false;
+    datum.SetTo(&commonSpheroid, &commonProjection);
+    used = datum.SetDatum(static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]));
+    return used;
+  }
+  // Moves the geographicals from this datum's own spheroid to the common side
+  // (direction +1) or back (-1). False, with the point unchanged, when the
+  // datum can't transform it.
+  bool Move(double& phi, double& lambda, double& h, int direction) {
+    if (!used) return true;
+    CCoords own, common;
+    own.SetProjection(datum.GetFromProjection());
+    common.SetProjection(&commonProjection);
+    CCoords& source = direction == 1 ? own : common;
+    CCoords& target = direction == 1 ? common : own;
+    source.SetGeographicals(phi, lambda, h);
+    if (!datum.Transform(&own, &common, direction)) return false;
+    target.GetGeographicals(&phi, &lambda, &h);
+    return std::isfinite(phi) && std::isfinite(lambda) && std::isfinite(h);
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int type = -1, index = 0, method = 0, spheroidIndex = -1;
   bool inverse = false, list = false, byName = false, methodGiven = false;
-  std::string name, country, ellipsoid, overrides;
+  std::string name, country, ellipsoid, overrides, fromDatum, toDatum;
   double unit = 1.0;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -65,6 +114,8 @@ int main(int argc, char** argv) {
     else if (arg == "--country") country = Platform::Text::Utf8ToCp1252(next());
     else if (arg == "--set") overrides = next();
     else if (arg == "--unit" && ParseNumber(next(), v) && v > 0) unit = v;
+    else if (arg == "--from-datum") fromDatum = next();
+    else if (arg == "--to-datum") toDatum = next();
     else if (arg == "--inverse") inverse = true;
     else if (arg == "--list") list = true;
     else return Usage(("bad argument " + arg).c_str());
@@ -124,7 +175,19 @@ int main(int argc, char** argv) {
                     value("lon0", projection.GetOriginLongitude() * kRadToDeg) * kDegToRad,
                     value("fe", projection.GetFalseEasting()), value("fn", projection.GetFalseNorthing()),
                     value("k", projection.GetScaleFactor()));
-  projection.SetSpheroid(&spheroid);
+  DatumSide from, to;
+  if (!fromDatum.empty() && !from.Select(fromDatum)) return Usage("--from-datum wants a built-in T,N,D");
+  if (!toDatum.empty()) {
+    if (spheroidIndex >= 0 || !ellipsoid.empty())
+      return Usage("--to-datum gives the grid's spheroid: no --spheroid or --ellipsoid with it");
+    if (!to.Select(toDatum)) return Usage("--to-datum wants a built-in T,N,D");
+  }
+  if (from.used && to.used &&
+      (from.commonSpheroid.GetSemiMajorAxis() != to.commonSpheroid.GetSemiMajorAxis() ||
+       from.commonSpheroid.GetSemiMinorAxis() != to.commonSpheroid.GetSemiMinorAxis()))
+    return Usage("the two datums do not lead to one spheroid");
+  // The grid is on the to datum's own spheroid when there is one.
+  projection.SetSpheroid(to.used ? static_cast<CSpheroid*>(&to.datum) : &spheroid);
 
   // Exact degrees in and out: the library's own factors belong to its files
   // and dialogs, not to the numbers a peer is compared with.
@@ -132,21 +195,24 @@ int main(int argc, char** argv) {
   std::string line;
   while (std::getline(std::cin, line)) {
     std::istringstream in(line);
-    double x = 0, y = 0;
+    double x = 0, y = 0, h = 0;
     if (!(in >> x >> y)) {
       if (line.find_first_not_of(" \t\r") != std::string::npos) std::printf("* *\n");
       continue;
     }
+    if (!(in >> h)) h = 0;
     double gamma = 0, k = 0;
     if (!inverse) {
-      double E = 0, N = 0;
-      if (projection.GeographicalsToGridSimple(y * toRadians, x * toRadians, &E, &N, &gamma, &k))
+      double E = 0, N = 0, phi = y * toRadians, lambda = x * toRadians;
+      if (from.Move(phi, lambda, h, 1) && to.Move(phi, lambda, h, -1) &&
+          projection.GeographicalsToGridSimple(phi, lambda, &E, &N, &gamma, &k))
         std::printf("%.4f %.4f %.9f %.9f\n", E / unit, N / unit, gamma / toRadians, k);
       else
         std::printf("* *\n");
     } else {
       double phi = 0, lambda = 0;
-      if (projection.GridToGeographicals(x * unit, y * unit, phi, lambda, &gamma, &k))
+      if (projection.GridToGeographicals(x * unit, y * unit, phi, lambda, &gamma, &k) && to.Move(phi, lambda, h, 1) &&
+          from.Move(phi, lambda, h, -1))
         std::printf("%.10f %.10f %.9f %.9f\n", lambda / toRadians, phi / toRadians, gamma / toRadians, k);
       else
         std::printf("* *\n");
