@@ -4,7 +4,8 @@
 // popups, the last point the "Hi-Res" command centres on while a route is
 // entered, the active point's flash on every console refresh, the Routes
 // menu's database commands, the command line's database, the pick's route
-// hit tests, the selection and the popups' activation.
+// hit tests, the selection and the popups' activation, and the arrival
+// alarm's step to the next point.
 #include "velkar/chartdisplay/display_services.h"
 #include "velkar/mainwindow/chart_object_hooks.h"
 #include "velkar/mainwindow/menu_services.h"
@@ -14,6 +15,8 @@
 #include "velkar/routes/route_databases.h"
 #include "velkar/routes/route_db.h"
 #include "velkar/routes/route_picking.h"
+#include "velkar/routes/route_table.h"
+#include "velkar/vessel/alarms.h"
 #include "velkar/vessel/vessel_console.h"
 #include "velkar/vessel/vessel_services.h"
 
@@ -63,6 +66,9 @@ void Install() {
 
   RouteServices::H().GetLastNewRoutePoint = GetLastNewRoutePoint;
   Vessel::CH().ToggleActiveRoutePointFlash = ToggleActiveRoutePointFlash;
+  // The arrival alarm moves a followed route on to its next point.
+  Alarms::H().HasNextRoutePoint = HasNextRoutePoint;
+  Alarms::H().ActivateNextRoutePoint = ActivateNextRoutePoint;
 }
 
 }  // namespace Routes
