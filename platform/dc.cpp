@@ -63,7 +63,7 @@ struct Dc::SavedState {
   ColourRef textColour, backColour;
   BackMode backMode;
   int textAlign;
-  FontSpec font;
+  FontChoice font;
   Point current;
 
   static SavedState Of(const Dc& dc) {
@@ -181,7 +181,7 @@ void Dc::SetFillStyle(BrushStyle style, Hatch hatch) {
   m_hatch = (h >= 0 && h <= 5) ? hatch : Hatch::Horizontal;
 }
 void Dc::SelectPalette(const Palette& palette) { m_palette = palette; }
-void Dc::SetFont(const FontSpec& font) { m_font = font; }
+void Dc::SetFont(const FontChoice& font) { m_font = font; }
 
 uint32_t Dc::Resolve(ColourRef colour) const {
   if ((colour & 0xFF000000u) == 0x01000000u) {
@@ -337,7 +337,7 @@ ColourRef Dc::GetPixel(int x, int y) const {
   return FromQRgb(m_image->pixel(x, y));
 }
 
-static QFont MakeFont(const FontSpec& wanted, const QPaintDevice* device) {
+static QFont MakeFont(const FontChoice& wanted, const QPaintDevice* device) {
   QFont font(QString::fromStdString(wanted.face.empty() ? "Arial" : wanted.face));
   int pixels = std::abs(wanted.height);
   if (pixels == 0) pixels = 13;
@@ -368,11 +368,11 @@ struct Dc::FontEntry {
   };
   static constexpr std::size_t kMaxTexts = 4096;
 
-  FontEntry(const FontSpec& wanted, const QPaintDevice* device)
-      : spec(wanted), dpiX(device->logicalDpiX()), dpiY(device->logicalDpiY()),
+  FontEntry(const FontChoice& wanted, const QPaintDevice* device)
+      : chosen(wanted), dpiX(device->logicalDpiX()), dpiY(device->logicalDpiY()),
         font(MakeFont(wanted, device)), metrics(font, device) {}
-  bool Fits(const FontSpec& wanted, const QPaintDevice* device) const {
-    return spec == wanted && dpiX == device->logicalDpiX() && dpiY == device->logicalDpiY();
+  bool Fits(const FontChoice& wanted, const QPaintDevice* device) const {
+    return chosen == wanted && dpiX == device->logicalDpiX() && dpiY == device->logicalDpiY();
   }
 
   Shaped& Measured(const std::string& text) {
@@ -406,7 +406,7 @@ struct Dc::FontEntry {
     return entry.runs;
   }
 
-  FontSpec spec;
+  FontChoice chosen;
   int dpiX, dpiY;
   QFont font;
   QFontMetrics metrics;
@@ -480,7 +480,7 @@ int Dc::TextAscent() const {
 
 // Texts drawn from their kept glyphs: plain horizontal text in a plain font
 // on an image or pixmap, which draws exactly as the painter draws the text.
-static bool DrawsFromGlyphs(const std::string& text, const FontSpec& font, const QPaintDevice* device) {
+static bool DrawsFromGlyphs(const std::string& text, const FontChoice& font, const QPaintDevice* device) {
   if (font.escapement != 0 || font.underline || font.strikeOut) return false;
   if (device->devType() != QInternal::Image && device->devType() != QInternal::Pixmap) return false;
   return std::none_of(text.begin(), text.end(), [](char c) {

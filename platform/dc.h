@@ -90,7 +90,7 @@ struct Rect {
 
 // A font as the drawing code asks for one. height < 0: character height in
 // pixels; height > 0: cell height (character height plus internal leading).
-struct FontSpec {
+struct FontChoice {
   std::string face = "Arial";
   int height = -13;
   int weight = 400;  // 700 bold
@@ -98,7 +98,7 @@ struct FontSpec {
   bool underline = false;
   bool strikeOut = false;
   int escapement = 0;  // tenths of a degree, anticlockwise
-  bool operator==(const FontSpec&) const = default;
+  bool operator==(const FontChoice&) const = default;
 };
 
 class Dc {
@@ -160,8 +160,8 @@ class Dc {
   BackMode GetBackMode() const { return m_backMode; }
   void SetTextAlign(int flags) { m_textAlign = flags; }
   int TextAlign() const { return m_textAlign; }
-  void SetFont(const FontSpec& font);
-  const FontSpec& Font() const { return m_font; }
+  void SetFont(const FontChoice& font);
+  const FontChoice& Font() const { return m_font; }
   // Clipping, in device pixels; IntersectClip narrows the current clip and
   // returns the kind of region left (RegionKind numbering).
   enum RegionKind : int { RegionError = 0, NullRegion = 1, SimpleRegion = 2, ComplexRegion = 3 };
@@ -234,7 +234,7 @@ class Dc {
   ColourRef m_backColour = Rgb(255, 255, 255);
   BackMode m_backMode = BackMode::Opaque;
   int m_textAlign = 0;
-  FontSpec m_font;
+  FontChoice m_font;
   Point m_current;
   std::vector<SavedState> m_saved;
 };

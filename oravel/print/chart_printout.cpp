@@ -226,8 +226,8 @@ int PrintFittedText(Platform::Dc& dc, const std::string& text, const Platform::R
                         static_cast<int>(block.left + bw * box.right / 100),
                         static_cast<int>(block.top + bh * box.bottom / 100)};
   const int boxWidth = target.Width(), boxHeight = target.Height();
-  const Platform::FontSpec previous = dc.Font();
-  Platform::FontSpec font;
+  const Platform::FontChoice previous = dc.Font();
+  Platform::FontChoice font;
   font.face = "Arial";
   font.weight = 700;
   int height = boxHeight;

@@ -92,7 +92,7 @@ int SelectShapeTools(Platform::Dc& dc, const ChartPrintJob& job, int style, int 
 }
 
 void SelectTextFont(Platform::Dc& dc, const ChartPrintJob& job) {
-  Platform::FontSpec font;
+  Platform::FontChoice font;
   font.face = "Arial";
   font.height = std::max(1, job.dpiY * 8 / 72);
   font.weight = 500;

@@ -17,13 +17,13 @@ QRect Dlu(int x, int y, int w, int h) {
   return QRect(x * 3 / 2, y * 13 / 8, w * 3 / 2, h * 13 / 8);
 }
 
-const Platform::FontSpec& FinderFont() {
-  static const Platform::FontSpec font = [] {
-    Platform::FontSpec spec;
-    spec.face = "Verdana";
-    spec.height = 40;  // cell height in pixels
-    spec.weight = 400;
-    return spec;
+const Platform::FontChoice& FinderFont() {
+  static const Platform::FontChoice font = [] {
+    Platform::FontChoice verdana;
+    verdana.face = "Verdana";
+    verdana.height = 40;  // cell height in pixels
+    verdana.weight = 400;
+    return verdana;
   }();
   return font;
 }

@@ -325,7 +325,7 @@ TEST_F(DcTest, SaveRestoreBringsBackStateAndClip) {
 TEST_F(DcTest, TextMeasureMatchesWhatIsDrawn) {
   QImage image = White(300, 100);
   Dc dc(&image);
-  FontSpec font;
+  FontChoice font;
   font.face = "Liberation Sans";
   font.height = -20;
   dc.SetFont(font);
@@ -409,7 +409,7 @@ TEST_F(DcTest, KeptTextsFollowTheFont) {
       QPainter painter(&want);
       {
         Dc dc(&got);
-        FontSpec font;
+        FontChoice font;
         font.face = c.face;
         font.height = -c.pixels;
         font.weight = c.weight;

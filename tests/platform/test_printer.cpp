@@ -54,7 +54,7 @@ class PrinterTest : public TestSupport::TestEnv {
     for (const std::string& text : pages) {
       if (!printer.StartPage()) return false;
       Dc* dc = printer.GetDc();
-      FontSpec font;
+      FontChoice font;
       font.height = -dc->DpiY() / 5;  // about 14 points
       dc->SetFont(font);
       dc->SetBackMode(BackMode::Transparent);

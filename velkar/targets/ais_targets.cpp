@@ -134,7 +134,7 @@ void DrawTargets(OravelDc* target) {
   if (!dc.IsValid()) return;
   // The engine's symbols go through the same painter as the labels.
   OravelDc engine{target->device, dc.Painter()};
-  Platform::FontSpec font = dc.Font();
+  Platform::FontChoice font = dc.Font();
   font.weight = 400;
   dc.SetFont(font);
   dc.SetBackMode(Platform::BackMode::Transparent);
