@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFont>
 #include <QGuiApplication>
+#include <cstring>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -532,11 +533,19 @@ QImage DrawStrip(const Strip& s) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QGuiApplication app(argc, argv);
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::printf("usage: symbol_art <output folder>\n"
+                "Draws the symbol strips as PNG files and their resource list into the folder.\n");
+    return 0;
+  }
   if (argc != 2) {
     std::fprintf(stderr, "usage: symbol_art <output folder>\n");
     return 2;
   }
+  // The pictures are drawn into images: no display is needed, whatever the
+  // environment names.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
   const QDir out(QString::fromLocal8Bit(argv[1]));
   if (!QDir().mkpath(out.path())) {
     std::fprintf(stderr, "symbol_art: cannot make %s\n", argv[1]);

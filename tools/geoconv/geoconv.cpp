@@ -42,13 +42,15 @@
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: geoconv --type T [--index I | --name N --country C] [--method M]\n"
+    "               [--spheroid N | --ellipsoid A,INVF] [--set key=value,...]\n"
+    "               [--unit METRES] [--from-datum T,N,D] [--to-datum T,N,D]\n"
+    "               [--inverse] [--list]\n";
+
 int Usage(const char* message) {
   std::fprintf(stderr, "geoconv: %s\n", message);
-  std::fprintf(stderr,
-               "usage: geoconv --type T [--index I | --name N --country C] [--method M]\n"
-               "               [--spheroid N | --ellipsoid A,INVF] [--set key=value,...]\n"
-               "               [--unit METRES] [--from-datum T,N,D] [--to-datum T,N,D]\n"
-               "               [--inverse] [--list]\n");
+  std::fputs(kUsage, stderr);
   return 2;
 }
 
@@ -103,6 +105,10 @@ int main(int argc, char** argv) {
   double unit = 1.0;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
     const auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
     double v = 0;
     if (arg == "--type" && ParseNumber(next(), v)) type = static_cast<int>(v);

@@ -46,6 +46,10 @@ std::string Number(T value) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+    std::printf("usage: rtedump FILE\nPrints a route database file's layout, header, routes and points as JSON lines.\n");
+    return 0;
+  }
   if (argc != 2) {
     std::fprintf(stderr, "usage: rtedump FILE\n");
     return 2;
