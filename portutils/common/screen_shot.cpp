@@ -3,8 +3,31 @@
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/display.h"
 
 namespace PortUtils {
+
+std::optional<int> CheckStart(int argc, char** argv, const char* program, const char* usage) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(usage, stdout);
+      return 0;
+    }
+    std::fprintf(stderr, "%s: unknown argument \"%s\"\n%s", program, argv[i], usage);
+    return 2;
+  }
+  if (!Platform::HasDisplay()) {
+    std::fprintf(stderr,
+                 "%s: no display (DISPLAY and WAYLAND_DISPLAY are not set).\n"
+                 "Run it on a desktop, or without one: scripts/run --screenshot shot.png %s\n",
+                 program, program);
+    return 2;
+  }
+  return std::nullopt;
+}
 
 bool SaveScreen(const QString& file) {
   QScreen* screen = QGuiApplication::primaryScreen();

@@ -1,9 +1,16 @@
-// The port utilities' screenshot mode: a PNG of the whole screen.
+// The port utilities' start and screenshot mode: the command line checked
+// before any window, and a PNG of the whole screen.
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace PortUtils {
+
+// The command line of a window program that takes only --help: the usage
+// printed on --help, an unknown argument or a missing display refused with a
+// message. The status to end with, or nothing when the program may start.
+std::optional<int> CheckStart(int argc, char** argv, const char* program, const char* usage);
 
 // False when there is no screen or the file can't be written.
 bool SaveScreen(const QString& file);

@@ -2,11 +2,8 @@
 // one delivers NMEA sentences, and shows the port and setting found.
 #include <QApplication>
 #include <QTimer>
-#include <cstdio>
-#include <cstring>
 
 #include "platform/application.h"
-#include "platform/display.h"
 #include "portutils/common/screen_shot.h"
 #include "portutils/fixora/fixora_art.h"
 #include "portutils/fixora/fixora_finder_dlg.h"
@@ -28,20 +25,7 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    std::fprintf(stderr, "fixora: unknown argument \"%s\"\n%s", argv[i], kUsage);
-    return 2;
-  }
-  if (!Platform::HasDisplay()) {
-    std::fprintf(stderr,
-                 "fixora: no display (DISPLAY and WAYLAND_DISPLAY are not set).\n"
-                 "Run it on a desktop, or without one: scripts/run --screenshot shot.png fixora\n");
-    return 2;
-  }
+  if (const auto status = PortUtils::CheckStart(argc, argv, "fixora", kUsage)) return *status;
   Platform::Application app(argc, argv);
   QApplication::setApplicationName("Fixora");
   QApplication::setWindowIcon(FixoraArt::ProgramIcon());

@@ -2,11 +2,8 @@
 // port with its line settings, and the lines arriving on it.
 #include <QApplication>
 #include <QTimer>
-#include <cstdio>
-#include <cstring>
 
 #include "platform/application.h"
-#include "platform/display.h"
 #include "portutils/common/screen_shot.h"
 #include "portutils/serivo/serivo_app.h"
 
@@ -28,20 +25,7 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    std::fprintf(stderr, "serivo: unknown argument \"%s\"\n%s", argv[i], kUsage);
-    return 2;
-  }
-  if (!Platform::HasDisplay()) {
-    std::fprintf(stderr,
-                 "serivo: no display (DISPLAY and WAYLAND_DISPLAY are not set).\n"
-                 "Run it on a desktop, or without one: scripts/run --screenshot shot.png serivo\n");
-    return 2;
-  }
+  if (const auto status = PortUtils::CheckStart(argc, argv, "serivo", kUsage)) return *status;
   Platform::Application app(argc, argv);
   QApplication::setApplicationName("Serivo");
 
