@@ -23,7 +23,6 @@ namespace Fs = Platform::Fs;
 namespace Mb = Platform::Mb;
 using DBCatalogue::DBIndexEntry;
 
-constexpr const char* kImportTitle = "Route Database Import";
 constexpr int16_t kRouteMenus = 1;  // the Routes menu of SetDBMenuCaptions
 
 std::string Upper(std::string text) {
@@ -56,21 +55,13 @@ std::string DefaultNewName() {
 
 }  // namespace
 
-std::string CleanDBName(const std::string& typed) {
-  std::string name = typed;
-  std::replace(name.begin(), name.end(), '"', '\'');
-  const size_t first = name.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return name.substr(first, name.find_last_not_of(' ') - first + 1);
-}
-
 void CreateNewRouteDB() {
   State& s = S();
   for (;;) {
     SaveRouteDB();
     ChartMouse::SetMouseMode(ChartMouse::kModeIdle);
     const std::string answer =
-        CleanDBName(Platform::GetPrompter().InputBox("Enter name of new database file.", "New Routes Database",
+        DBCatalogue::CleanDBName(Platform::GetPrompter().InputBox("Enter name of new database file.", "New Routes Database",
                                                      DefaultNewName()));
     if (answer.empty()) return;
     if (DBCatalogue::IsDBNameUnused(s.RouteIndexPath, answer)) {
@@ -130,34 +121,15 @@ void ExportRouteDB() {
 void ImportRouteDB() {
   State& s = S();
   if (!DBCatalogue::ImportDBFromDisk("rte")) return;
-  const stdfs::path landed = Fs::Resolve(s.RoutesFolder, "qlx99999.rte");
-  Platform::ScopeGuard removeLanded([&] {
-    std::error_code ec;
-    stdfs::remove(landed, ec);
-  });
-
   // The whole file is read before anything changes.
   RouteFile imported;
-  Platform::VbError error;
-  bool whole = false;
-  const bool read = Platform::CatchVbError([&] { whole = ReadRouteFile(Fs::ReadAll(landed), imported, error); },
-                                           [&](const Platform::VbError& e) { error = e; });
-  if (!read || !whole) {
-    ErrorReport::ReportError("ImportRouteDB", error);
+  if (!DBCatalogue::ReadLandedImport(s.RoutesFolder, "rte", "ImportRouteDB", [&](const std::string& bytes, Platform::VbError& error) {
+        return ReadRouteFile(bytes, imported, error);
+      }))
     return;
-  }
-
-  auto askName = [](const std::string& proposal) {
-    ChartMouse::SetMouseMode(ChartMouse::kModeIdle);
-    return CleanDBName(
-        Platform::GetPrompter().InputBox("Enter an alternative Route Database name", kImportTitle, proposal));
-  };
-  std::string name = CleanDBName(imported.name);
-  // The old layout carries no name: without one the routes could never be
-  // saved or drawn, so one is asked for; none given ends the import.
-  if (name.empty() && (name = askName("")).empty()) return;
+  std::string name;
   std::string file;  // "" registers the import under a new file
-  if (!DBCatalogue::SettleImportName(s.RouteIndexPath, "Route", "ImportRouteDB", name, file, askName)) return;
+  if (!DBCatalogue::NameImport(s.RouteIndexPath, "Route", "ImportRouteDB", imported.name, name, file)) return;
 
   CloseRouteDB(false);
   s.RouteDBName = name;

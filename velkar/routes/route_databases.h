@@ -32,8 +32,5 @@ void ExportRouteDB();
 // open database as it was; the landed copy qlx99999.rte goes in every case.
 void ImportRouteDB();
 
-// A database name as typed: blanks trimmed, a double quote made an
-// apostrophe so the index line keeps its two quoted values.
-std::string CleanDBName(const std::string& typed);
 
 }  // namespace Routes

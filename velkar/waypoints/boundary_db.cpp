@@ -32,12 +32,6 @@ Hooks& HooksStore() {
   return h;
 }
 
-std::string TrimBlanks(const std::string& text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 void Redraw() { ChartDisplay::RedrawChartView(); }
 
 void ReadBoundaryLine(DbText::Reader& file, BoundaryRecord& b, bool nineValues) {
@@ -197,7 +191,7 @@ void CreateNewBoundaryDB() {
       proposal = "BDB" + std::to_string(n);
       if (DBCatalogue::IsDBNameUnused(s.BoundaryIndexPath, proposal)) break;
     }
-    const std::string answer = TrimBlanks(
+    const std::string answer = DBCatalogue::CleanDBName(
         Platform::GetPrompter().InputBox("Enter name of new database file.", "New Boundaries Database", proposal));
     if (answer.empty()) return;
     if (DBCatalogue::IsDBNameUnused(s.BoundaryIndexPath, answer)) {
@@ -282,42 +276,15 @@ void ExportBoundaryDB() {
 void ImportBoundaryDB() {
   State& s = S();
   if (!DBCatalogue::ImportDBFromDisk("bdy")) return;
-  const stdfs::path landed = Fs::Resolve(s.BoundaryFolder, "qlx99999.bdy");
-  // The landed copy goes on every way out.
-  Platform::ScopeGuard removeLanded([&] {
-    std::error_code ec;
-    stdfs::remove(landed, ec);
-  });
-
   // The whole file is read before anything changes.
   BoundaryFile imported;
-  Platform::VbError error;
-  bool whole = false;
-  const bool read = Platform::CatchVbError(
-      [&] { whole = ReadBoundaryFile(Fs::ReadAll(landed), imported, error); },
-      [&](const Platform::VbError& e) { error = e; });
-  if (!read || !whole) {
-    ErrorReport::ReportError("ImportBoundaryDB", error);
+  if (!DBCatalogue::ReadLandedImport(s.BoundaryFolder, "bdy", "ImportBoundaryDB", [&](const std::string& bytes, Platform::VbError& error) {
+        return ReadBoundaryFile(bytes, imported, error);
+      }))
     return;
-  }
-
-  const auto trim = [](const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
-  };
-  const auto ask = [&trim](const std::string& prompt, const std::string& proposal) {
-    ChartMouse::SetMouseMode(ChartMouse::kModeIdle);
-    return trim(Platform::GetPrompter().InputBox(prompt, "Boundary Database Import", proposal));
-  };
-  std::string name = trim(imported.name);
-  // An unversioned file carries no name: ask for one; none given ends the import.
-  if (name.empty() && (name = ask("Enter a name for the imported Boundary Database", "")).empty()) return;
+  std::string name;
   std::string file;  // "" registers the import under a new file
-  const auto askOther = [&ask](const std::string& proposal) {
-    return ask("Enter an alternative Boundary Database name", proposal);
-  };
-  if (!DBCatalogue::SettleImportName(s.BoundaryIndexPath, "Boundary", "ImportBoundaryDB", name, file, askOther))
-    return;
+  if (!DBCatalogue::NameImport(s.BoundaryIndexPath, "Boundary", "ImportBoundaryDB", imported.name, name, file)) return;
 
   CloseBoundaryDB(false);
   s.BoundaryDBName = name;

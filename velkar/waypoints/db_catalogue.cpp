@@ -3,6 +3,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/errors.h"
@@ -345,6 +346,44 @@ bool SettleImportName(const stdfs::path& indexPath, const std::string& kind, con
     const std::string other = askOther(name);
     if (!other.empty()) name = other;
   }
+}
+
+std::string CleanDBName(const std::string& typed) {
+  std::string name = typed;
+  std::replace(name.begin(), name.end(), '"', '\'');
+  const size_t first = name.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return name.substr(first, name.find_last_not_of(' ') - first + 1);
+}
+
+bool ReadLandedImport(const stdfs::path& folder, const std::string& extension, const char* procedure,
+                      const std::function<bool(const std::string& bytes, Platform::VbError& error)>& read) {
+  const stdfs::path landed = Fs::Resolve(folder, "qlx99999." + extension);
+  Platform::ScopeGuard removeLanded([&] {
+    std::error_code ec;
+    stdfs::remove(landed, ec);
+  });
+  Platform::VbError error;
+  bool whole = false;
+  const bool done = Platform::CatchVbError([&] { whole = read(Fs::ReadAll(landed), error); },
+                                           [&](const Platform::VbError& e) { error = e; });
+  if (done && whole) return true;
+  ErrorReport::ReportError(procedure, error);
+  return false;
+}
+
+bool NameImport(const stdfs::path& indexPath, const std::string& kind, const char* procedure,
+                const std::string& importedName, std::string& name, std::string& file) {
+  const std::string title = kind + " Database Import";
+  const auto ask = [&title](const std::string& prompt, const std::string& proposal) {
+    ChartMouse::SetMouseMode(ChartMouse::kModeIdle);
+    return CleanDBName(Platform::GetPrompter().InputBox(prompt, title, proposal));
+  };
+  name = CleanDBName(importedName);
+  if (name.empty() && (name = ask("Enter a name for the imported " + kind + " Database", "")).empty()) return false;
+  return SettleImportName(indexPath, kind, procedure, name, file, [&](const std::string& proposal) {
+    return ask("Enter an alternative " + kind + " Database name", proposal);
+  });
 }
 
 bool MayOverwriteUnreadFile(const std::string& kind, const std::string& items, const std::string& dbName,

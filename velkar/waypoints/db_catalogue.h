@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/errors.h"
+
 namespace DBCatalogue {
 
 namespace stdfs = std::filesystem;
@@ -89,6 +91,23 @@ std::string WriteDatabase(const stdfs::path& indexPath, const std::string& dbNam
 // under `procedure`).
 bool SettleImportName(const stdfs::path& indexPath, const std::string& kind, const char* procedure, std::string& name,
                       std::string& file, const std::function<std::string(const std::string& proposal)>& askOther);
+
+// A database name as typed or read: blanks trimmed, a double quote made an
+// apostrophe (as the files' writer writes it).
+std::string CleanDBName(const std::string& typed);
+
+// Reads the file ImportDBFromDisk landed as qlx99999.<extension> in `folder`
+// whole with `read`, and removes the landed copy again on every way out.
+// False, the error reported under `procedure`, when it was not read whole.
+bool ReadLandedImport(const stdfs::path& folder, const std::string& extension, const char* procedure,
+                      const std::function<bool(const std::string& bytes, Platform::VbError& error)>& read);
+
+// Names an import read whole: its own name, or (an old layout carries none)
+// one asked for, then settled against the index as SettleImportName does,
+// asking "Enter an alternative <kind> Database name". False when no name is
+// given or the import is given up.
+bool NameImport(const stdfs::path& indexPath, const std::string& kind, const char* procedure,
+                const std::string& importedName, std::string& name, std::string& file);
 
 // Before a database whose file could not be read whole is saved over that
 // file: asks, and on Yes keeps the original beside it as <file>.bak. False

@@ -22,7 +22,6 @@ namespace Fs = Platform::Fs;
 namespace Mb = Platform::Mb;
 using DBCatalogue::DBIndexEntry;
 
-constexpr const char* kImportTitle = "Waypoint Database Import";
 
 Hooks& HooksStore() {
   static Hooks h;
@@ -32,12 +31,6 @@ Hooks& HooksStore() {
 std::string Upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return text;
-}
-
-std::string TrimBlanks(const std::string& text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 const std::string& Title() { return Globals::S().ProgramTitle; }
@@ -196,7 +189,7 @@ void CreateNewWaypointDB() {
       proposal = "WPDB" + std::to_string(n);
       if (DBCatalogue::IsDBNameUnused(s.WaypointIndexPath, proposal)) break;
     }
-    const std::string answer = TrimBlanks(
+    const std::string answer = DBCatalogue::CleanDBName(
         Platform::GetPrompter().InputBox("Enter name of new database file.", "New Waypoint Database", proposal));
     if (answer.empty()) return;
     if (DBCatalogue::IsDBNameUnused(s.WaypointIndexPath, answer)) {
@@ -244,40 +237,15 @@ void ExportWaypointDB() {
 void ImportWaypointDB() {
   State& s = S();
   if (!DBCatalogue::ImportDBFromDisk("way")) return;
-  const stdfs::path landed = Fs::Resolve(s.WaypointFolder, "qlx99999.way");
-  // The landed copy goes on every way out.
-  Platform::ScopeGuard removeLanded([&] {
-    std::error_code ec;
-    stdfs::remove(landed, ec);
-  });
-
   // The whole file is read before anything changes.
   WaypointFile imported;
-  Platform::VbError error;
-  bool whole = false;
-  const bool read = Platform::CatchVbError(
-      [&] { whole = ReadWaypointFile(Fs::ReadAll(landed), imported, error); },
-      [&](const Platform::VbError& e) { error = e; });
-  if (!read || !whole) {
-    ErrorReport::ReportError("ImportWaypointDB", error);
+  if (!DBCatalogue::ReadLandedImport(s.WaypointFolder, "way", "ImportWaypointDB", [&](const std::string& bytes, Platform::VbError& error) {
+        return ReadWaypointFile(bytes, imported, error);
+      }))
     return;
-  }
-
-  std::string name = TrimBlanks(imported.name);
-  if (name.empty()) {
-    // The old layout carries no name: ask for one.
-    ChartMouse::SetMouseMode(ChartMouse::kModeIdle);
-    name = TrimBlanks(Platform::GetPrompter().InputBox("Enter a name for the imported Waypoint Database",
-                                                       kImportTitle, ""));
-    if (name.empty()) return;
-  }
+  std::string name;
   std::string file;  // "" registers the import under a new file
-  const auto askOther = [](const std::string& proposal) {
-    ChartMouse::SetMouseMode(ChartMouse::kModeIdle);
-    return TrimBlanks(
-        Platform::GetPrompter().InputBox("Enter an alternative Waypoint Database name", kImportTitle, proposal));
-  };
-  if (!DBCatalogue::SettleImportName(s.WaypointIndexPath, "Waypoint", "ImportWaypointDB", name, file, askOther)) return;
+  if (!DBCatalogue::NameImport(s.WaypointIndexPath, "Waypoint", "ImportWaypointDB", imported.name, name, file)) return;
 
   CloseWaypointDB(false);
   s.WaypointDBName = name;
