@@ -13,6 +13,7 @@
 
 #include "platform/fs.h"
 #include "testenv/test_env.h"
+#include "tests/velkar/app/started_program.h"
 #include "velkar/app/app_install.h"
 #include "velkar/foundation/error_report.h"
 #include "velkar/foundation/globals.h"
@@ -47,18 +48,11 @@ class BoundaryMenuTest : public TestSupport::TestEnv {
   void Browse(const fs::path& folder, const std::string& file = "") {
     WaypointTest::AnswerBrowse(Prompter(), folder, file);
   }
-  // Opens a top menu of the main window's menu bar and triggers one item,
-  // as the user does; false when the item is disabled.
   static bool Click(const std::string& top, const std::string& array, int16_t index) {
-    MainMenuBar* bar = QuorvelMain::S().MainWindow->Menus();
-    emit bar->TopMenu(top)->aboutToShow();
-    QAction* action = bar->Action(array, index);
-    if (!action || !action->isEnabled()) return false;
-    action->trigger();
-    return true;
+    return StartedProgram::ClickMenu(top, array, index);
   }
   static std::string Caption(const std::string& array, int16_t index) {
-    return QuorvelMain::S().MainWindow->Menus()->Action(array, index)->text().toStdString();
+    return StartedProgram::MenuCaption(array, index);
   }
 };
 

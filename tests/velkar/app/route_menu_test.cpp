@@ -72,17 +72,8 @@ class RouteMenuTest : public TestSupport::TestEnv {
   void Browse(const fs::path& folder, const std::string& file = "") {
     WaypointTest::AnswerBrowse(Prompter(), folder, file);
   }
-  static bool Click(int16_t index) {
-    MainMenuBar* bar = QuorvelMain::S().MainWindow->Menus();
-    emit bar->TopMenu("MRoutesMain")->aboutToShow();
-    QAction* action = bar->Action("MRoutes", index);
-    if (!action || !action->isEnabled()) return false;
-    action->trigger();
-    return true;
-  }
-  static std::string Caption(int16_t index) {
-    return QuorvelMain::S().MainWindow->Menus()->Action("MRoutes", index)->text().toStdString();
-  }
+  static bool Click(int16_t index) { return StartedProgram::ClickMenu("MRoutesMain", "MRoutes", index); }
+  static std::string Caption(int16_t index) { return StartedProgram::MenuCaption("MRoutes", index); }
   fs::path StartUser() {
     const fs::path user = MakeDir("user");
     Registry::WriteSetting(Registry::Setting::UserDataPath, user.string());

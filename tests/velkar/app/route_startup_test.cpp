@@ -67,12 +67,7 @@ class RouteStartup : public TestSupport::TestEnv {
   }
   static std::string Read(const fs::path& f) { return Platform::Fs::ReadAll(f); }
   static bool Click(const std::string& top, const std::string& array, int16_t index) {
-    MainMenuBar* bar = QuorvelMain::S().MainWindow->Menus();
-    emit bar->TopMenu(top)->aboutToShow();
-    QAction* action = bar->Action(array, index);
-    if (!action || !action->isEnabled()) return false;
-    action->trigger();
-    return true;
+    return StartedProgram::ClickMenu(top, array, index);
   }
   // The captions of the popup the selection opens for a right click on a
   // route point or leg.

@@ -1,11 +1,15 @@
 #include "tests/velkar/app/started_program.h"
 
+#include <QAction>
 #include <QDialog>
+#include <QMenu>
 #include <QPushButton>
 
 #include "velkar/app/app_install.h"
 #include "velkar/foundation/globals.h"
 #include "velkar/foundation/registry.h"
+#include "velkar/mainwindow/frm_main.h"
+#include "velkar/mainwindow/main_menu_bar.h"
 #include "velkar/mainwindow/quorvel_main.h"
 #include "velkar/mainwindow/startup_forms.h"
 
@@ -28,6 +32,19 @@ void InstallAndAcceptDisclaimer(Platform::ScriptedPrompter& prompter) {
     if (auto* licence = qobject_cast<QuorvelMain::FrmDisclaimer*>(dialog)) licence->ComAccept()->click();
     return dialog->result();
   });
+}
+
+bool ClickMenu(const std::string& top, const std::string& array, int16_t index) {
+  MainMenuBar* bar = QuorvelMain::S().MainWindow->Menus();
+  emit bar->TopMenu(top)->aboutToShow();
+  QAction* action = bar->Action(array, index);
+  if (!action || !action->isEnabled()) return false;
+  action->trigger();
+  return true;
+}
+
+std::string MenuCaption(const std::string& array, int16_t index) {
+  return QuorvelMain::S().MainWindow->Menus()->Action(array, index)->text().toStdString();
 }
 
 }  // namespace StartedProgram

@@ -2,7 +2,9 @@
 // a command in the started program.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <string>
 
 #include "platform/prompter.h"
 
@@ -15,5 +17,11 @@ void WriteDemoChartSettings(const std::filesystem::path& charts, const std::file
 // What main() installs before the start-up, the start-up's waits skipped and
 // its disclaimer accepted.
 void InstallAndAcceptDisclaimer(Platform::ScriptedPrompter& prompter);
+
+// Opens a top menu of the main window's menu bar and triggers one item of an
+// item array, as the user does; false when the item is disabled.
+bool ClickMenu(const std::string& top, const std::string& array, int16_t index);
+// The caption an item of the main window's menu bar shows.
+std::string MenuCaption(const std::string& array, int16_t index);
 
 }  // namespace StartedProgram
