@@ -40,7 +40,7 @@ void PutFloat(std::string& out, float value) {
 
 }  // namespace
 
-std::string NTv2File(const std::vector<NTv2SubGridSpec>& subGrids, const std::string& fromSystem,
+std::string NTv2File(const std::vector<NTv2SubGridLayout>& subGrids, const std::string& fromSystem,
                      const std::string& toSystem) {
   std::string out;
   IntRecord(out, "NUM_OREC", 11);
@@ -54,7 +54,7 @@ std::string NTv2File(const std::vector<NTv2SubGridSpec>& subGrids, const std::st
   DoubleRecord(out, "MINOR_F", 6356752.314140356);
   DoubleRecord(out, "MAJOR_T", 6378137.0);
   DoubleRecord(out, "MINOR_T", 6356752.314140356);
-  for (const NTv2SubGridSpec& g : subGrids) {
+  for (const NTv2SubGridLayout& g : subGrids) {
     const int rows = static_cast<int>(std::lround((g.nLat - g.sLat) / g.latInc)) + 1;
     const int columns = static_cast<int>(std::lround((g.wLong - g.eLong) / g.longInc)) + 1;
     TextRecord(out, "SUB_NAME", g.name);
@@ -129,7 +129,7 @@ std::string NadconFile(const NadconGrid& g, bool latitude, int nc, int nr) {
 }
 
 std::string NTv2Twin(const NadconGrid& g) {
-  NTv2SubGridSpec s;
+  NTv2SubGridLayout s;
   s.name = "NADCON";
   s.sLat = g.ymin * 3600.0;
   s.nLat = (g.ymin + (g.nr - 1) * static_cast<double>(g.dy)) * 3600.0;

@@ -19,14 +19,14 @@ namespace GridFiles {
 // One sub-grid: extent and steps in arc seconds (longitude positive west) and
 // the four values of the record in row r (from the south), column c (from
 // the east).
-struct NTv2SubGridSpec {
+struct NTv2SubGridLayout {
   std::string name, parent = "NONE";
   double sLat = 0, nLat = 0, eLong = 0, wLong = 0, latInc = 0, longInc = 0;
   std::function<std::vector<float>(int r, int c)> values;
 };
 
 // A whole NTv2 file, with the labels, GS_TYPE and end record as published.
-std::string NTv2File(const std::vector<NTv2SubGridSpec>& subGrids, const std::string& fromSystem = "FROM",
+std::string NTv2File(const std::vector<NTv2SubGridLayout>& subGrids, const std::string& fromSystem = "FROM",
                      const std::string& toSystem = "TO");
 
 // Offsets in an NTv2 file: the value of overview record `record`, and of

@@ -38,14 +38,14 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 namespace fs = std::filesystem;
-using GridFiles::NTv2SubGridSpec;
+using GridFiles::NTv2SubGridLayout;
 
 constexpr double kToRad = 0.017453292519943;  // the library's factor
 
 // A western-hemisphere parent (40-42 N, 70-73 W, 0.5 degree) with a child
 // (40.5-41.5 N, 71-72 W, 0.25 degree) that has a child of its own
 // (41-41.25 N, 71.5-71.75 W, 450 seconds). Shifts differ by grid.
-std::vector<NTv2SubGridSpec> Tree() {
+std::vector<NTv2SubGridLayout> Tree() {
   return {
       {"PARENT", "NONE", 144000, 151200, 252000, 262800, 1800, 1800,
        [](int r, int c) { return std::vector<float>{1.0f + 0.1f * r + 0.05f * c, 2.0f - 0.07f * r + 0.03f * c, 0.01f, 0.02f}; }},

@@ -49,7 +49,7 @@ struct State {
 State& S();
 void Reset();
 
-// What the database needs of the waypoint Parts above it: placing the
+// What the database needs of the waypoint pieces above it: placing the
 // waypoints on the open chart, ending the steering to an active waypoint and
 // the waypoint list window. Empty hooks do nothing; tests record calls.
 struct Hooks {

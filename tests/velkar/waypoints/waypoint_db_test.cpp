@@ -31,7 +31,7 @@ class WaypointDbTest : public WaypointEnv {
     S().WaypointDBFile = file;
     Waypoints::OpenWaypointDB();
   }
-  // The calls into the hooks of the waypoint Parts, without the status line.
+  // The calls into the hooks of the other waypoint pieces, without the status line.
   std::vector<std::string> HookCalls() const {
     std::vector<std::string> out;
     for (const std::string& c : calls)

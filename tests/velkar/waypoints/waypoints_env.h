@@ -1,7 +1,7 @@
 // The waypoint tests' fixture: a temporary user data folder (setting 5), the
 // first edition's settings, the magnetic model on a fixed date, the
 // database modules at their start, recording fakes in the hooks of the
-// waypoint Parts not built yet, and helpers that answer the list, browse
+// waypoint pieces not built yet, and helpers that answer the list, browse
 // and question dialogs as a user would.
 #pragma once
 
