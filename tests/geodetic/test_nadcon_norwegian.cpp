@@ -14,6 +14,7 @@
 #include "common_test.h"
 #include "geodetic/datum.h"
 #include "grid_files.h"
+#include "grid_peer.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -42,10 +43,7 @@ NadconGrid Guam() {
           [](int c, int r) { return -0.2 + 0.015 * c - 0.01 * r * c; }};
 }
 
-struct Peer {
-  double lon = 0, lat = 0;
-  bool outside = false;
-};
+using Peer = GridPeer::Point;
 
 class NadconTest : public CommonTest {
  protected:
@@ -69,31 +67,7 @@ class NadconTest : public CommonTest {
   std::vector<Peer> Cs2cs(const NadconGrid& g, const std::vector<std::pair<double, double>>& points) {
     const fs::path twin = Global() / "twin.gsb";
     std::ofstream(twin, std::ios::binary) << NTv2Twin(g);
-    QStringList args = {"-f", "%.12f", "+proj=longlat", "+ellps=GRS80", QString::fromStdString("+nadgrids=" + twin.string()),
-                        "+no_defs", "+to", "+proj=longlat", "+ellps=GRS80", "+towgs84=0,0,0", "+no_defs"};
-    std::ostringstream in;
-    in.precision(15);
-    for (const auto& p : points) in << p.first << ' ' << p.second << " 0\n";
-    QProcess process;
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert("PROJ_NETWORK", "OFF");
-    process.setProcessEnvironment(env);
-    process.start("cs2cs", args);
-    const std::string input = in.str();
-    process.write(input.data(), static_cast<qint64>(input.size()));
-    process.closeWriteChannel();
-    EXPECT_TRUE(process.waitForFinished(30000));
-    std::istringstream out(process.readAllStandardOutput().toStdString());
-    std::vector<Peer> peers;
-    for (std::string x, y, z; out >> x >> y >> z;) {
-      Peer p;
-      p.outside = x == "*";
-      if (!p.outside) {
-        p.lon = std::stod(x);
-        p.lat = std::stod(y);
-      }
-      peers.push_back(p);
-    }
+    std::vector<Peer> peers = GridPeer::Cs2cs(twin.string(), "GRS80", points, false);
     EXPECT_EQ(peers.size(), points.size());
     return peers;
   }

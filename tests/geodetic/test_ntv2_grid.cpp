@@ -15,6 +15,7 @@
 #include "geodetic/binary_fields.h"
 #include "geodetic/ntv2_grid.h"
 #include "grid_files.h"
+#include "grid_peer.h"
 #include "platform/fs.h"
 
 // The largest single allocation while a test watches: a malformed file must
@@ -56,46 +57,14 @@ std::vector<NTv2SubGridLayout> Tree() {
   };
 }
 
-struct Peer {
-  double lon = 0, lat = 0;
-  bool outside = false;
-};
+using Peer = GridPeer::Point;
 
 class NTv2Test : public CommonTest {
  protected:
-  // PROJ's cs2cs through `grid`, forward or inverse, on "lon lat" lines.
+  // PROJ's cs2cs through `grid`, forward or inverse, on (lon, lat) points.
   static std::vector<Peer> Cs2cs(const std::string& grid, const std::string& fromEllipsoid,
                                  const std::vector<std::pair<double, double>>& points, bool inverse) {
-    QStringList args = {"-f", "%.10f"};
-    if (inverse) args << "-I";
-    args << "+proj=longlat" << QString::fromStdString("+ellps=" + fromEllipsoid)
-         << QString::fromStdString("+nadgrids=" + grid) << "+no_defs" << "+to" << "+proj=longlat"
-         << "+ellps=GRS80" << "+towgs84=0,0,0" << "+no_defs";
-    std::ostringstream in;
-    in.precision(12);
-    for (const auto& p : points) in << p.first << ' ' << p.second << " 0\n";
-    QProcess process;
-    process.setProcessEnvironment([] {
-      auto env = QProcessEnvironment::systemEnvironment();
-      env.insert("PROJ_NETWORK", "OFF");
-      return env;
-    }());
-    process.start("cs2cs", args);
-    const std::string input = in.str();
-    process.write(input.data(), static_cast<qint64>(input.size()));
-    process.closeWriteChannel();
-    EXPECT_TRUE(process.waitForFinished(30000));
-    std::istringstream out(process.readAllStandardOutput().toStdString());
-    std::vector<Peer> peers;
-    for (std::string x, y, z; out >> x >> y >> z;) {
-      Peer p;
-      p.outside = x == "*";
-      if (!p.outside) {
-        p.lon = std::stod(x);
-        p.lat = std::stod(y);
-      }
-      peers.push_back(p);
-    }
+    std::vector<Peer> peers = GridPeer::Cs2cs(grid, fromEllipsoid, points, inverse);
     EXPECT_EQ(peers.size(), points.size());
     return peers;
   }
