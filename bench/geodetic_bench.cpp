@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/projected_points.h"
 #include "geodetic/projection.h"
 #include "geodetic/spheroid.h"
 
@@ -18,9 +19,7 @@ namespace {
 constexpr int kPoints = 1000000;
 constexpr double kToRad = 3.141592653589793 / 180;
 
-struct Points {
-  std::vector<double> lat, lon, E, N;
-  std::string geographicFile, gridFile;
+struct Points : ProjectedPoints {
   QTemporaryDir folder;
   CSpheroid spheroid;
   CProjection* projection = nullptr;
@@ -31,24 +30,7 @@ struct Points {
     projection = new CProjection;
     projection->SetSpheroid(&spheroid);
     projection->SetUTM(30, 0);
-    std::mt19937 random(31);
-    std::uniform_real_distribution<double> lonD(-6, 0), latD(0, 80);
-    geographicFile = folder.filePath("geographic.txt").toStdString();
-    gridFile = folder.filePath("grid.txt").toStdString();
-    FILE* g = std::fopen(geographicFile.c_str(), "w");
-    FILE* p = std::fopen(gridFile.c_str(), "w");
-    for (int i = 0; i < kPoints; ++i) {
-      lat.push_back(latD(random));
-      lon.push_back(lonD(random));
-      double e = 0, n = 0;
-      projection->GeographicalsToGridSimple(lat.back() * kToRad, lon.back() * kToRad, &e, &n, nullptr, nullptr);
-      E.push_back(e);
-      N.push_back(n);
-      std::fprintf(g, "%.10f %.10f\n", lon.back(), lat.back());
-      std::fprintf(p, "%.4f %.4f\n", e, n);
-    }
-    std::fclose(g);
-    std::fclose(p);
+    Make(*projection, 31, kPoints, -6, 0, 0, 80, folder.filePath("utm30").toStdString());
   }
 };
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/projected_points.h"
 #include "geodetic/projection.h"
 #include "geodetic/spheroid.h"
 
@@ -35,9 +36,7 @@ const Case kCases[] = {
     {PROJ_STATE_PLANE, 0, -86.7, -84.9, 31.0, 35.0, "+init=nad27:101"},
 };
 
-struct Points {
-  std::vector<double> lat, lon, E, N;
-  std::string geographicFile, gridFile;
+struct Points : ProjectedPoints {
   CSpheroid spheroid;
   std::unique_ptr<CProjection> projection;
 
@@ -45,25 +44,8 @@ struct Points {
     projection = std::make_unique<CProjection>();
     projection->SetSpheroid(&spheroid);
     projection->SetProjection(c.index, c.type, 0);
-    std::mt19937 random(c.type);
-    std::uniform_real_distribution<double> lonD(c.west, c.east), latD(c.south, c.north);
-    const std::string stem = folder.filePath(QString::number(c.type)).toStdString();
-    geographicFile = stem + "-geographic.txt";
-    gridFile = stem + "-grid.txt";
-    FILE* g = std::fopen(geographicFile.c_str(), "w");
-    FILE* p = std::fopen(gridFile.c_str(), "w");
-    for (int i = 0; i < kPoints; ++i) {
-      lat.push_back(latD(random));
-      lon.push_back(lonD(random));
-      double e = 0, n = 0;
-      projection->GeographicalsToGridSimple(lat.back() * kToRad, lon.back() * kToRad, &e, &n, nullptr, nullptr);
-      E.push_back(e);
-      N.push_back(n);
-      std::fprintf(g, "%.10f %.10f\n", lon.back(), lat.back());
-      std::fprintf(p, "%.4f %.4f\n", e, n);
-    }
-    std::fclose(g);
-    std::fclose(p);
+    Make(*projection, static_cast<unsigned>(c.type), kPoints, c.west, c.east, c.south, c.north,
+         folder.filePath(QString::number(c.type)).toStdString());
   }
 };
 
