@@ -1,0 +1,53 @@
+#include "geodetic/dialogs/dialog_parts.h"
+
+#include "outside/controls/string_table.h"
+#include "platform/text.h"
+
+namespace GeodeticDialogs {
+
+QGroupBox* Group(QDialog* dialog, const DialogUnits& du, const char* caption, int x, int y, int w, int h) {
+  auto* group = new QGroupBox(Platform::Text::FromCp1252(caption), dialog);
+  du.Place(group, x, y, w, h);
+  group->lower();
+  return group;
+}
+
+QLabel* Label(QDialog* dialog, const DialogUnits& du, const char* text, int x, int y, int w, int h,
+              Qt::Alignment align) {
+  auto* label = new QLabel(Platform::Text::FromCp1252(text), dialog);
+  label->setAlignment(align);
+  du.Place(label, x, y, w, h);
+  return label;
+}
+
+CIconButton* OkCancelButton(QDialog* dialog, const DialogUnits& du, bool ok, int x, int y) {
+  ControlsLibrary::InstallStringTable();
+  auto* button = new CIconButton(dialog);
+  button->setObjectName(ok ? QStringLiteral("1") : QStringLiteral("2"));
+  button->SetControlId(ok ? 1 : 2);
+  button->SetIconIds(ok ? kOkIcon : kCancelIcon, 0);
+  button->SetToolTipId(ok ? kOkToolTip : kCancelToolTip);
+  button->PreSubclassWindow();
+  button->SetIcon();
+  du.Place(button, x, y, 30, 26);
+  if (ok) {
+    button->setDefault(true);
+    QObject::connect(button, &QPushButton::clicked, dialog, &QDialog::accept);
+  } else {
+    QObject::connect(button, &QPushButton::clicked, dialog, &QDialog::reject);
+  }
+  return button;
+}
+
+void NarrowFont(QWidget* control) {
+  QFont font = control->font();
+  font.setPointSizeF(font.pointSizeF() * 0.8);
+  control->setFont(font);
+}
+
+void Frame(QDialog* dialog, const DialogUnits& du, const char* caption, int w, int h) {
+  dialog->setWindowTitle(Platform::Text::FromCp1252(caption));
+  dialog->setFixedSize(du.Size(w, h));
+}
+
+}  // namespace GeodeticDialogs
