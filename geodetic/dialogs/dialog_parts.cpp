@@ -1,5 +1,7 @@
 #include "geodetic/dialogs/dialog_parts.h"
 
+#include <QEvent>
+
 #include "outside/controls/string_table.h"
 #include "platform/text.h"
 
@@ -37,6 +39,27 @@ CIconButton* OkCancelButton(QDialog* dialog, const DialogUnits& du, bool ok, int
     QObject::connect(button, &QPushButton::clicked, dialog, &QDialog::reject);
   }
   return button;
+}
+
+namespace {
+
+class KillFocusFilter : public QObject {
+ public:
+  KillFocusFilter(CMyEdit* edit, std::function<void()> changed) : QObject(edit), m_changed(std::move(changed)) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // Before the edit's own handling, while its flag still says whether it changed.
+    if (event->type() == QEvent::FocusOut && static_cast<CMyEdit*>(watched)->DisplayPending()) m_changed();
+    return false;
+  }
+
+ private:
+  std::function<void()> m_changed;
+};
+
+}  // namespace
+
+void OnKillFocus(CMyEdit* edit, std::function<void()> changed) {
+  edit->installEventFilter(new KillFocusFilter(edit, std::move(changed)));
 }
 
 void NarrowFont(QWidget* control) {

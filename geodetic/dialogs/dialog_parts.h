@@ -7,9 +7,11 @@
 #include <QGroupBox>
 #include <QLabel>
 
+#include <functional>
 #include <string>
 
 #include "common/controls/my_button.h"
+#include "common/controls/my_edit.h"
 #include "outside/controls/dialog_units.h"
 
 namespace GeodeticDialogs {
@@ -37,6 +39,9 @@ CIconButton* OkCancelButton(QDialog* dialog, const DialogUnits& du, bool ok, int
 // fields are sized for a face whose digits are narrower than its average
 // letter, which the desktop faces here are not.
 void NarrowFont(QWidget* control);
+// Calls `changed` when the edit loses the focus after the user changed its
+// value (its update-pending flag); an edit left unchanged calls nothing.
+void OnKillFocus(CMyEdit* edit, std::function<void()> changed);
 // The dialog's size and caption in dialog units.
 void Frame(QDialog* dialog, const DialogUnits& du, const char* caption, int w, int h);
 
