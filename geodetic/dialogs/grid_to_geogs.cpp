@@ -28,7 +28,7 @@ void Background(QLabel* label, const QColor& colour) {
 CGridToGeogs::CGridToGeogs(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("CGridToGeogs"));
   const DialogUnits du(*this);
-  Frame(this, du, "Co-ordination Conversion", 330, 292);
+  Frame(this, du, "Co-ordination Conversion", 330, 244);
 
   auto* spheroidGroup = Group(this, du, "Spheroid", 7, 3, 154, 28);
   spheroidGroup->setObjectName(QStringLiteral("28235"));
@@ -70,15 +70,15 @@ CGridToGeogs::CGridToGeogs(QWidget* parent) : QDialog(parent) {
   m_units = Place<CUnitsStatic>(this, du, 32256, 7, 196, 80, 12);
   Background(m_units, QColor(235, 235, 235));
   m_compute = Place<CComputeStatus>(this, du, 28011, 92, 196, 60, 12);
-  m_print = Place<CPrinterSelect>(this, du, 32197, 7, 260, 40, 24);
-  auto* exportButton = Place<CIconButton>(this, du, 28042, 50, 260, 56, 24);
+  m_print = Place<CPrinterSelect>(this, du, 32197, 7, 214, 40, 24);
+  auto* exportButton = Place<CIconButton>(this, du, 28042, 50, 214, 56, 24);
   exportButton->setText(QStringLiteral("Export To File"));
   exportButton->SetToolTipId(40902);
-  auto* properties = Place<CIconButton>(this, du, 32384, 110, 260, 48, 24);
+  auto* properties = Place<CIconButton>(this, du, 32384, 110, 214, 48, 24);
   properties->setText(QStringLiteral("Properties"));
   properties->SetToolTipId(41639);
-  Place<CHelp>(this, du, 9, 162, 260, 36, 24);
-  OkCancelButton(this, du, true, 293, 260);
+  Place<CHelp>(this, du, 9, 162, 214, 36, 24);
+  OkCancelButton(this, du, true, 293, 214);
   for (CIconButton* b : {exportButton, properties}) b->PreSubclassWindow();
 
   m_latitude->Angle().SetFlags(ANGLE_LATITUDE | ANGLE_PREFERENCE);
