@@ -18,18 +18,7 @@ namespace {
 const unsigned UM_EDIT_UPDATE = Platform::Messages::Register(kUmEditUpdate);
 const unsigned UM_PRINT = Platform::Messages::Register(kUmPrint);
 
-const QColor kGrey(235, 235, 235);
-const QColor kYellow(255, 255, 153);
-const QColor kPink(255, 153, 204);
 
-void Background(QLabel* label, const QColor& colour) {
-  label->setAutoFillBackground(true);
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::Window, colour);
-  label->setPalette(palette);
-}
-
-QString Q(const std::string& text) { return Platform::Text::FromCp1252(text); }
 
 // Point A's and B's controls: latitude, longitude, easting, northing,
 // height, X, Y, Z, convergence, scale factor.
@@ -81,7 +70,7 @@ CDatumShift::CDatumShift(QWidget* parent) : QDialog(parent) {
   OkCancelButton(this, du, true, 383, 287);
   for (CIconButton* b : {exportButton, properties}) b->PreSubclassWindow();
 
-  for (QLabel* grey : {m_fromName, m_fromCountry, m_toName, m_toCountry}) Background(grey, kGrey);
+  for (QLabel* grey : {m_fromName, m_fromCountry, m_toName, m_toCountry}) SetBackground(grey, kStaticGrey);
 
   connect(exportButton, &QPushButton::clicked, this, [this] { DoPrint(OUTPUT_EXPORT); });
   connect(properties, &QPushButton::clicked, this, [this] { OnProperties(); });
@@ -125,7 +114,7 @@ CDatumShift::CDatumShift(QWidget* parent) : QDialog(parent) {
 
 CDatumShift::~CDatumShift() = default;
 
-void CDatumShift::BuildPoint(int which, int x, PointControls& c, const int ids[10]) {
+void CDatumShift::BuildPoint(int which, int x, PointFields& c, const int ids[10]) {
   const DialogUnits du(*this);
   Group(this, du, which == 0 ? "Point A" : "Point B", x, 146, 200, 138);
   const char* captions[10] = {"Latitude", "Longitude", "Easting", "Northing", "Height",
@@ -204,16 +193,7 @@ void CDatumShift::RefreshSide(int side, bool type, bool projection) {
 }
 
 void CDatumShift::DisplayDatum() {
-  m_spheroid->Refresh();
-  const bool none = m_datum->GetType() == DATUM_NONE;
-  m_spheroid->setVisible(none);
-  m_fromName->setVisible(!none);
-  m_fromCountry->setVisible(!none);
-  m_fromName->setText(Q(m_datum->GetName()));
-  m_fromCountry->setText(Q(m_datum->GetCountry()));
-  CSpheroid* to = m_datum->GetToSpheroid();
-  m_toName->setText(to ? Q(to->GetName()) : QString());
-  m_toCountry->setText(to ? Q(to->GetCountry()) : QString());
+  ShowDatumSpheroids(m_datum, m_spheroid, m_fromName, m_fromCountry, m_toName, m_toCountry);
 }
 
 void CDatumShift::Transform(int direction) {
@@ -223,32 +203,10 @@ void CDatumShift::Transform(int direction) {
   (direction == 1 ? m_validB : m_validA) = ok;
 }
 
-void CDatumShift::DisplayPoint(const PointControls& c, CCoords* point, bool valid) {
-  if (!valid) {
-    // Not computed: no value shown as a result.
-    for (CDistanceEdit* e : {c.easting, c.northing, c.height, c.x, c.y, c.z}) e->SetValue(kNoValue);
-    c.latitude->SetAngle(kNoValue);
-    c.longitude->SetAngle(kNoValue);
-    c.convergence->setText(QStringLiteral("N/A"));
-    c.scale->setText(QStringLiteral("N/A"));
-    return;
-  }
-  c.easting->SetDistance(point->GetEasting());
-  c.northing->SetDistance(point->GetNorthing());
-  c.latitude->SetAngle(point->GetLatitude());
-  c.longitude->SetAngle(point->GetLongitude());
-  c.height->SetDistance(point->GetHeight());
-  c.x->SetDistance(point->GetX());
-  c.y->SetDistance(point->GetY());
-  c.z->SetDistance(point->GetZ());
-  c.convergence->SetAngle(point->GetConvergence());
-  c.scale->SetScaleFactor(point->GetPointScaleFactor());
-}
-
 void CDatumShift::DisplayDatumShift() {
   m_compute->SetCheck(true);
-  DisplayPoint(m_point[0], m_a, m_validA);
-  DisplayPoint(m_point[1], m_b, m_validB);
+  ShowPoint(m_point[0], m_a, m_validA);
+  ShowPoint(m_point[1], m_b, m_validB);
   Colour();
 }
 
@@ -256,9 +214,9 @@ void CDatumShift::Colour() {
   const bool computed = m_compute->GetCheck();
   for (int side = 0; side < 2; ++side) {
     const bool valid = side == 0 ? m_validA : m_validB;
-    const QColor& colour = computed && valid ? kYellow : kPink;
-    Background(m_point[side].convergence, colour);
-    Background(m_point[side].scale, colour);
+    const QColor& colour = computed && valid ? kComputedColour : kNotComputedColour;
+    SetBackground(m_point[side].convergence, colour);
+    SetBackground(m_point[side].scale, colour);
   }
   update();
 }
@@ -281,8 +239,8 @@ void CDatumShift::Update() {
 void CDatumShift::OnSpheroid() {
   CopyFromSpheroidToTarget(m_datum);
   CSpheroid* to = m_datum->GetToSpheroid();
-  m_toName->setText(to ? Q(to->GetName()) : QString());
-  m_toCountry->setText(to ? Q(to->GetCountry()) : QString());
+  m_toName->setText(to ? Platform::Text::FromCp1252(to->GetName()) : QString());
+  m_toCountry->setText(to ? Platform::Text::FromCp1252(to->GetCountry()) : QString());
 }
 
 void CDatumShift::OnEditUpdate() {

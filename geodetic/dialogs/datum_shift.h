@@ -17,6 +17,7 @@
 #include "common/controls/real_edit.h"
 #include "geodetic/coords.h"
 #include "geodetic/datum.h"
+#include "geodetic/dialogs/dialog_parts.h"
 #include "geodetic/dialogs/selection_combos.h"
 #include "outside/controls/buttons.h"
 
@@ -46,23 +47,10 @@ class CDatumShift : public QDialog {
   std::string m_OutputName = "DatumShift";
 
  private:
-  struct PointControls {
-    CAngleEdit* latitude;
-    CAngleEdit* longitude;
-    CDistanceEdit* easting;
-    CDistanceEdit* northing;
-    CDistanceEdit* height;
-    CDistanceEdit* x;
-    CDistanceEdit* y;
-    CDistanceEdit* z;
-    CAngleStatic* convergence;
-    CScaleFactorStatic* scale;
-  };
 
   void OnInitDialog();
   void DisplayDatum();
   void DisplayDatumShift();
-  void DisplayPoint(const PointControls& c, CCoords* point, bool valid);
   // The point's transform: +1 computes B from A, -1 A from B.
   void Transform(int direction);
   void Update();
@@ -72,7 +60,7 @@ class CDatumShift : public QDialog {
   void Colour();
   // An edit of point `which` (0 A, 1 B) was left changed.
   void EditLeft(int which);
-  void BuildPoint(int which, int x, PointControls& c, const int ids[10]);
+  void BuildPoint(int which, int x, GeodeticDialogs::PointFields& c, const int ids[10]);
   void RefreshSide(int side, bool type, bool projection);
 
   CDatum* m_datum = nullptr;
@@ -92,7 +80,7 @@ class CDatumShift : public QDialog {
   CProjectionTypeCombo* m_projectionType[2];
   CProjectionCombo* m_projection[2];
   CProjectionMethodCombo* m_method[2];
-  PointControls m_point[2];
+  GeodeticDialogs::PointFields m_point[2];
   CUnitsStatic* m_units;
   CComputeStatus* m_compute;
   CPrinterSelect* m_print;

@@ -62,6 +62,34 @@ void OnKillFocus(CMyEdit* edit, std::function<void()> changed) {
   edit->installEventFilter(new KillFocusFilter(edit, std::move(changed)));
 }
 
+void SetBackground(QLabel* label, const QColor& colour) {
+  label->setAutoFillBackground(true);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::Window, colour);
+  label->setPalette(palette);
+}
+
+void ShowPoint(const PointFields& c, const CCoords* point, bool computed) {
+  if (!computed || !point) {
+    for (CDistanceEdit* e : {c.easting, c.northing, c.height, c.x, c.y, c.z}) e->SetValue(kNoValue);
+    c.latitude->SetAngle(kNoValue);
+    c.longitude->SetAngle(kNoValue);
+    c.convergence->setText(QStringLiteral("N/A"));
+    c.scale->setText(QStringLiteral("N/A"));
+    return;
+  }
+  c.easting->SetDistance(point->GetEasting());
+  c.northing->SetDistance(point->GetNorthing());
+  c.latitude->SetAngle(point->GetLatitude());
+  c.longitude->SetAngle(point->GetLongitude());
+  c.height->SetDistance(point->GetHeight());
+  c.x->SetDistance(point->GetX());
+  c.y->SetDistance(point->GetY());
+  c.z->SetDistance(point->GetZ());
+  c.convergence->SetAngle(point->GetConvergence());
+  c.scale->SetScaleFactor(point->GetPointScaleFactor());
+}
+
 void NarrowFont(QWidget* control) {
   QFont font = control->font();
   font.setPointSizeF(font.pointSizeF() * 0.8);

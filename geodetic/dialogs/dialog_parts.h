@@ -11,7 +11,11 @@
 #include <string>
 
 #include "common/controls/my_button.h"
+#include "common/controls/angle_edit.h"
+#include "common/controls/display_statics.h"
 #include "common/controls/my_edit.h"
+#include "common/controls/real_edit.h"
+#include "geodetic/coords.h"
 #include "outside/controls/dialog_units.h"
 
 namespace GeodeticDialogs {
@@ -42,6 +46,28 @@ void NarrowFont(QWidget* control);
 // Calls `changed` when the edit loses the focus after the user changed its
 // value (its update-pending flag); an edit left unchanged calls nothing.
 void OnKillFocus(CMyEdit* edit, std::function<void()> changed);
+// A static's background colour (the calculators' grey, yellow and pink).
+void SetBackground(QLabel* label, const QColor& colour);
+inline const QColor kComputedColour(255, 255, 153);
+inline const QColor kNotComputedColour(255, 153, 204);
+inline const QColor kStaticGrey(235, 235, 235);
+
+// The fields of one point: its edits and its convergence and scale statics.
+struct PointFields {
+  CAngleEdit* latitude = nullptr;
+  CAngleEdit* longitude = nullptr;
+  CDistanceEdit* easting = nullptr;
+  CDistanceEdit* northing = nullptr;
+  CDistanceEdit* height = nullptr;
+  CDistanceEdit* x = nullptr;
+  CDistanceEdit* y = nullptr;
+  CDistanceEdit* z = nullptr;
+  CAngleStatic* convergence = nullptr;
+  CScaleFactorStatic* scale = nullptr;
+};
+// Shows the point in its fields; a point not computed shows no value as a
+// result: "n/a" in the distance edits, empty angle edits, "N/A" statics.
+void ShowPoint(const PointFields& fields, const CCoords* point, bool computed);
 // The dialog's size and caption in dialog units.
 void Frame(QDialog* dialog, const DialogUnits& du, const char* caption, int w, int h);
 

@@ -16,12 +16,6 @@ namespace {
 const unsigned UM_EDIT_UPDATE = Platform::Messages::Register(kUmEditUpdate);
 const unsigned UM_PRINT = Platform::Messages::Register(kUmPrint);
 
-void Background(QLabel* label, const QColor& colour) {
-  label->setAutoFillBackground(true);
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::Window, colour);
-  label->setPalette(palette);
-}
 
 }  // namespace
 
@@ -68,7 +62,7 @@ CGridToGeogs::CGridToGeogs(QWidget* parent) : QDialog(parent) {
   m_secondLongitude = Place<CDistanceStatic>(this, du, 28124, 235, 151, 82, 11);
 
   m_units = Place<CUnitsStatic>(this, du, 32256, 7, 196, 80, 12);
-  Background(m_units, QColor(235, 235, 235));
+  SetBackground(m_units, kStaticGrey);
   m_compute = Place<CComputeStatus>(this, du, 28011, 92, 196, 60, 12);
   m_print = Place<CPrinterSelect>(this, du, 32197, 7, 214, 40, 24);
   auto* exportButton = Place<CIconButton>(this, du, 28042, 50, 214, 56, 24);
@@ -174,28 +168,15 @@ void CGridToGeogs::Recompute() {
 
 void CGridToGeogs::DisplayGridToGeogs() {
   m_compute->SetCheck(true);
+  ShowPoint({m_latitude, m_longitude, m_easting, m_northing, m_height, m_x, m_y, m_z, m_convergence, m_scale},
+            m_point, m_valid);
   if (m_valid) {
-    m_easting->SetDistance(m_point->GetEasting());
-    m_northing->SetDistance(m_point->GetNorthing());
-    m_latitude->SetAngle(m_point->GetLatitude());
-    m_longitude->SetAngle(m_point->GetLongitude());
-    m_height->SetDistance(m_point->GetHeight());
-    m_x->SetDistance(m_point->GetX());
-    m_y->SetDistance(m_point->GetY());
-    m_z->SetDistance(m_point->GetZ());
-    m_convergence->SetAngle(m_point->GetConvergence());
-    m_scale->SetScaleFactor(m_point->GetPointScaleFactor());
     m_rho->SetDistance(m_point->GetRho(), 0);
     m_nu->SetDistance(m_point->GetNu(), 0);
     m_secondLatitude->SetDistance(m_point->GetOneSecondLatitude(), 0);
     m_secondLongitude->SetDistance(m_point->GetOneSecondLongitude(), 0);
   } else {
-    // Not computed: no value shown as a result.
-    for (CDistanceEdit* e : {m_easting, m_northing, m_height, m_x, m_y, m_z}) e->SetValue(kNoValue);
-    m_latitude->SetAngle(kNoValue);
-    m_longitude->SetAngle(kNoValue);
-    for (QLabel* s : std::initializer_list<QLabel*>{m_convergence, m_scale, m_rho, m_nu, m_secondLatitude,
-                                                    m_secondLongitude})
+    for (QLabel* s : std::initializer_list<QLabel*>{m_rho, m_nu, m_secondLatitude, m_secondLongitude})
       s->setText(QStringLiteral("N/A"));
   }
   if (m_projectionObject->GetType() == PROJ_NORWEGIAN) m_method->Refresh();
@@ -203,10 +184,10 @@ void CGridToGeogs::DisplayGridToGeogs() {
 }
 
 void CGridToGeogs::Colour() {
-  const QColor colour = m_compute->GetCheck() && m_valid ? QColor(255, 255, 153) : QColor(255, 153, 204);
+  const QColor& colour = m_compute->GetCheck() && m_valid ? kComputedColour : kNotComputedColour;
   for (QLabel* s : std::initializer_list<QLabel*>{m_convergence, m_rho, m_nu, m_secondLatitude, m_secondLongitude,
                                                   m_scale})
-    Background(s, colour);
+    SetBackground(s, colour);
   update();
 }
 

@@ -30,6 +30,20 @@ void CopyFromSpheroidToTarget(CDatum* datum) {
   if (CProjection* projection = datum->GetToProjection()) projection->ComputeConstants();
 }
 
+void ShowDatumSpheroids(CDatum* datum, CSpheroidCombo* fromList, QLabel* fromName, QLabel* fromCountry,
+                        QLabel* toName, QLabel* toCountry) {
+  fromList->Refresh();
+  const bool none = datum->GetType() == DATUM_NONE;
+  fromList->setVisible(none);
+  fromName->setVisible(!none);
+  fromCountry->setVisible(!none);
+  fromName->setText(Platform::Text::FromCp1252(datum->GetName()));
+  fromCountry->setText(Platform::Text::FromCp1252(datum->GetCountry()));
+  CSpheroid* to = datum->GetToSpheroid();
+  toName->setText(to ? Platform::Text::FromCp1252(to->GetName()) : QString());
+  toCountry->setText(to ? Platform::Text::FromCp1252(to->GetCountry()) : QString());
+}
+
 namespace {
 
 QString Q(const std::string& text) { return Platform::Text::FromCp1252(text); }
@@ -141,16 +155,8 @@ void CSelectDatum::OnInitDialog() {
 }
 
 void CSelectDatum::DisplayDatum() {
-  m_spheroid->Refresh();
-  const bool none = m_datum->GetType() == DATUM_NONE;
-  m_spheroid->setVisible(none);
-  m_fromName->setVisible(!none);
-  m_fromCountry->setVisible(!none);
-  m_fromName->setText(Q(m_datum->GetName()));
-  m_fromCountry->setText(Q(m_datum->GetCountry()));
+  ShowDatumSpheroids(m_datum, m_spheroid, m_fromName, m_fromCountry, m_toName, m_toCountry);
   CSpheroid* to = m_datum->GetToSpheroid();
-  m_toName->setText(to ? Q(to->GetName()) : QString());
-  m_toCountry->setText(to ? Q(to->GetCountry()) : QString());
   m_dx->SetValue(m_datum->GetDX());
   m_dy->SetValue(m_datum->GetDY());
   m_dz->SetValue(m_datum->GetDZ());

@@ -108,3 +108,8 @@ class CWGS84Setup : public QDialog {
 // The to-spheroid takes the from-spheroid's names, a and 1/f (datum type 0,
 // where both sides are one spheroid).
 void CopyFromSpheroidToTarget(CDatum* datum);
+// The datum's spheroids: for type 0 the from-spheroid list in place of the
+// from-spheroid's name and country, for the others the reverse; both
+// spheroids' names and countries.
+void ShowDatumSpheroids(CDatum* datum, CSpheroidCombo* fromList, QLabel* fromName, QLabel* fromCountry,
+                        QLabel* toName, QLabel* toCountry);
