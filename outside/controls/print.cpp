@@ -64,13 +64,15 @@ bool CPrint::Open() {
 
 void CPrint::OutLF(const std::string& text) {
   if (!m_open) return;
-  m_lines.push_back({text, m_centre, m_tab});
+  // The tab indents left-aligned lines; a centred line is centred whatever the tab.
+  m_lines.push_back({text, m_centre, m_centre ? 0 : m_tab});
 }
 
 std::string CPrint::ExportText(const std::vector<Line>& lines) {
   std::string out;
   for (const Line& line : lines) {
-    out.append(static_cast<size_t>(line.tab), ' ');
+    // An empty line stays empty under a tab.
+    if (!line.text.empty()) out.append(static_cast<size_t>(line.tab), ' ');
     out += line.text;
     out += "\r\n";
   }

@@ -40,6 +40,7 @@ class CPrint {
   void AlignCentre() { m_centre = true; }
   void AlignLeft() { m_centre = false; }
   bool IsCentred() const { return m_centre; }
+  // Indents the left-aligned lines that follow by `columns` characters.
   void SetTab(int columns) { m_tab = columns > 0 ? columns : 0; }
   void ClearTab() { m_tab = 0; }
 
@@ -52,7 +53,8 @@ class CPrint {
   int LastPages() const { return m_lastPages; }
 
   // The export file's text of a list of lines: each line indented by its
-  // tab, ended by CR LF; alignment plays no part in a file.
+  // tab (an empty line stays empty), ended by CR LF; alignment plays no part
+  // in a file.
   struct Line {
     std::string text;
     bool centred = false;

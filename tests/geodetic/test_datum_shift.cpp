@@ -175,10 +175,10 @@ TEST_F(DatumShiftTest, PrintAndExportGiveTheSameLines) {
   });
   ASSERT_TRUE(fs::exists(pdf));
   std::string exported = Platform::Fs::ReadAll(txt);
-  // The datum report opens the printout, the points' lines follow their set-ups.
-  const std::string golden =
-      Platform::Fs::ReadAll(fs::path(TEST_SOURCE_DIR) / "../fixtures/geodetic_print/datum_type_1.txt");
-  EXPECT_EQ(exported.substr(0, golden.size()), golden);
+  // The reports and both points' lines, the points worked out by cs2cs
+  // (tests/fixtures/geodetic_print/make_golden.py).
+  EXPECT_EQ(exported,
+            Platform::Fs::ReadAll(fs::path(TEST_SOURCE_DIR) / "../fixtures/geodetic_print/datum_shift_export.txt"));
   std::string text = Run("pdftotext", {"-layout", QString::fromStdString(pdf.string()), "-"});
   auto words = [](std::string s) {
     std::string out;
