@@ -14,6 +14,7 @@
 #include "common/controls/registered_messages.h"
 #include "common/settings.h"
 #include "common_test.h"
+#include "dialog_test_support.h"
 #include "geodetic/dialogs/datum_shift.h"
 #include "outside/controls/edit_file_name_dlg.h"
 #include "platform/fs.h"
@@ -23,6 +24,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+using DialogTest::Child;
+using DialogTest::Leave;
 
 const unsigned UM_EDIT_UPDATE_ID = Platform::Messages::Register(kUmEditUpdate);
 
@@ -43,16 +47,6 @@ class DatumShiftTest : public CommonTest {
   void TearDown() override {
     Platform::ClearHeadlessPrinting();
     CommonTest::TearDown();
-  }
-  template <class T>
-  static T* Child(QDialog* d, int id) {
-    T* c = d->findChild<T*>(QString::number(id));
-    EXPECT_NE(c, nullptr) << id;
-    return c;
-  }
-  static void Leave(QWidget* edit) {
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(edit, &out);
   }
   // Runs the dialog with `body` as the user.
   void RunDialog(const std::function<void(QDialog*)>& body) {

@@ -7,10 +7,14 @@
 #include <QTest>
 
 #include "common_test.h"
+#include "dialog_test_support.h"
 #include "geodetic/dialogs/grid_geog.h"
 #include "outside/controls/edit_file_name_dlg.h"
 
 namespace {
+
+using DialogTest::Child;
+using DialogTest::Leave;
 
 class GridGeogTest : public CommonTest {
  protected:
@@ -19,10 +23,6 @@ class GridGeogTest : public CommonTest {
     m_wgs.SetSpheroid(0);
     m_utm.SetSpheroid(&m_wgs);
     m_utm.SetUTM(31, 0);  // 3 degrees east
-  }
-  static void Leave(QWidget* edit) {
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(edit, &out);
   }
   static void Type(QWidget* edit, const char* text) {
     edit->setFocus();

@@ -11,11 +11,15 @@
 #include <sstream>
 
 #include "common_test.h"
+#include "dialog_test_support.h"
 #include "geodetic/dialogs/grid_to_geogs.h"
 #include "outside/controls/edit_file_name_dlg.h"
 #include "platform/fs.h"
 
 namespace {
+
+using DialogTest::Child;
+using DialogTest::Leave;
 
 // A length as the distance statics show it: three decimals.
 std::string StringOf(double metres) {
@@ -33,12 +37,6 @@ class GridToGeogsTest : public CommonTest {
     m_utm.SetUTM(31, 0);
     m_point.SetProjection(&m_utm);
     m_point.SetGeographicalsByDegrees(52, 5, 0);
-  }
-  template <class T>
-  static T* Child(QDialog* d, int id) {
-    T* c = d->findChild<T*>(QString::number(id));
-    EXPECT_NE(c, nullptr) << id;
-    return c;
   }
   void RunDialog(bool utmSpheroid, const std::function<void(QDialog*)>& body) {
     CGridToGeogs dlg;

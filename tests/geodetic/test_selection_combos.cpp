@@ -13,6 +13,7 @@
 #include "common/data_folders.h"
 #include "common/settings.h"
 #include "common_test.h"
+#include "dialog_test_support.h"
 #include "geodetic/dialogs/select_datum.h"
 #include "geodetic/dialogs/selection_combos.h"
 #include "outside/controls/edit_file_name_dlg.h"
@@ -20,6 +21,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+using DialogTest::Child;
+using DialogTest::Leave;
 
 class ComboTest : public CommonTest {
  protected:
@@ -319,12 +323,6 @@ class DatumDialogTest : public ComboTest {
     Datum().SetTo(&m_to, &m_toProjection);
     ASSERT_TRUE(Datum().SetDatum(DATUM_WGS84, 2, 1));
     m_toProjection.SetUTM(31, 0);
-  }
-  template <class T>
-  static T* Child(QDialog* d, int id) {
-    T* c = d->findChild<T*>(QString::number(id));
-    EXPECT_NE(c, nullptr) << id;
-    return c;
   }
   static std::string Text(QDialog* d, int id) { return Child<QLabel>(d, id)->text().trimmed().toStdString(); }
   static void Save(QDialog* d, const char* name) {
