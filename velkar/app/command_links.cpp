@@ -245,7 +245,6 @@ const std::vector<WaitingHook>& WaitingHooks() {
       WAITING(VesselViewServices, DrawManOverboard, "The vessel alarms"),
       WAITING(WaypointServices, DrawBoundaries, "Boundaries"),
       WAITING(WaypointServices, GetLastNewBoundaryMark, "Boundaries"),
-      WAITING(RouteServices, DrawRoutes, "Routes"),
       WAITING(TargetServices, DrawAllTargets, "Vessel tracking"),
       WAITING(TargetServices, DrawAllDDETargets, "The DDE target feed"),
       WAITING(PassageServices, IsTideStreamDisplay, "Tidal streams"),

@@ -5,7 +5,7 @@
 // entered, the active point's flash on every console refresh, the Routes
 // menu's database commands, the command line's database, the pick's route
 // hit tests, the selection and the popups' activation, and the arrival
-// alarm's step to the next point.
+// alarm's step to the next point, and the routes drawn in every redraw.
 #include "velkar/chartdisplay/display_services.h"
 #include "velkar/mainwindow/chart_object_hooks.h"
 #include "velkar/mainwindow/menu_services.h"
@@ -13,6 +13,7 @@
 #include "platform/errors.h"
 #include "velkar/routes/route_activation.h"
 #include "velkar/routes/route_databases.h"
+#include "velkar/routes/route_draw.h"
 #include "velkar/routes/route_db.h"
 #include "velkar/routes/route_picking.h"
 #include "velkar/routes/route_table.h"
@@ -65,6 +66,7 @@ void Install() {
   VesselHooks::H().DeactivateRoute = [](int16_t& noRedraw) { DeactivateRoute(noRedraw != 0); };
 
   RouteServices::H().GetLastNewRoutePoint = GetLastNewRoutePoint;
+  RouteServices::H().DrawRoutes = DrawRoutes;
   Vessel::CH().ToggleActiveRoutePointFlash = ToggleActiveRoutePointFlash;
   // The arrival alarm moves a followed route on to its next point.
   Alarms::H().HasNextRoutePoint = HasNextRoutePoint;

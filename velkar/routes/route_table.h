@@ -15,6 +15,11 @@
 #include "velkar/chartdisplay/chart_records.h"
 #include "velkar/waypoints/point_record.h"
 
+class QImage;
+namespace Platform {
+class Dc;
+}
+
 // One leg of a route, from point i to point i + 1. The route code writes
 // only these fields; the passage planner keeps its own beside them.
 struct PassageLegRecord {
@@ -98,6 +103,18 @@ struct Hooks {
   std::function<bool(bool greatCircle, int16_t plan, const PositionRecord& from, const PositionRecord& to,
                      const ChartPixelPoint& click, float tolerance)>
       HitTestLeg;
+  // The drawing's line drawers and its text output; the chart lines' own
+  // and the picture's TextOut when empty.
+  std::function<void(Platform::Dc& dc, const PositionRecord& from, const PositionRecord& to, bool showLabel,
+                     int16_t bearingUnit, double variation)>
+      DrawRhumbLine;
+  std::function<void(Platform::Dc& dc, const PositionRecord& from, const PositionRecord& to, double course,
+                     double distance, const std::string& label)>
+      DrawGreatCircle;
+  std::function<void(Platform::Dc& dc, int x, int y, const std::string& text)> TextOut;
+  // The point-symbol strip (pictures by palette in rows 0, 16, 32, masks in
+  // row 48); the program's waypoint icon strip when empty.
+  std::function<const QImage&()> SymbolStrip;
 };
 Hooks& H();
 

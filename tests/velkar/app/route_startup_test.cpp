@@ -3,13 +3,14 @@
 // then what this part of the routes gives the user: the Routes menu's
 // "Save" item, the route points placed when a chart opens, the
 // route and route point popups' captions, the active point's flash on the
-// console refresh, and the save at exit, which asks before writing over a
-// file that could not be read whole.
+// console refresh, the save at exit, which asks before writing over a
+// file that could not be read whole, and the routes drawn over the chart.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QImage>
 #include <QMenu>
 #include <QPushButton>
 
@@ -23,7 +24,10 @@
 #include "velkar/chartdisplay/chart.h"
 #include "velkar/chartdisplay/chart_cat.h"
 #include "velkar/chartdisplay/chart_view.h"
+#include "oravel/draw_target.h"
+#include "velkar/chartdisplay/cursor.h"
 #include "velkar/chartdisplay/display.h"
+#include "velkar/chartdisplay/display_services.h"
 #include "velkar/foundation/globals.h"
 #include "velkar/foundation/registry.h"
 #include "velkar/mainwindow/frm_main.h"
@@ -89,6 +93,21 @@ class RouteStartup : public TestSupport::TestEnv {
   static bool Has(const std::vector<std::string>& captions, const std::string& text) {
     return std::find(captions.begin(), captions.end(), text) != captions.end();
   }
+  // The start on the demo chart with the user's data in `user`.
+  void StartOnDemoChart(const fs::path& user) {
+    const fs::path charts = MakeDir("charts");
+    ChartKit::WriteDemo(charts.string());
+    StartedProgram::WriteDemoChartSettings(charts, user);
+    StartedProgram::InstallAndAcceptDisclaimer(Prompter());
+    Prompter().QueueMsgBox(Mb::No);  // asked when the machine has serial ports: no GPS
+    ASSERT_TRUE(QuorvelMain::Main("NOSPLASH"));
+    QApplication::processEvents();
+    ASSERT_NE(QuorvelMain::S().MainWindow, nullptr);
+    ASSERT_EQ(Chart::GetChartNumber(), "4000");
+    MainLoop::EnableTimer(false);
+  }
+  // The main window's chart picture.
+  static QImage& Picture() { return *static_cast<QImage*>(ChartViewServices::PictureDc()->device); }
 };
 
 TEST_F(RouteStartup, TheRouteTableServesTheStartedProgram) {
@@ -176,6 +195,61 @@ TEST_F(RouteStartup, TheRouteTableServesTheStartedProgram) {
   for (const auto& r : Prompter().Records())
     if (r.text.find("could not be read whole") != std::string::npos) asked = true;
   EXPECT_TRUE(asked);
+}
+
+TEST_F(RouteStartup, TheStartedProgramDrawsTheOpenRoutes) {
+  const fs::path user = MakeDir("user");
+  ASSERT_NO_FATAL_FAILURE(StartOnDemoChart(user));
+  ChartDisplay::RedrawChartView();
+  const QImage plain = Picture().copy();
+  // A route of three points across the harbour approach, the second active
+  // and flashing, its last leg a great circle.
+  const fs::path folder = user / "Routes";
+  Platform::Fs::AtomicWrite(folder / "qlx00001.rte",
+                            "\"Ver 2.23\"\r\n\"Harbour\"\r\n\"Entry\",1,\"\",3,-1,#TRUE#,12\r\n"
+                            "\"E1\",1,\"\",197340,16720,0,3,.5,1,0,\"\",0\r\n"
+                            "\"E2\",2,\"\",197400,16800,0,1,-.3,1,0,\"\",-1\r\n"
+                            "\"E3\",3,\"\",197460,16900,0,1,.5,1,0,\"\",0\r\n");
+  Platform::Fs::AtomicWrite(folder / "qlx00000.rte", "\"Harbour\",\"qlx00001.rte\"\r\n");
+  Routes::S().RouteDBName = "Harbour";
+  Routes::S().RouteDBFile = "qlx00001.rte";
+  Routes::OpenRouteDB();
+  ASSERT_EQ(Routes::S().RouteCount, 1);
+  Routes::S().ActiveRoute = 1;
+  Routes::S().ActiveRoutePoint = 2;
+  Routes::S().FlashState = -1;
+  ChartDisplay::RedrawChartView();
+  const QImage& drawn = Picture();
+  drawn.save(QString(TEST_BINARY_DIR) + "/started_routes.png");
+  const RouteRecord& route = Routes::S().RouteTable[1];
+  for (size_t i = 1; i <= 3; ++i) {
+    const PositionRecord& p = route.Points[i].Position;
+    ASSERT_FALSE(p.inside.empty());
+    ASSERT_TRUE(p.inside[0]) << "point " << i;
+    const ChartPixelPoint at = GenFuncs::ChartPixelToScreen(p.pixels[0]);
+    ASSERT_TRUE(drawn.rect().contains(at.x, at.y)) << "point " << i;
+    int changed = 0;
+    for (int dy = -6; dy <= 6; ++dy)
+      for (int dx = -6; dx <= 6; ++dx) changed += drawn.pixel(at.x + dx, at.y + dy) != plain.pixel(at.x + dx, at.y + dy);
+    EXPECT_GT(changed, 40) << "point " << i;
+    // Names below the points (each has its name shown).
+    int ink = 0;
+    for (int y = at.y + 11; y < at.y + 25; ++y)
+      for (int x = at.x - 10; x <= at.x + 10; ++x) ink += drawn.pixel(x, y) != plain.pixel(x, y);
+    EXPECT_GT(ink, 5) << "point " << i;
+  }
+  // The first leg in "Light Red", two pixels wide: red pixels a quarter of
+  // the way (its label box sits half way).
+  const ChartPixelPoint a = GenFuncs::ChartPixelToScreen(route.Points[1].Position.pixels[0]);
+  const ChartPixelPoint b = GenFuncs::ChartPixelToScreen(route.Points[2].Position.pixels[0]);
+  int red = 0;
+  for (int d = -3; d <= 3; ++d)
+    for (int e = -3; e <= 3; ++e) {
+      const QRgb c = drawn.pixel((3 * a.x + b.x) / 4 + d, (3 * a.y + b.y) / 4 + e);
+      red += qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
+    }
+  EXPECT_GE(red, 4);
+  EXPECT_TRUE(Prompter().Records().empty() || Prompter().Last().text.find("Error") == std::string::npos);
 }
 
 }  // namespace
