@@ -71,6 +71,14 @@ struct State {
   int16_t RouteBeingEntered = 0;
   PositionRecord RubberBandEnd;
   PositionRecord PopupPosition;
+  // Where the point being dragged (mouse mode 7) was when the drag began;
+  // route 0 when no drag is under way.
+  struct MovedPoint {
+    int16_t route = 0, point = 0;
+    PositionRecord position;
+    float magVar = 0;
+    int16_t hasShiftData = 0;
+  } MoveStart;
   // The open database's file could not be read whole: a save asks first and
   // keeps the original beside it as <file>.bak.
   bool ReadWithErrors = false;
@@ -103,6 +111,12 @@ struct Hooks {
   std::function<bool(bool greatCircle, int16_t plan, const PositionRecord& from, const PositionRecord& to,
                      const ChartPixelPoint& click, float tolerance)>
       HitTestLeg;
+  // The route window's lists: refilled after an edit; after a deletion from
+  // the window, its point list's selection moves up a row when asked and
+  // the point number in the selected row is read back (0 when empty).
+  std::function<void()> FillRoutePointList;
+  std::function<void()> FillLegList;
+  std::function<int16_t(bool rowUp)> RoutePointListSelection;
   // The drawing's line drawers and its text output; the chart lines' own
   // and the picture's TextOut when empty.
   std::function<void(Platform::Dc& dc, const PositionRecord& from, const PositionRecord& to, bool showLabel,

@@ -8,6 +8,9 @@
 
 #include "platform/prompter.h"
 
+class QPoint;
+class QWidget;
+
 namespace StartedProgram {
 
 // The settings of a start on the demo chart written into `charts` (chart 4000
@@ -23,5 +26,13 @@ void InstallAndAcceptDisclaimer(Platform::ScriptedPrompter& prompter);
 bool ClickMenu(const std::string& top, const std::string& array, int16_t index);
 // The caption an item of the main window's menu bar shows.
 std::string MenuCaption(const std::string& array, int16_t index);
+
+// On the chart picture as the user does it: the pointer moved there (which
+// ends mode 1), then a press and a release of the button.
+void ClickPicture(QWidget* picture, const QPoint& at, bool rightButton = false);
+// The pointer moved over the picture, no button down.
+void MovePointer(QWidget* picture, const QPoint& at);
+// The next popup menu chooses the item of that caption, in a submenu too.
+void ChoosePopupItem(const std::string& caption);
 
 }  // namespace StartedProgram
