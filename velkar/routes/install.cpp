@@ -5,8 +5,8 @@
 // entered, the active point's flash on every console refresh, the Routes
 // menu's database commands, the command line's database, the pick's route
 // hit tests, the selection and the popups' activation, and the arrival
-// alarm's step to the next point, the routes drawn in every redraw, and
-// the editing on the chart.
+// alarm's step to the next point, the routes drawn in every redraw, the
+// editing on the chart and the whole-route commands.
 #include "velkar/chartdisplay/display_services.h"
 #include "velkar/mainwindow/chart_object_hooks.h"
 #include "velkar/mainwindow/main_window_links.h"
@@ -17,6 +17,7 @@
 #include "velkar/routes/route_databases.h"
 #include "velkar/routes/route_draw.h"
 #include "velkar/routes/route_editing.h"
+#include "velkar/routes/route_operations.h"
 #include "velkar/routes/route_db.h"
 #include "velkar/routes/route_picking.h"
 #include "velkar/routes/route_table.h"
@@ -92,6 +93,17 @@ void Install() {
     Platform::ErrorTail("DeleteRoutePoint", [fromRouteWindow] { DeleteRoutePoint(fromRouteWindow); });
   };
   MainWindowLinks::H().CreateNewRoute = Command("CreateNewRoute", CreateNewRoute);
+  // Whole-route commands: the popups' route, leg and point items, the chart
+  // popup's centring, the Routes menu's view item.
+  o.ReverseRoute = Command("ReverseRoute", ReverseRoute);
+  o.DeleteRoute = [](int16_t fromList) { Platform::ErrorTail("DeleteRoute", [fromList] { DeleteRoute(fromList); }); };
+  o.ToggleRouteDisplay = Command("ToggleRouteDisplay", ToggleRouteDisplay);
+  o.ToggleLegType = Command("ToggleLegType", ToggleLegType);
+  o.SetRoutePointAttachment = Command("SetRoutePointAttachment", SetRoutePointAttachment);
+  o.ViewRoutePointAttachment = Command("ViewRoutePointAttachment", ViewRoutePointAttachment);
+  o.ZoomToRoutePoint = [](int16_t flag) { Platform::ErrorTail("ZoomToRoutePoint", [flag] { ZoomToRoutePoint(flag); }); };
+  o.CentreOnRoute = Command("CentreOnRoute", CentreOnRoute);
+  m.ViewRouteDB = Command("ViewRouteDB", ViewRouteDB);
   VesselHooks::H().DeactivateRoute = [](int16_t& noRedraw) { DeactivateRoute(noRedraw != 0); };
 
   RouteServices::H().GetLastNewRoutePoint = GetLastNewRoutePoint;

@@ -10,6 +10,7 @@
 #include "platform/prompter.h"
 #include "platform/vbnum.h"
 #include "velkar/chartdisplay/chart.h"
+#include "velkar/chartdisplay/fixed_fields.h"
 #include "velkar/chartdisplay/cursor.h"
 #include "velkar/chartdisplay/display.h"
 #include "velkar/chartdisplay/display_options.h"
@@ -39,12 +40,6 @@ void Redraw() { ChartDisplay::RedrawChartView(); }
 
 int Message(const std::string& text, int flags) {
   return Platform::GetPrompter().MsgBox(text, flags, Globals::S().ProgramTitle);
-}
-
-std::string Trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 // The point arrays hold 0..PointCount and the leg arrays as many records
@@ -131,10 +126,7 @@ void CreateNewRoute() {
     if (answer == 2) CreateNewRouteDB();
     if (s.RouteDBName.empty()) return;
   }
-  int16_t n = 0;
-  for (int16_t i = 1; i <= s.RouteCount && n == 0; ++i)
-    if (Route(i) && Route(i)->Number == 0) n = i;
-  if (n == 0) n = NextCount(s.RouteCount);
+  const int16_t n = NewRouteSlot();
   s.RouteBeingEntered = n;
   ChartMouse::SetMouseMode(kModeIdle);
   const std::string answer = Platform::GetPrompter().InputBox(
@@ -143,13 +135,9 @@ void CreateNewRoute() {
     s.RouteBeingEntered = 0;
     return;
   }
-  if (s.RouteCount < n) {
-    s.RouteTable.resize(static_cast<std::size_t>(n) + 1);
-    s.RouteCount = n;
-  }
-  RouteRecord& r = s.RouteTable[static_cast<std::size_t>(n)];
+  RouteRecord& r = UseRouteSlot(n);
   r = RouteRecord{};
-  r.Name = Trimmed(answer);
+  r.Name = ChartFields::Trim(answer);
   r.Number = n;
   r.Displayed = -1;
   r.ShowLegText = true;
@@ -198,15 +186,7 @@ void FinishRouteEntry() {
 
 void CancelNewRoute() {
   State& s = S();
-  const int16_t slot = s.RouteBeingEntered;
-  if (Route(slot)) {
-    if (slot == s.RouteCount) {
-      s.RouteTable.pop_back();
-      s.RouteCount = static_cast<int16_t>(s.RouteCount - 1);
-    } else {
-      s.RouteTable[static_cast<std::size_t>(slot)] = RouteRecord{};
-    }
-  }
+  ReleaseRouteSlot(s.RouteBeingEntered);
   s.RouteBeingEntered = 0;
   Redraw();
 }

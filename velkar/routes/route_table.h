@@ -117,6 +117,18 @@ struct Hooks {
   std::function<void()> FillRoutePointList;
   std::function<void()> FillLegList;
   std::function<int16_t(bool rowUp)> RoutePointListSelection;
+  // The route list window: filled from the table, shown modally; after a
+  // deletion from it, its selection moves up a row (not above the first)
+  // and the route number that row shows is read back (0 when none); when
+  // no route remains the list is emptied and the route window hidden.
+  std::function<void()> FillRouteList;
+  std::function<void()> ShowRouteListWindow;
+  std::function<int16_t()> RouteListRowAbove;
+  std::function<void()> ClearRouteList;
+  std::function<void()> HideRouteWindow;
+  // The route window's "Zoom" moves that window out of the chart's way (to
+  // the main window's left + 10 and top + 80 pixels).
+  std::function<void()> MoveRouteWindow;
   // The drawing's line drawers and its text output; the chart lines' own
   // and the picture's TextOut when empty.
   std::function<void(Platform::Dc& dc, const PositionRecord& from, const PositionRecord& to, bool showLabel,
@@ -152,6 +164,12 @@ void ClearRouteTable();
 
 // The slot, or nullptr outside 1..RouteCount (slot 0 is never data).
 RouteRecord* Route(int16_t slot);
+// The slot a new route takes: the first free one, else one past the end.
+int16_t NewRouteSlot();
+// Slot n, the table grown to it when it lies past the end.
+RouteRecord& UseRouteSlot(int16_t n);
+// Gives a slot up: the last one shrinks the table, another becomes free.
+void ReleaseRouteSlot(int16_t n);
 
 // Course and distance by the leg type: any non-zero type a great circle.
 void CourseDistance(int16_t legType, const PositionRecord& from, const PositionRecord& to, double& course,

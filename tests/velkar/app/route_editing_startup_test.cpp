@@ -2,10 +2,13 @@
 // on the demo chart: the "Route" button and "Create New &Route" of the Routes
 // menu, points entered by clicks and a double click on the chart picture, a
 // point dragged (pictures before and after are saved in the build folder),
-// and the route point and route popups' commands.
+// the route point and route popups' commands, the chart popup's centring on
+// a route and the Routes menu's view item.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QPushButton>
 #include <QImage>
 #include <QLineEdit>
 #include <QTest>
@@ -64,10 +67,36 @@ class RouteEditingStartup : public TestSupport::TestEnv {
     Globals::Reset();
     TestEnv::TearDown();
   }
+  // The program started on the demo chart with the database "Harbour" of
+  // the given route lines open.
+  void StartWithRoutes(const std::string& routes) {
+    const fs::path charts = MakeDir("charts");
+    ChartKit::WriteDemo(charts.string());
+    const fs::path user = MakeDir("user");
+    WriteFile("user/Routes/qlx00000.rte", "\"Harbour\",\"qlx00001.rte\"\r\n");
+    WriteFile("user/Routes/qlx00001.rte", "\"Ver 2.25\"\r\n\"Harbour\"\r\n" + routes);
+    StartedProgram::WriteDemoChartSettings(charts, user);
+    StartedProgram::InstallAndAcceptDisclaimer(Prompter());
+    Prompter().QueueMsgBox(Mb::No);  // asked when the machine has serial ports: no GPS
+    ASSERT_TRUE(QuorvelMain::Main("NOSPLASH"));
+    QApplication::processEvents();
+    ASSERT_NE(QuorvelMain::S().MainWindow, nullptr);
+    ASSERT_EQ(Chart::GetChartNumber(), "4000");
+    MainLoop::EnableTimer(false);
+    MainModules::H().OpenRouteDBByName("HARBOUR");  // as the command line gives it
+    ASSERT_EQ(Routes::GetRouteDBName(), "Harbour");
+    Prompter().Clear();
+  }
   static RouteRecord& Route1() { return Routes::S().RouteTable.at(1); }
-  static QPoint OnScreen(int16_t point) {
-    const ChartPixelPoint p = GenFuncs::ChartPixelToScreen(Route1().Points.at(static_cast<size_t>(point)).Position.pixels.at(0));
+  static QPoint OnScreen(int16_t point, int16_t route = 1) {
+    const RouteRecord& r = Routes::S().RouteTable.at(static_cast<size_t>(route));
+    const ChartPixelPoint p = GenFuncs::ChartPixelToScreen(r.Points.at(static_cast<size_t>(point)).Position.pixels.at(0));
     return {p.x, p.y};
+  }
+  // A quarter of the way along leg `leg` (its label box sits half way).
+  static QPoint OnLeg(int16_t leg, int16_t route = 1) {
+    const QPoint a = OnScreen(leg, route), b = OnScreen(static_cast<int16_t>(leg + 1), route);
+    return {(3 * a.x() + b.x()) / 4, (3 * a.y() + b.y()) / 4};
   }
   static std::vector<std::string> Names() {
     std::vector<std::string> out;
@@ -80,24 +109,9 @@ class RouteEditingStartup : public TestSupport::TestEnv {
 };
 
 TEST_F(RouteEditingStartup, RoutesAreEnteredDraggedAndEditedInTheStartedProgram) {
-  const fs::path charts = MakeDir("charts");
-  ChartKit::WriteDemo(charts.string());
-  const fs::path user = MakeDir("user");
-  WriteFile("user/Routes/qlx00000.rte", "\"Harbour\",\"qlx00001.rte\"\r\n");
-  WriteFile("user/Routes/qlx00001.rte", "\"Ver 2.25\"\r\n\"Harbour\"\r\n");
-  StartedProgram::WriteDemoChartSettings(charts, user);
-  StartedProgram::InstallAndAcceptDisclaimer(Prompter());
-  Prompter().QueueMsgBox(Mb::No);  // asked when the machine has serial ports: no GPS
-  ASSERT_TRUE(QuorvelMain::Main("NOSPLASH"));
-  QApplication::processEvents();
+  ASSERT_NO_FATAL_FAILURE(StartWithRoutes(""));
   FrmMain* window = QuorvelMain::S().MainWindow;
-  ASSERT_NE(window, nullptr);
-  ASSERT_EQ(Chart::GetChartNumber(), "4000");
-  MainLoop::EnableTimer(false);
-  MainModules::H().OpenRouteDBByName("HARBOUR");  // as the command line gives it
-  ASSERT_EQ(Routes::GetRouteDBName(), "Harbour");
   QWidget* picture = window->PicMain();
-  Prompter().Clear();
 
   // The "Route" button names a route in slot 1; Escape discards it.
   Prompter().QueueText("Approach");
@@ -171,7 +185,7 @@ TEST_F(RouteEditingStartup, RoutesAreEnteredDraggedAndEditedInTheStartedProgram)
   ASSERT_EQ(Route1().PointCount, 6);
   EXPECT_EQ(Names().back(), "R1.WP6");
   // The route popup on leg 3: "&Insert Route Point" there.
-  const QPoint leg3((OnScreen(3).x() + 3 * OnScreen(4).x()) / 4, (OnScreen(3).y() + 3 * OnScreen(4).y()) / 4);
+  const QPoint leg3 = OnLeg(3);
   ChoosePopupItem("&Insert Route Point");
   ClickPicture(picture, leg3, true);
   ASSERT_EQ(Route1().PointCount, 7);
@@ -183,6 +197,87 @@ TEST_F(RouteEditingStartup, RoutesAreEnteredDraggedAndEditedInTheStartedProgram)
   ClickPicture(picture, OnScreen(2), true);
   EXPECT_EQ(Prompter().Last().text, "Confirm deletion of waypoint.");
   EXPECT_EQ(Names(), (std::vector<std::string>{"R1.WP1", "R1.WP3", "R1.WP4", "R1.WP5", "Outer", "R1.WP7"}));
+}
+
+TEST_F(RouteEditingStartup, WholeRouteCommandsInTheStartedProgram) {
+  ASSERT_NO_FATAL_FAILURE(StartWithRoutes("\"Entry\",1,\"\",3,-1,#FALSE#,12\r\n"
+                                          "\"E1\",1,\"\",197340,16720,0,1,.5,1,0,\"\",0\r\n"
+                                          "\"E2\",2,\"\",197400,16800,0,1,.5,1,0,\"\",0\r\n"
+                                          "\"E3\",3,\"\",197460,16900,0,1,.5,1,0,\"\",0\r\n"
+                                          "\"Other\",2,\"\",2,-1,#FALSE#,9\r\n"
+                                          "\"O1\",1,\"\",197380,16600,0,1,.5,1,0,\"\",0\r\n"
+                                          "\"O2\",2,\"\",197360,16680,0,1,.5,1,0,\"\",0\r\n"));
+  ASSERT_EQ(Routes::S().RouteCount, 2);
+  QWidget* picture = QuorvelMain::S().MainWindow->PicMain();
+  auto& s = Routes::S();
+
+  // The route popup on leg 1: the leg to a great circle, then "&Reverse".
+  ChoosePopupItem("&Change leg to Great Circle");
+  ClickPicture(picture, OnLeg(1), true);
+  EXPECT_NE(Route1().Legs[1].LegType, 0);
+  Prompter().QueueText("Outward");
+  ChoosePopupItem("&Reverse");
+  ClickPicture(picture, OnLeg(1), true);
+  ASSERT_EQ(s.RouteCount, 3);
+  EXPECT_EQ(s.RouteTable[3].Name, "Outward");
+  EXPECT_EQ(Route1().Displayed, 0);
+  EXPECT_NE(s.RouteTable[3].Legs[2].LegType, 0);
+  // "&Hide" on the copy.
+  ChoosePopupItem("&Hide");
+  ClickPicture(picture, OnLeg(1, 3), true);
+  EXPECT_EQ(s.RouteTable[3].Displayed, 0);
+
+  // The route point popup on route 2: an attachment chosen and viewed, and
+  // "&Zoom".
+  const std::string file = (Home() / "pic.bmp").string();
+  QImage bmp(8, 8, QImage::Format_RGB32);
+  bmp.fill(Qt::blue);
+  ASSERT_TRUE(bmp.save(QString::fromStdString(file), "BMP"));
+  Prompter().QueueForm([file](QDialog* d) {
+    d->findChild<QLineEdit*>()->setText(QString::fromStdString(file));
+    d->findChild<QPushButton*>("ComOK")->click();
+    return 1;
+  });
+  ChoosePopupItem("&Add/Change");
+  ClickPicture(picture, OnScreen(1, 2), true);
+  EXPECT_EQ(s.RouteTable[2].Points[1].Attachment, file);
+  Prompter().Clear();
+  ChoosePopupItem("&View");
+  ClickPicture(picture, OnScreen(1, 2), true);
+  ASSERT_FALSE(Prompter().Records().empty());
+  EXPECT_EQ(Prompter().Last().text, "FrmAttachment");
+  ChoosePopupItem("&Zoom");
+  ClickPicture(picture, OnScreen(2, 2), true);
+  EXPECT_FLOAT_EQ(Chart::GetChartPixelScale(), 1.0F);
+  Chart::NewChart("4000");  // the overview again
+  // "&Delete" on route 2's leg: an inner slot is freed.
+  Prompter().QueueMsgBox(Mb::OK);
+  ChoosePopupItem("&Delete");
+  ClickPicture(picture, OnLeg(1, 2), true);
+  EXPECT_EQ(Prompter().Last().text, "Confirm deletion of route.");
+  EXPECT_EQ(s.RouteCount, 3);
+  EXPECT_EQ(s.RouteTable[2].Number, 0);
+
+  // The chart popup's "C&entre On ...." > "&Route": no shown route with
+  // points is left, so no list; shown again, the list offers route 1.
+  Prompter().Clear();
+  ChoosePopupItem("&Route");
+  ClickPicture(picture, {20, 20}, true);
+  EXPECT_TRUE(Prompter().Records().empty());
+  Route1().Displayed = -1;
+  WaypointTest::ListSeen seen;
+  WaypointTest::AnswerList(Prompter(), 0, &seen);
+  ChoosePopupItem("&Route");
+  ClickPicture(picture, {20, 20}, true);
+  EXPECT_EQ(seen.entries, std::vector<std::string>{"0001 - Entry"});
+  EXPECT_FLOAT_EQ(Chart::GetChartPixelScale(), 1.0F);
+
+  EXPECT_EQ(ChartMouse::GetMouseMode(), 0);
+
+  // The Routes menu's view item: the list window's turn (mode 1 while it
+  // would be up).
+  ASSERT_TRUE(StartedProgram::ClickMenu("MRoutesMain", "MRoutes", 0));
+  EXPECT_EQ(ChartMouse::GetMouseMode(), 1);
 }
 
 }  // namespace
