@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "common/icons/waypoint_icon_art.h"
@@ -34,15 +35,15 @@ Platform::ErrorOnce& DrawErrors() {
   return errors;
 }
 
-// One step of the drawing: an overflow (6), an entry missing from its array
-// (9) or a value the picture refuses (380) abandons the step alone; any
-// other error ends the drawing.
+// One step of the drawing: an overflow or a value the picture refuses (the
+// chart lines' skippable errors) or an entry missing from its array (9)
+// abandons the step alone; any other error ends the drawing.
 template <class F>
 void Step(F&& step) {
   try {
-    step();
+    NavLines::SkippableStep(std::forward<F>(step));
   } catch (const Platform::VbError& e) {
-    if (e.number != 6 && e.number != 9 && e.number != 380) throw;
+    if (e.number != 9) throw;
   }
 }
 

@@ -8,7 +8,6 @@
 #include "platform/vbnum.h"
 #include "velkar/chartdisplay/chart.h"
 #include "velkar/chartdisplay/fixed_fields.h"
-#include "velkar/chartdisplay/chart_view.h"
 #include "velkar/chartdisplay/display.h"
 #include "velkar/chartdisplay/display_services.h"
 #include "velkar/chartdisplay/zoom_to_chart.h"
@@ -162,17 +161,7 @@ void CentreOnRoute() {
   if (chosen >= 0 && chosen < static_cast<int>(rows.size())) {
     const auto route = static_cast<int16_t>(Vb::RoundEven(Vb::Val(rows[static_cast<std::size_t>(chosen)])));
     const RouteRecord* r = Route(route);
-    if (r && r->PointCount > 0 && r->Points.size() > 1) {
-      const PositionRecord& first = r->Points[1].Position;
-      bool centred = false;
-      for (int16_t plan = Chart::GetFirstPlan(); plan <= Chart::GetLastPlan() && !centred; ++plan) {
-        const auto k = static_cast<std::size_t>(plan);
-        if (plan < 0 || k >= first.inside.size() || k >= first.pixels.size() || !first.inside[k]) continue;
-        Chart::CentreHiResChart(first.pixels[k]);
-        centred = true;
-      }
-      if (!centred) Zooming::ZoomToChart(first);
-    }
+    if (r && r->PointCount > 0 && r->Points.size() > 1) Zooming::CentreInFirstPlan(r->Points[1].Position);
   }
   ChartMouse::SetMouseMode(ChartMouse::kModeNone);
   ChartViewServices::RefreshPicture();

@@ -70,19 +70,9 @@ class RouteEditingStartup : public TestSupport::TestEnv {
   // The program started on the demo chart with the database "Harbour" of
   // the given route lines open.
   void StartWithRoutes(const std::string& routes) {
-    const fs::path charts = MakeDir("charts");
-    ChartKit::WriteDemo(charts.string());
-    const fs::path user = MakeDir("user");
     WriteFile("user/Routes/qlx00000.rte", "\"Harbour\",\"qlx00001.rte\"\r\n");
     WriteFile("user/Routes/qlx00001.rte", "\"Ver 2.25\"\r\n\"Harbour\"\r\n" + routes);
-    StartedProgram::WriteDemoChartSettings(charts, user);
-    StartedProgram::InstallAndAcceptDisclaimer(Prompter());
-    Prompter().QueueMsgBox(Mb::No);  // asked when the machine has serial ports: no GPS
-    ASSERT_TRUE(QuorvelMain::Main("NOSPLASH"));
-    QApplication::processEvents();
-    ASSERT_NE(QuorvelMain::S().MainWindow, nullptr);
-    ASSERT_EQ(Chart::GetChartNumber(), "4000");
-    MainLoop::EnableTimer(false);
+    ASSERT_TRUE(StartedProgram::StartOnDemoChart(Prompter(), MakeDir("charts"), Home() / "user"));
     MainModules::H().OpenRouteDBByName("HARBOUR");  // as the command line gives it
     ASSERT_EQ(Routes::GetRouteDBName(), "Harbour");
     Prompter().Clear();

@@ -93,35 +93,22 @@ class RouteStartup : public TestSupport::TestEnv {
   static bool Has(const std::vector<std::string>& captions, const std::string& text) {
     return std::find(captions.begin(), captions.end(), text) != captions.end();
   }
-  // The start on the demo chart with the user's data in `user`.
-  void StartOnDemoChart(const fs::path& user) {
-    const fs::path charts = MakeDir("charts");
-    ChartKit::WriteDemo(charts.string());
-    StartedProgram::WriteDemoChartSettings(charts, user);
-    StartedProgram::InstallAndAcceptDisclaimer(Prompter());
-    Prompter().QueueMsgBox(Mb::No);  // asked when the machine has serial ports: no GPS
-    ASSERT_TRUE(QuorvelMain::Main("NOSPLASH"));
-    QApplication::processEvents();
-    ASSERT_NE(QuorvelMain::S().MainWindow, nullptr);
-    ASSERT_EQ(Chart::GetChartNumber(), "4000");
-    MainLoop::EnableTimer(false);
+  // A database "Harbour" of the given routes in the Routes folder, as file
+  // `file`, opened.
+  static void OpenHarbour(const fs::path& folder, const std::string& file, const std::string& routes) {
+    Platform::Fs::AtomicWrite(folder / file, "\"Ver 2.23\"\r\n\"Harbour\"\r\n" + routes);
+    Platform::Fs::AtomicWrite(folder / "qlx00000.rte", "\"Harbour\",\"" + file + "\"\r\n");
+    Routes::S().RouteDBName = "Harbour";
+    Routes::S().RouteDBFile = file;
+    Routes::OpenRouteDB();
   }
   // The main window's chart picture.
   static QImage& Picture() { return *static_cast<QImage*>(ChartViewServices::PictureDc()->device); }
 };
 
 TEST_F(RouteStartup, TheRouteTableServesTheStartedProgram) {
-  const fs::path charts = MakeDir("charts");
-  ChartKit::WriteDemo(charts.string());
   const fs::path user = MakeDir("user");
-  StartedProgram::WriteDemoChartSettings(charts, user);
-  StartedProgram::InstallAndAcceptDisclaimer(Prompter());
-  Prompter().QueueMsgBox(Mb::No);  // asked when the machine has serial ports: no GPS
-  ASSERT_TRUE(QuorvelMain::Main("NOSPLASH"));
-  QApplication::processEvents();
-  ASSERT_NE(QuorvelMain::S().MainWindow, nullptr);
-  ASSERT_EQ(Chart::GetChartNumber(), "4000");
-  MainLoop::EnableTimer(false);
+  ASSERT_TRUE(StartedProgram::StartOnDemoChart(Prompter(), MakeDir("charts"), user));
 
   // The start-up made the Routes folder and its empty index.
   const fs::path folder = user / "Routes";
@@ -130,15 +117,11 @@ TEST_F(RouteStartup, TheRouteTableServesTheStartedProgram) {
   // No database open: the Routes menu's "Save" is off.
   EXPECT_FALSE(Click("MRoutesMain", "MRoutes", 4));
   // A database read from a file: "Save" writes it.
-  Platform::Fs::AtomicWrite(folder / "qlx00004.rte",
-                            "\"Ver 2.23\"\r\n\"Harbour\"\r\n\"Entry\",1,\"\",3,-1,#FALSE#,2\r\n"
-                            "\"E1\",1,\"\",197400,16800,0,1,.5,1,0,\"\",0\r\n"
-                            "\"E2\",2,\"\",197430,16830,0,1,.5,1,0,\"\",-1\r\n"
-                            "\"E3\",3,\"\",197460,16860,0,1,.5,1,0,\"\",0\r\n");
-  Platform::Fs::AtomicWrite(folder / "qlx00000.rte", "\"Harbour\",\"qlx00004.rte\"\r\n");
-  Routes::S().RouteDBName = "Harbour";
-  Routes::S().RouteDBFile = "qlx00004.rte";
-  Routes::OpenRouteDB();
+  OpenHarbour(folder, "qlx00004.rte",
+              "\"Entry\",1,\"\",3,-1,#FALSE#,2\r\n"
+              "\"E1\",1,\"\",197400,16800,0,1,.5,1,0,\"\",0\r\n"
+              "\"E2\",2,\"\",197430,16830,0,1,.5,1,0,\"\",-1\r\n"
+              "\"E3\",3,\"\",197460,16860,0,1,.5,1,0,\"\",0\r\n");
   ASSERT_EQ(Routes::S().RouteCount, 1);
   Routes::S().RouteTable[1].Name = "Entry channel";
   ASSERT_TRUE(Click("MRoutesMain", "MRoutes", 4));
@@ -199,21 +182,16 @@ TEST_F(RouteStartup, TheRouteTableServesTheStartedProgram) {
 
 TEST_F(RouteStartup, TheStartedProgramDrawsTheOpenRoutes) {
   const fs::path user = MakeDir("user");
-  ASSERT_NO_FATAL_FAILURE(StartOnDemoChart(user));
+  ASSERT_TRUE(StartedProgram::StartOnDemoChart(Prompter(), MakeDir("charts"), user));
   ChartDisplay::RedrawChartView();
   const QImage plain = Picture().copy();
   // A route of three points across the harbour approach, the second active
   // and flashing, its last leg a great circle.
-  const fs::path folder = user / "Routes";
-  Platform::Fs::AtomicWrite(folder / "qlx00001.rte",
-                            "\"Ver 2.23\"\r\n\"Harbour\"\r\n\"Entry\",1,\"\",3,-1,#TRUE#,12\r\n"
-                            "\"E1\",1,\"\",197340,16720,0,3,.5,1,0,\"\",0\r\n"
-                            "\"E2\",2,\"\",197400,16800,0,1,-.3,1,0,\"\",-1\r\n"
-                            "\"E3\",3,\"\",197460,16900,0,1,.5,1,0,\"\",0\r\n");
-  Platform::Fs::AtomicWrite(folder / "qlx00000.rte", "\"Harbour\",\"qlx00001.rte\"\r\n");
-  Routes::S().RouteDBName = "Harbour";
-  Routes::S().RouteDBFile = "qlx00001.rte";
-  Routes::OpenRouteDB();
+  OpenHarbour(user / "Routes", "qlx00001.rte",
+              "\"Entry\",1,\"\",3,-1,#TRUE#,12\r\n"
+              "\"E1\",1,\"\",197340,16720,0,3,.5,1,0,\"\",0\r\n"
+              "\"E2\",2,\"\",197400,16800,0,1,-.3,1,0,\"\",-1\r\n"
+              "\"E3\",3,\"\",197460,16900,0,1,.5,1,0,\"\",0\r\n");
   ASSERT_EQ(Routes::S().RouteCount, 1);
   Routes::S().ActiveRoute = 1;
   Routes::S().ActiveRoutePoint = 2;

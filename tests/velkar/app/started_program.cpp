@@ -7,7 +7,10 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include "tools/chartkit/chartkit.h"
 #include "velkar/app/app_install.h"
+#include "velkar/chartdisplay/chart.h"
+#include "velkar/mainwindow/main_loop.h"
 #include "velkar/foundation/globals.h"
 #include "velkar/foundation/registry.h"
 #include "velkar/mainwindow/frm_main.h"
@@ -48,6 +51,19 @@ bool ClickMenu(const std::string& top, const std::string& array, int16_t index) 
 
 std::string MenuCaption(const std::string& array, int16_t index) {
   return QuorvelMain::S().MainWindow->Menus()->Action(array, index)->text().toStdString();
+}
+
+bool StartOnDemoChart(Platform::ScriptedPrompter& prompter, const std::filesystem::path& charts,
+                      const std::filesystem::path& user) {
+  ChartKit::WriteDemo(charts.string());
+  WriteDemoChartSettings(charts, user);
+  InstallAndAcceptDisclaimer(prompter);
+  prompter.QueueMsgBox(Platform::Mb::No);  // asked when the machine has serial ports: no GPS
+  if (!QuorvelMain::Main("NOSPLASH")) return false;
+  QApplication::processEvents();
+  if (QuorvelMain::S().MainWindow == nullptr || Chart::GetChartNumber() != "4000") return false;
+  MainLoop::EnableTimer(false);
+  return true;
 }
 
 void MovePointer(QWidget* picture, const QPoint& at) {

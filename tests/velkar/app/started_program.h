@@ -21,6 +21,12 @@ void WriteDemoChartSettings(const std::filesystem::path& charts, const std::file
 // its disclaimer accepted.
 void InstallAndAcceptDisclaimer(Platform::ScriptedPrompter& prompter);
 
+// Writes the demo chart into `charts` and starts the program on it as main()
+// does, the user's data in `user`: no GPS, the main timer stopped. False when
+// it did not start with chart 4000 shown.
+bool StartOnDemoChart(Platform::ScriptedPrompter& prompter, const std::filesystem::path& charts,
+                      const std::filesystem::path& user);
+
 // Opens a top menu of the main window's menu bar and triggers one item of an
 // item array, as the user does; false when the item is disabled.
 bool ClickMenu(const std::string& top, const std::string& array, int16_t index);
