@@ -249,13 +249,20 @@ bool Check::Run() {
   if (removed || !applied.empty()) {
     if (m_tracking.SaveTrackingFile()) {
       // Route files follow the tracking file, so that a report that must be
-      // read again never adds its point twice.
-      for (const Applied& a : applied) {
-        if (m_settings.generateRoutes)
-          WriteVesselRoute(m_settings.trackingFolder, a.report.name, a.report.dateTime, a.report.latitude,
-                           a.report.longitude);
-        if (remember) processed.Add(a.uid);
+      // read again never adds its point twice; each vessel's file is
+      // written once with all its reports of the check.
+      if (m_settings.generateRoutes) {
+        std::vector<std::string> order;
+        std::map<std::string, std::vector<RoutePosition>> routes;
+        for (const Applied& a : applied) {
+          auto& positions = routes[a.report.name];
+          if (positions.empty()) order.push_back(a.report.name);
+          positions.push_back({a.report.dateTime, a.report.latitude, a.report.longitude});
+        }
+        for (const std::string& name : order) WriteVesselRoute(m_settings.trackingFolder, name, routes[name]);
       }
+      if (remember)
+        for (const Applied& a : applied) processed.Add(a.uid);
     } else if (!applied.empty()) {
       Log("ERROR:- Could not write the tracking file: its reports are read again at the next check.\r\n");
     }

@@ -113,9 +113,6 @@ Dovecot::~Dovecot() { Stop(); }
 
 void Dovecot::AddMail(const std::string& name, const std::string& bytes) {
   Spit(m_root / "mail" / kUser / "Maildir" / "new" / name, bytes);
-  if (::geteuid() == 0) {
-    if (const passwd* pw = ::getpwnam("nobody")) GiveTo(m_root, pw->pw_uid, pw->pw_gid);
-  }
 }
 
 bool Dovecot::Start(std::string& why) {

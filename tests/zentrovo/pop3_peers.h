@@ -39,7 +39,8 @@ class Dovecot {
   explicit Dovecot(bool tls);
   ~Dovecot();
 
-  // Puts a mail into the Maildir's new/ folder; names sort in mailbox order.
+  // Puts a mail into the Maildir's new/ folder before Start; names sort in
+  // mailbox order.
   void AddMail(const std::string& name, const std::string& bytes);
   // Starts the server; false with why when it cannot run here (the test skips).
   bool Start(std::string& why);
