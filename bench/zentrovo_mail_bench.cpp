@@ -4,7 +4,6 @@
 // fetching the same mailbox whole over the same server.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -13,6 +12,7 @@
 #include <string>
 
 #include "pop3_peers.h"
+#include "qt_bench_main.h"
 #include "zentrovo/mail_check.h"
 
 namespace {
@@ -131,10 +131,5 @@ BENCHMARK(BM_PoplibRetrAll)->Unit(benchmark::kMillisecond)->UseManualTime()->Ite
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  Shared().dovecot.reset();
-  return 0;
+  return RunQtBenchmarks(argc, argv, [] { Shared().dovecot.reset(); });
 }

@@ -35,6 +35,16 @@ std::string Unstuff(const std::string& raw, size_t bodyStart, size_t terminator)
   return out;
 }
 
+// The lines of a multi-line reply between its status line and its closing
+// "." line, without their CR LF.
+std::vector<std::string> BodyLines(const std::string& reply) {
+  std::vector<std::string> lines;
+  size_t at = reply.find("\r\n") + 2;
+  for (size_t end = reply.find("\r\n", at); end != std::string::npos; at = end + 2, end = reply.find("\r\n", at))
+    if (reply.compare(at, end - at, ".") != 0) lines.push_back(reply.substr(at, end - at));
+  return lines;
+}
+
 bool ValidUid(const std::string& uid) {
   if (uid.empty() || uid.size() > 70) return false;
   return std::all_of(uid.begin(), uid.end(), [](char c) { return c >= 0x21 && c <= 0x7e; });
@@ -318,9 +328,7 @@ bool CPop3Client::Capa(std::vector<std::string>& capabilities) {
   }
   std::string reply;
   if (!Command("capa\r\n", Reply::Multi, "Get Capabilities error!", &reply)) return false;
-  size_t at = reply.find("\r\n") + 2;
-  for (size_t end = reply.find("\r\n", at); end != std::string::npos; at = end + 2, end = reply.find("\r\n", at))
-    if (reply.compare(at, end - at, ".") != 0) capabilities.push_back(reply.substr(at, end - at));
+  capabilities = BodyLines(reply);
   return true;
 }
 
@@ -380,10 +388,7 @@ bool CPop3Client::List(std::vector<std::string>& lines) {
   if (!Ready()) return false;
   std::string reply;
   if (!Command("list\r\n", Reply::Multi, "Get Mail List error!", &reply)) return false;
-  lines.clear();
-  size_t at = reply.find("\r\n") + 2;
-  for (size_t end = reply.find("\r\n", at); end != std::string::npos; at = end + 2, end = reply.find("\r\n", at))
-    if (reply.compare(at, end - at, ".") != 0) lines.push_back(reply.substr(at, end - at));
+  lines = BodyLines(reply);
   return true;
 }
 
@@ -392,13 +397,11 @@ bool CPop3Client::Uidl(std::map<int, std::string>& ids) {
   if (!Ready()) return false;
   std::string reply;
   if (!Command("uidl\r\n", Reply::Multi, "Get Mail Id error!", &reply)) return false;
-  size_t at = reply.find("\r\n") + 2;
-  for (size_t end = reply.find("\r\n", at); end != std::string::npos; at = end + 2, end = reply.find("\r\n", at)) {
-    const std::string_view line(reply.data() + at, end - at);
+  for (const std::string& line : BodyLines(reply)) {
     TextScan scan(line);
     int n = 0;
     if (!scan.Int(n) || n < 1) continue;
-    const std::string uid(TrimCSpace(line.substr(scan.Position())));
+    const std::string uid(TrimCSpace(std::string_view(line).substr(scan.Position())));
     if (ValidUid(uid)) ids[n] = uid;
   }
   return true;
@@ -419,27 +422,19 @@ bool CPop3Client::Dele(int n) {
   return Command("dele " + std::to_string(n) + "\r\n", Reply::Single, "Delete Mail error!", nullptr);
 }
 
-bool CPop3Client::GetSubject(int n, std::string& subject) {
+bool CPop3Client::TopHeader(int n, const std::string& tag, const char* missing, std::string& value) {
   std::string headers;
   if (!Top(n, headers)) return false;
-  const size_t start = headers.find("\r\n");
-  if (!FindHeader(headers.substr(start + 2), "Subject:", subject)) {
-    SetLastErrorText("No Subject!");
+  if (!FindHeader(headers.substr(headers.find("\r\n") + 2), tag, value)) {
+    SetLastErrorText(missing);
     return false;
   }
   return true;
 }
 
-bool CPop3Client::GetSender(int n, std::string& sender) {
-  std::string headers;
-  if (!Top(n, headers)) return false;
-  const size_t start = headers.find("\r\n");
-  if (!FindHeader(headers.substr(start + 2), "From:", sender)) {
-    SetLastErrorText("No Sender!");
-    return false;
-  }
-  return true;
-}
+bool CPop3Client::GetSubject(int n, std::string& subject) { return TopHeader(n, "Subject:", "No Subject!", subject); }
+
+bool CPop3Client::GetSender(int n, std::string& sender) { return TopHeader(n, "From:", "No Sender!", sender); }
 
 bool CPop3Client::Quit() {
   if (!Ready()) return false;

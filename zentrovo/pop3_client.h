@@ -94,6 +94,7 @@ class CPop3Client {
   bool WaitForReply(Reply kind, std::string& reply);
   bool WaitForTls();
   bool Ready();
+  bool TopHeader(int n, const std::string& tag, const char* missing, std::string& value);
   void Abort();
 
   std::unique_ptr<QSslSocket> m_socket;

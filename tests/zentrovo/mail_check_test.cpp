@@ -109,10 +109,8 @@ TEST_F(MailCheckTest, FixtureMailboxOverStlsIsAppliedOnceAndLeftInPlace) {
   const std::vector<std::string> names = dovecot.Mails();
   std::string why;
   if (!dovecot.Start(why)) GTEST_SKIP() << why;
-  const TestSupport::TestCertificates* certs = TestSupport::Certificates(why);
-  ASSERT_TRUE(certs) << why;
   settings.port = dovecot.Port();
-  settings.caFile = certs->caFile.string();
+  settings.caFile = dovecot.CaFile().string();
   settings.generateRoutes = true;
 
   ASSERT_TRUE(Check());
@@ -186,10 +184,8 @@ TEST_F(MailCheckTest, TheServersCertificateMustComeFromATrustedAuthority) {
   dovecot.AddMail("1704067201.M1P1.fixture", Fixture("plain_report.eml"));
   std::string why;
   if (!dovecot.Start(why)) GTEST_SKIP() << why;
-  const TestSupport::TestCertificates* certs = TestSupport::Certificates(why);
-  ASSERT_TRUE(certs) << why;
   settings.port = dovecot.Port();
-  settings.caFile = certs->otherCaFile.string();
+  settings.caFile = dovecot.OtherCaFile().string();
   settings.allowPlainLogin = true;  // even so, a failed STLS ends the check
 
   EXPECT_FALSE(Check());

@@ -165,11 +165,9 @@ TEST(Pop3Client, TlsFromTheStartAgainstDovecot) {
                   "From: sender@example.org\r\nSubject: fixture message\r\n\r\nHello from the Maildir.\r\n");
   std::string why;
   if (!dovecot.Start(why)) GTEST_SKIP() << why;
-  const TestSupport::TestCertificates* certs = TestSupport::Certificates(why);
-  ASSERT_TRUE(certs) << why;
 
   CPop3Client client;
-  client.SetCaFile(certs->caFile.string());
+  client.SetCaFile(dovecot.CaFile().string());
   ASSERT_TRUE(client.Connect("127.0.0.1", dovecot.SecurePort(), true)) << LastError(client) << client.TlsErrorDetail();
   EXPECT_TRUE(client.IsEncrypted());
   ASSERT_TRUE(client.Login(Dovecot::kUser, Dovecot::kPassword, false)) << LastError(client);
@@ -187,7 +185,7 @@ TEST(Pop3Client, TlsFromTheStartAgainstDovecot) {
 
   // Another authority's file: the handshake fails before any login.
   CPop3Client stranger;
-  stranger.SetCaFile(certs->otherCaFile.string());
+  stranger.SetCaFile(dovecot.OtherCaFile().string());
   EXPECT_FALSE(stranger.Connect("127.0.0.1", dovecot.SecurePort(), true));
   EXPECT_EQ(LastError(stranger), "Secure Connection Fail!");
   EXPECT_FALSE(stranger.TlsErrorDetail().empty());

@@ -143,7 +143,7 @@ bool Dovecot::Start(std::string& why) {
   std::string tls = "ssl = no\n";
   std::string secureListener;
   if (m_tls) {
-    const TestCertificates* certs = Certificates(why);
+    const TestCertificates* certs = m_certs = Certificates(why);
     if (!certs) return false;
     fs::copy_file(certs->serverCert, m_root / "server.pem");
     fs::copy_file(certs->serverKey, m_root / "server.key");

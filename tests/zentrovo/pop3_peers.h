@@ -46,6 +46,10 @@ class Dovecot {
   bool Start(std::string& why);
   int Port() const { return m_port; }
   int SecurePort() const { return m_securePort; }
+  // The test authority that signed the server's certificate, and an
+  // unrelated one (TLS servers, once started).
+  std::filesystem::path CaFile() const { return m_certs ? m_certs->caFile : std::filesystem::path(); }
+  std::filesystem::path OtherCaFile() const { return m_certs ? m_certs->otherCaFile : std::filesystem::path(); }
   std::string Log() const;
   // The names of the mails in new/ and cur/, flags cut off, sorted.
   std::vector<std::string> Mails() const;
@@ -59,6 +63,7 @@ class Dovecot {
   int m_securePort = 0;
   bool m_started = false;
   std::string m_runAs;  // the setpriv prefix when run as root
+  const TestCertificates* m_certs = nullptr;
 };
 
 // A POP3 server on a free loopback port, served by a thread of its own, one
