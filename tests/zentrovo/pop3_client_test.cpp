@@ -64,6 +64,7 @@ TEST(Pop3Client, RepliesCompleteWhereverTheSegmentsAreCut) {
                       }));
   CPop3Client client;
   client.SetTimeout(5000);
+  client.SetBufferSize(5);  // replies fill whole reads, some exactly
   ASSERT_TRUE(Open(client, server)) << LastError(client);
   std::vector<std::string> lines;
   ASSERT_TRUE(client.List(lines)) << LastError(client);

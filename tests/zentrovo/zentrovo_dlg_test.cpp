@@ -276,6 +276,29 @@ TEST_F(StartStopTest, ClosingWhileRunningIsRefused) {
   EXPECT_TRUE(d.close());
 }
 
+TEST_F(StartStopTest, EraseAllVesselsAsksFirst) {
+  CZentrovoDlg d;
+  d.StartUp();
+  const fs::path tracking = fs::path(d.Settings().trackingFolder) / "Tracking.dat";
+  for (const int answer : {Platform::Mb::No, Platform::Mb::Yes}) {
+    SCOPED_TRACE(answer);
+    Platform::Fs::AtomicWrite(tracking, "VESSEL ID: Sea Star\r\n");
+    Prompter().QueueMsgBox(answer);
+    d.findChild<QPushButton*>("EraseAll")->click();
+    EXPECT_EQ(Prompter().Last().text, "Do you really want to delete all the current tracking information?");
+    EXPECT_EQ(Prompter().Last().title, "Zentrovo - Erase All Vessels");
+    EXPECT_EQ(Prompter().Last().flags, Platform::Mb::YesNo | Platform::Mb::Question);
+    EXPECT_EQ(fs::file_size(tracking), answer == Platform::Mb::Yes ? 0u : 21u);
+  }
+  QString about;
+  Prompter().QueueForm([&](QDialog* dialog) {
+    for (const QLabel* label : dialog->findChildren<QLabel*>()) about += label->text();
+    return int(QDialog::Accepted);
+  });
+  d.ShowAbout();
+  EXPECT_EQ(about, "Zentrovo Version 1.7");
+}
+
 TEST_F(ZentrovoDlgTest, TheStatusLogKeepsItsNewest8192CharactersWithEnglishTimes) {
   const QLocale saved;
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
