@@ -38,8 +38,8 @@ bool ProcessedMail::Load(std::string& problem) {
   if (ec || size > kMaxFile ||
       !Platform::CatchVbError([&] { text = Platform::Fs::ReadAll(m_file); }, [](const Platform::VbError&) {})) {
     m_unreadable = true;
-    problem = ec || size <= kMaxFile ? "the list of processed mails cannot be read"
-                                     : "the list of processed mails is too large";
+    problem = ec || size <= kMaxFile ? "The list of processed mails cannot be read"
+                                     : "The list of processed mails is too large";
     return false;
   }
   size_t damaged = 0;

@@ -15,6 +15,7 @@
 #include "pop3_peers.h"
 #include "testenv/test_env.h"
 #include "zentrovo/mail_check.h"
+#include "zentrovo/mail_log.h"
 
 namespace {
 
@@ -253,6 +254,47 @@ TEST_F(ScriptedCheckTest, AReportIsNotRememberedUntilTrackingDatIsWritten) {
   ASSERT_TRUE(Check());
   EXPECT_NE(Tracking().find("VESSEL ID: Sea Star\r\n"), std::string::npos);
   EXPECT_NE(Tracking().find("VESSEL ID: Kittiwake\r\n"), std::string::npos);
+}
+
+TEST_F(ScriptedCheckTest, TheProcessedListKeepsOtherAccountsAndLeavesOutDamage) {
+  ScriptedPop3 server({"+OK\r\n"}, TestSupport::MailboxHandler(mails));
+  settings.port = server.Port();
+  const std::string account = settings.user + "@127.0.0.1:" + std::to_string(settings.port);
+  fs::create_directories(settings.processedFile.parent_path());
+  Platform::Fs::AtomicWrite(settings.processedFile, "bob@elsewhere:110\tid-1\nno tab here\n" + account + "\tid-2\n");
+  ASSERT_TRUE(Check());
+  // id-2 was this account's: only the first mail is new.
+  EXPECT_EQ(status, (std::vector<std::string>{
+                        "Checking for new trail mail.\r\n",
+                        "WARNING:- 1 damaged line(s) of the list of processed mails were left out.\r\n",
+                        "Msg 1, Type \"plain\", Sub \"Standard position report\"\r\n"}));
+  EXPECT_EQ(Platform::Fs::ReadAll(settings.processedFile),
+            "bob@elsewhere:110\tid-1\n" + account + "\tid-1\n" + account + "\tid-2\n");
+
+  // A list that cannot be read is never written over; every mail is read.
+  fs::remove(settings.processedFile);
+  fs::create_directory(settings.processedFile);
+  ASSERT_TRUE(Check());
+  ASSERT_EQ(status.size(), 4u);
+  EXPECT_EQ(status[1], "WARNING:- The list of processed mails cannot be read.\r\n");
+  EXPECT_EQ(status[3], "Msg 2, Type \"plain\", Sub \"Trail from Kittiwake\"\r\n");
+  EXPECT_TRUE(fs::is_directory(settings.processedFile));
+}
+
+TEST_F(MailCheckTest, TheMailLogIsOneFileADayKeptTwoWeeks) {
+  fs::create_directories(settings.mailLogFolder);
+  for (const char* day : {"20251217", "20251218"})
+    Platform::Fs::AtomicWrite(settings.mailLogFolder / ("TrailMail" + std::string(day) + ".log"), "old");
+  for (int i = 0; i < 2; ++i) {
+    MailLog log(settings.mailLogFolder, QDate(2026, 1, 1));
+    ASSERT_TRUE(log.Open());
+    log.Write("Trail from " + std::to_string(i), "reports@ambrevue.example", "+OK\r\n.\r\n");
+  }
+  EXPECT_EQ(Platform::Fs::List(settings.mailLogFolder),
+            (std::vector<std::string>{"TrailMail20251218.log", "TrailMail20260101.log"}));
+  const fs::path today = settings.mailLogFolder / "TrailMail20260101.log";
+  EXPECT_EQ(Count(Platform::Fs::ReadAll(today), "SUBJECT <<<Trail from "), 2u) << "appended, not replaced";
+  EXPECT_EQ(fs::status(today).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(ScriptedCheckTest, AnEmptyServiceAddressAcceptsNoMail) {
