@@ -66,6 +66,12 @@ using StartedProgram::ClickPicture;
 
 class RouteStartup : public TestSupport::TestEnv {
  protected:
+  void SetUp() override {
+    TestEnv::SetUp();
+    // The magnetic model files the build makes beside the program, as an
+    // installed program has them (route points take the variation).
+    qputenv("SUITE_PROGRAM_DIR", QByteArray(TEST_BINARY_DIR "/bin"));
+  }
   void TearDown() override {
     FrmPopups::SetMenuRunner(nullptr);
     QuorvelMain::Reset();
@@ -271,7 +277,8 @@ TEST_F(RouteStartup, TheStartedProgramDrawsTheOpenRoutes) {
       red += qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
     }
   EXPECT_GE(red, 4);
-  EXPECT_TRUE(Prompter().Records().empty() || Prompter().Last().text.find("Error") == std::string::npos);
+  EXPECT_TRUE(Prompter().Records().empty() || Prompter().Last().text.find("Error") == std::string::npos)
+      << Prompter().Last().text;
 }
 
 TEST_F(RouteStartup, RoutesAreEnteredDraggedAndEditedInTheStartedProgram) {
