@@ -250,7 +250,6 @@ const std::vector<WaitingHook>& WaitingHooks() {
       WAITING(PassageServices, SetTideStreamDisplay, "Tidal streams"),
       WAITING(PassageServices, CalcTideStreamGrid, "Tidal streams"),
       WAITING(PassageServices, DrawTideStreams, "Tidal streams"),
-      WAITING(PassageServices, DrawPassage, "Tidal streams"),
       WAITING(LogbookServices, DrawTracks, "The logbook"),
       WAITING(FileOverlayServices, DrawCoastData, "The chart overlays"),
       WAITING(FileOverlayServices, DrawSeafishData, "The chart overlays"),

@@ -2,10 +2,13 @@
 
 #include <memory>
 
+#include "velkar/chartdisplay/display_services.h"
 #include "velkar/mainwindow/chart_object_hooks.h"
 #include "velkar/mainwindow/module_hooks.h"
 #include "velkar/navcalc/tides.h"
+#include "velkar/passage/passage_planning.h"
 #include "velkar/passage/tide_stream.h"
+#include "velkar/routes/route_table.h"
 
 namespace Passage {
 
@@ -26,6 +29,8 @@ void Install() {
   Tides::SetTideStreamSource(std::make_shared<ModuleStreams>());
   MainModules::H().InitTideStream = [] { TideStream::InitTideStream(); };
   ChartObjects::H().GetTideStreamRegionCount = [] { return TideStream::GetTideStreamRegionCount(); };
+  PassageServices::H().DrawPassage = [](OravelDc* dc) { PassagePlanning::DrawPassage(dc); };
+  Routes::H().SetPassagePlanState = [](int16_t state) { PassagePlanning::SetPassagePlanState(state); };
 }
 
 }  // namespace Passage

@@ -32,7 +32,10 @@
 #include "velkar/mainwindow/quorvel_main.h"
 #include "velkar/navcalc/frm_tide_options.h"
 #include "velkar/navcalc/tides.h"
+#include "velkar/passage/passage_planning.h"
 #include "velkar/passage/tide_stream.h"
+#include "velkar/chartdisplay/display.h"
+#include "velkar/navcalc/rlgc.h"
 #include "velkar/vessel/vessel.h"
 #include "velkar/vessel/vessel_records.h"
 #include "velkar/vessel/vessel_update.h"
@@ -57,6 +60,7 @@ class TideStreamStartup : public TestSupport::TestEnv {
     Vessel::Reset();
     Tides::Reset();
     TideStream::Reset();
+    PassagePlanning::Reset();
     Registry::Reset();
     Globals::Reset();
     TestEnv::TearDown();
@@ -165,6 +169,60 @@ TEST_F(TideStreamStartup, StreamsOfTheDemoRegionInTheStartedProgram) {
   EXPECT_EQ(Prompter().Last().text, "Varnholt Region(s) Installed");
   EXPECT_EQ(ChartObjects::H().GetTideStreamRegionCount(), 2);
   EXPECT_EQ(TideStream::FindStreamRegion({DemoPoint(0, 0).lon, DemoPoint(0, 0).lat + 3600}), 2);
+}
+
+// A passage planned through the channel is drawn by the started program's
+// redraw as a blue track over the chart.
+TEST_F(TideStreamStartup, APlannedPassageIsDrawnOnTheChart) {
+  const fs::path charts = MakeDir("charts");
+  ChartKit::WriteDemo(charts.string());
+  StartedProgram::WriteDemoChartSettings(charts, MakeDir("user"));
+  StartedProgram::InstallAndAcceptDisclaimer(Prompter());
+  Prompter().QueueMsgBox(Mb::No);  // asked when the machine has serial ports: no GPS
+  ASSERT_TRUE(QuorvelMain::Main("NOSPLASH"));
+  QApplication::processEvents();
+  ASSERT_EQ(Chart::GetChartNumber(), "4000");
+  MainLoop::EnableTimer(false);
+  const auto blue = [] {
+    const QImage image = QuorvelMain::S().MainWindow->PicMain()->Image().convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) n += (image.pixel(x, y) & 0xffffff) == 0x0000ff;
+    return n;
+  };
+  const int before = blue();
+
+  PassagePlanning::Panel().ChkUseTides = 1;
+  const GeoPosition points[] = {DemoPoint(-3.0, 0.9), DemoPoint(-2.0, 0.55), DemoPoint(-0.6, 0.3), DemoPoint(0.6, 0.3)};
+  PassagePlanning::S().PassageTracks.assign(3, std::vector<PositionRecord>(1));
+  double departure = Platform::GetClock().Now();
+  for (int16_t i = 0; i < 3; ++i) {
+    PositionRecord start, end;
+    start.wgs84 = points[i];
+    end.wgs84 = points[i + 1];
+    PositionServices::PlaceWGS84Position(start);
+    PositionServices::PlaceWGS84Position(end);
+    double course = 0, distance = 0, arrival = 0;
+    RLGC::CourseDistance(false, start.wgs84, end.wgs84, course, distance);
+    float courseToSteer = 0, drift = 0;
+    int16_t set = 0;
+    const float speed = 4.0f;
+    const int16_t trial = 0;
+    PassagePlanning::S().PassageLegIndex = i;
+    PassagePlanning::CalcPassageLeg(start, end, distance, course, speed, departure, arrival, courseToSteer, trial,
+                                    set, drift);
+    ASSERT_EQ(PassagePlanning::GetPassagePlanState(), PassagePlanning::kPassagePlan);
+    departure = arrival;
+  }
+  ChartDisplay::RedrawChartView();
+  QApplication::processEvents();
+  EXPECT_GT(blue(), before + 100);
+  QuorvelMain::S().MainWindow->grab().save(QString(TEST_BINARY_DIR) + "/velkar_passage_track.png");
+
+  // No plan: no track.
+  PassagePlanning::SetPassagePlanState(PassagePlanning::kNoPlan);
+  ChartDisplay::RedrawChartView();
+  EXPECT_LE(blue(), before);
 }
 
 }  // namespace
