@@ -5,7 +5,10 @@
 //   best-departure search makes about 10,000 such requests);
 // - CalcPassageLeg over a 20 NM leg at 5 knots, with the recording fake's
 //   uniform stream and with the real stand-in, reported per step;
-// - a leg the stream holds short of its end, which ends failed at the bound.
+// - a leg the stream holds short of its end, which ends failed at the bound;
+// - the best-departure search (24 passages) over a 20-leg, 200 NM route at
+//   5 knots, with the fake's field and through the stand-in, with the number
+//   of predictions it makes (times BM_GetTideStream: the streams' share).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -21,7 +24,9 @@
 #include "velkar/navcalc/rlgc.h"
 #include "tests/velkar/passage/fake_stream_library.h"
 #include "velkar/foundation/globals.h"
+#include "velkar/passage/passage_plan.h"
 #include "velkar/passage/passage_planning.h"
+#include "velkar/routes/route_table.h"
 #include "velkar/passage/stream_library.h"
 #include "velkar/passage/tide_stream.h"
 
@@ -170,6 +175,7 @@ void RunLeg(benchmark::State& state, const LegEnds& leg, float speed, const long
 }
 
 void BM_CalcPassageLegFakeField(benchmark::State& state) {
+  Region();  // the folders, with region files for the fake to answer
   auto fake = PassageTest::InstallFakeLibrary();
   fake->domains[1] = {1800000000, -1800000000, 900000000, -900000000};
   TideStream::InitTideStream();
@@ -199,6 +205,7 @@ BENCHMARK(BM_CalcPassageLegRealLibrary)->Unit(benchmark::kMillisecond);
 
 // Seven knots straight against five: the leg ends failed at the bound.
 void BM_HeldLegEndsAtTheBound(benchmark::State& state) {
+  Region();  // the folders, with region files for the fake to answer
   auto fake = PassageTest::InstallFakeLibrary();
   fake->domains[1] = {1800000000, -1800000000, 900000000, -900000000};
   TideStream::InitTideStream();
@@ -212,6 +219,75 @@ void BM_HeldLegEndsAtTheBound(benchmark::State& state) {
   TideStream::SetLibrary(nullptr);
 }
 BENCHMARK(BM_HeldLegEndsAtTheBound)->Unit(benchmark::kMillisecond);
+
+// Twenty legs of 10 NM east and west across the open-sea region, each a
+// third of a mile south of the one before.
+void MakeZigZagRoute() {
+  auto& s = Routes::S();
+  s.RouteTable.assign(2, RouteRecord());
+  RouteRecord& r = s.RouteTable[1];
+  r.Number = 1;
+  r.PointCount = 21;
+  r.Points.resize(22);
+  r.Legs.resize(22);
+  const double span = 10.0 / (60 * std::cos(54.85 * M_PI / 180));
+  for (int i = 1; i <= 21; ++i) {
+    r.Points[static_cast<std::size_t>(i)].Position.wgs84 = {(3.55 + (i % 2 == 0 ? span : 0.0)) * 3600,
+                                                            (54.88 - 0.005 * i) * 3600};
+  }
+  for (int16_t i = 1; i < 21; ++i) Routes::ComputeLeg(r, i);
+  s.RouteCount = 1;
+  s.SelectedRoute = 1;
+  auto& p = PassagePlanning::Panel();
+  p.ChkUseTides = 1;
+  p.ChkBestDepTime = 1;
+  p.OptCalcBasis = 0;
+  p.TxtSetSpeed.assign(1, '5');  // 5 knots
+}
+
+void RunSearch(benchmark::State& state, const long& requests) {
+  MakeZigZagRoute();
+  long predictions = 0;
+  for (auto _ : state) {
+    const long before = requests;
+    PassagePlanning::CalcRoute();
+    predictions += requests - before;
+  }
+  if (PassagePlanning::GetPassagePlanState() != PassagePlanning::kBestDepartureTable)
+    state.SkipWithError("the search did not end with its table");
+  state.counters["predictions per search"] =
+      static_cast<double>(predictions) / static_cast<double>(state.iterations());
+  Routes::Reset();
+  PassagePlanning::Reset();
+}
+
+void BM_BestDepartureFakeField(benchmark::State& state) {
+  Region();  // the folders, with region files for the fake to answer
+  auto fake = PassageTest::InstallFakeLibrary();
+  fake->domains[1] = {1800000000, -1800000000, 900000000, -900000000};
+  TideStream::InitTideStream();
+  long requests = 0;
+  fake->field = [&requests](const PassageTest::StreamRequest& r) {
+    ++requests;
+    const double v = 900 * std::sin(2 * M_PI * (r.hour + r.minute / 60.0) / 12.42);
+    return PassageTest::StreamAnswer{0, static_cast<int32_t>(std::lround(std::fabs(v))), v >= 0 ? 800 : 2600};
+  };
+  RunSearch(state, requests);
+  TideStream::SetLibrary(nullptr);
+}
+BENCHMARK(BM_BestDepartureFakeField)->Unit(benchmark::kMillisecond);
+
+void BM_BestDepartureRealLibrary(benchmark::State& state) {
+  Region();
+  TideStream::SetLibrary(nullptr);
+  auto counting = std::make_shared<CountingLibrary>(TideStream::Library());
+  TideStream::SetLibrary(counting);
+  TideStream::InitTideStream();
+  RunSearch(state, counting->requests);
+  TideStream::SetLibrary(nullptr);
+  TideStream::InitTideStream();
+}
+BENCHMARK(BM_BestDepartureRealLibrary)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

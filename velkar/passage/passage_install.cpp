@@ -6,6 +6,7 @@
 #include "velkar/mainwindow/chart_object_hooks.h"
 #include "velkar/mainwindow/module_hooks.h"
 #include "velkar/navcalc/tides.h"
+#include "velkar/passage/passage_plan.h"
 #include "velkar/passage/passage_planning.h"
 #include "velkar/passage/tide_stream.h"
 #include "velkar/routes/route_table.h"
@@ -31,6 +32,9 @@ void Install() {
   ChartObjects::H().GetTideStreamRegionCount = [] { return TideStream::GetTideStreamRegionCount(); };
   PassageServices::H().DrawPassage = [](OravelDc* dc) { PassagePlanning::DrawPassage(dc); };
   Routes::H().SetPassagePlanState = [](int16_t state) { PassagePlanning::SetPassagePlanState(state); };
+  Routes::H().ClearPassageTrials = [] { PassagePlanning::ClearPassageTrials(); };
+  Routes::H().GetPlannedRoute = [] { return PassagePlanning::Results().PassageRouteIndex; };
+  Routes::H().GetBestDepartureIndex = [] { return PassagePlanning::Results().BestDepartureIndex; };
 }
 
 }  // namespace Passage

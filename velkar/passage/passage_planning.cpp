@@ -14,6 +14,8 @@
 #include "velkar/navcalc/tides.h"
 #include "velkar/navlines/chart_lines.h"
 #include "velkar/navlines/line_support.h"
+#include "velkar/foundation/ui/c_list_box.h"
+#include "velkar/passage/passage_plan.h"
 #include "velkar/passage/tide_stream.h"
 
 namespace PassagePlanning {
@@ -96,6 +98,11 @@ PassagePanel& Panel() { return g_panel; }
 void Reset() {
   g_state = State();
   g_panel = PassagePanel();
+  ResetResults();
+  Common::cListBox& grid = PassageGrid();
+  grid.ClearRows();
+  grid.ClearColumns();
+  grid.Selected(0);
 }
 
 int16_t GetPassagePlanState() { return S().PassagePlanState; }
@@ -104,8 +111,6 @@ void SetPassagePlanState(int16_t state) {
   S().PassagePlanState = state;
   if (state == kNoPlan) FillPassageGrid(kNoPlan);
 }
-
-void FillPassageGrid(int16_t) {}
 
 bool IsPassedDestination(double courseToEnd, double legCourse) {
   double difference = std::max(courseToEnd, legCourse) - std::min(courseToEnd, legCourse);

@@ -22,6 +22,15 @@ struct PassagePanel {
   int16_t OptCalcBasis = 0;         // 0 current date and time, 1 the typed departure
   std::string TxtStartDate, TxtStartTime, TxtSetSpeed;
   int16_t ChkUseCurrVesPos = 0;     // "Use Vessel Position as First WP"
+  // The progress of the 24 trials.
+  bool GaugeProgressVisible = false;
+  int GaugeProgress = 0;
+  // The results: "ETA at last Waypoint", "Total Time", "Tidal Gain %", "Total distance".
+  std::string TxtArrDate, TxtArrTime, TxtTotTime, TxtTidalGain, TxtTotalDistance;
+  // The passage grid's scroll bar and the window's tab control.
+  int VscrollPassage = 1, VscrollPassageMin = 1, VscrollPassageMax = 24;
+  int SSTab1 = 0;
+  std::string FocusedControl;  // the control given the focus, by name
 };
 PassagePanel& Panel();
 
@@ -46,8 +55,8 @@ void Reset();  // the panel too
 int16_t GetPassagePlanState();
 // Stores the state; 0 also empties the passage grid.
 void SetPassagePlanState(int16_t state);
-// The passage grid for a state (the leg table comes with the plan
-// calculation; until then it does nothing).
+// Rebuilds the passage grid for a state: the leg table (1), the trial
+// table (2, on tab 4), else empty; the selection kept within the rows.
 void FillPassageGrid(int16_t state);
 
 // True when the course to the leg's end lies 90 degrees or more off the
