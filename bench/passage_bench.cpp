@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/scratch_folder.h"
 #include "sennix/harmonic_model.h"
 #include "sennix/sennix.h"
 #include "tools/chartkit/chartkit.h"
@@ -31,16 +32,6 @@
 #include "velkar/passage/tide_stream.h"
 
 namespace {
-
-// A folder under $TMPDIR removed when the program ends.
-struct ScratchFolder {
-  std::filesystem::path path;
-  ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "passage-bench-XXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~ScratchFolder() { std::filesystem::remove_all(path); }
-};
 
 // The demo region, with a second region of open sea west of it (the demo's
 // grid widened and its land taken away) for the long leg.
@@ -56,7 +47,7 @@ ChartKit::TidalGrid OpenSea() {
 }
 
 struct DemoRegion {
-  ScratchFolder scratch;
+  BenchSupport::ScratchFolder scratch{"passage-bench"};
   std::string model;
   DemoRegion() {
     std::filesystem::create_directories(scratch.path / "dat");
@@ -116,6 +107,16 @@ void BM_HarmonicPredictionAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_HarmonicPredictionAlone);
 
+// The recording fake in the library's place, its region 1 over the world
+// (the demo folders give it the region files to read).
+std::shared_ptr<PassageTest::FakeStreamLibrary> WorldFake() {
+  Region();
+  auto fake = PassageTest::InstallFakeLibrary();
+  fake->domains[1] = {1800000000, -1800000000, 900000000, -900000000};
+  TideStream::InitTideStream();
+  return fake;
+}
+
 // Counts the requests that reach the library it forwards to.
 class CountingLibrary : public TideStream::StreamLibrary {
  public:
@@ -140,6 +141,16 @@ class CountingLibrary : public TideStream::StreamLibrary {
  private:
   TideStream::StreamLibrary& m_inner;
 };
+
+// The real stand-in on the demo folders, its predictions counted.
+std::shared_ptr<CountingLibrary> CountingRealLibrary() {
+  Region();
+  TideStream::SetLibrary(nullptr);
+  auto counting = std::make_shared<CountingLibrary>(TideStream::Library());
+  TideStream::SetLibrary(counting);
+  TideStream::InitTideStream();
+  return counting;
+}
 
 // A 20 NM leg on 095 in the open-sea region, west of the demo chart.
 struct LegEnds {
@@ -175,11 +186,7 @@ void RunLeg(benchmark::State& state, const LegEnds& leg, float speed, const long
 }
 
 void BM_CalcPassageLegFakeField(benchmark::State& state) {
-  Region();  // the folders, with region files for the fake to answer
-  auto fake = PassageTest::InstallFakeLibrary();
-  fake->domains[1] = {1800000000, -1800000000, 900000000, -900000000};
-  TideStream::InitTideStream();
-  fake->field = [](const PassageTest::StreamRequest&) { return PassageTest::StreamAnswer{0, 800, 600}; };
+  auto fake = WorldFake();
   long requests = 0;
   fake->field = [&requests](const PassageTest::StreamRequest&) {
     ++requests;
@@ -192,11 +199,7 @@ void BM_CalcPassageLegFakeField(benchmark::State& state) {
 BENCHMARK(BM_CalcPassageLegFakeField)->Unit(benchmark::kMillisecond);
 
 void BM_CalcPassageLegRealLibrary(benchmark::State& state) {
-  Region();
-  TideStream::SetLibrary(nullptr);
-  auto counting = std::make_shared<CountingLibrary>(TideStream::Library());
-  TideStream::SetLibrary(counting);
-  TideStream::InitTideStream();
+  auto counting = CountingRealLibrary();
   RunLeg(state, Leg20(), 5.0f, counting->requests);
   TideStream::SetLibrary(nullptr);
   TideStream::InitTideStream();
@@ -205,10 +208,7 @@ BENCHMARK(BM_CalcPassageLegRealLibrary)->Unit(benchmark::kMillisecond);
 
 // Seven knots straight against five: the leg ends failed at the bound.
 void BM_HeldLegEndsAtTheBound(benchmark::State& state) {
-  Region();  // the folders, with region files for the fake to answer
-  auto fake = PassageTest::InstallFakeLibrary();
-  fake->domains[1] = {1800000000, -1800000000, 900000000, -900000000};
-  TideStream::InitTideStream();
+  auto fake = WorldFake();
   long requests = 0;
   fake->field = [&requests](const PassageTest::StreamRequest&) {
     ++requests;
@@ -262,10 +262,7 @@ void RunSearch(benchmark::State& state, const long& requests) {
 }
 
 void BM_BestDepartureFakeField(benchmark::State& state) {
-  Region();  // the folders, with region files for the fake to answer
-  auto fake = PassageTest::InstallFakeLibrary();
-  fake->domains[1] = {1800000000, -1800000000, 900000000, -900000000};
-  TideStream::InitTideStream();
+  auto fake = WorldFake();
   long requests = 0;
   fake->field = [&requests](const PassageTest::StreamRequest& r) {
     ++requests;
@@ -278,11 +275,7 @@ void BM_BestDepartureFakeField(benchmark::State& state) {
 BENCHMARK(BM_BestDepartureFakeField)->Unit(benchmark::kMillisecond);
 
 void BM_BestDepartureRealLibrary(benchmark::State& state) {
-  Region();
-  TideStream::SetLibrary(nullptr);
-  auto counting = std::make_shared<CountingLibrary>(TideStream::Library());
-  TideStream::SetLibrary(counting);
-  TideStream::InitTideStream();
+  auto counting = CountingRealLibrary();
   RunSearch(state, counting->requests);
   TideStream::SetLibrary(nullptr);
   TideStream::InitTideStream();

@@ -408,7 +408,7 @@ struct TidalGrid {
     std::function<std::optional<std::vector<TidalConstants>>(double latitude, double longitude)> node;
 };
 // The model file's bytes: the harmonics header, then one record per node.
-std::string TidalModelBytes(const TidalGrid& grid);
+Bytes TidalModelBytes(const TidalGrid& grid);
 // REGION<n>.Hdr with its model REGION<n>.Hrm in `folder` (made when
 // missing), as the tidal data installer copies them; returns the model path.
 std::string WriteTidalRegion(const std::string& folder, int number, const TidalGrid& grid);

@@ -11,14 +11,11 @@ namespace ChartKit {
 
 namespace {
 
-void PutInt(std::string& out, int32_t v) {
-    const auto u = static_cast<uint32_t>(v);
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((u >> (8 * i)) & 0xff));
-}
-
-void PutDouble(std::string& out, double v) {
+// A little-endian IEEE double: its low word, then its high word.
+void AppendDouble(Bytes& out, double v) {
     const auto u = std::bit_cast<uint64_t>(v);
-    for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>((u >> (8 * i)) & 0xff));
+    AppendU32(out, static_cast<uint32_t>(u));
+    AppendU32(out, static_cast<uint32_t>(u >> 32));
 }
 
 // A negative amplitude marks a quantity the node does not have.
@@ -26,24 +23,21 @@ constexpr double kNoData = -1.0;
 
 }  // namespace
 
-std::string TidalModelBytes(const TidalGrid& grid) {
+Bytes TidalModelBytes(const TidalGrid& grid) {
     if (grid.rows < 1 || grid.cols < 1 || grid.constituents.empty() || !grid.node)
         throw std::invalid_argument("a tidal grid needs rows, columns, constituents and nodes");
-    std::string out;
-    PutInt(out, grid.rows);
-    PutInt(out, grid.cols);
-    PutDouble(out, grid.north);
-    PutDouble(out, grid.west);
-    PutDouble(out, grid.latitudeSpacing);
-    PutDouble(out, grid.longitudeSpacing);
-    PutInt(out, static_cast<int32_t>(grid.constituents.size()));
-    for (int32_t number : grid.constituents) PutInt(out, number);
+    Bytes out;
+    AppendU32(out, static_cast<uint32_t>(grid.rows));
+    AppendU32(out, static_cast<uint32_t>(grid.cols));
+    for (double v : {grid.north, grid.west, grid.latitudeSpacing, grid.longitudeSpacing}) AppendDouble(out, v);
+    AppendU32(out, static_cast<uint32_t>(grid.constituents.size()));
+    for (int32_t number : grid.constituents) AppendU32(out, static_cast<uint32_t>(number));
     for (int r = 1; r <= grid.rows; ++r) {
         for (int c = 1; c <= grid.cols; ++c) {
             const double latitude = grid.north - (r - 1) * grid.latitudeSpacing;
             const double longitude = grid.west + (c - 1) * grid.longitudeSpacing;
-            PutDouble(out, latitude);
-            PutDouble(out, longitude);
+            AppendDouble(out, latitude);
+            AppendDouble(out, longitude);
             const auto constants = grid.node(latitude, longitude);
             if (constants && constants->size() != grid.constituents.size())
                 throw std::invalid_argument("a tidal node needs one set of constants per constituent");
@@ -53,7 +47,7 @@ std::string TidalModelBytes(const TidalGrid& grid) {
                 else if (k == 0) t = {kNoData, 0, kNoData, 0, kNoData, 0};
                 for (double v : {t.heightAmplitude, t.heightPhase, t.eastAmplitude, t.eastPhase,
                                  t.northAmplitude, t.northPhase})
-                    PutDouble(out, v);
+                    AppendDouble(out, v);
             }
         }
     }
@@ -63,8 +57,7 @@ std::string TidalModelBytes(const TidalGrid& grid) {
 std::string WriteTidalRegion(const std::string& folder, int number, const TidalGrid& grid) {
     const std::string stem = "REGION" + std::to_string(number);
     const std::string model = JoinPath(folder, stem + ".Hrm");
-    const std::string bytes = TidalModelBytes(grid);
-    WriteBytes(model, Bytes(bytes.begin(), bytes.end()));
+    WriteBytes(model, TidalModelBytes(grid));
     WriteText(JoinPath(folder, stem + ".Hdr"),
               "Tidal stream region " + std::to_string(number) + "\r\nModel " + stem + ".Hrm\r\n");
     return model;

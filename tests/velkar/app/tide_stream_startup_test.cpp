@@ -72,6 +72,19 @@ class TideStreamStartup : public TestSupport::TestEnv {
     const double lon = 4 + 40.0 / 60 + x / (60 * std::cos((54 + 50.0 / 60) * kPi / 180)) - 0.083 / 60;
     return {lon * 3600, lat * 3600};
   }
+  // The program started as main() starts it on the demo chart set (with its
+  // tidal region), the main timer stopped.
+  void StartOnDemo() {
+    const fs::path charts = MakeDir("charts");
+    ChartKit::WriteDemo(charts.string());
+    StartedProgram::WriteDemoChartSettings(charts, MakeDir("user"));
+    StartedProgram::InstallAndAcceptDisclaimer(Prompter());
+    Prompter().QueueMsgBox(Mb::No);  // asked when the machine has serial ports: no GPS
+    ASSERT_TRUE(QuorvelMain::Main("NOSPLASH"));
+    QApplication::processEvents();
+    ASSERT_EQ(Chart::GetChartNumber(), "4000");
+    MainLoop::EnableTimer(false);
+  }
   // Right-clicks the chart at a position and chooses "&Tidal Stream".
   void TidalStreamAt(const GeoPosition& at) {
     PositionRecord p;
@@ -104,15 +117,7 @@ class TideStreamStartup : public TestSupport::TestEnv {
 };
 
 TEST_F(TideStreamStartup, StreamsOfTheDemoRegionInTheStartedProgram) {
-  const fs::path charts = MakeDir("charts");
-  ChartKit::WriteDemo(charts.string());
-  StartedProgram::WriteDemoChartSettings(charts, MakeDir("user"));
-  StartedProgram::InstallAndAcceptDisclaimer(Prompter());
-  Prompter().QueueMsgBox(Mb::No);  // asked when the machine has serial ports: no GPS
-  ASSERT_TRUE(QuorvelMain::Main("NOSPLASH"));
-  QApplication::processEvents();
-  ASSERT_EQ(Chart::GetChartNumber(), "4000");
-  MainLoop::EnableTimer(false);
+  ASSERT_NO_FATAL_FAILURE(StartOnDemo());
   // The start-up read the demo's region through the real library.
   EXPECT_EQ(ChartObjects::H().GetTideStreamRegionCount(), 1);
   Prompter().Clear();
@@ -174,15 +179,7 @@ TEST_F(TideStreamStartup, StreamsOfTheDemoRegionInTheStartedProgram) {
 // A passage planned through the channel is drawn by the started program's
 // redraw as a blue track over the chart.
 TEST_F(TideStreamStartup, APlannedPassageIsDrawnOnTheChart) {
-  const fs::path charts = MakeDir("charts");
-  ChartKit::WriteDemo(charts.string());
-  StartedProgram::WriteDemoChartSettings(charts, MakeDir("user"));
-  StartedProgram::InstallAndAcceptDisclaimer(Prompter());
-  Prompter().QueueMsgBox(Mb::No);  // asked when the machine has serial ports: no GPS
-  ASSERT_TRUE(QuorvelMain::Main("NOSPLASH"));
-  QApplication::processEvents();
-  ASSERT_EQ(Chart::GetChartNumber(), "4000");
-  MainLoop::EnableTimer(false);
+  ASSERT_NO_FATAL_FAILURE(StartOnDemo());
   const auto blue = [] {
     const QImage image = QuorvelMain::S().MainWindow->PicMain()->Image().convertToFormat(QImage::Format_RGB32);
     int n = 0;

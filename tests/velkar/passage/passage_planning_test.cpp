@@ -207,17 +207,25 @@ class PassageDrawing : public PassageLegs {
       const double v = 900 * std::sin(2 * kPi * h / 12.42);
       return StreamAnswer{0, static_cast<int32_t>(std::lround(std::fabs(v))), v >= 0 ? 600 : 2400};
     };
+    PlanChannel(5.0f);
+  }
+  // Three legs through the channel, each departing on the last one's
+  // arrival; the drift over them.
+  float PlanChannel(float speed) {
     const PositionRecord points[] = {At(-3.7, 0.95), At(-2.6, 0.55), At(-0.6, 0.28), At(0.8, 0.3)};
     PP::S().PassageTracks.assign(3, std::vector<PositionRecord>(1));
     double departure = 46100.25;
+    float drift = 0;
     for (int16_t i = 0; i < 3; ++i) {
-      Leg leg = MakeLeg(points[i], points[i + 1], 5.0f);
+      Leg leg = MakeLeg(points[i], points[i + 1], speed);
       leg.departure = departure;
       PP::S().PassageLegIndex = i;
       Calc(leg);
-      ASSERT_EQ(PP::GetPassagePlanState(), PP::kPassagePlan);
+      EXPECT_EQ(PP::GetPassagePlanState(), PP::kPassagePlan) << i;
       departure = leg.arrival;
+      drift += leg.drift;
     }
+    return drift;
   }
   static bool Blue(const QImage& image, const ChartPixelPoint& p) {
     for (int dx = -1; dx <= 1; ++dx)
@@ -309,24 +317,12 @@ TEST_F(PassageDrawing, TheTrackPrintsBlueInStyle4608) {
 // The demo chart with a three-leg passage in the demo tidal region through
 // the real library, drawn by the full redraw, saved for people to look at.
 TEST_F(PassageDrawing, ThePassageOnTheDemoChartThroughTheRealLibrary) {
-  const std::string model = ChartKit::WriteTidalRegion(Root() + "/Dat", 1, ChartKit::DemoTidalGrid());
+  ChartKit::WriteTidalRegion(Root() + "/Dat", 1, ChartKit::DemoTidalGrid());
   Globals::S().ChartDatFolder = std::filesystem::path(Root()) / "Dat";
   TideStream::SetLibrary(nullptr);
   TideStream::InitTideStream();
   ASSERT_EQ(TideStream::GetTideStreamRegionCount(), 1);
-  const PositionRecord points[] = {At(-3.7, 0.95), At(-2.6, 0.55), At(-0.6, 0.28), At(0.8, 0.3)};
-  PP::S().PassageTracks.assign(3, std::vector<PositionRecord>(1));
-  double departure = 46100.25;
-  float drift = 0;
-  for (int16_t i = 0; i < 3; ++i) {
-    Leg leg = MakeLeg(points[i], points[i + 1], 4.0f);
-    leg.departure = departure;
-    PP::S().PassageLegIndex = i;
-    Calc(leg);
-    ASSERT_EQ(PP::GetPassagePlanState(), PP::kPassagePlan);
-    departure = leg.arrival;
-    drift += leg.drift;
-  }
+  const float drift = PlanChannel(4.0f);
   EXPECT_GT(drift, 0.1f);
   PassageServices::H().DrawPassage = [](OravelDc* dc) { PP::DrawPassage(dc); };
   Chart::CentreHiResChart({1265 - 400, 885 - 150});
