@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/scratch_folder.h"
 #include "sennix/constituents.h"
 #include "sennix/prediction.h"
 #include "sennix/sennix.h"
@@ -27,18 +28,8 @@ constexpr int kInstants = 365 * 24 * 6;
 constexpr int kLookUps = 10000;
 constexpr int kGrid = 500;
 
-// A folder under $TMPDIR removed when the program ends.
-struct ScratchFolder {
-  std::filesystem::path path;
-  ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "sennix-bench-XXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~ScratchFolder() { std::filesystem::remove_all(path); }
-};
-
-ScratchFolder& Scratch() {
-  static ScratchFolder folder;
+BenchSupport::ScratchFolder& Scratch() {
+  static BenchSupport::ScratchFolder folder("sennix-bench");
   return folder;
 }
 

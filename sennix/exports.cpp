@@ -82,6 +82,19 @@ int StartPrediction(HarmonicModel& model, int selector, int interpolate, double*
 }
 
 }  // namespace
+
+int LoadHarmonicsFile(const std::string& path) {
+  HarmonicModel& model = Model();
+  model.modelLoaded = false;
+  model.extraData = false;
+  if (path.empty()) return kBadPath;
+  model.harmonicsPath = path;
+  const int code = ReadHarmonicsHeader(model.harmonicsPath, model.header);
+  if (code) return code;
+  model.modelLoaded = true;
+  return kOk;
+}
+
 }  // namespace Sennix
 
 using namespace Sennix;
@@ -93,15 +106,12 @@ void SennixSetMessageCallback(SennixMessageCallback callback, void* context) {
 }
 
 int SetHarmonicsFile(const char* path) {
-  HarmonicModel& model = Model();
-  model.modelLoaded = false;
-  model.extraData = false;
-  if (!PathUsable(path)) return kBadPath;
-  model.harmonicsPath = path;
-  const int code = ReadHarmonicsHeader(model.harmonicsPath, model.header);
-  if (code) return code;
-  model.modelLoaded = true;
-  return kOk;
+  if (!PathUsable(path)) {
+    Model().modelLoaded = false;
+    Model().extraData = false;
+    return kBadPath;
+  }
+  return LoadHarmonicsFile(path);
 }
 
 int SetXtradataFile(const char* path) {

@@ -94,4 +94,9 @@ struct HarmonicModel {
 
 HarmonicModel& Model();
 
+// Makes the harmonics file at `path` the process's model, as SetHarmonicsFile
+// does but for a path of any length (a caller that links the library's core
+// reaches folders deeper than the C export's 99 characters). 0, 1, 6 or 10.
+int LoadHarmonicsFile(const std::string& path);
+
 }  // namespace Sennix

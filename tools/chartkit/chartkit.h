@@ -387,6 +387,32 @@ ChartDescription SampleChart(const std::string& number, int width, int height,
                              const std::vector<std::string>& planTitles = {"Sample"},
                              double pixelsPerNm = 200);
 
+// ---------------------------------------------------------------- tidal regions
+
+// One constituent at a node of a gridded harmonic model: amplitude and phase
+// (degrees) of the height (m) and of the east and north streams (m/s).
+struct TidalConstants {
+    double heightAmplitude = 0, heightPhase = 0;
+    double eastAmplitude = 0, eastPhase = 0;
+    double northAmplitude = 0, northPhase = 0;
+};
+// A tidal stream region's model: a grid of nodes (row 1 the northernmost,
+// WGS84 degrees) carrying the constituents of the table numbers given
+// (31 M2, 36 S2, 10 O1, 17 K1).
+struct TidalGrid {
+    int rows = 0, cols = 0;
+    double north = 0, west = 0, latitudeSpacing = 0, longitudeSpacing = 0;
+    std::vector<int32_t> constituents;
+    // The constants of each constituent at a node, in that order; nullopt
+    // for a land node (no height and no stream).
+    std::function<std::optional<std::vector<TidalConstants>>(double latitude, double longitude)> node;
+};
+// The model file's bytes: the harmonics header, then one record per node.
+Bytes TidalModelBytes(const TidalGrid& grid);
+// REGION<n>.Hdr with its model REGION<n>.Hrm in `folder` (made when
+// missing), as the tidal data installer copies them; returns the model path.
+std::string WriteTidalRegion(const std::string& folder, int number, const TidalGrid& grid);
+
 // ---------------------------------------------------------------- demo
 
 // The demo chart set (chart 4000 and its catalogue), an NMEA log of a passage and
@@ -397,8 +423,13 @@ struct DemoResult {
     // AIVDM sentences of a few ships about the passage, six for every ten
     // seconds of it: played at a fifth of the NMEA log's rate it keeps pace.
     std::string aisLog;
+    // The tidal stream region over the demo chart's sea (Dat/REGION1.Hrm):
+    // M2 and S2 streams of one to three knots along the channel, none on land.
+    std::string tidalModel;
 };
 DemoResult WriteDemo(const std::string& folder);
+// The demo region's model grid.
+TidalGrid DemoTidalGrid();
 // The demo chart's description (for tests and other tools).
 ChartDescription DemoChart();
 // Texts the demo chart prints in its picture: the datum note of the title block

@@ -696,6 +696,43 @@ ChartDescription DemoChart() {
     return c;
 }
 
+namespace {
+
+// Whether a WGS84 position lies on the demo chart's land (coast, island, rock).
+bool DemoLand(double latitude, double longitude) {
+    const double lat = latitude + kShift.lat / 60, lon = longitude + kShift.lon / 60;
+    const QPointF nm((lon - kCentre.lon) * 60 * std::cos(kCentre.lat * kPi / 180), (lat - kCentre.lat) * 60);
+    for (const auto* shape : {&kMainland, &kIsland, &kRock})
+        if (QPolygonF(QList<QPointF>(shape->begin(), shape->end())).containsPoint(nm, Qt::OddEvenFill)) return true;
+    return false;
+}
+
+}  // namespace
+
+TidalGrid DemoTidalGrid() {
+    TidalGrid g;
+    // 0.005 degree of latitude by 0.008 of longitude (about 0.3 by 0.28 nm),
+    // reaching a mile and more beyond the chart on every side.
+    g.rows = 27;
+    g.cols = 39;
+    g.north = kCentre.lat + 0.065;
+    g.west = kCentre.lon - 0.15;
+    g.latitudeSpacing = 0.005;
+    g.longitudeSpacing = 0.008;
+    g.constituents = {31, 36};  // M2, S2
+    g.node = [](double latitude, double longitude) -> std::optional<std::vector<TidalConstants>> {
+        if (DemoLand(latitude, longitude)) return std::nullopt;
+        // The stream runs along the channel (east-north-east and back), at
+        // its strongest in the fairway off the island.
+        const double y = (latitude + kShift.lat / 60 - kCentre.lat) * 60;
+        const double channel = std::exp(-((y - 0.5) / 1.5) * ((y - 0.5) / 1.5));
+        const double m2 = 0.75 + 0.3 * channel, s2 = 0.25 + 0.08 * channel;
+        return std::vector<TidalConstants>{{1.1, 10, m2, 40, m2 * 0.16, 40},
+                                           {0.35, 45, s2, 75, s2 * 0.16, 75}};
+    };
+    return g;
+}
+
 DemoResult WriteDemo(const std::string& folder) {
     std::filesystem::create_directories(folder);
     const ChartDescription chart = DemoChart();
@@ -711,6 +748,8 @@ DemoResult WriteDemo(const std::string& folder) {
     const auto seconds = static_cast<int>(std::count(passage.begin(), passage.end(), '\n') / 3);
     r.aisLog = JoinPath(folder, "traffic.ais");
     WriteText(r.aisLog, TrafficLog(seconds));
+    // The tidal stream region, installed in the chart data folder's Dat folder.
+    r.tidalModel = WriteTidalRegion(JoinPath(folder, "Dat"), 1, DemoTidalGrid());
     return r;
 }
 

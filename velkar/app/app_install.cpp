@@ -5,6 +5,7 @@
 #include "velkar/app/resources.h"
 #include "velkar/foundation/error_report.h"
 #include "velkar/mainwindow/module_hooks.h"
+#include "velkar/passage/passage_install.h"
 #include "velkar/routes/route_db.h"
 #include "velkar/targets/targets.h"
 #include "velkar/vessel/alarms.h"
@@ -24,6 +25,7 @@ void InstallSubsystems() {
   Waypoints::Install();
   Boundaries::Install();
   Routes::Install();
+  Passage::Install();
   PortLinks::Install();
   CommandLinks::Install();
 }

@@ -140,7 +140,6 @@ const std::vector<WaitingHook>& WaitingHooks() {
   static const std::vector<WaitingHook> table = {
       WAITING(ChartObjects, IsZoomRectShown, "The zoom rectangle option"),
       WAITING(ChartObjects, ShowToolTip, "The chart tooltips"),
-      WAITING(ChartObjects, GetTideStreamRegionCount, "Tidal streams"),
       WAITING(ChartObjects, ShowMessage, "The chart overlays"),
       WAITING_COMMAND(ChartObjects, StartAnchorAlarm, "The vessel alarms"),
       WAITING_COMMAND(ChartObjects, ClearAnchorAlarm, "The vessel alarms"),
@@ -212,7 +211,6 @@ const std::vector<WaitingHook>& WaitingHooks() {
       WAITING(MainModules, ReprojectTracks, "The logbook"),
       WAITING(MainModules, ReadTrackingFile, "Vessel tracking"),
       WAITING(MainModules, ShowTrackingConsole, "Vessel tracking"),
-      WAITING(MainModules, InitTideStream, "Tidal streams"),
       WAITING(ChartPrintJob, PrintLogListing, "The logbook"),
       WAITING(ChartPrintJob, PrintWaypointDBListing, "Waypoints"),
       WAITING(ChartPrintJob, PrintRouteFromToListing, "Routes"),
@@ -227,7 +225,6 @@ const std::vector<WaitingHook>& WaitingHooks() {
       WAITING(PassageServices, SetTideStreamDisplay, "Tidal streams"),
       WAITING(PassageServices, CalcTideStreamGrid, "Tidal streams"),
       WAITING(PassageServices, DrawTideStreams, "Tidal streams"),
-      WAITING(PassageServices, DrawPassage, "Tidal streams"),
       WAITING(LogbookServices, DrawTracks, "The logbook"),
       WAITING(FileOverlayServices, DrawCoastData, "The chart overlays"),
       WAITING(FileOverlayServices, DrawSeafishData, "The chart overlays"),

@@ -295,6 +295,8 @@ void InitModules() {
       "SetChartPalette");
   Step([&] { Call(m.SetFileDataStamp, Registry::ReadSetting(Setting::LastFileDataStamp)); },
        "LastFileDataStamp");
+  // The folders are known: the tidal stream regions (errors are reported there).
+  Call(m.InitTideStream);
 }
 
 FrmMain* EnsureMainWindow() {

@@ -44,7 +44,7 @@ TEST_F(StartupTest, CallLogFollowsTheStartupOrder) {
       "InitChartSet", "InitTPNM", "stage Chart catalogues", "LoadAlarmSettings", "InitBoundaries",
       "InitTracks", "InitLogs", "InitRoutesData", "stage Nav Objects", "LoadVesselSettings",
       "stage Vessel", "InitWaypointIconNames", "InitWayPointData", "InitToolTips", "stage ToolTips",
-      "SetChartPalette 0", "SetFileDataStamp ",
+      "SetChartPalette 0", "SetFileDataStamp ", "InitTideStream",
       // boat outline, toolbars, console, wait
       "ReadBoatOutline /Vessel", "stage Initialising Data", "CreateToolbars", "GetConsoleWidth",
       "stage Initialising Controls", "stage Loading Forms", "Wait 2500",

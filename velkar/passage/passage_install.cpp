@@ -1,0 +1,40 @@
+#include "velkar/passage/passage_install.h"
+
+#include <memory>
+
+#include "velkar/chartdisplay/display_services.h"
+#include "velkar/mainwindow/chart_object_hooks.h"
+#include "velkar/mainwindow/module_hooks.h"
+#include "velkar/navcalc/tides.h"
+#include "velkar/passage/passage_plan.h"
+#include "velkar/passage/passage_planning.h"
+#include "velkar/passage/tide_stream.h"
+#include "velkar/routes/route_table.h"
+
+namespace Passage {
+
+namespace {
+
+// The vessel's set and drift and the chart popup ask the module here.
+class ModuleStreams : public Tides::TideStreamSource {
+ public:
+  void SetTideStreamTime(double when) override { TideStream::SetTideStreamTime(when); }
+  bool GetTideStream(const GeoPosition& position, float& rate, float& set) override {
+    return TideStream::GetTideStream(position, rate, set);
+  }
+};
+
+}  // namespace
+
+void Install() {
+  Tides::SetTideStreamSource(std::make_shared<ModuleStreams>());
+  MainModules::H().InitTideStream = [] { TideStream::InitTideStream(); };
+  ChartObjects::H().GetTideStreamRegionCount = [] { return TideStream::GetTideStreamRegionCount(); };
+  PassageServices::H().DrawPassage = [](OravelDc* dc) { PassagePlanning::DrawPassage(dc); };
+  Routes::H().SetPassagePlanState = [](int16_t state) { PassagePlanning::SetPassagePlanState(state); };
+  Routes::H().ClearPassageTrials = [] { PassagePlanning::ClearPassageTrials(); };
+  Routes::H().GetPlannedRoute = [] { return PassagePlanning::Results().PassageRouteIndex; };
+  Routes::H().GetBestDepartureIndex = [] { return PassagePlanning::Results().BestDepartureIndex; };
+}
+
+}  // namespace Passage
