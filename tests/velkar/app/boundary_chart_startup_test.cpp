@@ -1,0 +1,231 @@
+// Boundaries on the chart in the started program: the modules installed as
+// the program installs them, the start-up on the demo chart, a boundary
+// database opened from the Boundaries menu, and each boundary command reached
+// the way the user reaches it: the "Boundary" button, "Create New &Boundary",
+// clicks and a double click in mode 11, the menu bar opened mid-entry, the
+// "HiRes" button in mode 11, the "Boundary Mark" and "Boundaries" popups, the
+// move with Escape and the chart popup's "&Boundary" centring.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/fs.h"
+#include "testenv/test_env.h"
+#include "tests/velkar/app/started_program.h"
+#include "tools/chartkit/chartkit.h"
+#include "velkar/app/app_install.h"
+#include "velkar/chartdisplay/chart.h"
+#include "velkar/chartdisplay/chart_view.h"
+#include "velkar/chartdisplay/cursor.h"
+#include "velkar/foundation/globals.h"
+#include "velkar/foundation/registry.h"
+#include "velkar/foundation/ui/picture_box.h"
+#include "velkar/mainwindow/frm_main.h"
+#include "velkar/mainwindow/frm_popups.h"
+#include "velkar/mainwindow/main_loop.h"
+#include "velkar/mainwindow/module_hooks.h"
+#include "velkar/mainwindow/mouse_modes.h"
+#include "velkar/mainwindow/quorvel_main.h"
+#include "velkar/mainwindow/toolbars.h"
+#include "velkar/vessel/vessel.h"
+#include "velkar/waypoints/boundary_db.h"
+#include "velkar/waypoints/dialog_answers.h"
+#include "velkar/waypoints/frm_way_point.h"
+
+namespace {
+
+namespace Mb = Platform::Mb;
+namespace fs = std::filesystem;
+
+class BoundaryChartStartup : public TestSupport::TestEnv {
+ protected:
+  void TearDown() override {
+    FrmPopups::SetMenuRunner(nullptr);
+    QuorvelMain::Reset();
+    MainLoop::Reset();
+    Chart::Reset();
+    Chart::ResetChartView();
+    ChartMouse::Reset();
+    Boundaries::Reset();
+    Vessel::Reset();
+    Registry::Reset();
+    Globals::Reset();
+    TestEnv::TearDown();
+  }
+  void Send(QEvent::Type type, QPoint at, Qt::MouseButton button) {
+    QMouseEvent e(type, QPointF(at), QPointF(picture->mapToGlobal(at)), button,
+                  type == QEvent::MouseButtonRelease || type == QEvent::MouseMove ? Qt::NoButton : button,
+                  Qt::NoModifier);
+    QApplication::sendEvent(picture, &e);
+  }
+  // The pointer moved there (as the user does, which ends mode 1), then a click.
+  void Click(QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+    Send(QEvent::MouseMove, at, Qt::NoButton);
+    Send(QEvent::MouseButtonPress, at, button);
+    Send(QEvent::MouseButtonRelease, at, button);
+  }
+  void DoubleClick(QPoint at) {
+    Click(at);
+    Send(QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+    Send(QEvent::MouseButtonRelease, at, Qt::LeftButton);
+  }
+  static QAction* Find(QMenu* menu, const std::string& caption) {
+    for (QAction* action : menu->actions()) {
+      if (action->text().toStdString() == caption) return action;
+      if (action->menu())
+        if (QAction* inner = Find(action->menu(), caption)) return inner;
+    }
+    return nullptr;
+  }
+  // The next popup chooses the item of that caption, in a submenu too.
+  std::string* Choose(const std::string& caption) {
+    shown.clear();
+    FrmPopups::SetMenuRunner([this, caption](QMenu* menu) {
+      shown = menu->title().toStdString();
+      return Find(menu, caption);
+    });
+    return &shown;
+  }
+  static Boundaries::BoundaryRecord& B(int16_t i) { return Boundaries::Slot(i); }
+  static QPoint OnScreen(int16_t slot, int16_t mark) {
+    const ChartPixelPoint p = GenFuncs::ChartPixelToScreen(B(slot).Marks.at(static_cast<std::size_t>(mark - 1)).Position.pixels.at(0));
+    return {p.x, p.y};
+  }
+  QWidget* picture = nullptr;
+  std::string shown;
+};
+
+TEST_F(BoundaryChartStartup, TheBoundaryCommandsWorkInTheStartedProgram) {
+  const fs::path charts = MakeDir("charts");
+  ChartKit::WriteDemo(charts.string());
+  const fs::path user = MakeDir("user");
+  // The magnetic model the program ships, for the marks' variation.
+  const fs::path models = fs::path(TEST_BINARY_DIR) / "bin" / "dat";
+  ASSERT_TRUE(fs::exists(models / "IGRF25.DAT")) << "the build's magnetic model files";
+  fs::create_directories(ProgramDir() / "dat");
+  for (const auto& e : fs::directory_iterator(models))
+    fs::copy_file(e.path(), ProgramDir() / "dat" / e.path().filename(), fs::copy_options::overwrite_existing);
+  WriteFile("user/Boundaries/qlx00000.bdy", "\"Shoals\",\"qlx00001.bdy\"\r\n");
+  WriteFile("user/Boundaries/qlx00001.bdy", "\"Ver 2.25\"\r\n\"Shoals\"\r\n");
+  StartedProgram::WriteDemoChartSettings(charts, user);
+  StartedProgram::InstallAndAcceptDisclaimer(Prompter());
+  Prompter().QueueMsgBox(Mb::No);  // asked when the machine has serial ports: no GPS
+  ASSERT_TRUE(QuorvelMain::Main("NOSPLASH"));
+  QApplication::processEvents();
+  FrmMain* window = QuorvelMain::S().MainWindow;
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(Chart::GetChartNumber(), "4000");
+  MainLoop::EnableTimer(false);
+  picture = window->PicMain();
+  Prompter().Clear();
+  WaypointTest::AnswerList(Prompter(), 0);
+  ASSERT_TRUE(StartedProgram::ClickMenu("MBoundariesMain", "MBoundaries", 3));
+  ASSERT_EQ(Boundaries::GetBoundaryDBName(), "Shoals");
+
+  // The "Boundary" button: the name, mode 11, three clicks and a double click.
+  Prompter().QueueText("Reef");
+  Toolbars::ToolbarButtonClick("Boundary");
+  ASSERT_EQ(ChartMouse::GetMouseMode(), ChartMouse::kModeBoundaryEntry);
+  EXPECT_EQ(Prompter().Last().title, "Boundary:  001");
+  for (QPoint at : {QPoint(200, 150), QPoint(330, 150), QPoint(330, 260)}) Click(at);
+  DoubleClick(QPoint(200, 260));
+  EXPECT_EQ(ChartMouse::GetMouseMode(), ChartMouse::kModeNone);
+  ASSERT_EQ(Boundaries::S().BoundaryCount, 1);
+  ASSERT_EQ(B(1).PointCount, 4);
+  EXPECT_EQ(B(1).Name, "Reef");
+  EXPECT_EQ(OnScreen(1, 2), QPoint(330, 150));
+  EXPECT_EQ(OnScreen(1, 4), QPoint(200, 260));
+
+  // "Create New &Boundary", two marks, then the menu bar opened: dropped, so
+  // the save writes Reef alone.
+  Prompter().QueueText("BA002");
+  ASSERT_TRUE(StartedProgram::ClickMenu("MBoundariesMain", "MBoundaries", 12));
+  ASSERT_EQ(ChartMouse::GetMouseMode(), ChartMouse::kModeBoundaryEntry);
+  Click({400, 300});
+  Click({450, 300});
+  ASSERT_EQ(B(2).PointCount, 2);
+  ASSERT_TRUE(StartedProgram::ClickMenu("MBoundariesMain", "MBoundaries", 4));
+  EXPECT_EQ(Boundaries::S().BoundaryCount, 1);
+  EXPECT_EQ(Boundaries::S().NewBoundaryIndex, 0);
+  const std::string saved = Platform::Fs::ReadAll(user / "Boundaries" / "qlx00001.bdy");
+  EXPECT_NE(saved.find("\"Reef\",1,\"\",4,-1,1,0,0,2\r\n"), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("BA002"), std::string::npos);
+
+  // "HiRes" in mode 11 centres the full-resolution chart on the last mark.
+  Prompter().QueueText("Bank");
+  Toolbars::ToolbarButtonClick("Boundary");
+  Click({420, 320});
+  Toolbars::ToolbarButtonClick("HiRes");
+  EXPECT_FLOAT_EQ(Chart::GetChartPixelScale(), 1.0F);
+  const QPoint centre(picture->width() / 2, picture->height() / 2);
+  const QPoint bank = OnScreen(2, 1);
+  EXPECT_LE(std::abs(bank.x() - centre.x()) + std::abs(bank.y() - centre.y()), 4) << bank.x() << "," << bank.y();
+  MainModules::H().HandleChartKey(27);
+  EXPECT_EQ(Boundaries::S().BoundaryCount, 1);
+  EXPECT_EQ(ChartMouse::GetMouseMode(), ChartMouse::kModeNone);
+
+  // The "Boundary Mark" popup: Properties, then Delete.
+  WaypointTest::AnswerPointDialog(Prompter(), true, [](Waypoints::FrmWayPoint& f) { f.TxtName()->setText("Spit"); });
+  std::string* popup = Choose("&Properties");
+  Click(OnScreen(1, 2), Qt::RightButton);
+  EXPECT_EQ(*popup, "Boundary Mark");
+  EXPECT_EQ(B(1).Marks[1].Name, "Spit");
+  EXPECT_EQ(Prompter().Last().title, "Boundary 001   Boundary Mark 002");
+  EXPECT_EQ(Boundaries::S().SelectedBoundary, 0);
+  // The "Boundaries" popup of an edge: a mark inserted in the middle of edge 1.
+  const QPoint mid((OnScreen(1, 1).x() + OnScreen(1, 2).x()) / 2, OnScreen(1, 1).y() + 2);
+  popup = Choose("&Insert Boundary Mark");
+  Click(mid, Qt::RightButton);
+  EXPECT_EQ(*popup, "Boundaries");
+  ASSERT_EQ(B(1).PointCount, 5);
+  EXPECT_EQ(B(1).Marks[1].Name, "B1.BM2");
+  EXPECT_EQ(B(1).Marks[2].Name, "Spit");
+  EXPECT_LE(std::abs(OnScreen(1, 2).x() - mid.x()), 1);
+  Choose("&Delete");
+  Click(OnScreen(1, 2), Qt::RightButton);
+  EXPECT_EQ(B(1).PointCount, 4);
+  // "&Zoom": the full-resolution view on the mark.
+  Choose("&Zoom");
+  Click(OnScreen(1, 3), Qt::RightButton);
+  EXPECT_FLOAT_EQ(Chart::GetChartPixelScale(), 1.0F);
+
+  // A left click on the centred mark moves it after the question; Escape puts it back.
+  const QPoint start = OnScreen(1, 3);
+  const GeoPosition before = B(1).Marks[2].Position.wgs84;
+  Prompter().QueueMsgBox(Mb::Yes);
+  Click(start);
+  ASSERT_EQ(ChartMouse::GetMouseMode(), ChartMouse::kModeDropBoundaryMark);
+  Send(QEvent::MouseMove, start + QPoint(40, 20), Qt::NoButton);
+  EXPECT_EQ(OnScreen(1, 3), start + QPoint(40, 20));
+  MainModules::H().HandleChartKey(27);
+  EXPECT_EQ(B(1).Marks[2].Position.wgs84.lon, before.lon);
+  EXPECT_EQ(B(1).Marks[2].Position.wgs84.lat, before.lat);
+
+  // The chart popup's "C&entre On ...." > "&Boundary": the list of boundaries.
+  WaypointTest::ListSeen seen;
+  WaypointTest::AnswerList(Prompter(), 0, &seen);
+  Choose("&Boundary");
+  Click({20, 20}, Qt::RightButton);
+  EXPECT_EQ(seen.caption, "Select Boundary To Centre On");
+  EXPECT_EQ(seen.entries, (std::vector<std::string>{"0001 - Reef"}));
+  // The "Boundaries" popup's "&Delete" on edge 3 (leftwards from mark 3): the boundary goes on OK.
+  Chart::CentreHiResChart(B(1).Marks[2].Position.pixels.at(0));
+  Prompter().QueueMsgBox(Mb::OK);
+  popup = Choose("&Delete");
+  Click(OnScreen(1, 3) - QPoint(12, 0), Qt::RightButton);
+  EXPECT_EQ(*popup, "Boundaries");
+  EXPECT_EQ(Boundaries::S().BoundaryCount, 0);
+  for (const auto& r : Prompter().Records()) EXPECT_EQ(r.text.find("Error"), std::string::npos) << r.text;
+}
+
+}  // namespace
