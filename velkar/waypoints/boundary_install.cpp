@@ -8,7 +8,10 @@
 #include "velkar/mainwindow/menu_services.h"
 #include "velkar/mainwindow/module_hooks.h"
 #include "velkar/mainwindow/pick.h"
+#include "velkar/vessel/vessel_update.h"
+#include "velkar/waypoints/boundary_alarm.h"
 #include "velkar/waypoints/boundary_chart.h"
+#include "velkar/waypoints/boundary_draw.h"
 #include "velkar/waypoints/boundary_db.h"
 
 namespace Boundaries {
@@ -53,6 +56,15 @@ void InstallChartCommands() {
   WaypointServices::H().GetLastNewBoundaryMark = [] { return GetLastNewBoundaryMark(); };
 }
 
+// The redraw, the printout's overlay list and step 7 of the vessel update.
+void InstallChartLinks() {
+  WaypointServices::H().DrawBoundaries = [](OravelDc* dc) { DrawBoundaries(dc); };
+  ChartPrintServices::H().PrintChartBoundaries = [] { PrintChartBoundaries(); };
+  VesselUpdate::H().CheckBoundaries = [](const PositionRecord& position, const Vessel::PredictorRecord& predictor) {
+    CheckBoundaries(position, predictor);
+  };
+}
+
 }  // namespace
 
 void Install() {
@@ -72,6 +84,7 @@ void Install() {
   menu.ExportBoundaryDB = Command("ExportBoundaryDB", ExportBoundaryDB);
   menu.ImportBoundaryDB = Command("ImportBoundaryDB", ImportBoundaryDB);
   InstallChartCommands();
+  InstallChartLinks();
 }
 
 }  // namespace Boundaries
