@@ -1,9 +1,12 @@
 // Boundaries on a chart of six plans (the whole chart and five insets): 100
 // shown boundaries of 500 marks each, rings spread over the chart. The pick's
 // two hit tests at a click that hits nothing (every mark, and with the right
-// button every edge, is tested), and ProjectBoundaryMarks placing all 50,000
-// marks on the six plans after another chart is opened. Aim: under 10 ms a
-// pick.
+// button every edge, is tested), ProjectBoundaryMarks placing all 50,000
+// marks on the six plans after another chart is opened, and DrawBoundaries
+// (outlines, squares and hatched areas) on a 1,024 x 768 picture. Aims: under
+// 10 ms a pick, under 20 ms a redraw. Apart from the chart: CheckBoundaries
+// with 200 boundaries of 1,000 marks, the vessel and the predictor outside
+// all of them (every polygon is walked twice); aim under 5 ms an update.
 #include <benchmark/benchmark.h>
 
 #include "qt_bench_main.h"
@@ -17,9 +20,13 @@
 #include "tools/chartkit/chartkit.h"
 #include "velkar/chartdisplay/chart.h"
 #include "velkar/chartdisplay/display.h"
+#include "platform/dc.h"
 #include "velkar/mainwindow/pick.h"
+#include "velkar/vessel/alarms.h"
+#include "velkar/waypoints/boundary_alarm.h"
 #include "velkar/waypoints/boundary_chart.h"
 #include "velkar/waypoints/boundary_db.h"
+#include "velkar/waypoints/boundary_draw.h"
 
 namespace {
 
@@ -61,6 +68,9 @@ BenchChart& Setup() {
       r.Number = static_cast<int16_t>(b);
       r.Name = "BA" + std::to_string(b);
       r.Displayed = -1;
+      r.Filled = 1;
+      r.Pattern = static_cast<int16_t>(b % 6);
+      r.Colour = static_cast<int16_t>(b % 16);
       const double cx = 120 + ((b - 1) % 10) * 230, cy = 90 + ((b - 1) / 10) * 170;
       for (int m = 0; m < kMarks; ++m) {
         const double a = 2 * M_PI * m / kMarks;
@@ -108,6 +118,54 @@ void BM_ProjectBoundaryMarks(benchmark::State& state) {
   state.counters["plans"] = Chart::GetLastPlan() + 1;
 }
 BENCHMARK(BM_ProjectBoundaryMarks)->Unit(benchmark::kMillisecond);
+
+void BM_DrawBoundaries(benchmark::State& state) {
+  BenchChart& c = Setup();
+  if (!c.open) return state.SkipWithError("the chart did not open");
+  // The view over the middle of the chart at a fifth of full resolution shows every ring.
+  Chart::CentreChartAt(1200 / 5, 900 / 5, 0);
+  Platform::Dc dc(&c.image);
+  for (auto _ : state) Boundaries::DrawBoundaries(dc);
+  state.counters["marks"] = kBoundaries * kMarks;
+  state.counters["plans"] = Chart::GetLastPlan() + 1;
+}
+BENCHMARK(BM_DrawBoundaries)->Unit(benchmark::kMillisecond);
+
+// 200 rings of 1,000 marks around the Channel, the vessel and the predictor's
+// end in a gap between them.
+void BM_CheckBoundaries(benchmark::State& state) {
+  constexpr int kWatched = 200, kRingMarks = 1000;
+  Boundaries::State kept = Boundaries::S();
+  Boundaries::State& s = Boundaries::S();
+  s = Boundaries::State{};
+  s.BoundaryDBName = "Alarms";
+  for (int b = 1; b <= kWatched; ++b) {
+    Boundaries::BoundaryRecord r;
+    r.Number = static_cast<int16_t>(b);
+    r.Name = "BA" + std::to_string(b);
+    r.Displayed = -1;
+    const double cx = (-5.0 + 0.05 * ((b - 1) % 20)) * 3600, cy = (50.0 + 0.05 * ((b - 1) / 20)) * 3600;
+    for (int m = 0; m < kRingMarks; ++m) {
+      const double a = 2 * M_PI * m / kRingMarks;
+      PointRecord p;
+      p.Position.wgs84 = GeoPosition{cx + 60 * std::cos(a), cy + 60 * std::sin(a)};
+      r.Marks.push_back(p);
+    }
+    r.PointCount = kRingMarks;
+    s.BoundaryTable.push_back(std::move(r));
+  }
+  s.BoundaryCount = kWatched;
+  Alarms::S().settings.PredictorAlarmStatus = Vessel::kTrue;
+  PositionRecord vessel;
+  vessel.wgs84 = GeoPosition{-5.025 * 3600, 50.025 * 3600};
+  Vessel::PredictorRecord predictor;
+  predictor.Enabled = Vessel::kTrue;
+  predictor.EndPosition.wgs84 = GeoPosition{-4.975 * 3600, 50.025 * 3600};
+  for (auto _ : state) Boundaries::CheckBoundaries(vessel, predictor);
+  state.counters["marks"] = kWatched * kRingMarks;
+  s = std::move(kept);
+}
+BENCHMARK(BM_CheckBoundaries)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

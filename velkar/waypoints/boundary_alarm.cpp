@@ -61,7 +61,7 @@ void Test(BoundaryRecord& b, int16_t slot, bool inside, const Kind& entry, const
 }
 
 // Even-odd crossings of the point with the closed outline.
-bool Contains(const std::vector<MercatorPoint>& ring, MercatorPoint p) {
+bool EvenOdd(const std::vector<MercatorPoint>& ring, MercatorPoint p) {
   bool inside = false;
   for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
     const MercatorPoint& a = ring[i];
@@ -79,24 +79,52 @@ MercatorPoint ToMercator(const GeoPosition& wgs84) {
   return {wgs84.lon, std::atanh(s) - kWgs84E * std::atanh(kWgs84E * s)};
 }
 
-bool IsInsideBoundary(const BoundaryRecord& b, const GeoPosition& wgs84) {
-  const std::size_t n = std::min(static_cast<std::size_t>(std::max<int16_t>(b.PointCount, 0)), b.Marks.size());
-  if (n < 3) return false;
-  std::vector<MercatorPoint> ring;
-  ring.reserve(n);
-  double lonMin = 0;
-  for (std::size_t m = 0; m < n; ++m) {
-    MercatorPoint v = ToMercator(b.Marks[m].Position.wgs84);
-    // Each edge the short way round in longitude, as the chart draws it.
-    if (m > 0) v.x = ring.back().x + std::remainder(v.x - ring.back().x, kFullTurn);
-    lonMin = m == 0 ? v.x : std::min(lonMin, v.x);
-    ring.push_back(v);
+namespace {
+
+// A boundary's outline prepared once for the points of one check.
+class Outline {
+ public:
+  explicit Outline(const BoundaryRecord& b) : m_b(b) {
+    const std::size_t n = std::min(static_cast<std::size_t>(std::max<int16_t>(b.PointCount, 0)), b.Marks.size());
+    if (n < 3) return;
+    // Longitudes along the outline, each edge the short way round as the
+    // chart draws it, and the box they make with the latitudes.
+    m_ring.resize(n);
+    for (std::size_t m = 0; m < n; ++m) {
+      const GeoPosition& g = b.Marks[m].Position.wgs84;
+      double lon = g.lon;
+      if (m > 0) {
+        const double step = lon - b.Marks[m - 1].Position.wgs84.lon;
+        lon = m_ring[m - 1].x + (std::fabs(step) <= kFullTurn / 2 ? step : std::remainder(step, kFullTurn));
+      }
+      m_ring[m].x = lon;
+      m_lonMin = m == 0 ? lon : std::min(m_lonMin, lon), m_lonMax = m == 0 ? lon : std::max(m_lonMax, lon);
+      m_latMin = m == 0 ? g.lat : std::min(m_latMin, g.lat), m_latMax = m == 0 ? g.lat : std::max(m_latMax, g.lat);
+    }
   }
-  MercatorPoint p = ToMercator(wgs84);
-  // The point's longitude in the turn that starts at the outline's west end.
-  p.x = lonMin + std::fmod(std::fmod(p.x - lonMin, kFullTurn) + kFullTurn, kFullTurn);
-  return Contains(ring, p);
-}
+  bool Contains(const GeoPosition& wgs84) {
+    if (m_ring.empty()) return false;
+    // The point's longitude in the turn that starts at the outline's west end.
+    const double lon = m_lonMin + std::fmod(std::fmod(wgs84.lon - m_lonMin, kFullTurn) + kFullTurn, kFullTurn);
+    // The isometric latitude grows with the latitude: outside the box is outside.
+    if (lon > m_lonMax || wgs84.lat < m_latMin || wgs84.lat > m_latMax) return false;
+    if (!m_projected) {
+      for (std::size_t m = 0; m < m_ring.size(); ++m) m_ring[m].y = ToMercator(m_b.Marks[m].Position.wgs84).y;
+      m_projected = true;
+    }
+    return EvenOdd(m_ring, MercatorPoint{lon, ToMercator(wgs84).y});
+  }
+
+ private:
+  const BoundaryRecord& m_b;
+  std::vector<MercatorPoint> m_ring;
+  double m_lonMin = 0, m_lonMax = 0, m_latMin = 0, m_latMax = 0;
+  bool m_projected = false;
+};
+
+}  // namespace
+
+bool IsInsideBoundary(const BoundaryRecord& b, const GeoPosition& wgs84) { return Outline(b).Contains(wgs84); }
 
 void CheckBoundaries(const PositionRecord& position, const Vessel::PredictorRecord& predictor) {
   Platform::ErrorTail("CheckBoundaries", [&] {
@@ -106,9 +134,10 @@ void CheckBoundaries(const PositionRecord& position, const Vessel::PredictorReco
          ++slot) {
       BoundaryRecord& b = s.BoundaryTable[static_cast<std::size_t>(slot - 1)];
       if (b.Number < 1 || b.Displayed != -1 || slot == s.NewBoundaryIndex) continue;
-      Test(b, slot, IsInsideBoundary(b, position.wgs84), kVesselEntry, kVesselExit);
+      Outline outline(b);
+      Test(b, slot, outline.Contains(position.wgs84), kVesselEntry, kVesselExit);
       if (predictorAlarm && predictor.Enabled != 0)
-        Test(b, slot, IsInsideBoundary(b, predictor.EndPosition.wgs84), kPredictorEntry, kPredictorExit);
+        Test(b, slot, outline.Contains(predictor.EndPosition.wgs84), kPredictorEntry, kPredictorExit);
     }
   });
 }

@@ -10,15 +10,20 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/beep.h"
 #include "platform/fs.h"
 #include "testenv/test_env.h"
 #include "tests/velkar/app/started_program.h"
@@ -38,6 +43,7 @@
 #include "velkar/mainwindow/quorvel_main.h"
 #include "velkar/mainwindow/toolbars.h"
 #include "velkar/vessel/vessel.h"
+#include "velkar/waypoints/boundary_alarm.h"
 #include "velkar/waypoints/boundary_db.h"
 #include "velkar/waypoints/dialog_answers.h"
 #include "velkar/waypoints/frm_way_point.h"
@@ -145,6 +151,36 @@ TEST_F(BoundaryChartStartup, TheBoundaryCommandsWorkInTheStartedProgram) {
   EXPECT_EQ(B(1).Name, "Reef");
   EXPECT_EQ(OnScreen(1, 2), QPoint(330, 150));
   EXPECT_EQ(OnScreen(1, 4), QPoint(200, 260));
+
+  // Drawn in the redraw: black mark squares, the "Up Diagonal" hatch inside.
+  const QImage shot = picture->grab().toImage();
+  ASSERT_TRUE(shot.save(QString::fromStdString((fs::path(TEST_BINARY_DIR) / "tests" / "velkar" / "app" / "boundary_started.png").string())));
+  EXPECT_EQ(shot.pixel(OnScreen(1, 2) + QPoint(-2, 1)) & 0xFFFFFF, 0u);
+  int hatch = 0;
+  for (int x = 230; x < 300; ++x) hatch += (shot.pixel(x, 205) & 0xFFFFFF) == 0;
+  EXPECT_GT(hatch, 4);
+  // Step 7 of the vessel update: the vessel placed inside raises the entry alarm.
+  auto beeps = std::make_shared<Platform::RecordingBeep>();
+  Platform::SetBeepSink(beeps);
+  Prompter().QueueMsgBox(Mb::Yes);
+  Toolbars::ToolbarButtonClick("CentreOnVessel");
+  Click({265, 205});
+  ASSERT_EQ(Vessel::GetVesselMode(), Vessel::kDeadReckoning);
+  Clock().AdvanceSeconds(10);
+  MainLoop::MainTimerTick();
+  Boundaries::FrmAlarmBoundary* alarm = Boundaries::BoundaryAlarmWindow();
+  ASSERT_NE(alarm, nullptr);
+  EXPECT_EQ(alarm->windowTitle().toStdString(), "Vessel Entry");
+  EXPECT_EQ(alarm->LabMsg()->text().toStdString(), "You have entered boundary alarm Reef");
+  EXPECT_EQ(beeps->Count(), 1);
+  alarm->ComOK()->click();
+  QApplication::processEvents();
+  Clock().AdvanceSeconds(10);
+  MainLoop::MainTimerTick();
+  EXPECT_EQ(beeps->Count(), 1);
+  EXPECT_EQ(B(1).VesselEntryAck, -1);
+  Platform::SetBeepSink(nullptr);
+  Vessel::S().vessel.Mode = Vessel::kOffLine;
 
   // "Create New &Boundary", two marks, then the menu bar opened: dropped, so
   // the save writes Reef alone.

@@ -615,3 +615,51 @@ for line in lines[1:]:
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BoundaryDrawTest, AnInsetWhollyInsideIsHatchedAllOver) {
+  SetPictureSize(640, 448);
+  int x0, y0, x1, y1;
+  InsetBox(x0, y0, x1, y1);
+  const int w = x1 - x0, h = y1 - y0;
+  // Around the whole inset, and across its top-left corner.
+  Put(1, 1, {{x0 - w / 4, y0 - h / 4}, {x1 + w / 4, y0 - h / 4}, {x1 + w / 4, y1 + h / 4}, {x0 - w / 4, y1 + h / 4}}, 4, 12);
+  Put(2, 1, {{x0 - w / 4, y0 - h / 4}, {x0 + w / 3, y0 - h / 4}, {x0 + w / 3, y0 + h / 3}, {x0 - w / 4, y0 + h / 3}}, 2, 9);
+  Chart::CentreHiResChart(ChartPixelPoint{(x0 + x1) / 2, (y0 + y1) / 2});
+  {
+    DrawBoth();
+    ASSERT_TRUE(m_image.save(QString::fromStdString(OutputPath("boundaries_inset.png"))));
+    // Every 8 x 8 block of the inset shown holds hatch (the cross repeats every 8 pixels).
+    const ChartPixelPoint a = GenFuncs::ChartPixelToScreen({x0 + 2, y0 + 2});
+    const ChartPixelPoint c = GenFuncs::ChartPixelToScreen({x1 - 2, y1 - 2});
+    int blocks = 0, empty = 0;
+    for (int by = std::max(a.y, 0); by + 8 <= std::min(c.y, 447); by += 8)
+      for (int bx = std::max(a.x, 0); bx + 8 <= std::min(c.x, 639); bx += 8) {
+        int ink = 0;
+        for (int y = by; y < by + 8; ++y)
+          for (int x = bx; x < bx + 8; ++x) ink += ChangedAt(x, y);
+        ++blocks;
+        empty += ink == 0;
+      }
+    EXPECT_GT(blocks, 100);
+    // Only where the chart is already as dark as the hatch (its figures) can a block stay as it was.
+    EXPECT_LT(empty * 50, blocks);
+  }
+}
+
+TEST_F(BoundaryDrawTest, APrintingErrorIsReportedOnceNotOnEveryPage) {
+  Put(1, 0, {{1100, 950}, {1300, 950}, {1300, 1100}});
+  int tries = 0;
+  NavLines::Print().PrintBoundaryAreaOnChart = [&](int32_t, int16_t, int16_t, ChartPixelPoint*, int32_t) -> int32_t {
+    ++tries;
+    Platform::Raise(5, "Invalid procedure call");
+  };
+  for (int page = 0; page < 3; ++page) Boundaries::PrintChartBoundaries();
+  EXPECT_EQ(tries, 3);
+  int reports = 0;
+  for (const auto& r : Prompter().Records()) reports += r.kind == "MsgBox";
+  EXPECT_EQ(reports, 1);
+}
+
+}  // namespace
