@@ -74,32 +74,18 @@ class BoundaryChartStartup : public TestSupport::TestEnv {
                   Qt::NoModifier);
     QApplication::sendEvent(picture, &e);
   }
-  // The pointer moved there (as the user does, which ends mode 1), then a click.
   void Click(QPoint at, Qt::MouseButton button = Qt::LeftButton) {
-    Send(QEvent::MouseMove, at, Qt::NoButton);
-    Send(QEvent::MouseButtonPress, at, button);
-    Send(QEvent::MouseButtonRelease, at, button);
+    StartedProgram::ClickPicture(picture, at.x(), at.y(), button == Qt::RightButton ? 2 : 1);
   }
   void DoubleClick(QPoint at) {
     Click(at);
     Send(QEvent::MouseButtonDblClick, at, Qt::LeftButton);
     Send(QEvent::MouseButtonRelease, at, Qt::LeftButton);
   }
-  static QAction* Find(QMenu* menu, const std::string& caption) {
-    for (QAction* action : menu->actions()) {
-      if (action->text().toStdString() == caption) return action;
-      if (action->menu())
-        if (QAction* inner = Find(action->menu(), caption)) return inner;
-    }
-    return nullptr;
-  }
-  // The next popup chooses the item of that caption, in a submenu too.
+  // The next popup chooses the item of that caption; its title is kept.
   std::string* Choose(const std::string& caption) {
     shown.clear();
-    FrmPopups::SetMenuRunner([this, caption](QMenu* menu) {
-      shown = menu->title().toStdString();
-      return Find(menu, caption);
-    });
+    StartedProgram::ChooseInNextPopup(caption, &shown);
     return &shown;
   }
   static Boundaries::BoundaryRecord& B(int16_t i) { return Boundaries::Slot(i); }

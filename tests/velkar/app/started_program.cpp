@@ -1,14 +1,17 @@
 #include "tests/velkar/app/started_program.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 
 #include "velkar/app/app_install.h"
 #include "velkar/foundation/globals.h"
 #include "velkar/foundation/registry.h"
 #include "velkar/mainwindow/frm_main.h"
+#include "velkar/mainwindow/frm_popups.h"
 #include "velkar/mainwindow/main_menu_bar.h"
 #include "velkar/mainwindow/quorvel_main.h"
 #include "velkar/mainwindow/startup_forms.h"
@@ -45,6 +48,37 @@ bool ClickMenu(const std::string& top, const std::string& array, int16_t index) 
 
 std::string MenuCaption(const std::string& array, int16_t index) {
   return QuorvelMain::S().MainWindow->Menus()->Action(array, index)->text().toStdString();
+}
+
+void ClickPicture(QWidget* picture, int x, int y, int button) {
+  const QPoint at(x, y);
+  const Qt::MouseButton pressed = button == 2 ? Qt::RightButton : Qt::LeftButton;
+  QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(picture->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(picture, &move);
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent e(type, QPointF(at), QPointF(picture->mapToGlobal(at)), pressed,
+                  type == QEvent::MouseButtonPress ? pressed : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(picture, &e);
+  }
+}
+
+namespace {
+QAction* FindItem(QMenu* menu, const std::string& caption) {
+  for (QAction* action : menu->actions()) {
+    if (action->text().toStdString() == caption) return action;
+    if (action->menu())
+      if (QAction* inner = FindItem(action->menu(), caption)) return inner;
+  }
+  return nullptr;
+}
+}  // namespace
+
+void ChooseInNextPopup(const std::string& caption, std::string* shownTitle) {
+  FrmPopups::SetMenuRunner([caption, shownTitle](QMenu* menu) {
+    if (shownTitle) *shownTitle = menu->title().toStdString();
+    return FindItem(menu, caption);
+  });
 }
 
 }  // namespace StartedProgram

@@ -8,6 +8,8 @@
 
 #include "platform/prompter.h"
 
+class QWidget;
+
 namespace StartedProgram {
 
 // The settings of a start on the demo chart written into `charts` (chart 4000
@@ -23,5 +25,12 @@ void InstallAndAcceptDisclaimer(Platform::ScriptedPrompter& prompter);
 bool ClickMenu(const std::string& top, const std::string& array, int16_t index);
 // The caption an item of the main window's menu bar shows.
 std::string MenuCaption(const std::string& array, int16_t index);
+
+// The pointer moved over the chart picture to (x, y), as the user does (which
+// ends mode 1), then a click there with the button (1 left, 2 right).
+void ClickPicture(QWidget* picture, int x, int y, int button = 1);
+// The next popup menu chooses the item of that caption, in a submenu too;
+// the popup's title goes to `shownTitle` when one is given.
+void ChooseInNextPopup(const std::string& caption, std::string* shownTitle = nullptr);
 
 }  // namespace StartedProgram

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "dialog_answers.h"
-#include "waypoint_chart_env.h"
+#include "boundary_chart_env.h"
 #include "velkar/waypoints/boundary_chart.h"
 #include "velkar/waypoints/boundary_db.h"
 
@@ -24,12 +24,10 @@ using ChartMouse::kModeDropBoundaryMark;
 using ChartMouse::kModeIdle;
 using ChartMouse::kModeNone;
 
-class BoundaryChartTest : public WaypointChartEnv {
+class BoundaryChartTest : public BoundaryChartEnv {
  protected:
   void SetUp() override {
-    WaypointChartEnv::SetUp();
-    Boundaries::Reset();
-    Boundaries::S().BoundaryDBName = "Shoals";
+    BoundaryChartEnv::SetUp();
     // The main window's mode handling reaches the module as the program wires it.
     auto& o = ChartObjects::H();
     o.EndBoundaryEntry = [] { Boundaries::EndBoundaryEntry(); };
@@ -37,33 +35,12 @@ class BoundaryChartTest : public WaypointChartEnv {
     o.CancelNewBoundary = [] { Boundaries::CancelNewBoundary(); };
     o.CancelMoveBoundaryMark = [] { Boundaries::CancelMoveBoundaryMark(); };
   }
-  void TearDown() override {
-    Boundaries::Reset();
-    WaypointChartEnv::TearDown();
-  }
-  static Boundaries::BoundaryRecord& B(int16_t slot) { return Boundaries::Slot(slot); }
   static int16_t Count() { return Boundaries::S().BoundaryCount; }
   static CursorRecord OffChart() { return CursorRecord{}; }
-  // A shown boundary in `slot` with marks at full-resolution pixels of plan 0.
-  static void Put(int16_t slot, const std::vector<std::pair<int, int>>& pixels, const std::string& name = "") {
-    auto& s = Boundaries::S();
-    if (slot > s.BoundaryCount) {
-      s.BoundaryTable.resize(static_cast<std::size_t>(slot));
-      s.BoundaryCount = slot;
-    }
-    Boundaries::BoundaryRecord& b = B(slot);
-    b = Boundaries::BoundaryRecord{};
-    b.Number = slot;
-    b.Name = name.empty() ? "BA" + Vb::Format(slot, "000") : name;
-    b.Displayed = -1;
-    for (const auto& [x, y] : pixels) {
-      PointRecord m;
-      m.Number = static_cast<int16_t>(b.Marks.size() + 1);
-      m.Name = "B" + std::to_string(slot) + ".BM" + std::to_string(m.Number);
-      m.Position = At(0, x, y);
-      b.Marks.push_back(m);
-    }
-    b.PointCount = static_cast<int16_t>(b.Marks.size());
+  // A shown boundary on plan 0, under another name when one is given.
+  static void Put(int16_t slot, const Pixels& pixels, const std::string& name = "") {
+    Boundaries::BoundaryRecord& b = BoundaryChartEnv::Put(slot, 0, pixels);
+    if (!name.empty()) b.Name = name;
   }
   // Starts a boundary named `name` and clicks its marks.
   void Enter(const std::string& name, const std::vector<std::pair<int, int>>& pixels) {

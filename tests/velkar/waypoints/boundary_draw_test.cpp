@@ -28,11 +28,9 @@
 #include "velkar/waypoints/boundary_chart.h"
 #include "velkar/waypoints/boundary_db.h"
 #include "velkar/waypoints/boundary_draw.h"
-#include "waypoint_chart_env.h"
+#include "boundary_chart_env.h"
 
 namespace {
-
-using Pixels = std::vector<std::pair<int, int>>;
 
 std::string OutputPath(const std::string& name) {
   const std::filesystem::path folder = std::filesystem::path(TEST_BINARY_DIR) / "tests" / "velkar" / "waypoints";
@@ -68,13 +66,11 @@ std::vector<std::string> AskShapely(const std::string& script, const std::string
   return lines;
 }
 
-class BoundaryDrawTest : public WaypointChartEnv {
+class BoundaryDrawTest : public BoundaryChartEnv {
  protected:
   void SetUp() override {
-    WaypointChartEnv::SetUp();
-    Boundaries::Reset();
+    BoundaryChartEnv::SetUp();
     Boundaries::ResetDrawErrors();
-    Boundaries::S().BoundaryDBName = "Shoals";
     WaypointServices::H().DrawBoundaries = [](OravelDc* dc) { Boundaries::DrawBoundaries(dc); };
     ChartViewServices::H().GetPaletteIndex = [] { return int16_t{0}; };
     Platform::SetBeepSink(beep);
@@ -95,35 +91,16 @@ class BoundaryDrawTest : public WaypointChartEnv {
     Boundaries::UnloadBoundaryAlarmWindow();
     QApplication::processEvents();
     Platform::SetBeepSink(nullptr);
-    Boundaries::Reset();
-    WaypointChartEnv::TearDown();
+    BoundaryChartEnv::TearDown();
   }
-  static Boundaries::BoundaryRecord& B(int16_t slot) { return Boundaries::Slot(slot); }
-  // A shown boundary in `slot` with marks at full-resolution pixels of `plan`.
+  // A shown boundary with its hatch, colour and fill; its marks know their shift.
   static Boundaries::BoundaryRecord& Put(int16_t slot, int16_t plan, const Pixels& pixels, int16_t pattern = 2,
                                          int16_t colour = 0, int16_t filled = 1) {
-    auto& s = Boundaries::S();
-    if (slot > s.BoundaryCount) {
-      s.BoundaryTable.resize(static_cast<std::size_t>(slot));
-      s.BoundaryCount = slot;
-    }
-    Boundaries::BoundaryRecord& b = B(slot);
-    b = Boundaries::BoundaryRecord{};
-    b.Number = slot;
-    b.Name = "BA" + Vb::Format(slot, "000");
-    b.Displayed = -1;
+    Boundaries::BoundaryRecord& b = BoundaryChartEnv::Put(slot, plan, pixels);
     b.Filled = filled;
     b.Pattern = pattern;
     b.Colour = colour;
-    for (const auto& [x, y] : pixels) {
-      PointRecord m;
-      m.Number = static_cast<int16_t>(b.Marks.size() + 1);
-      m.Name = "B" + std::to_string(slot) + ".BM" + std::to_string(m.Number);
-      m.Position = At(plan, x, y);
-      m.HasShiftData = 1;
-      b.Marks.push_back(m);
-    }
-    b.PointCount = static_cast<int16_t>(b.Marks.size());
+    for (PointRecord& m : b.Marks) m.HasShiftData = 1;
     return b;
   }
   // The inset's border box in its own pixels.
@@ -411,29 +388,10 @@ TEST_F(BoundaryDrawTest, DemoChartPrintoutShowsTheHatchedArea) {
   NavLines::ResetPrintCalls();
   Put(1, 0, {{1100, 950}, {1300, 950}, {1300, 1100}, {1100, 1100}}, 0, 12);
   Chart::CentreHiResChart(ChartPixelPoint{1200, 1025});
-  const std::string pdf = (Home() / "boundaries.pdf").string();
-  auto dialogs = Platform::SetHeadlessPrinting(pdf);
-  int32_t first = 0, last = 0;
-  ASSERT_EQ(Oravel::BeginPrinting(nullptr, "Chart 4000", 1, first, last), 1);
-  ASSERT_EQ(Oravel::PrintChart(nullptr, "", 1, 0, "Velkar", "Demo chart", "GB 4000", "Not for navigation"), 1);
-  OravelDc* printer = nullptr;
-  int32_t left = 0, top = 0, width = 0, height = 0, dpiX = 0, dpiY = 0, cw = 0, ch = 0;
-  Oravel::GetPrintChartArea(printer, left, top, width, height, dpiX, dpiY, cw, ch);
-  ASSERT_GT(cw, 0);
-  Boundaries::PrintChartBoundaries();
-  ASSERT_EQ(Oravel::EndPrinting(), 1);
-  Platform::ClearHeadlessPrinting();
-  const std::string prefix = (Home() / "boundaries").string();
-  QProcess tool;
-  tool.start(WAYPOINTS_PDFTOPPM, {"-r", "200", "-png", "-singlefile", QString::fromStdString(pdf), QString::fromStdString(prefix)});
-  ASSERT_TRUE(tool.waitForFinished(30000));
-  const QImage page(QString::fromStdString(prefix + ".png"));
+  const PrintedPage printed = PrintDemoPage("boundaries", [] { Boundaries::PrintChartBoundaries(); });
+  const QImage& page = printed.image;
   ASSERT_FALSE(page.isNull());
-  // Printer pixel p (600 dpi, from the 5 mm margin) is rendered pixel (p + 118) / 3.
-  auto rendered = [&](double x, double y) {
-    return ChartPixelPoint{static_cast<int>((left + x * width / cw + 118) / 3),
-                           static_cast<int>((top + y * height / ch + 118) / 3)};
-  };
+  auto rendered = [&](double x, double y) { return printed.Rendered(x, y); };
   const ChartPixelPoint a = rendered(1110, 960), c = rendered(1290, 1090);
   int red = 0, outside = 0;
   for (int y = a.y; y <= c.y; ++y)
