@@ -12,6 +12,7 @@
 #include "velkar/waypoints/boundary_alarm.h"
 #include "velkar/waypoints/boundary_chart.h"
 #include "velkar/waypoints/boundary_draw.h"
+#include "velkar/waypoints/boundary_windows.h"
 #include "velkar/waypoints/boundary_db.h"
 
 namespace Boundaries {
@@ -52,6 +53,7 @@ void InstallChartCommands() {
   o.HitTestBoundaryMarks = [](Selection::PickRecord& pick) { HitTestBoundaryMarks(pick); };
   o.HitTestBoundaryLines = [](Selection::PickRecord& pick) { HitTestBoundaryEdges(pick); };
 
+  o.EditBoundaryProperties = Command("EditBoundaryProperties", EditBoundaryProperties);
   MainWindowLinks::H().CreateNewBoundary = Command("CreateNewBoundary", CreateNewBoundary);
   WaypointServices::H().GetLastNewBoundaryMark = [] { return GetLastNewBoundaryMark(); };
 }
@@ -83,8 +85,15 @@ void Install() {
   menu.DeleteBoundaryDB = Command("DeleteBoundaryDB", DeleteBoundaryDB);
   menu.ExportBoundaryDB = Command("ExportBoundaryDB", ExportBoundaryDB);
   menu.ImportBoundaryDB = Command("ImportBoundaryDB", ImportBoundaryDB);
+  menu.ViewBoundaryDB = Command("ViewBoundaryDB", ViewBoundaryDB);
   InstallChartCommands();
   InstallChartLinks();
+
+  Hooks& h = H();
+  h.InitBoundaryLists = InitBoundaryLists;
+  h.FillBoundaryList = FillBoundaryList;
+  h.EditBoundaryProperties = EditBoundaryProperties;
+  h.SelectListRowAbove = SelectBoundaryRowAbove;
 }
 
 }  // namespace Boundaries

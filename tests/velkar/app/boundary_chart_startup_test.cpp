@@ -4,7 +4,9 @@
 // the way the user reaches it: the "Boundary" button, "Create New &Boundary",
 // clicks and a double click in mode 11, the menu bar opened mid-entry, the
 // "HiRes" button in mode 11, the "Boundary Mark" and "Boundaries" popups, the
-// move with Escape and the chart popup's "&Boundary" centring.
+// move with Escape, the chart popup's "&Boundary" centring, the redraw and
+// the vessel update's alarm, "&View Current Database" and the properties
+// window from the "Boundaries" popup.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -45,6 +47,7 @@
 #include "velkar/vessel/vessel.h"
 #include "velkar/waypoints/boundary_alarm.h"
 #include "velkar/waypoints/boundary_db.h"
+#include "velkar/waypoints/boundary_windows.h"
 #include "velkar/waypoints/dialog_answers.h"
 #include "velkar/waypoints/frm_way_point.h"
 
@@ -242,6 +245,26 @@ TEST_F(BoundaryChartStartup, TheBoundaryCommandsWorkInTheStartedProgram) {
   EXPECT_EQ(seen.entries, (std::vector<std::string>{"0001 - Reef"}));
   // The "Boundaries" popup's "&Delete" on edge 3 (leftwards from mark 3): the boundary goes on OK.
   Chart::CentreHiResChart(B(1).Marks[2].Position.pixels.at(0));
+  // "&View Current Database": the list window with its row.
+  bool listed = false;
+  Prompter().QueueForm([&](QDialog* d) {
+    listed = qobject_cast<Boundaries::FrmBoundaryDB*>(d) && Boundaries::BoundaryList().Item(2, 1) == "Reef";
+    return 0;
+  });
+  ASSERT_TRUE(StartedProgram::ClickMenu("MBoundariesMain", "MBoundaries", 0));
+  EXPECT_TRUE(listed);
+  // The edge popup's "&Properties": the properties window; its close box keeps the new name.
+  Prompter().QueueForm([](QDialog* d) {
+    if (auto* f = qobject_cast<Boundaries::FrmBoundary*>(d)) {
+      f->TxtName()->setText("Reef 2");
+      f->close();
+    }
+    return 0;
+  });
+  popup = Choose("&Properties");
+  Click(OnScreen(1, 3) - QPoint(12, 0), Qt::RightButton);
+  EXPECT_EQ(*popup, "Boundaries");
+  EXPECT_EQ(B(1).Name, "Reef 2");
   Prompter().QueueMsgBox(Mb::OK);
   popup = Choose("&Delete");
   Click(OnScreen(1, 3) - QPoint(12, 0), Qt::RightButton);
