@@ -208,8 +208,35 @@ void MaskedHatch(Platform::Dc& dc, const std::vector<Platform::Point>& points, P
   dc.SetFillStyle(style, kept);
 }
 
-void Square(Platform::Dc& dc, const ChartPixelPoint& at) {
-  dc.Rectangle(Platform::Rect{at.x - 3, at.y - 3, at.x + 3, at.y + 3});
+// Filled and outlined in the boundary colour: the 6 x 6 pixels an outlined
+// rectangle from (x - 3, y - 3) to (x + 3, y + 3) covers.
+void Square(Platform::Dc& dc, const ChartPixelPoint& at, Platform::ColourRef colour) {
+  dc.FillRect(Platform::Rect{at.x - 3, at.y - 3, at.x + 3, at.y + 3}, colour);
+}
+
+// One outline edge. Without a label, an edge whose two ends lie in the same
+// plans is its pieces in those plans (and in any plan it crosses with both
+// ends outside), which needs neither the drawing angle nor the course; any
+// other edge goes to the line drawer whole.
+void Edge(Platform::Dc& dc, const PositionRecord& from, const PositionRecord& to, bool labelled,
+          const std::vector<char>& reached) {
+  const int16_t first = Chart::GetFirstPlan(), last = Chart::GetLastPlan();
+  bool same = !labelled;
+  for (int16_t plan = first; plan <= last && same; ++plan)
+    same = (PixelOnPlan(from, plan) != nullptr) == (PixelOnPlan(to, plan) != nullptr);
+  if (!same) {
+    RLGC::DrawRhumbLine(dc, from, to, false, 0, 0.0);
+    return;
+  }
+  for (int16_t plan = first; plan <= last; ++plan) {
+    if (plan < 0 || !reached[static_cast<std::size_t>(plan)]) continue;
+    const auto piece = RLGC::SegmentInPlan(plan, from, to, RLGC::ClipMethod::DrawingAngle, 0, 0);
+    if (!piece) continue;
+    const ChartPixelPoint a = GenFuncs::ChartPixelToScreen(piece->start);
+    const ChartPixelPoint b = GenFuncs::ChartPixelToScreen(piece->end);
+    dc.MoveTo(a.x, a.y);
+    dc.LineTo(b.x, b.y);
+  }
 }
 
 void DrawOne(Platform::Dc& dc, int16_t slot, const BoundaryRecord& b) {
@@ -223,11 +250,18 @@ void DrawOne(Platform::Dc& dc, int16_t slot, const BoundaryRecord& b) {
   dc.SetFillStyle(Platform::BrushStyle::Solid);
   dc.SetFillColour(colour);
   dc.SetForeColour(colour);
+  // The plans the boundary can reach at all.
+  std::vector<const PositionRecord*> vertices;
+  for (std::size_t m = 0; m < n; ++m) vertices.push_back(&b.Marks[m].Position);
+  if (openEnd) vertices.push_back(openEnd);
+  std::vector<char> reached(last >= 0 ? static_cast<std::size_t>(last) + 1 : 0, 1);
+  for (int16_t plan = std::max<int16_t>(first, 0); plan <= last; ++plan)
+    reached[static_cast<std::size_t>(plan)] = !vertices.empty() && !Apart(vertices, Chart::GetPlanOutline(plan));
   for (std::size_t m = 0; m < n; ++m) {
     const PositionRecord& end = m + 1 < n ? b.Marks[m + 1].Position : (openEnd ? *openEnd : b.Marks[0].Position);
     // The line drawer leaves its own pen behind.
     dc.SetForeColour(colour);
-    NavLines::SkippableStep([&] { RLGC::DrawRhumbLine(dc, b.Marks[m].Position, end, false, 0, 0.0); });
+    NavLines::SkippableStep([&] { Edge(dc, b.Marks[m].Position, end, labels == 1, reached); });
   }
   dc.SetForeColour(colour);
   const int16_t moving = MovingMark(slot);
@@ -240,7 +274,7 @@ void DrawOne(Platform::Dc& dc, int16_t slot, const BoundaryRecord& b) {
         if (!on) continue;
         NavLines::SkippableStep([&] {
           const ChartPixelPoint at = GenFuncs::ChartPixelToScreen(*on);
-          Square(dc, at);
+          Square(dc, at, colour);
           if (labels == 2 && !isMoving) return;
           dc.SetForeColour(text);
           dc.SetTextColour(text);
@@ -258,7 +292,7 @@ void DrawOne(Platform::Dc& dc, int16_t slot, const BoundaryRecord& b) {
       if (!on) continue;
       NavLines::SkippableStep([&] {
         const ChartPixelPoint at = GenFuncs::ChartPixelToScreen(*on);
-        Square(dc, at);
+        Square(dc, at, colour);
         if (!livePosition) return;
         dc.SetForeColour(text);
         dc.SetTextColour(text);
