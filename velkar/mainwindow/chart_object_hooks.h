@@ -81,6 +81,8 @@ struct Hooks {
   Action CentreOnWaypoint;
   Action FinishNewBoundary;
   Action CancelNewBoundary;
+  // Mode 11 left another way than Enter, a double click or Escape.
+  Action EndBoundaryEntry;
   CursorAction AddBoundaryMark;
   CursorAction MoveBoundaryMarkWithMouse;
   CursorAction DropBoundaryMark;

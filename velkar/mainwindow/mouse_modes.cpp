@@ -242,6 +242,8 @@ void SetMouseMode(int16_t mode) {
     CancelMove(previous);
   }
   g.mode = mode;
+  // A boundary being entered never outlives its mode.
+  if (previous == kModeBoundaryEntry && mode != kModeBoundaryEntry) Call(ChartObjects::H().EndBoundaryEntry);
   const auto& h = ChartObjects::H();
   const bool zoomRect = ChartObjects::Ask(h.IsZoomRectShown, false);
   if (zoomRect && mode == kModeNone && !Chart::IsNoChart() && Chart::IsLoResChart()) {

@@ -47,6 +47,15 @@ PrintCalls EngineCalls() {
                               const std::string& t3, int16_t icon, int32_t colour) {
     return Oravel::PrintWaypointOnChart(x, y, t1, t2, t3, icon, colour);
   };
+  c.PrintBoundaryPointOnChart = [](int32_t x, int32_t y, const std::string& t1, const std::string& t2,
+                                   const std::string& t3, int32_t colour) {
+    return Oravel::PrintBoundaryPointOnChart(x, y, t1, t2, t3, colour);
+  };
+  c.PrintBoundaryAreaOnChart = [](int32_t style, int16_t hatch, int16_t count, ChartPixelPoint* points,
+                                  int32_t colour) {
+    return Oravel::PrintBoundaryAreaOnChart(style, hatch, count, reinterpret_cast<const OravelChartPixelPoint*>(points),
+                                            colour);
+  };
   c.PrintChartBoat = [](int32_t x, int32_t y, float heading, int16_t plan, float scale,
                         int32_t colour, int32_t halfWidth, int32_t halfHeight) {
     return Oravel::PrintChartBoat(x, y, heading, plan, scale, colour, halfWidth, halfHeight);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/dc.h"
+#include "velkar/foundation/geo_position.h"
 
 namespace NavLines {
 
@@ -43,6 +44,12 @@ struct PrintCalls {
   std::function<int32_t(int32_t x, int32_t y, const std::string& text1, const std::string& text2,
                         const std::string& text3, int16_t icon, int32_t colour)>
       PrintWaypointOnChart;
+  std::function<int32_t(int32_t x, int32_t y, const std::string& text1, const std::string& text2,
+                        const std::string& text3, int32_t colour)>
+      PrintBoundaryPointOnChart;
+  // The engine maps the points onto the page in place.
+  std::function<int32_t(int32_t style, int16_t hatch, int16_t count, ChartPixelPoint* points, int32_t colour)>
+      PrintBoundaryAreaOnChart;
   std::function<int32_t(int32_t x, int32_t y, float heading, int16_t plan, float scale,
                         int32_t colour, int32_t halfWidth, int32_t halfHeight)>
       PrintChartBoat;

@@ -179,6 +179,7 @@ void ClearBoundaryDB() {
   s.SelectedMark = 0;
   s.NewBoundaryIndex = 0;
   s.ReadWithErrors = false;
+  s.MoveStart = State::MovedMark{};
 }
 
 void CreateNewBoundaryDB() {

@@ -58,6 +58,18 @@ struct State {
   // The open database's file could not be read whole: a save asks first and
   // keeps the original beside it as <file>.bak.
   bool ReadWithErrors = false;
+  // Editing on the chart: where the "Boundaries" popup was opened on an edge,
+  // the mark that follows the pointer while a boundary is entered, and where
+  // the mark being moved (mouse mode 13) started, for its cancel.
+  PositionRecord BoundaryPopupPosition;
+  PointRecord NewMarkTemplate;
+  struct MovedMark {
+    int16_t boundary = 0, mark = 0;
+    PositionRecord position;
+    float magVar = 0.0F;
+    int16_t hasShiftData = 0;
+  };
+  MovedMark MoveStart;
 };
 State& S();
 void Reset();
@@ -71,6 +83,9 @@ struct Hooks {
   std::function<void()> InitBoundaryLists;
   std::function<void()> FillBoundaryList;
   std::function<void()> EditBoundaryProperties;
+  // After a deletion from the list window its selection moves one row up and
+  // this answers the boundary in that row (0 for none).
+  std::function<int16_t()> SelectListRowAbove;
 };
 Hooks& H();
 

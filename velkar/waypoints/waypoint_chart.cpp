@@ -310,12 +310,19 @@ void CentreOnWaypoint() {
     const PointRecord& p = s.WaypointTable[static_cast<std::size_t>(i - 1)];
     if (p.Number > 0) entries.push_back(Vb::Format(i, "0000") + " - " + p.Name);
   }
+  CentreOnListedSlot("Select Waypoint To Centre On", entries, [](int16_t index) -> const PositionRecord* {
+    return IsSlot(index) ? &Slot(index).Position : nullptr;
+  });
+}
+
+void CentreOnListedSlot(const std::string& caption, const std::vector<std::string>& entries,
+                        const std::function<const PositionRecord*(int16_t slot)>& positionOf) {
   if (entries.empty()) return;
   ChartMouse::SetMouseMode(kModeIdle);
-  const int chosen = Common::ShowFrmList("Select Waypoint To Centre On", entries);
+  const int chosen = Common::ShowFrmList(caption, entries);
   if (chosen >= 0 && chosen < static_cast<int>(entries.size())) {
     const auto index = static_cast<int16_t>(Vb::Val(entries[static_cast<std::size_t>(chosen)]));
-    if (IsSlot(index)) Zooming::CentreInFirstPlan(Slot(index).Position);
+    if (const PositionRecord* position = positionOf(index)) Zooming::CentreInFirstPlan(*position);
   }
   ChartMouse::SetMouseMode(kModeNone);
   ChartViewServices::RefreshPicture();

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "velkar/chartdisplay/cursor.h"
 #include "velkar/waypoints/point_record.h"
@@ -37,6 +39,12 @@ void ZoomToWaypoint(int16_t fromPopup);
 void CentreOnWaypoint();
 void SetWaypointAttachment();
 void ViewWaypointAttachment();
+
+// Lists `entries` (each starting with its slot's number) under `caption` and
+// centres on the chosen slot's position: on the first plan that holds it,
+// else through the charts that hold it. Nothing happens for an empty list.
+void CentreOnListedSlot(const std::string& caption, const std::vector<std::string>& entries,
+                        const std::function<const PositionRecord*(int16_t slot)>& positionOf);
 
 // The slot rules: the lowest free slot, else one appended (1-based); a slot
 // removed shrinks the table when last, else is cleared.

@@ -93,8 +93,11 @@ QAction* FindItem(QMenu* menu, const std::string& caption) {
 }
 }  // namespace
 
-void ChoosePopupItem(const std::string& caption) {
-  FrmPopups::SetMenuRunner([caption](QMenu* menu) { return FindItem(menu, caption); });
+void ChoosePopupItem(const std::string& caption, std::string* shownTitle) {
+  FrmPopups::SetMenuRunner([caption, shownTitle](QMenu* menu) {
+    if (shownTitle) *shownTitle = menu->title().toStdString();
+    return FindItem(menu, caption);
+  });
 }
 
 }  // namespace StartedProgram

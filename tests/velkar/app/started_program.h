@@ -38,7 +38,8 @@ std::string MenuCaption(const std::string& array, int16_t index);
 void ClickPicture(QWidget* picture, const QPoint& at, bool rightButton = false);
 // The pointer moved over the picture, no button down.
 void MovePointer(QWidget* picture, const QPoint& at);
-// The next popup menu chooses the item of that caption, in a submenu too.
-void ChoosePopupItem(const std::string& caption);
+// The next popup menu chooses the item of that caption, in a submenu too;
+// the popup's title goes to `shownTitle` when one is given.
+void ChoosePopupItem(const std::string& caption, std::string* shownTitle = nullptr);
 
 }  // namespace StartedProgram

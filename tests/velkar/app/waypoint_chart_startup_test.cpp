@@ -64,29 +64,10 @@ class WaypointChartStartup : public TestSupport::TestEnv {
     Globals::Reset();
     TestEnv::TearDown();
   }
-  // The pointer moved there (as the user does, which ends mode 1), then a click.
   static void Click(QWidget* picture, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
-    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(picture->mapToGlobal(at)), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(picture, &move);
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-      QMouseEvent e(type, QPointF(at), QPointF(picture->mapToGlobal(at)), button,
-                    type == QEvent::MouseButtonPress ? button : Qt::NoButton, Qt::NoModifier);
-      QApplication::sendEvent(picture, &e);
-    }
+    StartedProgram::ClickPicture(picture, at, button == Qt::RightButton);
   }
-  static QAction* Find(QMenu* menu, const std::string& caption) {
-    for (QAction* action : menu->actions()) {
-      if (action->text().toStdString() == caption) return action;
-      if (action->menu())
-        if (QAction* inner = Find(action->menu(), caption)) return inner;
-    }
-    return nullptr;
-  }
-  // The next popup chooses the item of that caption, in a submenu too.
-  static void Choose(const std::string& caption) {
-    FrmPopups::SetMenuRunner([caption](QMenu* menu) { return Find(menu, caption); });
-  }
+  static void Choose(const std::string& caption) { StartedProgram::ChoosePopupItem(caption); }
   void AnswerDialog(bool ok, std::function<void(Waypoints::FrmWayPoint&)> fill = nullptr) {
     WaypointTest::AnswerPointDialog(Prompter(), ok, std::move(fill));
   }

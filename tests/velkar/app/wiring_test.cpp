@@ -120,6 +120,7 @@ const std::vector<Hook>& AllHooks() {
     HOOK(ChartObjects, H, CentreOnWaypoint),
     HOOK(ChartObjects, H, FinishNewBoundary),
     HOOK(ChartObjects, H, CancelNewBoundary),
+    HOOK(ChartObjects, H, EndBoundaryEntry),
     HOOK(ChartObjects, H, AddBoundaryMark),
     HOOK(ChartObjects, H, MoveBoundaryMarkWithMouse),
     HOOK(ChartObjects, H, DropBoundaryMark),

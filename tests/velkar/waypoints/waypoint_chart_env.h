@@ -3,6 +3,8 @@
 // and the routes' hooks recorded, the point dialog answered from a queue.
 #pragma once
 
+#include <QImage>
+#include <QProcess>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@
 
 #include "dialog_answers.h"
 #include "navlines_env.h"
+#include "platform/printer.h"
 #include "platform/prompter.h"
 #include "tools/chartkit/chartkit.h"
 #include "velkar/mainwindow/chart_object_hooks.h"
@@ -115,6 +118,41 @@ class WaypointChartEnv : public NavLinesEnv {
     for (const auto& r : const_cast<WaypointChartEnv*>(this)->Prompter().Records())
       if (r.kind == "MsgBox") out.push_back(r.text);
     return out;
+  }
+
+  // One page of the demo chart printed into `pdf` in headless printing with
+  // `overlay` called on it, read back by poppler's pdftoppm at 200 dpi.
+  struct PrintedPage {
+    QImage image;  // null when printing or reading back failed
+    int32_t left = 0, top = 0, width = 0, height = 0, chartWidth = 0, chartHeight = 0;
+    // Printer pixel p (600 dpi, from the 5 mm margin) is rendered pixel (p + 118) / 3.
+    ChartPixelPoint Rendered(double x, double y) const {
+      return ChartPixelPoint{static_cast<int>((left + x * width / chartWidth + 118) / 3),
+                             static_cast<int>((top + y * height / chartHeight + 118) / 3)};
+    }
+  };
+  PrintedPage PrintDemoPage(const std::string& name, const std::function<void()>& overlay) {
+    PrintedPage page;
+    const std::string pdf = (Home() / (name + ".pdf")).string();
+    auto dialogs = Platform::SetHeadlessPrinting(pdf);
+    int32_t first = 0, last = 0;
+    if (Oravel::BeginPrinting(nullptr, "Chart 4000", 1, first, last) != 1) return page;
+    if (Oravel::PrintChart(nullptr, "", 1, 0, "Velkar", "Demo chart", "GB 4000", "Not for navigation") != 1) return page;
+    OravelDc* printer = nullptr;
+    int32_t dpiX = 0, dpiY = 0;
+    Oravel::GetPrintChartArea(printer, page.left, page.top, page.width, page.height, dpiX, dpiY, page.chartWidth,
+                              page.chartHeight);
+    if (page.chartWidth <= 0 || page.chartHeight <= 0) return page;
+    overlay();
+    if (Oravel::EndPrinting() != 1) return page;
+    Platform::ClearHeadlessPrinting();
+    const std::string prefix = (Home() / name).string();
+    QProcess tool;
+    tool.start(WAYPOINTS_PDFTOPPM, {"-r", "200", "-png", "-singlefile", QString::fromStdString(pdf),
+                                    QString::fromStdString(prefix)});
+    if (!tool.waitForFinished(30000) || tool.exitCode() != 0) return page;
+    page.image = QImage(QString::fromStdString(prefix + ".png"));
+    return page;
   }
 
   bool haveModel = false;

@@ -221,13 +221,6 @@ TEST_F(WaypointDrawTest, PrintedCirclesIconsAndTexts) {
   EXPECT_TRUE(prints.empty());
 }
 
-std::string RunTool(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.start(program, arguments);
-  if (!process.waitForFinished(30000) || process.exitCode() != 0) return {};
-  return process.readAllStandardOutput().toStdString();
-}
-
 TEST_F(WaypointDrawTest, DemoChartPrintoutShowsTheIconsAndCircle) {
   if (std::string(WAYPOINTS_PDFTOPPM).empty()) GTEST_SKIP() << "poppler's pdftoppm is not installed";
   NavLines::ResetPrintCalls();  // the engine's own print calls
@@ -236,28 +229,10 @@ TEST_F(WaypointDrawTest, DemoChartPrintoutShowsTheIconsAndCircle) {
   Table(a).LabelMode = 1;
   Table(a).AlarmRange = static_cast<float>(-100.0 / Oravel::GetPixelsPerNM(0));
   Chart::CentreHiResChart(Table(a).Position.pixels[0]);
-  const std::string pdf = (Home() / "waypoints.pdf").string();
-  auto dialogs = Platform::SetHeadlessPrinting(pdf);
-  int32_t first = 0, last = 0;
-  ASSERT_EQ(Oravel::BeginPrinting(nullptr, "Chart 4000", 1, first, last), 1);
-  ASSERT_EQ(Oravel::PrintChart(nullptr, "", 1, 0, "Velkar", "Demo chart", "GB 4000", "Not for navigation"), 1);
-  OravelDc* printer = nullptr;
-  int32_t left = 0, top = 0, width = 0, height = 0, dpiX = 0, dpiY = 0, cw = 0, ch = 0;
-  Oravel::GetPrintChartArea(printer, left, top, width, height, dpiX, dpiY, cw, ch);
-  ASSERT_GT(cw, 0);
-  Waypoints::PrintChartWaypoints();
-  ASSERT_EQ(Oravel::EndPrinting(), 1);
-  Platform::ClearHeadlessPrinting();
-  const std::string prefix = (Home() / "waypoints").string();
-  RunTool(WAYPOINTS_PDFTOPPM, {"-r", "200", "-png", "-singlefile", QString::fromStdString(pdf),
-                               QString::fromStdString(prefix)});
-  const QImage page(QString::fromStdString(prefix + ".png"));
+  const PrintedPage printed = PrintDemoPage("waypoints", [] { Waypoints::PrintChartWaypoints(); });
+  const QImage& page = printed.image;
   ASSERT_FALSE(page.isNull());
-  // Printer pixel p (600 dpi, from the 5 mm margin) is rendered pixel (p + 118) / 3.
-  auto rendered = [&](double x, double y) {
-    return ChartPixelPoint{static_cast<int>((left + x * width / cw + 118) / 3),
-                           static_cast<int>((top + y * height / ch + 118) / 3)};
-  };
+  auto rendered = [&](double x, double y) { return printed.Rendered(x, y); };
   const ChartPixelPoint at = rendered(1150, 1000);
   long bx = 0, by = 0, blue = 0;
   for (int y = 0; y < page.height(); ++y)

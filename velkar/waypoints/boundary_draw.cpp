@@ -1,0 +1,471 @@
+#include "velkar/waypoints/boundary_draw.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <string>
+
+#include <QImage>
+#include <QPainter>
+
+#include "oravel/binding/oravel_binding.h"
+#include "oravel/draw_target.h"
+#include "platform/error_once.h"
+#include "platform/vbnum.h"
+#include "velkar/chartdisplay/chart.h"
+#include "velkar/chartdisplay/cursor.h"
+#include "velkar/foundation/globals.h"
+#include "velkar/mainwindow/mouse_modes.h"
+#include "velkar/navlines/chart_lines.h"
+#include "velkar/navlines/line_support.h"
+
+namespace Boundaries {
+
+namespace {
+
+constexpr int32_t kPrintFilled = 320;  // pen of the 0x100 width, hatch brush
+constexpr int32_t kPrintHollow = 272;  // pen of the 0x100 width, no fill
+
+Platform::ErrorOnce& DrawErrors() {
+  static Platform::ErrorOnce errors("DrawBoundaries");
+  return errors;
+}
+Platform::ErrorOnce& PrintErrors() {
+  static Platform::ErrorOnce errors("PrintChartBoundaries");
+  return errors;
+}
+
+bool Nothing() {
+  const State& s = S();
+  return Chart::IsNoChart() || s.BoundaryDBName.empty() || s.BoundaryCount == 0;
+}
+
+bool IsDrawn(const BoundaryRecord& b) { return b.Number > 0 && b.Displayed == -1; }
+
+std::size_t MarksHeld(const BoundaryRecord& b) {
+  return std::min(static_cast<std::size_t>(std::max<int16_t>(b.PointCount, 0)), b.Marks.size());
+}
+
+const ChartPixelPoint* PixelOnPlan(const PositionRecord& position, int16_t plan) {
+  if (plan < 0) return nullptr;
+  const auto k = static_cast<std::size_t>(plan);
+  if (k >= position.inside.size() || k >= position.pixels.size() || !position.inside[k]) return nullptr;
+  return &position.pixels[k];
+}
+
+int16_t DatumMode() { return Globals::S().ForceWGS84Display != 0 ? int16_t{1} : int16_t{0}; }
+
+Platform::ColourRef Colour(const BoundaryRecord& b) { return BoundaryColour(b.Colour); }
+
+struct XY {
+  double x, y;
+};
+
+double Cross(const XY& o, const XY& a, const XY& b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+
+// The convex hull, counter-clockwise in (x right, y down) terms of the sign
+// used below; a plan border is a rectangle or another convex outline, and a
+// concave one is taken as its hull.
+std::vector<XY> ConvexHull(std::vector<XY> p) {
+  std::sort(p.begin(), p.end(), [](const XY& a, const XY& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  p.erase(std::unique(p.begin(), p.end(), [](const XY& a, const XY& b) { return a.x == b.x && a.y == b.y; }), p.end());
+  if (p.size() < 3) return p;
+  std::vector<XY> h(2 * p.size());
+  std::size_t k = 0;
+  for (const XY& q : p) {
+    while (k >= 2 && Cross(h[k - 2], h[k - 1], q) <= 0) --k;
+    h[k++] = q;
+  }
+  for (std::size_t i = p.size() - 1, t = k + 1; i-- > 0;) {
+    while (k >= t && Cross(h[k - 2], h[k - 1], p[i]) <= 0) --k;
+    h[k++] = p[i];
+  }
+  h.resize(k - 1);
+  return h;
+}
+
+// Sutherland-Hodgman: the subject (any simple or crossing polygon) cut by a
+// convex clip polygon whose turns are all positive.
+std::vector<XY> ClipToConvex(std::vector<XY> subject, const std::vector<XY>& clip) {
+  for (std::size_t i = 0; i < clip.size() && !subject.empty(); ++i) {
+    const XY& a = clip[i];
+    const XY& b = clip[(i + 1) % clip.size()];
+    std::vector<XY> out;
+    out.reserve(subject.size() + 4);
+    for (std::size_t j = 0; j < subject.size(); ++j) {
+      const XY& p = subject[j];
+      const XY& q = subject[(j + 1) % subject.size()];
+      const double dp = Cross(a, b, p), dq = Cross(a, b, q);
+      if (dp >= 0) out.push_back(p);
+      if ((dp >= 0) != (dq >= 0)) {
+        const double t = dp / (dp - dq);
+        out.push_back({p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)});
+      }
+    }
+    subject = std::move(out);
+  }
+  return subject;
+}
+
+ChartPixelPoint PixelIn(const PositionRecord& p, int16_t plan) {
+  if (const ChartPixelPoint* on = PixelOnPlan(p, plan)) return *on;
+  OravelChartPixelPoint pixel{};
+  Oravel::GetPixelPt(1, plan, OravelGeoPosition{p.wgs84.lon, p.wgs84.lat}, pixel);
+  return {pixel.x, pixel.y};
+}
+
+// A quick answer for the plans a boundary cannot reach: their boxes in
+// latitude and longitude (with a margin for the datum shift) do not meet.
+bool Apart(const std::vector<const PositionRecord*>& vertices, const std::vector<OutlinePoint>& border) {
+  constexpr double kMargin = 600.0;  // arc-seconds
+  double lonMin = 1e30, lonMax = -1e30, latMin = 1e30, latMax = -1e30;
+  for (const PositionRecord* v : vertices) {
+    lonMin = std::min(lonMin, v->wgs84.lon), lonMax = std::max(lonMax, v->wgs84.lon);
+    latMin = std::min(latMin, v->wgs84.lat), latMax = std::max(latMax, v->wgs84.lat);
+  }
+  if (lonMax - lonMin > 180 * 3600.0) return false;  // across 180: no quick answer
+  double bLonMin = 1e30, bLonMax = -1e30, bLatMin = 1e30, bLatMax = -1e30;
+  for (const OutlinePoint& o : border) {
+    bLonMin = std::min(bLonMin, o.pos.lon), bLonMax = std::max(bLonMax, o.pos.lon);
+    bLatMin = std::min(bLatMin, o.pos.lat), bLatMax = std::max(bLatMax, o.pos.lat);
+  }
+  if (bLonMax - bLonMin > 180 * 3600.0) return false;
+  return lonMax + kMargin < bLonMin || lonMin - kMargin > bLonMax || latMax + kMargin < bLatMin ||
+         latMin - kMargin > bLatMax;
+}
+
+// Mode 11 on this slot: the outline stays open towards the pointer.
+const PositionRecord* OpenEnd(int16_t slot) {
+  const State& s = S();
+  if (slot != s.NewBoundaryIndex || ChartMouse::GetMouseMode() != ChartMouse::kModeBoundaryEntry) return nullptr;
+  return &s.NewMarkTemplate.Position;
+}
+
+// The mark being dragged in mode 13, 0 for none.
+int16_t MovingMark(int16_t slot) {
+  const State& s = S();
+  if (ChartMouse::GetMouseMode() != ChartMouse::kModeDropBoundaryMark || slot != s.SelectedBoundary) return 0;
+  return s.SelectedMark;
+}
+
+void CentredText(Platform::Dc& dc, int x, int y, const std::string& text) {
+  const int16_t w = Vb::CInt(dc.TextExtent(text).cx);
+  dc.TextOut(Vb::CLng(x - w / 2.0), y, text);
+}
+
+void PositionTexts(Platform::Dc& dc, const ChartPixelPoint& at, const PositionRecord& position, int16_t shiftKnown) {
+  std::string lat, lon;
+  GenFuncs::FormatLatLong(lat, lon, position, DatumMode(), shiftKnown);
+  CentredText(dc, at.x, at.y - 32, lat);
+  CentredText(dc, at.x, at.y - 18, lon);
+}
+
+// The polygon's hatch ANDed with the picture, its gaps leaving the picture
+// as it was, then its outline with the pen. On a raster picture the hatch is
+// laid on white in a layer of the polygon's box first, since a raster
+// operation takes a hatch's clear gaps as black.
+void MaskedHatch(Platform::Dc& dc, const std::vector<Platform::Point>& points, Platform::ColourRef colour,
+                 Platform::Hatch hatch) {
+  if (!dc.IsRaster()) {
+    dc.Polygon(points);
+    return;
+  }
+  int left = dc.Width(), top = dc.Height(), right = 0, bottom = 0;
+  for (const Platform::Point& p : points) {
+    left = std::min(left, p.x), top = std::min(top, p.y);
+    right = std::max(right, p.x), bottom = std::max(bottom, p.y);
+  }
+  left = std::max(left, 0), top = std::max(top, 0);
+  right = std::min(right, dc.Width() - 1), bottom = std::min(bottom, dc.Height() - 1);
+  if (left <= right && top <= bottom) {
+    QImage layer(right - left + 1, bottom - top + 1, QImage::Format_RGB32);
+    layer.fill(Qt::white);
+    {
+      Platform::Dc paint(&layer);
+      paint.SetDrawStyle(Platform::PenStyle::Null);
+      paint.SetFillColour(colour);
+      paint.SetFillStyle(Platform::BrushStyle::Hatched, hatch);
+      paint.SetBackMode(Platform::BackMode::Transparent);
+      paint.SetPolyFillMode(Platform::FillMode::Alternate);
+      // The hatch keeps its phase on the picture, not on the layer.
+      paint.Painter()->setBrushOrigin(-left, -top);
+      std::vector<Platform::Point> shifted;
+      shifted.reserve(points.size());
+      for (const Platform::Point& p : points) shifted.push_back({p.x - left, p.y - top});
+      paint.Polygon(shifted);
+    }
+    QPainter* painter = dc.Painter();
+    painter->save();
+    painter->setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+    painter->drawImage(left, top, layer);
+    painter->restore();
+  }
+  const Platform::BrushStyle style = dc.FillStyle();
+  const Platform::Hatch kept = dc.FillHatch();
+  dc.SetFillStyle(Platform::BrushStyle::Null);
+  dc.Polygon(points);
+  dc.SetFillStyle(style, kept);
+}
+
+// Filled and outlined in the boundary colour: the 6 x 6 pixels an outlined
+// rectangle from (x - 3, y - 3) to (x + 3, y + 3) covers.
+void Square(Platform::Dc& dc, const ChartPixelPoint& at, Platform::ColourRef colour) {
+  dc.FillRect(Platform::Rect{at.x - 3, at.y - 3, at.x + 3, at.y + 3}, colour);
+}
+
+// One outline edge. Without a label, an edge whose two ends lie in the same
+// plans is its pieces in those plans (and in any plan it crosses with both
+// ends outside), which needs neither the drawing angle nor the course; any
+// other edge goes to the line drawer whole.
+void Edge(Platform::Dc& dc, const PositionRecord& from, const PositionRecord& to, bool labelled,
+          const std::vector<char>& reached) {
+  const int16_t first = Chart::GetFirstPlan(), last = Chart::GetLastPlan();
+  bool same = !labelled;
+  for (int16_t plan = first; plan <= last && same; ++plan)
+    same = (PixelOnPlan(from, plan) != nullptr) == (PixelOnPlan(to, plan) != nullptr);
+  if (!same) {
+    RLGC::DrawRhumbLine(dc, from, to, false, 0, 0.0);
+    return;
+  }
+  for (int16_t plan = first; plan <= last; ++plan) {
+    if (plan < 0 || !reached[static_cast<std::size_t>(plan)]) continue;
+    const auto piece = RLGC::SegmentInPlan(plan, from, to, RLGC::ClipMethod::DrawingAngle, 0, 0);
+    if (!piece) continue;
+    const ChartPixelPoint a = GenFuncs::ChartPixelToScreen(piece->start);
+    const ChartPixelPoint b = GenFuncs::ChartPixelToScreen(piece->end);
+    dc.MoveTo(a.x, a.y);
+    dc.LineTo(b.x, b.y);
+  }
+}
+
+void DrawOne(Platform::Dc& dc, int16_t slot, const BoundaryRecord& b) {
+  const int16_t first = Chart::GetFirstPlan(), last = Chart::GetLastPlan();
+  const Platform::ColourRef colour = Colour(b);
+  const Platform::ColourRef text = NavLines::GetPaletteColour(0);
+  const int16_t labels = NavLines::LabelOverride();
+  const bool livePosition = NavLines::IsActivePositionDisplay();
+  const PositionRecord* openEnd = OpenEnd(slot);
+  const std::size_t n = MarksHeld(b);
+  dc.SetFillStyle(Platform::BrushStyle::Solid);
+  dc.SetFillColour(colour);
+  dc.SetForeColour(colour);
+  // The plans the boundary can reach at all.
+  std::vector<const PositionRecord*> vertices;
+  for (std::size_t m = 0; m < n; ++m) vertices.push_back(&b.Marks[m].Position);
+  if (openEnd) vertices.push_back(openEnd);
+  std::vector<char> reached(last >= 0 ? static_cast<std::size_t>(last) + 1 : 0, 1);
+  for (int16_t plan = std::max<int16_t>(first, 0); plan <= last; ++plan)
+    reached[static_cast<std::size_t>(plan)] = !vertices.empty() && !Apart(vertices, Chart::GetPlanOutline(plan));
+  for (std::size_t m = 0; m < n; ++m) {
+    const PositionRecord& end = m + 1 < n ? b.Marks[m + 1].Position : (openEnd ? *openEnd : b.Marks[0].Position);
+    // The line drawer leaves its own pen behind.
+    dc.SetForeColour(colour);
+    NavLines::SkippableStep([&] { Edge(dc, b.Marks[m].Position, end, labels == 1, reached); });
+  }
+  dc.SetForeColour(colour);
+  const int16_t moving = MovingMark(slot);
+  if (last >= 0) {
+    for (std::size_t m = 0; m < n; ++m) {
+      const PointRecord& mark = b.Marks[m];
+      const bool isMoving = moving == static_cast<int16_t>(m + 1);
+      for (int16_t plan = first; plan <= last; ++plan) {
+        const ChartPixelPoint* on = PixelOnPlan(mark.Position, plan);
+        if (!on) continue;
+        NavLines::SkippableStep([&] {
+          const ChartPixelPoint at = GenFuncs::ChartPixelToScreen(*on);
+          Square(dc, at, colour);
+          if (labels == 2 && !isMoving) return;
+          dc.SetForeColour(text);
+          dc.SetTextColour(text);
+          if ((((mark.LabelMode & 1) != 0) || labels == 1) && !isMoving) CentredText(dc, at.x, at.y + 6, mark.Name);
+          if ((((mark.LabelMode & 2) != 0) || labels == 1 || isMoving) && (livePosition || !isMoving))
+            PositionTexts(dc, at, mark.Position, mark.HasShiftData);
+          dc.SetForeColour(colour);
+        });
+      }
+    }
+  }
+  if (openEnd) {
+    for (int16_t plan = first; plan <= last; ++plan) {
+      const ChartPixelPoint* on = PixelOnPlan(*openEnd, plan);
+      if (!on) continue;
+      NavLines::SkippableStep([&] {
+        const ChartPixelPoint at = GenFuncs::ChartPixelToScreen(*on);
+        Square(dc, at, colour);
+        if (!livePosition) return;
+        dc.SetForeColour(text);
+        dc.SetTextColour(text);
+        PositionTexts(dc, at, *openEnd, S().NewMarkTemplate.HasShiftData);
+        dc.SetForeColour(colour);
+      });
+    }
+  }
+  if (b.Filled != 0) DrawBoundaryArea(dc, slot);
+}
+
+}  // namespace
+
+uint32_t BoundaryColour(int16_t index) {
+  static constexpr std::array<std::array<uint8_t, 3>, 16> kPalette = {{{0, 0, 0},
+                                                                       {0, 0, 128},
+                                                                       {0, 128, 0},
+                                                                       {0, 128, 128},
+                                                                       {128, 0, 0},
+                                                                       {128, 0, 128},
+                                                                       {128, 128, 0},
+                                                                       {192, 192, 192},
+                                                                       {128, 128, 128},
+                                                                       {0, 0, 255},
+                                                                       {0, 255, 0},
+                                                                       {0, 255, 255},
+                                                                       {255, 0, 0},
+                                                                       {255, 0, 255},
+                                                                       {255, 255, 0},
+                                                                       {255, 255, 255}}};
+  if (index < 0 || index > 15) return 0;
+  const auto& c = kPalette[static_cast<std::size_t>(index)];
+  return Platform::Rgb(c[0], c[1], c[2]);
+}
+
+Platform::Hatch BoundaryHatch(int16_t pattern) {
+  switch (std::clamp<int16_t>(pattern, 0, 5)) {
+    case 0: return Platform::Hatch::Horizontal;
+    case 1: return Platform::Hatch::Vertical;
+    case 2: return Platform::Hatch::BDiagonal;  // "/": rises left to right
+    case 3: return Platform::Hatch::FDiagonal;  // "\"
+    case 4: return Platform::Hatch::Cross;
+    default: return Platform::Hatch::DiagCross;
+  }
+}
+
+int16_t EngineHatch(int16_t pattern) {
+  // The engine's 2 is the falling hatch and its 3 the rising one.
+  switch (std::clamp<int16_t>(pattern, 0, 5)) {
+    case 2: return 3;
+    case 3: return 2;
+    default: return std::clamp<int16_t>(pattern, 0, 5);
+  }
+}
+
+std::vector<ChartPixelPoint> BoundaryAreaInPlan(const BoundaryRecord& b, int16_t plan, const PositionRecord* openEnd) {
+  std::vector<const PositionRecord*> vertices;
+  const std::size_t n = MarksHeld(b);
+  for (std::size_t m = 0; m < n; ++m) vertices.push_back(&b.Marks[m].Position);
+  if (openEnd) vertices.push_back(openEnd);
+  if (vertices.size() < 3) return {};
+  const std::vector<OutlinePoint> border = Chart::GetPlanOutline(plan);
+  if (border.size() < 3 || Apart(vertices, border)) return {};
+  std::vector<XY> clip;
+  for (const OutlinePoint& o : border) clip.push_back({static_cast<double>(o.pixel.x), static_cast<double>(o.pixel.y)});
+  clip = ConvexHull(std::move(clip));
+  if (clip.size() < 3) return {};
+  std::vector<XY> subject;
+  subject.reserve(vertices.size());
+  for (const PositionRecord* v : vertices) {
+    const ChartPixelPoint p = PixelIn(*v, plan);
+    subject.push_back({static_cast<double>(p.x), static_cast<double>(p.y)});
+  }
+  const std::vector<XY> cut = ClipToConvex(std::move(subject), clip);
+  std::vector<ChartPixelPoint> out;
+  out.reserve(cut.size());
+  for (const XY& p : cut) out.push_back({static_cast<int32_t>(std::lround(p.x)), static_cast<int32_t>(std::lround(p.y))});
+  return out;
+}
+
+void DrawBoundaries(OravelDc* target) {
+  if (target == nullptr || target->device == nullptr || Nothing()) return;
+  Platform::Dc dc(target->device, target->painter);
+  if (dc.IsValid()) DrawBoundaries(dc);
+}
+
+void DrawBoundaries(Platform::Dc& dc) {
+  if (Nothing()) return;
+  DrawErrors().Run([&] {
+    const State& s = S();
+    dc.SetBackMode(Platform::BackMode::Transparent);
+    dc.SetTextAlign(Platform::Ta::Left | Platform::Ta::Top);
+    for (int16_t slot = 1; slot <= s.BoundaryCount && static_cast<std::size_t>(slot) <= s.BoundaryTable.size(); ++slot) {
+      const BoundaryRecord& b = s.BoundaryTable[static_cast<std::size_t>(slot - 1)];
+      if (IsDrawn(b)) DrawOne(dc, slot, b);
+    }
+    dc.SetForeColour(NavLines::GetPaletteColour(0));
+    dc.SetFillColour(NavLines::GetPaletteColour(1));
+    dc.SetFillStyle(Platform::BrushStyle::Null);
+  });
+}
+
+void DrawBoundaryArea(Platform::Dc& dc, int16_t slot) {
+  if (slot < 1 || static_cast<std::size_t>(slot) > S().BoundaryTable.size()) return;
+  const BoundaryRecord& b = Slot(slot);
+  dc.SetFillStyle(Platform::BrushStyle::Hatched, BoundaryHatch(b.Pattern));
+  dc.SetDrawMode(Platform::DrawMode::Mask);
+  dc.SetFillColour(Colour(b));
+  dc.SetPolyFillMode(Platform::FillMode::Alternate);
+  const PositionRecord* openEnd = OpenEnd(slot);
+  NavLines::SkippableStep([&] {
+    for (int16_t plan = Chart::GetFirstPlan(); plan <= Chart::GetLastPlan(); ++plan) {
+      const std::vector<ChartPixelPoint> area = BoundaryAreaInPlan(b, plan, openEnd);
+      if (area.size() <= 2) continue;
+      std::vector<Platform::Point> points;
+      points.reserve(area.size());
+      for (const ChartPixelPoint& p : area) {
+        const ChartPixelPoint at = GenFuncs::ChartPixelToScreen(p);
+        points.push_back({at.x, at.y});
+      }
+      MaskedHatch(dc, points, Colour(b), BoundaryHatch(b.Pattern));
+    }
+  });
+  dc.SetFillStyle(Platform::BrushStyle::Null);
+  dc.SetDrawMode(Platform::DrawMode::Copy);
+  dc.SetFillColour(NavLines::GetPaletteColour(1));
+}
+
+void PrintChartBoundaries() {
+  if (Nothing()) return;
+  PrintErrors().Run([&] {
+    auto& print = NavLines::Print();
+    const State& s = S();
+    const int16_t labels = NavLines::LabelOverride();
+    const int16_t first = Chart::GetFirstPlan(), last = Chart::GetLastPlan();
+    for (int16_t slot = 1; slot <= s.BoundaryCount && static_cast<std::size_t>(slot) <= s.BoundaryTable.size(); ++slot) {
+      const BoundaryRecord& b = s.BoundaryTable[static_cast<std::size_t>(slot - 1)];
+      if (!IsDrawn(b)) continue;
+      const auto colour = static_cast<int32_t>(BoundaryColour(b.Colour));
+      for (int16_t plan = first; plan <= last; ++plan) {
+        NavLines::SkippableStep([&] {
+          std::vector<ChartPixelPoint> area = BoundaryAreaInPlan(b, plan);
+          if (area.size() <= 1 || area.size() > static_cast<std::size_t>(INT16_MAX)) return;
+          print.PrintBoundaryAreaOnChart(b.Filled != 0 ? kPrintFilled : kPrintHollow,
+                                         b.Filled != 0 ? EngineHatch(b.Pattern) : int16_t{0},
+                                         static_cast<int16_t>(area.size()), area.data(), colour);
+        });
+      }
+      if (last < 0) continue;
+      const std::size_t n = MarksHeld(b);
+      for (std::size_t m = 0; m < n; ++m) {
+        const PointRecord& mark = b.Marks[m];
+        for (int16_t plan = first; plan <= last; ++plan) {
+          const ChartPixelPoint* on = PixelOnPlan(mark.Position, plan);
+          if (!on) continue;
+          NavLines::SkippableStep([&] {
+            std::string name, lat, lon;
+            if (labels != 2) {
+              if ((mark.LabelMode & 1) != 0 || labels == 1) name = mark.Name;
+              if ((mark.LabelMode & 2) != 0 || labels == 1)
+                GenFuncs::FormatLatLong(lat, lon, mark.Position, DatumMode(), mark.HasShiftData);
+            }
+            print.PrintBoundaryPointOnChart(on->x, on->y, name, lat, lon, colour);
+          });
+        }
+      }
+    }
+  });
+}
+
+void ResetDrawErrors() {
+  DrawErrors().Clear();
+  PrintErrors().Clear();
+}
+
+}  // namespace Boundaries
