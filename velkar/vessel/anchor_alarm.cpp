@@ -176,6 +176,8 @@ void DrawAnchorAlarm(OravelDc* target) {
     Platform::BrushFromFillStyle(4, style, hatch);
     const Platform::ColourRef text = NavLines::GetPaletteColour(0);
     dc.SetFillStyle(style, hatch);
+    // The hatch's gaps leave the chart as it is.
+    dc.SetBackMode(Platform::BackMode::Transparent);
     dc.SetDrawMode(Platform::DrawMode::Mask);
     dc.SetFillColour(text);
     dc.SetForeColour(text);
