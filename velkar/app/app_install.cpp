@@ -8,6 +8,7 @@
 #include "velkar/routes/route_db.h"
 #include "velkar/targets/targets.h"
 #include "velkar/vessel/alarms.h"
+#include "velkar/vessel/nmea_output.h"
 #include "velkar/vessel/vessel.h"
 #include "velkar/waypoints/boundary_db.h"
 #include "velkar/waypoints/waypoint_db.h"
@@ -20,6 +21,7 @@ void InstallSubsystems() {
   MainModules::InstallExisting();
   Vessel::Install();
   Alarms::Install();
+  NmeaOutput::Install();
   Targets::Install();
   Waypoints::Install();
   Boundaries::Install();

@@ -221,7 +221,6 @@ const std::vector<WaitingHook>& WaitingHooks() {
       WAITING(MainModules, SetCDDrives, "The chart library"),
       WAITING(MainModules, ReadPubDate, "The chart library"),
       WAITING_COMMAND(MainModules, ShowChartManager, "The chart library"),
-      WAITING(MainModules, SendNMEAOutput, "NMEA output"),
       WAITING(MainModules, ViewRouteDB, "Routes"),
       WAITING(MainModules, InitTracks, "The logbook"),
       WAITING(MainModules, InitLogs, "The logbook"),
