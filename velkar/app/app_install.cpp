@@ -12,6 +12,7 @@
 #include "velkar/vessel/vessel.h"
 #include "velkar/waypoints/boundary_db.h"
 #include "velkar/waypoints/waypoint_db.h"
+#include "velkar/waypoints/waypoint_upload.h"
 
 namespace AppInstall {
 
@@ -24,6 +25,7 @@ void InstallSubsystems() {
   NmeaOutput::Install();
   Targets::Install();
   Waypoints::Install();
+  WaypointUpload::Install();
   Boundaries::Install();
   Routes::Install();
   PortLinks::Install();

@@ -198,7 +198,6 @@ const std::vector<WaitingHook>& WaitingHooks() {
       WAITING_COMMAND(MenuServices, FindActiveDdeTarget, "The DDE target feed"),
       WAITING_COMMAND(MenuServices, ShowDDEOptions, "The DDE target feed"),
       WAITING_COMMAND(MenuServices, ViewWaypointDB, "Waypoints"),
-      WAITING_COMMAND(MenuServices, ExportWaypointDBToGPS, "Waypoints"),
       WAITING_COMMAND(MenuServices, ViewBoundaryDB, "Boundaries"),
       WAITING_COMMAND(MenuServices, ViewCurrentLog, "The logbook"),
       WAITING_COMMAND(MenuServices, NewLog, "The logbook"),

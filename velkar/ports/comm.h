@@ -52,6 +52,9 @@ struct State {
   // (DisableAutopilotOutput): no steering sentences until the output is
   // switched on again.
   bool steeringRefused = false;
+  // A waypoint upload is under way: the MAGELLAN reply is kept whatever
+  // the vessel mode, and the upload and database commands wait.
+  bool uploadRunning = false;
 };
 State& S();
 void Reset();

@@ -43,20 +43,6 @@ std::string DateText(double date) {
   return Number(d.day(), "00") + Number(d.month(), "00") + Number(d.year() % 100, "00");
 }
 
-// Degrees and minutes of an angle in arc-seconds.
-std::string DegreesMinutes(double arcSeconds, const char* degreePattern, bool nmea15) {
-  const double degrees = std::fabs(arcSeconds) / 3600.0;
-  double whole = std::trunc(degrees);
-  const auto minutes = static_cast<float>((degrees - whole) * 60.0);
-  const char* minutePattern = nmea15 ? "00.00" : "00.000";
-  std::string minuteText = Number(minutes, minutePattern);
-  if (Vb::Val(minuteText) >= 60.0) {
-    whole += 1;
-    minuteText = Number(0, minutePattern);
-  }
-  return Number(whole, degreePattern) + minuteText;
-}
-
 // The three characters of a name that carry its number: from the sixth
 // when the third is "." or "-" (R1.WP003), else from the third.
 std::string NumberPart(const std::string& name) {
@@ -70,11 +56,26 @@ std::string Frame(const std::string& body, int32_t bits) {
 
 }  // namespace
 
+std::string FormatDegreesMinutes(double arcSeconds, bool longitude, int decimals, bool singleDegrees) {
+  double degrees = std::fabs(arcSeconds) / 3600.0;
+  if (singleDegrees) degrees = static_cast<float>(degrees);
+  double whole = std::trunc(degrees);
+  const auto minutes = static_cast<float>((degrees - whole) * 60.0);
+  const char* minutePattern = decimals == 2 ? "00.00" : "00.000";
+  std::string minuteText = Number(minutes, minutePattern);
+  if (Vb::Val(minuteText) >= 60.0) {
+    whole += 1;
+    minuteText = Number(0, minutePattern);
+  }
+  return Number(whole, longitude ? "000" : "00") + minuteText;
+}
+
 NMEAPosition FormatNMEAPosition(double longitude, double latitude, bool nmea15) {
   NMEAPosition p;
-  p.latitude = DegreesMinutes(latitude, "00", nmea15);
+  const int decimals = nmea15 ? 2 : 3;
+  p.latitude = FormatDegreesMinutes(latitude, false, decimals, false);
   p.ns = latitude >= 0 ? "N" : "S";
-  p.longitude = DegreesMinutes(longitude, "000", nmea15);
+  p.longitude = FormatDegreesMinutes(longitude, true, decimals, false);
   p.ew = longitude >= 0 ? "E" : "W";
   return p;
 }

@@ -22,6 +22,11 @@ struct NMEAPosition {
   std::string latitude, ns, longitude, ew;
 };
 NMEAPosition FormatNMEAPosition(double longitude, double latitude, bool nmea15);
+// Degrees (two digits for a latitude, three for a longitude) and minutes
+// with `decimals` decimals (2 or 3) of an angle in arc-seconds, its sign
+// left out; minutes that round to 60 carry into the degrees. The upload
+// takes the degrees as a 32-bit value first (`singleDegrees`).
+std::string FormatDegreesMinutes(double arcSeconds, bool longitude, int decimals, bool singleDegrees);
 
 // The identifiers of the origin and the destination of a target.
 std::string OriginID(const std::string& name, bool nmea15);
