@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <string>
@@ -252,6 +256,58 @@ TEST_F(NmeaOutputTest, ADeclinedCourseChangeStopsTheSteeringSentencesUntilTheOut
   // The GPS dialog switches it on again.
   Comm::S().settings.AutopilotActive = -1;
   EXPECT_EQ(BuildNMEAOutput(1, kDefault | NmeaOutput::kWPL).size(), 11u);
+}
+
+// Peers read the example's lines: pynmea2 checks each checksum and reads the
+// steering fields back; gpsbabel takes the RMC/GGA stream as the vessel's
+// track and the WPL lines as waypoints 001 and 007.
+TEST_F(NmeaOutputTest, PynmeaAndGpsbabelReadTheLinesBack) {
+  std::string text;
+  for (const auto& l : BuildNMEAOutput(1, kDefault | kSums | NmeaOutput::kWPL)) text += l;
+  const std::string python = TestSupport::PythonWith("pynmea2");
+  if (!python.empty()) {
+    const char* script =
+        "import pynmea2, sys\n"
+        "for line in sys.stdin.read().splitlines():\n"
+        "    m = pynmea2.parse(line, check=True)\n"
+        "    t = m.sentence_type\n"
+        "    if t == 'RMB': print('RMB', m.cross_track_error, m.cte_correction_dir, m.origin_waypoint_id,\n"
+        "                         m.dest_waypoint_id, m.dest_range, m.dest_true_bearing, m.dest_velocity, m.arrival_alarm)\n"
+        "    elif t == 'XTE': print('XTE', m.cross_track_err_dist, m.correction_dir)\n"
+        "    elif t == 'BWR': print('BWR', m.range_next, m.true_track, m.waypoint_name)\n"
+        "    elif t == 'APB': print('APB', m.cross_track_err_mag, m.dir_steer, m.arr_circle_entered, m.dest_waypoint_id)\n"
+        "    else: print(t)\n";
+    QProcess p;
+    p.start(QString::fromStdString(python), {"-c", script});
+    p.write(text.c_str());
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(20000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QStringList out = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(out, (QStringList{"VTG", "RMC", "RMB 0.25 R 001 007 10.5 45.3 6.10 V", "WPL", "WPL", "GLL", "GGA",
+                                "XTE 0.25 R", "BOD", "BWR 10.5 45.3 007", "APB 0.25 R V 007"}));
+  }
+  if (QStandardPaths::findExecutable("gpsbabel").isEmpty()) return;
+  QTemporaryDir folder;
+  const QString file = folder.filePath("output.nmea");
+  {
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text.c_str());
+  }
+  auto babel = [&](const QStringList& what) {
+    QProcess b;
+    b.start("gpsbabel", QStringList{"-i", "nmea", "-f", file} + what + QStringList{"-o", "unicsv", "-F", "-"});
+    EXPECT_TRUE(b.waitForFinished(20000));
+    return QString::fromUtf8(b.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+  };
+  const QStringList waypoints = babel({"-w"});
+  ASSERT_EQ(waypoints.size(), 3) << waypoints.join("|").toStdString();
+  EXPECT_TRUE(waypoints[1].contains("50.166667,-1.500000,\"001\"")) << waypoints[1].toStdString();
+  EXPECT_TRUE(waypoints[2].contains("50.333333,-1.166667,\"007\"")) << waypoints[2].toStdString();
+  const QStringList track = babel({"-t"});
+  ASSERT_GE(track.size(), 2) << track.join("|").toStdString();
+  EXPECT_TRUE(track[1].contains("50.205767,-1.390950")) << track[1].toStdString();
 }
 
 TEST(NmeaChecksum, XorOfTheBodyWithTwoUpperCaseDigits) {

@@ -3,6 +3,11 @@
 // MAGELLAN sentence rightly, wrongly or not at all.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,6 +101,47 @@ TEST(WaypointSentence, RoutePointNamesForFuruno) {
     std::string name = r.in;
     WaypointUpload::MakeGPSWaypointName(name);
     EXPECT_EQ(name, r.out) << r.in;
+  }
+}
+
+// gpsbabel reads the uploads of a database back to its names and positions:
+// the NMEA 0183 form as NMEA, the MAGELLAN form as Magellan.
+TEST(WaypointSentence, GpsbabelReadsTheUploadsBack) {
+  if (QStandardPaths::findExecutable("gpsbabel").isEmpty()) GTEST_SKIP() << "gpsbabel is not installed";
+  const std::vector<PointRecord> points = {WP001(), Point("Pier3", 3, ArcSeconds(50, 31.5), -ArcSeconds(1, 29.25)),
+                                           Point("South", 4, -ArcSeconds(33, 51.5), ArcSeconds(151, 12.25))};
+  QTemporaryDir folder;
+  struct Form {
+    int16_t form;
+    const char* format;
+    double tolerance;  // degrees: two or three decimals of a minute
+  } forms[] = {{WaypointUpload::kNmea0183, "nmea", 1e-4}, {WaypointUpload::kMagellan, "magellan", 1e-5}};
+  for (const Form& f : forms) {
+    SCOPED_TRACE(f.format);
+    const QString file = folder.filePath(f.format);
+    {
+      QFile out(file);
+      ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+      for (const PointRecord& p : points) out.write(WaypointSentence(p, 0, f.form).c_str());
+    }
+    QProcess babel;
+    babel.start("gpsbabel", {"-i", f.format, "-f", file, "-o", "unicsv", "-F", "-"});
+    ASSERT_TRUE(babel.waitForFinished(20000));
+    ASSERT_EQ(babel.exitCode(), 0) << babel.readAllStandardError().toStdString();
+    EXPECT_TRUE(babel.readAllStandardError().isEmpty());
+    QStringList rows = QString::fromUtf8(babel.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(rows.size(), 4) << rows.join("|").toStdString();
+    rows.removeFirst();
+    for (int i = 0; i < 3; ++i) {
+      const QStringList c = rows[i].trimmed().split(',');
+      ASSERT_GE(c.size(), 4);
+      const std::string expectedName =
+          f.form == WaypointUpload::kMagellan ? QString::fromStdString(points[i].Name).toUpper().toStdString()
+                                              : points[i].Name;
+      EXPECT_EQ(c[3].toStdString(), "\"" + expectedName + "\"");
+      EXPECT_NEAR(c[1].toDouble(), points[i].Position.wgs84.lat / 3600, f.tolerance);
+      EXPECT_NEAR(c[2].toDouble(), points[i].Position.wgs84.lon / 3600, f.tolerance);
+    }
   }
 }
 
