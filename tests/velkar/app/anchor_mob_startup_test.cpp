@@ -56,25 +56,7 @@ class AnchorMobStartup : public TestSupport::TestEnv {
     FrmPopups::SetMenuRunner(nullptr);
     OneWire::SetRelay(nullptr);
     Platform::SetBeepSink(nullptr);
-    Alarms::Reset();
-    QuorvelMain::Reset();
-    MainLoop::Reset();
-    MainModules::Reset();
-    Chart::Reset();
-    Chart::ResetChartView();
-    ChartDisplay::Reset();
-    ChartCat::Reset();
-    ChartMouse::Reset();
-    ChartObjects::Reset();
-    MainWindowLinks::Reset();
-    MainWindowServices::Reset();
-    ResetDisplayServices();
-    VesselServices::Reset();
-    ChartLibraryServices::Reset();
-    VesselUpdate::Reset();
-    Vessel::Reset();
-    Registry::Reset();
-    Globals::Reset();
+    StartedProgram::ResetModules();
     TestEnv::TearDown();
   }
   // The real start-up on the demo chart, no GPS, then a DR vessel placed
