@@ -1,6 +1,6 @@
 // The GPS line's output in the started program, over a socat pty as the GPS
 // port: "Export Database to &GPS" of the WayPoints menu, and the NMEA output
-// of the main loop every two seconds in GPS mode (GPS mode switched on from
+// of the main loop every two seconds in GPS mode across midnight (GPS mode switched on from
 // the Vessel menu, fixes sent by the peer), each line checked by pynmea2.
 #include <gtest/gtest.h>
 
@@ -102,6 +102,8 @@ TEST_F(GpsOutputStartup, TheMainLoopSendsTheSetEveryTwoSecondsInGpsMode) {
                     "$GPGGA,120000,5030.123,N,00130.210,W,1,08,0.9,10.0,M,47.0,M,,*67\r\n");
     QApplication::processEvents();
   };
+  // The run crosses midnight.
+  Clock().Set(QDateTime(QDate(2026, 7, 1), QTime(23, 59, 57, 500)));
   std::vector<std::vector<std::string>> sets;
   for (int tick = 0; tick < 6; ++tick) {
     fix();
@@ -123,8 +125,12 @@ TEST_F(GpsOutputStartup, TheMainLoopSendsTheSetEveryTwoSecondsInGpsMode) {
     EXPECT_EQ(set[3], "$GPGGA,120000,5030.123,N,00130.210,W,1,08,0.9,10.0,M,47.0,M,,*67");
     all.insert(all.end(), set.begin(), set.end());
   }
-  EXPECT_GE(withOutput, 2);
-  EXPECT_LE(withOutput, 3);
+  // 23:59:58.5 (the first), 00:00:00.5 (two seconds on across midnight) and 00:00:02.5.
+  EXPECT_EQ(withOutput, 3);
+  EXPECT_FALSE(sets[0].empty());
+  EXPECT_TRUE(sets[1].empty());
+  EXPECT_FALSE(sets[2].empty());
+  EXPECT_TRUE(sets[3].empty());
   if (python.empty()) return;
   // pynmea2 checks every checksum and reads the position back.
   std::string script =
