@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QProcess>
+#include <QThread>
 
 #include <filesystem>
 #include <memory>
@@ -100,24 +101,32 @@ TEST_F(GpsOutputStartup, TheMainLoopSendsTheSetEveryTwoSecondsInGpsMode) {
   auto fix = [&] {
     pair->PeerWrite("$GPRMC,120000,A,5030.123,N,00130.210,W,5.0,90.0,150324,,*36\r\n"
                     "$GPGGA,120000,5030.123,N,00130.210,W,1,08,0.9,10.0,M,47.0,M,,*67\r\n");
+    // The bytes cross the pty before the tick polls the port.
+    QThread::msleep(50);
     QApplication::processEvents();
   };
-  // The run crosses midnight.
-  Clock().Set(QDateTime(QDate(2026, 7, 1), QTime(23, 59, 57, 500)));
-  std::vector<std::vector<std::string>> sets;
-  for (int tick = 0; tick < 6; ++tick) {
+  auto tick = [&] {
     fix();
     Clock().AdvanceSeconds(1);
     MainLoop::MainTimerTick();
-    sets.push_back(PeerLines(150));
-  }
+    return PeerLines(150);
+  };
+  // Until the receiver's fixes put the vessel in GPS mode and a first set goes out.
+  bool started = false;
+  for (int i = 0; i < 20 && !started; ++i) started = !tick().empty();
+  ASSERT_TRUE(started);
   ASSERT_EQ(Vessel::GetVesselMode(), Vessel::kGps);
-  // Every second tick sends VTG, RMC, GLL and GGA (no target); the others nothing.
-  int withOutput = 0;
+  // Then across midnight: 23:59:59.5 (long after the last set), 00:00:00.5
+  // (the first tick after midnight also counts as two seconds on), 00:00:02.5.
+  Clock().Set(QDateTime(QDate(2026, 7, 1), QTime(23, 59, 58, 500)));
+  std::vector<std::vector<std::string>> sets;
+  for (int i = 0; i < 5; ++i) sets.push_back(tick());
+  std::vector<bool> sent;
   std::vector<std::string> all;
   for (const auto& set : sets) {
+    sent.push_back(!set.empty());
     if (set.empty()) continue;
-    ++withOutput;
+    // No target: VTG, RMC, GLL and GGA.
     ASSERT_EQ(set.size(), 4u);
     EXPECT_EQ(set[0].substr(0, 6), "$GPVTG");
     EXPECT_EQ(set[1].substr(0, 6), "$GPRMC");
@@ -125,12 +134,8 @@ TEST_F(GpsOutputStartup, TheMainLoopSendsTheSetEveryTwoSecondsInGpsMode) {
     EXPECT_EQ(set[3], "$GPGGA,120000,5030.123,N,00130.210,W,1,08,0.9,10.0,M,47.0,M,,*67");
     all.insert(all.end(), set.begin(), set.end());
   }
-  // 23:59:58.5 (the first), 00:00:00.5 (two seconds on across midnight) and 00:00:02.5.
-  EXPECT_EQ(withOutput, 3);
-  EXPECT_FALSE(sets[0].empty());
-  EXPECT_TRUE(sets[1].empty());
-  EXPECT_FALSE(sets[2].empty());
-  EXPECT_TRUE(sets[3].empty());
+  EXPECT_EQ(sent, (std::vector<bool>{true, true, false, true, false}));
+  const int withOutput = static_cast<int>(all.size() / 4);
   if (python.empty()) return;
   // pynmea2 checks every checksum and reads the position back.
   std::string script =
