@@ -250,6 +250,20 @@ TEST_F(UploadTest, TheUsedSlotsGoInOrderInEachPlainForm) {
   EXPECT_EQ(std::vector<std::string>(panels.end() - 4, panels.end()), shown);
 }
 
+TEST_F(UploadTest, TheSelectedWaypointAloneOrNothingWithoutASelection) {
+  REQUIRE_PTY();
+  ThreeSlots();
+  Waypoints::S().SelectedWaypoint = 0;
+  WaypointUpload::ExportSelectedWaypointToGPS();
+  EXPECT_TRUE(panels.empty()) << "nothing happens without a selection";
+  Waypoints::S().SelectedWaypoint = 3;
+  WaypointUpload::ExportSelectedWaypointToGPS();
+  const std::string expected = WaypointSentence(Waypoints::S().WaypointTable[2], 0, WaypointUpload::kNmea0183);
+  EXPECT_EQ(pair->PeerReadCount(expected.size(), 3000) + pair->PeerRead(50), expected);
+  EXPECT_EQ(Communications::ComPortStatus(5), 0);
+  EXPECT_FALSE(CommunicationsProblemShown());
+}
+
 TEST_F(UploadTest, AnEmptyTableOpensAndClosesThePortAndSendsNothing) {
   REQUIRE_PTY();
   WaypointUpload::ExportWaypointDBToGPS();
