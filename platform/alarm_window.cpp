@@ -12,8 +12,11 @@
 
 namespace Platform {
 
-AlarmWindow::AlarmWindow(const std::string& caption, const std::vector<Button>& buttons, QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint) {
+AlarmWindow::AlarmWindow(const std::string& caption, const std::vector<Button>& buttons, QWidget* parent,
+                         bool closeBox)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint |
+                          (closeBox ? Qt::WindowCloseButtonHint : Qt::WindowFlags())),
+      m_closeBox(closeBox) {
   setModal(false);
   setWindowTitle(Text::FromCp1252(caption));
   auto* layout = new QVBoxLayout(this);
@@ -71,8 +74,14 @@ void AlarmWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void AlarmWindow::closeEvent(QCloseEvent* event) {
-  // Only the buttons answer; a close from the window manager is refused.
-  event->ignore();
+  // Only the buttons answer. Without a close box a close from the window
+  // manager is refused; with one the window goes with no answer.
+  if (!m_closeBox) {
+    event->ignore();
+    return;
+  }
+  m_tag.clear();
+  QDialog::closeEvent(event);
 }
 
 }  // namespace Platform

@@ -1,7 +1,8 @@
 // The modeless alarm window every alarm of the program uses: a caption, a
 // centred word-wrapped message LabMsg and a row of buttons, each of which
-// sets the window's Tag and hides it; no close box, a fixed border, no
-// minimise or maximise box and no task bar entry. The alarm that owns it
+// sets the window's Tag and hides it; a fixed border, no minimise or maximise
+// box, no task bar entry, and a close box only where the alarm has one
+// (closing hides the window with the Tag empty: no answer). The alarm that owns it
 // reads the Tag on its next check ("" while unanswered), acts, and unloads
 // the window. Qt would show a modeless window over a modal dialog, so the
 // window asks the prompter first and skips only the show while one is up.
@@ -27,7 +28,8 @@ class AlarmWindow : public QDialog {
     bool isDefault = false;
     bool isCancel = false;
   };
-  AlarmWindow(const std::string& caption, const std::vector<Button>& buttons, QWidget* parent = nullptr);
+  AlarmWindow(const std::string& caption, const std::vector<Button>& buttons, QWidget* parent = nullptr,
+              bool closeBox = false);
 
   const std::string& Tag() const { return m_tag; }
   void SetTag(const std::string& tag) { m_tag = tag; }
@@ -48,6 +50,7 @@ class AlarmWindow : public QDialog {
   std::string m_tag;
   QLabel* m_labMsg = nullptr;
   std::string m_cancelTag;
+  bool m_closeBox = false;
 };
 
 // A window that is loaded on first use and unloaded (deleted) on demand.

@@ -15,6 +15,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/text.h"
@@ -220,6 +221,21 @@ void Dc::ApplyPen() {
 
 void Dc::ApplyBrush() {
   const QColor colour = ModeColour(Resolve(m_brushColour), m_drawMode);
+  // A transparent hatch leaves the picture alone in its gaps. Under a raster
+  // operation Qt would combine the gaps' empty pixels (black) with the
+  // picture, so the hatch becomes a tile whose gaps hold the colour that the
+  // operation leaves the picture unchanged with.
+  std::optional<QRgb> neutral;
+  if (m_brushStyle == BrushStyle::Hatched && m_backMode != BackMode::Opaque && IsRaster()) {
+    switch (m_drawMode) {
+      case DrawMode::Mask:
+      case DrawMode::NotXor: neutral = qRgb(255, 255, 255); break;
+      case DrawMode::Xor:
+      case DrawMode::Merge:
+      case DrawMode::Not: neutral = qRgb(0, 0, 0); break;
+      default: break;
+    }
+  }
   switch (m_brushStyle) {
     case BrushStyle::Solid:
       m_painter->setBrush(colour);
@@ -228,7 +244,17 @@ void Dc::ApplyBrush() {
       static const Qt::BrushStyle hatches[] = {Qt::HorPattern,   Qt::VerPattern,
                                                Qt::FDiagPattern, Qt::BDiagPattern,
                                                Qt::CrossPattern, Qt::DiagCrossPattern};
-      m_painter->setBrush(QBrush(colour, hatches[static_cast<int>(m_hatch)]));
+      const QBrush hatch(colour, hatches[static_cast<int>(m_hatch)]);
+      if (neutral) {
+        QImage tile(8, 8, QImage::Format_RGB32);
+        tile.fill(*neutral);
+        QPainter tilePainter(&tile);
+        tilePainter.fillRect(tile.rect(), hatch);
+        tilePainter.end();
+        m_painter->setBrush(QBrush(tile));
+      } else {
+        m_painter->setBrush(hatch);
+      }
       break;
     }
     default:

@@ -269,6 +269,48 @@ TEST_F(DcTest, OpaqueHatchFillsItsGapsWithTheBackColour) {
   }
 }
 
+// A hatch drawn transparently under a raster operation changes the picture
+// only along its lines: the gaps keep the picture as it was.
+TEST_F(DcTest, TransparentHatchGapsKeepThePictureUnderEveryDrawMode) {
+  const QRgb ground = qRgb(120, 160, 200);
+  struct Row {
+    DrawMode mode;
+    QRgb line;  // what a line pixel becomes with a black fill colour
+  } rows[] = {{DrawMode::Copy, qRgb(0, 0, 0)},
+              {DrawMode::Mask, qRgb(0, 0, 0)},
+              {DrawMode::Merge, ground},
+              {DrawMode::Xor, ground},
+              {DrawMode::NotXor, qRgb(255 - 120, 255 - 160, 255 - 200)}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(static_cast<int>(r.mode));
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(ground);
+    {
+      Dc dc(&image);
+      dc.SetDrawStyle(PenStyle::Null);
+      dc.SetFillColour(Rgb(0, 0, 0));
+      dc.SetFillStyle(BrushStyle::Hatched, Hatch::Horizontal);
+      dc.SetBackMode(BackMode::Transparent);
+      dc.SetDrawMode(r.mode);
+      dc.Rectangle({0, 0, 17, 17});
+    }
+    int lines = 0, gaps = 0;
+    for (int y = 0; y < 16; ++y) {
+      const QRgb p = image.pixel(3, y) | 0xFF000000u;
+      if (p == ground) {
+        ++gaps;
+      } else {
+        EXPECT_EQ(p, r.line) << y;
+        ++lines;
+      }
+    }
+    EXPECT_GE(gaps, 8);
+    if (r.line != ground) {
+      EXPECT_GE(lines, 1);
+    }
+  }
+}
+
 TEST_F(DcTest, FiguresLeaveOutTheirRightAndBottomEdges) {
   QImage image = White(20, 20);
   {

@@ -9,9 +9,11 @@
 #include "velkar/routes/route_db.h"
 #include "velkar/targets/targets.h"
 #include "velkar/vessel/alarms.h"
+#include "velkar/vessel/nmea_output.h"
 #include "velkar/vessel/vessel.h"
 #include "velkar/waypoints/boundary_db.h"
 #include "velkar/waypoints/waypoint_db.h"
+#include "velkar/waypoints/waypoint_upload.h"
 
 namespace AppInstall {
 
@@ -21,8 +23,10 @@ void InstallSubsystems() {
   MainModules::InstallExisting();
   Vessel::Install();
   Alarms::Install();
+  NmeaOutput::Install();
   Targets::Install();
   Waypoints::Install();
+  WaypointUpload::Install();
   Boundaries::Install();
   Routes::Install();
   Passage::Install();

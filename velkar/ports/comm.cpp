@@ -307,6 +307,15 @@ bool ConfirmAutopilotChange() {
   return answer == Platform::Mb::Yes;
 }
 
-void DisableAutopilotOutput() { S().settings.AutopilotActive = 0; }
+void DisableAutopilotOutput() {
+  S().settings.AutopilotActive = 0;
+  S().steeringRefused = true;
+}
+
+bool IsSteeringOutputRefused() {
+  State& s = S();
+  if (s.settings.AutopilotActive != 0) s.steeringRefused = false;
+  return s.steeringRefused;
+}
 
 }  // namespace Comm

@@ -48,6 +48,13 @@ struct State {
   CommSettings settings;
   bool signOnRunning = false;  // a MAGELLAN sign-on is waiting for its reply
   bool outputFailing = false;  // the last write to the GPS port failed
+  // The user declined a course change with the autopilot output on
+  // (DisableAutopilotOutput): no steering sentences until the output is
+  // switched on again.
+  bool steeringRefused = false;
+  // A waypoint upload is under way: the MAGELLAN reply is kept whatever
+  // the vessel mode, and the upload and database commands wait.
+  bool uploadRunning = false;
 };
 State& S();
 void Reset();
@@ -73,6 +80,9 @@ bool IsDiffGPS();
 bool IsAutoWaypointAdvance();
 bool ConfirmAutopilotChange();
 void DisableAutopilotOutput();
+// True while the steering sentences stay off after a declined course change;
+// switching the autopilot output on again (the GPS dialog) ends it.
+bool IsSteeringOutputRefused();
 
 // "*" and two upper-case hexadecimal digits of the XOR of the text's characters.
 std::string NMEAChecksum(const std::string& text);

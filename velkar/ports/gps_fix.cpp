@@ -188,6 +188,7 @@ void ParseGGA(std::string_view sentence) {
   f.Status = 1;
   s.fix = f;
   s.LastGGASentence.assign(sentence);
+  s.LastGGASecond = Sentence::WholeSecond(clock);
   s.HDOP = hdop;
   MarkFix(clock, "GGA");
   if (!s.CourseSentenceSeen && s.NoCourseSince == 0) s.NoCourseSince = s.LastFixSecond;
@@ -261,5 +262,12 @@ void GetGPSFix(GpsFixRecord& out) {
 }
 
 std::string GetLastGGASentence() { return S().LastGGASentence; }
+
+std::string GetFreshGGASentence() {
+  const State& s = S();
+  if (s.LastGGASentence.empty()) return {};
+  if (Sentence::AgeOf(s.LastGGASecond, Sentence::LocalClock()) >= Comm::S().settings.GPSDelay) return {};
+  return s.LastGGASentence;
+}
 
 }  // namespace GpsFix

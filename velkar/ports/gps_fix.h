@@ -36,6 +36,7 @@ struct State {
   int32_t NoCourseSince = 0;
   bool CourseWarningShown = false;  // the missing-VTG warning of this run of the condition
   std::string LastGGASentence;
+  int32_t LastGGASecond = 0;  // when it arrived (whole second of the day)
   double HDOP = 0;  // NaN when the last GGA fix did not give it
   FixSource lastSource;
   uint64_t fixesTaken = 0;  // valid fixes committed since start
@@ -63,6 +64,9 @@ void TakeOwnVesselReport(const OwnVesselReport& report);
 // Fills `out` with the fix after the GPS time-out (setting 42).
 void GetGPSFix(GpsFixRecord& out);
 std::string GetLastGGASentence();
+// The kept GGA line while it is younger than the GPS time-out (setting 42),
+// else "": a stale line is never passed on as current.
+std::string GetFreshGGASentence();
 
 // Clears the fix (the reset of GPS mode and of loading the settings).
 void ClearFix();

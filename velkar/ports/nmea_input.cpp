@@ -99,8 +99,10 @@ bool HandleGPSLine(std::string_view line) {
     return false;
   }
   int16_t mode = PortsHooks::VesselMode();
-  // The MAGELLAN reply: off line, and whatever the mode while a sign-on waits for it.
-  if ((mode == 0 || Comm::S().signOnRunning) && line.substr(0, 5) == "$PMGN" && line.substr(5, 3) == "CSM") {
+  // The MAGELLAN reply: off line, and whatever the mode while a sign-on or
+  // an upload waits for it.
+  if ((mode == 0 || Comm::S().signOnRunning || Comm::S().uploadRunning) && line.substr(0, 5) == "$PMGN" &&
+      line.substr(5, 3) == "CSM") {
     S().MagellanCSMReply = std::string(line.substr(9, 2));
   }
   if (mode == 0) return false;

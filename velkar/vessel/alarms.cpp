@@ -1,11 +1,14 @@
 #include "velkar/vessel/alarms.h"
 
+#include <QDebug>
+
 #include <charconv>
 #include <cmath>
 #include <string>
 
 #include "platform/beep.h"
 #include "platform/error_once.h"
+#include "platform/text.h"
 #include "platform/vbnum.h"
 #include "velkar/chartdisplay/options_services.h"
 #include "velkar/foundation/registry.h"
@@ -31,6 +34,7 @@ Hooks NeutralHooks() {
   h.HasNextRoutePoint = [] { return false; };
   h.ActivateNextRoutePoint = [] {};
   h.IsAutoWaypointAdvance = [] { return Comm::IsAutoWaypointAdvance(); };
+  h.LogWarning = [](const std::string& text) { qWarning().noquote() << Platform::Text::FromCp1252(text); };
   return h;
 }
 
@@ -140,7 +144,13 @@ void Reset() {
   State& s = S();
   s.alarmWP.Unload();
   s.alarmXTE.Unload();
+  s.alarmAnchor.Unload();
   s.settings = AlarmSettingsRecord{};
+  s.anchor = AnchorAlarmRecord{};
+  s.anchorRadiusFixed = false;
+  s.manOverboard = ManOverboardRecord{};
+  s.ManOverboardFlash = kFalse;
+  s.relayFailureShown = false;
   g_hooks = NeutralHooks();
 }
 
@@ -173,6 +183,14 @@ float GetWaypointAlarmRange() { return S().settings.WaypointAlarmRange; }
 VbBool GetPredictorAlarmStatus() { return S().settings.PredictorAlarmStatus; }
 
 void ClearVesselAlarms() {
+  // The anchor alarm goes with its window and its demand on the relay: off
+  // line nothing would ever switch them off.
+  const bool anchorDemanded = S().anchor.Alerting != 0;
+  S().anchor = AnchorAlarmRecord{};
+  S().anchorRadiusFixed = false;
+  S().alarmAnchor.Unload();
+  if (anchorDemanded) DriveRelay();
+  S().ManOverboardFlash = kFalse;
   AlarmSettingsRecord& a = S().settings;
   a.ArrivalRaised = kFalse;
   S().alarmWP.Unload();
@@ -288,6 +306,7 @@ void Install() {
   auto& u = VesselUpdate::H();
   u.CheckArrivalAlarm = [](ActiveWaypointRecord& target) { CheckArrivalAlarm(target); };
   u.CheckXTEAlarm = [](ActiveWaypointRecord& target) { CheckXTEAlarm(target); };
+  InstallAnchorAndManOverboard();
 }
 
 }  // namespace Alarms

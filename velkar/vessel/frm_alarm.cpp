@@ -19,4 +19,12 @@ FrmAlarmXTE::FrmAlarmXTE()
   Common::CentreFormWithIcon(this);
 }
 
+FrmAlarmAnchor::FrmAlarmAnchor()
+    : AlarmWindow("Anchor Alarm", {{"ComOK", "OK", "OK", true, false}}, Common::MainWindow(), true) {
+  setObjectName("FrmAlarmAnchor");
+  SetMessage("You have moved outside the area of your anchor alarm");
+  adjustSize();
+  Common::CentreFormWithIcon(this);
+}
+
 }  // namespace Alarms

@@ -1,4 +1,4 @@
-// The two alarm windows of the vessel's arrival and cross-track alarms.
+// The alarm windows of the vessel's arrival, cross-track and anchor alarms.
 #pragma once
 
 #include "platform/alarm_window.h"
@@ -15,6 +15,12 @@ class FrmAlarmWP : public Platform::AlarmWindow {
 class FrmAlarmXTE : public Platform::AlarmWindow {
  public:
   FrmAlarmXTE();
+};
+
+// "Anchor Alarm": OK, with a close box that does not acknowledge.
+class FrmAlarmAnchor : public Platform::AlarmWindow {
+ public:
+  FrmAlarmAnchor();
 };
 
 }  // namespace Alarms

@@ -64,18 +64,6 @@ bool IsDrawn() {
   return IsVesselActive() != 0 || ChartViewServices::GetMouseMode() == kModePlaceVessel;
 }
 
-// Runs `action` for each plan of the open chart that holds the position,
-// lowest plan first, with the position's chart pixel in that plan.
-template <class F>
-void ForEachPlanHolding(const PositionRecord& position, F&& action) {
-  for (int16_t plan = Chart::GetFirstPlan(); plan <= Chart::GetLastPlan(); ++plan) {
-    if (plan < 0) continue;
-    const auto k = static_cast<std::size_t>(plan);
-    if (k >= position.inside.size() || k >= position.pixels.size() || !position.inside[k]) continue;
-    action(plan, position.pixels[k]);
-  }
-}
-
 // The symbol's angle on a plan: the heading in GPS mode, the course through
 // the water otherwise, less the plan's skew; not brought into 0 to 360.
 float SymbolAngle(int16_t plan) {

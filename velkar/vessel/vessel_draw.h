@@ -3,10 +3,12 @@
 // printed on the chart printout, and the vessel's hit test in the pick.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "oravel/draw_target.h"
 #include "platform/dc.h"
+#include "velkar/chartdisplay/chart.h"
 #include "velkar/chartdisplay/chart_records.h"
 
 namespace Selection {
@@ -14,6 +16,18 @@ struct PickRecord;
 }
 
 namespace Vessel {
+
+// Runs `action` for each plan of the open chart that holds the position,
+// lowest plan first, with the position's chart pixel in that plan.
+template <class F>
+void ForEachPlanHolding(const PositionRecord& position, F&& action) {
+  for (int16_t plan = Chart::GetFirstPlan(); plan <= Chart::GetLastPlan(); ++plan) {
+    if (plan < 0) continue;
+    const auto k = static_cast<std::size_t>(plan);
+    if (k >= position.inside.size() || k >= position.pixels.size() || !position.inside[k]) continue;
+    action(plan, position.pixels[k]);
+  }
+}
 
 // ---- the chart picture
 // The vessel on every plan that holds it, then its predictor and the

@@ -10,7 +10,19 @@
 #include "tools/chartkit/chartkit.h"
 #include "velkar/app/app_install.h"
 #include "velkar/chartdisplay/chart.h"
+#include "velkar/chartdisplay/chart_cat.h"
+#include "velkar/chartdisplay/chart_services.h"
+#include "velkar/chartdisplay/chart_view.h"
+#include "velkar/chartdisplay/display.h"
+#include "velkar/chartdisplay/display_services.h"
+#include "velkar/mainwindow/chart_object_hooks.h"
 #include "velkar/mainwindow/main_loop.h"
+#include "velkar/mainwindow/main_window_links.h"
+#include "velkar/mainwindow/module_hooks.h"
+#include "velkar/mainwindow/mouse_modes.h"
+#include "velkar/vessel/alarms.h"
+#include "velkar/vessel/vessel.h"
+#include "velkar/vessel/vessel_update.h"
 #include "velkar/foundation/globals.h"
 #include "velkar/foundation/registry.h"
 #include "velkar/mainwindow/frm_main.h"
@@ -29,6 +41,28 @@ void WriteDemoChartSettings(const std::filesystem::path& charts, const std::file
   Registry::WriteSetting(Registry::Setting::AutoStartupChart, "True");
   Registry::WriteSetting(Registry::Setting::WindowState, "0");
   Registry::WriteSetting(Registry::Setting::LastChartNumber, "4000");
+}
+
+void ResetModules() {
+  Alarms::Reset();
+  QuorvelMain::Reset();
+  MainLoop::Reset();
+  MainModules::Reset();
+  Chart::Reset();
+  Chart::ResetChartView();
+  ChartDisplay::Reset();
+  ChartCat::Reset();
+  ChartMouse::Reset();
+  ChartObjects::Reset();
+  MainWindowLinks::Reset();
+  MainWindowServices::Reset();
+  ResetDisplayServices();
+  VesselServices::Reset();
+  ChartLibraryServices::Reset();
+  VesselUpdate::Reset();
+  Vessel::Reset();
+  Registry::Reset();
+  Globals::Reset();
 }
 
 void InstallAndAcceptDisclaimer(Platform::ScriptedPrompter& prompter) {

@@ -27,6 +27,10 @@ void InstallAndAcceptDisclaimer(Platform::ScriptedPrompter& prompter);
 bool StartOnDemoChart(Platform::ScriptedPrompter& prompter, const std::filesystem::path& charts,
                       const std::filesystem::path& user);
 
+// Puts the program's modules back as before the start (a started-program
+// test's TearDown, before the test environment's own).
+void ResetModules();
+
 // Opens a top menu of the main window's menu bar and triggers one item of an
 // item array, as the user does; false when the item is disabled.
 bool ClickMenu(const std::string& top, const std::string& array, int16_t index);

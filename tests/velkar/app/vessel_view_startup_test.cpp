@@ -58,26 +58,8 @@ class VesselViewStartup : public TestSupport::TestEnv {
  protected:
   void TearDown() override {
     Platform::SetBeepSink(nullptr);
-    Alarms::Reset();
     VesselOptionServices::Reset();
-    QuorvelMain::Reset();
-    MainLoop::Reset();
-    MainModules::Reset();
-    Chart::Reset();
-    Chart::ResetChartView();
-    ChartDisplay::Reset();
-    ChartCat::Reset();
-    ChartMouse::Reset();
-    ChartObjects::Reset();
-    MainWindowLinks::Reset();
-    MainWindowServices::Reset();
-    ResetDisplayServices();
-    VesselServices::Reset();
-    ChartLibraryServices::Reset();
-    VesselUpdate::Reset();
-    Vessel::Reset();
-    Registry::Reset();
-    Globals::Reset();
+    StartedProgram::ResetModules();
     TestEnv::TearDown();
   }
   // The real start-up on the demo chart, the disclaimer accepted and no GPS.

@@ -1,0 +1,38 @@
+// Waypoint upload to the GPS receiver on the GPS port, one sentence a point
+// in the form of setting 45: NMEA 0183, FURUNO, MAGELLAN (each sentence
+// answered by the receiver with its checksum) or LEICA.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "velkar/waypoints/point_record.h"
+
+namespace WaypointUpload {
+
+enum Form : int16_t { kNmea0183 = 0, kFuruno = 1, kMagellan = 2, kLeica = 3 };
+
+// How long the MAGELLAN form waits for the receiver's checksum reply.
+inline constexpr double kMagellanReplyWait = 5.0;  // seconds
+
+// The sentence for one point ("$...*hh" and CR LF). Names and descriptions
+// lose "," "*" "$" "!" and control characters, so that no field and no
+// sentence can be added.
+std::string WaypointSentence(const PointRecord& point, int16_t routeNumber, int16_t form);
+// Sends one point; false when a MAGELLAN receiver did not answer with the
+// sentence's checksum, or the write failed.
+bool ExportWaypointToGPS(const PointRecord& point, int16_t routeNumber);
+// R3.WP12 -> R3W12, R3.WP5 -> R3W5, R3.WP123 -> R3W23; other names as they are.
+void MakeGPSWaypointName(std::string& name);
+// The selected waypoint of the open database, and every used slot of it.
+void ExportSelectedWaypointToGPS();
+void ExportWaypointDBToGPS();
+
+// True while an upload is under way.
+bool IsUploadRunning();
+
+// The "Export Database to &GPS" command, and the database commands held
+// back while an upload runs.
+void Install();
+
+}  // namespace WaypointUpload
