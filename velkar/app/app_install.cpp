@@ -4,6 +4,7 @@
 #include "velkar/app/port_links.h"
 #include "velkar/app/resources.h"
 #include "velkar/foundation/error_report.h"
+#include "velkar/logbook/logs.h"
 #include "velkar/mainwindow/module_hooks.h"
 #include "velkar/routes/route_db.h"
 #include "velkar/targets/targets.h"
@@ -24,6 +25,7 @@ void InstallSubsystems() {
   Waypoints::Install();
   Boundaries::Install();
   Routes::Install();
+  Logs::Install();
   PortLinks::Install();
   CommandLinks::Install();
 }

@@ -1,5 +1,9 @@
-#include "velkar/waypoints/db_text.h"
+#include "velkar/foundation/db_text.h"
 
+#include <QDate>
+#include <QString>
+
+#include <algorithm>
 #include <cctype>
 #include <cfloat>
 #include <charconv>
@@ -118,6 +122,14 @@ void Writer::Boolean(bool value) {
   m_bytes += value ? "#TRUE#" : "#FALSE#";
 }
 
+void Writer::Date(double serialDay) {
+  Separate();
+  const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(serialDay)));
+  char text[32];
+  std::snprintf(text, sizeof text, "#%04d-%02d-%02d#", date.year(), date.month(), date.day());
+  m_bytes += text;
+}
+
 void Writer::EndLine() {
   m_bytes += "\r\n";
   m_lineStarted = false;
@@ -132,9 +144,10 @@ std::string Reader::Next(bool& quoted) {
   quoted = m_bytes[m_pos] == '"';
   if (quoted) {
     const size_t close = m_bytes.find('"', m_pos + 1);
-    const size_t end = close == std::string::npos ? m_bytes.size() : close;
-    value = m_bytes.substr(m_pos + 1, end - m_pos - 1);
-    m_pos = close == std::string::npos ? end : close + 1;
+    // A text without its closing quote is a file cut short.
+    if (close == std::string::npos) Platform::Raise(62);
+    value = m_bytes.substr(m_pos + 1, close - m_pos - 1);
+    m_pos = close + 1;
     // Anything after the closing quote up to the separator is skipped.
     while (m_pos < m_bytes.size() && m_bytes[m_pos] != ',' && !IsLineEnd(m_bytes[m_pos])) ++m_pos;
   } else {
@@ -182,6 +195,23 @@ double Reader::Number() {
 }
 
 int16_t Reader::Int16() { return Vb::CInt(Number()); }
+
+int32_t Reader::Int32() { return Vb::CLng(Number()); }
+
+double Reader::Date() {
+  bool quoted = false;
+  const std::string raw = Next(quoted);
+  const std::string_view t = Trim(raw);
+  // #yyyy-mm-dd#, or #yyyy-mm-dd hh:mm:ss#.
+  if (quoted || t.size() < 12 || t.front() != '#' || t.back() != '#') Platform::Raise(13);
+  const std::string_view body = Trim(t.substr(1, t.size() - 2));
+  const std::string_view day = body.substr(0, std::min<size_t>(body.size(), 10));
+  if (body.size() > 10 && body[10] != ' ') Platform::Raise(13);
+  const QDate date = QDate::fromString(QString::fromLatin1(day.data(), static_cast<qsizetype>(day.size())),
+                                       QStringLiteral("yyyy-MM-dd"));
+  if (!date.isValid()) Platform::Raise(13);
+  return static_cast<double>(QDate(1899, 12, 30).daysTo(date));
+}
 
 double Reader::Double() { return Number(); }
 
