@@ -3,6 +3,7 @@
 #include "velkar/app/command_links.h"
 #include "velkar/app/port_links.h"
 #include "velkar/app/resources.h"
+#include "velkar/chartlibrary/chart_set.h"
 #include "velkar/foundation/error_report.h"
 #include "velkar/logbook/logs.h"
 #include "velkar/mainwindow/module_hooks.h"
@@ -26,6 +27,8 @@ void InstallSubsystems() {
   Boundaries::Install();
   Routes::Install();
   Logs::Install();
+  // After the vessel's install, whose stand-in look-up it replaces.
+  ChartSet::Install();
   PortLinks::Install();
   CommandLinks::Install();
 }
