@@ -65,8 +65,6 @@ FrmLogEntry::FrmLogEntry(QWidget* parent) : DialogForm(parent) {
   frame->lower();
 
   m_latitude = AddField("Latitude", "LabLatitude", kLeftColumn, 0);
-  m_latitude->setFrameShape(QFrame::Panel);
-  m_latitude->setFrameShadow(QFrame::Sunken);
   m_longitude = AddField("Longitude", "LabLongitude", kLeftColumn, 1);
   m_course = AddField("Course", "LabCourse", kLeftColumn, 2);
   m_speed = AddField("Speed", "LabSpeed", kLeftColumn, 3);
@@ -95,25 +93,27 @@ FrmLogEntry::FrmLogEntry(QWidget* parent) : DialogForm(parent) {
   StandardLoad();
 }
 
-QLabel* FrmLogEntry::AddField(const char* caption, const char* name, int left, int row) {
+// A field of a row: its caption on the left, the field placed beside it.
+template <class Field>
+Field* FrmLogEntry::AddRow(const char* caption, const char* name, int left, int row) {
   const int top = kRowTop + row * kRowStep;
   auto* label = new QLabel(QString::fromLatin1(caption), this);
   label->setGeometry(Twips(left, top, kCaptionWidth, kFieldHeight));
-  auto* field = new QLabel(this);
+  auto* field = new Field(this);
   field->setObjectName(QString::fromLatin1(name));
   field->setGeometry(Twips(left + kCaptionWidth, top, kFieldWidth, kFieldHeight));
+  return field;
+}
+
+QLabel* FrmLogEntry::AddField(const char* caption, const char* name, int left, int row) {
+  auto* field = AddRow<QLabel>(caption, name, left, row);
   field->setFrameShape(QFrame::Panel);
   field->setFrameShadow(QFrame::Sunken);
   return field;
 }
 
 QLineEdit* FrmLogEntry::AddBox(const char* caption, const char* name, int left, int row) {
-  const int top = kRowTop + row * kRowStep;
-  auto* label = new QLabel(QString::fromLatin1(caption), this);
-  label->setGeometry(Twips(left, top, kCaptionWidth, kFieldHeight));
-  auto* box = new QLineEdit(this);
-  box->setObjectName(QString::fromLatin1(name));
-  box->setGeometry(Twips(left + kCaptionWidth, top, kFieldWidth, kFieldHeight));
+  auto* box = AddRow<QLineEdit>(caption, name, left, row);
   box->installEventFilter(this);
   return box;
 }

@@ -36,6 +36,8 @@ class FrmLogEntry : public Common::DialogForm {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  template <class Field>
+  Field* AddRow(const char* caption, const char* name, int left, int row);
   QLabel* AddField(const char* caption, const char* name, int left, int row);
   QLineEdit* AddBox(const char* caption, const char* name, int left, int row);
 

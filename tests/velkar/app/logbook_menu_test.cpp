@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -54,13 +53,6 @@ class LogbookMenuTest : public TestSupport::TestEnv {
     QLocale::setDefault(QLocale::c());
     TestEnv::TearDown();
   }
-  static void ClickChart(QWidget* picture, QPoint at) {
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-      QMouseEvent e(type, QPointF(at), QPointF(picture->mapToGlobal(at)), Qt::LeftButton,
-                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-      QApplication::sendEvent(picture, &e);
-    }
-  }
   static bool Click(int16_t index) { return StartedProgram::ClickMenu("MLogsMain", "MLogs", index); }
   static bool Visible(int16_t index) { return MainMenus::IsVisible("MLogs", index); }
 };
@@ -105,7 +97,7 @@ TEST_F(LogbookMenuTest, TheLogsMenuTheLogButtonAndTheVesselsEntriesWorkInTheStar
   ASSERT_EQ(Prompter().Records().size(), 1U);
   EXPECT_EQ(Prompter().Records()[0].text, "There is no active vessel. Do you wish to place one");
   ASSERT_EQ(ChartMouse::GetMouseMode(), 8);
-  ClickChart(QuorvelMain::S().MainWindow->PicMain(), {200, 150});
+  StartedProgram::ClickAt(QuorvelMain::S().MainWindow->PicMain(), {200, 150});
   ASSERT_NE(Vessel::IsVesselActive(), 0);
   EXPECT_EQ(Logs::S().Log.NumEntries, 0);
 

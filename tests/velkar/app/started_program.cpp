@@ -1,8 +1,10 @@
 #include "tests/velkar/app/started_program.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 
 #include "velkar/app/app_install.h"
@@ -45,6 +47,14 @@ bool ClickMenu(const std::string& top, const std::string& array, int16_t index) 
 
 std::string MenuCaption(const std::string& array, int16_t index) {
   return QuorvelMain::S().MainWindow->Menus()->Action(array, index)->text().toStdString();
+}
+
+void ClickAt(QWidget* widget, QPoint at) {
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent e(type, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::LeftButton,
+                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &e);
+  }
 }
 
 }  // namespace StartedProgram
