@@ -20,10 +20,13 @@ namespace {
 
 std::string FormatDigits(double value, int digits) {
   if (value == 0.0 || !std::isfinite(value)) return "0";
+  // to_chars, not printf: the C library's locale may use a decimal comma.
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*E", digits - 1, value);
-  // "-1.81807380000000E+05": sign, mantissa digits, exponent.
-  const std::string text = buffer;
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, digits - 1);
+  // "-1.81807380000000e+05": sign, mantissa digits, exponent.
+  std::string text(buffer, written.ptr);
+  for (char& c : text)
+    if (c == 'e') c = 'E';
   std::string out = text[0] == '-' ? "-" : "";
   std::string mantissa;
   size_t i = out.size();

@@ -2,12 +2,14 @@
 // Logs menu and the toolbar's "Log" button, start-up and shut-down, and the
 // vessel update's entries and automatic logging.
 #include "velkar/logbook/logs.h"
+#include "velkar/logbook/tracks.h"
 #include "velkar/mainwindow/main_window_links.h"
 #include "velkar/mainwindow/menu_services.h"
 #include "velkar/mainwindow/module_hooks.h"
 #include "velkar/vessel/autoscroll.h"
 #include "velkar/vessel/vessel.h"
 #include "velkar/vessel/vessel_console.h"
+#include "velkar/vessel/vessel_services.h"
 #include "velkar/vessel/vessel_update.h"
 
 namespace Logs {
@@ -29,6 +31,13 @@ void Install() {
     entry.Bearing = v.Bearing;
   };
 
+  h.ReadTrackFile = [](const std::string& name) { Tracks::ReadTrackFile(name); };
+  h.SaveTrackFile = [](const std::string& name) { Tracks::SaveTrackFile(name); };
+
+  MainModules::H().InitTracks = [] { Tracks::InitTracks(); };
+  MainModules::H().ReprojectTracks = [] { Tracks::ReprojectTracks(); };
+  VesselHooks::H().AddTrackPoint = [](const PositionRecord& p) { Tracks::AddTrackPoint(p); };
+  VesselHooks::H().StartTrackSegment = [](const PositionRecord& p) { Tracks::StartTrackSegment(p); };
   MenuServices::H().NewLog = [] { NewLog(); };
   MenuServices::H().OpenOlderLog = [] { OpenOlderLog(); };
   MainWindowLinks::H().AddLogEntry = [](int16_t kind) { AddLogEntry(kind); };

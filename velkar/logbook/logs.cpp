@@ -80,20 +80,6 @@ void StartNewLog() {
   s.SaveTrack = -1;
 }
 
-// Before an entry: a log not of today is saved and today's is opened or
-// started. A failed save keeps the open log, which then takes the entry.
-void ChangeOfDay() {
-  const double today = Today();
-  if (S().Log.LogDate == today) return;
-  if (!SaveLog()) return;
-  const std::string name = DateDigits(today) + ".log";
-  if (Platform::Fs::Find(S().LogsFolder, name)) {
-    if (OpenLog(name)) Platform::ErrorTail("AddLogEntry", [&] { ReadTrackOf(today); });
-  } else {
-    StartNewLog();
-  }
-}
-
 void ReportFullOnce(bool& reported, const char* what) {
   if (reported) return;
   reported = true;
@@ -282,12 +268,28 @@ void OpenOlderLog() {
     const double day = dates[static_cast<size_t>(chosen)];
     SaveLog();
     if (!OpenLog(DateDigits(day) + ".log")) return;
-    ReadTrackOf(day);
+    // A track that does not read is reported; the log is shown all the same.
+    Platform::ErrorTail("OpenOlderLog", [&] { ReadTrackOf(day); });
     if (H().ViewCurrentLog) H().ViewCurrentLog();
   });
 }
 
 double GetLogDate() { return S().Log.LogDate; }
+
+// Before an entry or a track point: a log not of today is saved and today's
+// is opened or started. A failed save keeps the open log, which then takes
+// the entry.
+void BringInTodaysLog() {
+  const double today = Today();
+  if (S().Log.LogDate == today) return;
+  if (!SaveLog()) return;
+  const std::string name = DateDigits(today) + ".log";
+  if (Platform::Fs::Find(S().LogsFolder, name)) {
+    if (OpenLog(name)) Platform::ErrorTail("AddLogEntry", [&] { ReadTrackOf(today); });
+  } else {
+    StartNewLog();
+  }
+}
 
 // ---- entries
 
@@ -310,7 +312,7 @@ void AddLogEntry(int16_t kind, const std::string& identifier) {
     } else if (H().FillLogEntryFromVessel) {
       H().FillLogEntryFromVessel(entry);
     }
-    ChangeOfDay();
+    BringInTodaysLog();
     State& s = S();
     if (s.Log.Entries.size() >= static_cast<size_t>(kMaxLogItems)) {
       if (manual) s.EntriesFullReported = false;  // a person asked: tell them every time

@@ -127,6 +127,10 @@ void NewLog();
 // Picks a stored log by its date and opens it with its track.
 void OpenOlderLog();
 double GetLogDate();
+// When the open log is not today's (or none is open): saves it and opens
+// today's log with its track, or starts today's log. A failed save keeps the
+// open log.
+void BringInTodaysLog();
 
 // ---- entries
 

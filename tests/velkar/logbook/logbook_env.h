@@ -21,6 +21,7 @@
 #include "velkar/foundation/error_report.h"
 #include "velkar/foundation/globals.h"
 #include "velkar/logbook/logs.h"
+#include "velkar/logbook/tracks.h"
 #include "velkar/mainwindow/main_menus.h"
 
 namespace LogbookTest {
@@ -72,6 +73,7 @@ class LogEnv : public TestSupport::TestEnv {
   }
   static void ResetModules() {
     Logs::Reset();
+    Tracks::Reset();
     MainMenus::Reset();
     Globals::Reset();
   }
