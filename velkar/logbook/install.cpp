@@ -1,7 +1,9 @@
 // The logbook's place in the program: the own vessel's side of an entry, the
 // Logs menu and the toolbar's "Log" button, start-up and shut-down, and the
 // vessel update's entries and automatic logging.
+#include "velkar/chartdisplay/display_services.h"
 #include "velkar/logbook/logs.h"
+#include "velkar/logbook/track_draw.h"
 #include "velkar/logbook/tracks.h"
 #include "velkar/mainwindow/main_window_links.h"
 #include "velkar/mainwindow/menu_services.h"
@@ -38,6 +40,8 @@ void Install() {
   MainModules::H().ReprojectTracks = [] { Tracks::ReprojectTracks(); };
   VesselHooks::H().AddTrackPoint = [](const PositionRecord& p) { Tracks::AddTrackPoint(p); };
   VesselHooks::H().StartTrackSegment = [](const PositionRecord& p) { Tracks::StartTrackSegment(p); };
+  LogbookServices::H().DrawTracks = [](OravelDc* dc) { Tracks::DrawTracks(dc); };
+  ChartPrintServices::H().PrintChartTracks = [] { Tracks::PrintChartTracks(); };
   MenuServices::H().NewLog = [] { NewLog(); };
   MenuServices::H().OpenOlderLog = [] { OpenOlderLog(); };
   MainWindowLinks::H().AddLogEntry = [](int16_t kind) { AddLogEntry(kind); };
