@@ -24,6 +24,7 @@
 #include "velkar/foundation/ui/frm_list.h"
 #include "velkar/logbook/frm_log_entry.h"
 #include "velkar/logbook/logs.h"
+#include "velkar/logbook/tracks.h"
 #include "velkar/mainwindow/frm_main.h"
 #include "velkar/mainwindow/main_loop.h"
 #include "velkar/mainwindow/main_menus.h"
@@ -44,6 +45,7 @@ class LogbookMenuTest : public TestSupport::TestEnv {
     QuorvelMain::Reset();
     MainLoop::Reset();
     Logs::Reset();
+    Tracks::Reset();
     VesselUpdate::Reset();
     Vessel::Reset();
     Chart::Reset();
@@ -65,6 +67,8 @@ TEST_F(LogbookMenuTest, TheLogsMenuTheLogButtonAndTheVesselsEntriesWorkInTheStar
   const fs::path logs = user / "Logs";
   ChartKit::WriteDemo(charts.string());
   StartedProgram::WriteDemoChartSettings(charts, user);
+  Registry::WriteSetting(Registry::Setting::VesselTrackMode, "True");
+  Registry::WriteSetting(Registry::Setting::VesselTrackDisplay, "True");
   WriteFile("user/Logs/20260301.log", Logs::LogFileBytes([] {
               Logs::LogbookRecord log;
               log.LogDate = QDate(1899, 12, 30).daysTo(QDate(2026, 3, 1));
@@ -99,6 +103,9 @@ TEST_F(LogbookMenuTest, TheLogsMenuTheLogButtonAndTheVesselsEntriesWorkInTheStar
   ASSERT_EQ(ChartMouse::GetMouseMode(), 8);
   StartedProgram::ClickAt(QuorvelMain::S().MainWindow->PicMain(), {200, 150});
   ASSERT_NE(Vessel::IsVesselActive(), 0);
+  // Placing it with track recording on starts a track segment at it.
+  ASSERT_EQ(Tracks::S().TrackStore.size(), 1U);
+  EXPECT_EQ(Tracks::S().TrackStore[0].size(), 1U);
   EXPECT_EQ(Logs::S().Log.NumEntries, 0);
 
   // The toolbar's "Log" button: the entry dialog, OK, the entry in today's log.
@@ -154,6 +161,13 @@ TEST_F(LogbookMenuTest, TheLogsMenuTheLogButtonAndTheVesselsEntriesWorkInTheStar
   const Logs::LogbookRecord saved = Logs::ReadLogBytes(Platform::Fs::ReadAll(logs / "20260314.log"));
   ASSERT_EQ(saved.NumEntries, 3);
   EXPECT_EQ(saved.Entries[0].Narrative, "Left 'Cowes'");
+  // Today's track saved beside it (with the last point the vessel added as
+  // it went off line); the older log has no track.
+  const std::vector<Tracks::TrackSegment> track =
+      Tracks::ReadTrackBytes(Platform::Fs::ReadAll(user / "Tracks" / "20260314.trk"));
+  ASSERT_EQ(track.size(), 1U);
+  EXPECT_EQ(track[0].size(), 2U);
+  EXPECT_TRUE(Tracks::S().TrackStore.empty());
 
   // The exit saves the open log.
   Logs::S().Log.DestPort = "Poole";
