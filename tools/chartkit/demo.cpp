@@ -739,6 +739,12 @@ DemoResult WriteDemo(const std::string& folder) {
     const WrittenChart written = WriteChart(chart, folder);
     WriteCdMarker(written.folder, "ReadMe.CDV", "RC1", chart.fileIssueDate, "HCRF_A");
     WriteCatalogue({{chart, written}}, folder);
+    // The chart library's list of installed charts: the demo chart.
+    std::string number = chart.number;
+    number.resize(8, ' ');
+    WriteText(JoinPath(JoinPath(folder, "Dat"), "charts.dat"),
+              "\"" + chart.prefix + "\",\"" + number + "\",\"" + chart.title + "\",\"1:" +
+                  std::to_string(chart.plans[0].scale) + "\",-1\r\n");
     DemoResult r;
     r.charts.push_back(written.headerPath);
     r.nmeaLog = JoinPath(folder, "passage.nmea");

@@ -3,7 +3,9 @@
 #include "velkar/app/command_links.h"
 #include "velkar/app/port_links.h"
 #include "velkar/app/resources.h"
+#include "velkar/chartlibrary/chart_set.h"
 #include "velkar/foundation/error_report.h"
+#include "velkar/logbook/logs.h"
 #include "velkar/mainwindow/module_hooks.h"
 #include "velkar/passage/passage_install.h"
 #include "velkar/routes/route_db.h"
@@ -30,6 +32,9 @@ void InstallSubsystems() {
   Boundaries::Install();
   Routes::Install();
   Passage::Install();
+  Logs::Install();
+  // After the vessel's install, whose stand-in look-up it replaces.
+  ChartSet::Install();
   PortLinks::Install();
   CommandLinks::Install();
 }

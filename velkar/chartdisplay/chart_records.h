@@ -114,6 +114,7 @@ struct ChartListRecord {
   std::string chartNumber;   // 8
   std::string title;
   std::string scaleText;     // "1:50000" or "SoP"
+  int16_t installed = 0;     // -1 installed on this computer (the chart set list only)
 };
 
 // A position kept for drawing: WGS84 and chart-datum pairs (seconds of arc)

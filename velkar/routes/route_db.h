@@ -16,7 +16,7 @@
 
 #include "platform/errors.h"
 #include "velkar/routes/route_table.h"
-#include "velkar/waypoints/db_text.h"
+#include "velkar/foundation/db_text.h"
 
 namespace Routes {
 

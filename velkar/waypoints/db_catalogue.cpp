@@ -21,7 +21,7 @@
 #include "velkar/foundation/ui/small_dialogs.h"
 #include "velkar/foundation/ui/win_help.h"
 #include "velkar/mainwindow/mouse_modes.h"
-#include "velkar/waypoints/db_text.h"
+#include "velkar/foundation/db_text.h"
 
 namespace DBCatalogue {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "velkar/chartdisplay/chart_records.h"
-#include "velkar/waypoints/db_text.h"
+#include "velkar/foundation/db_text.h"
 
 // Label modes of a point.
 enum PointLabelMode : int16_t { kNoLabel = 0, kNameOnly = 1, kPositionOnly = 2, kNameAndPosition = 3 };

@@ -134,4 +134,12 @@ void ChoosePopupItem(const std::string& caption, std::string* shownTitle) {
   });
 }
 
+void ClickAt(QWidget* widget, QPoint at) {
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent e(type, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::LeftButton,
+                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &e);
+  }
+}
+
 }  // namespace StartedProgram

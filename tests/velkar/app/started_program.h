@@ -34,6 +34,9 @@ void ResetModules();
 // Opens a top menu of the main window's menu bar and triggers one item of an
 // item array, as the user does; false when the item is disabled.
 bool ClickMenu(const std::string& top, const std::string& array, int16_t index);
+// A left click (press and release) on a widget at a client point, as the
+// chart picture receives it.
+void ClickAt(QWidget* widget, QPoint at);
 // The caption an item of the main window's menu bar shows.
 std::string MenuCaption(const std::string& array, int16_t index);
 

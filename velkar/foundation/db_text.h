@@ -1,7 +1,9 @@
-// The value-by-value text form of the database files (.way, .rte, .bdy and
-// their index files): quoted texts, plain numbers, #TRUE#/#FALSE#, values
-// separated by commas, one statement a line ended by CR LF. One writer and
-// one reader serve every such file.
+// The value-by-value text form of the program's own text files (the
+// waypoint, route and boundary databases and their indexes, the daily logs,
+// the chart lists, the publication date): quoted texts, plain numbers,
+// #TRUE#/#FALSE#, #yyyy-mm-dd# dates, values separated by commas, one
+// statement a line ended by CR LF. One writer and one reader serve every
+// such file.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +29,9 @@ class Writer {
   void Double(double value);
   void Single(float value);
   void Boolean(bool value);
+  // A date as days since 1899-12-30 (the whole days count): #yyyy-mm-dd#.
+  // Day 0, the empty date, is #1899-12-30#.
+  void Date(double serialDay);
   // Ends the statement (CR LF).
   void EndLine();
   const std::string& Bytes() const { return m_bytes; }
@@ -38,7 +43,8 @@ class Writer {
 };
 
 // Reads values one after the other from a whole file's bytes. A line end is a
-// separator like a comma. Reading past the end raises error 62; a value that
+// separator like a comma. Reading past the end, or a text whose closing quote
+// is missing, raises error 62; a value that
 // is not a number where one is expected raises 13 (an empty value reads as 0,
 // #TRUE# as -1 and #FALSE# as 0); a number too large for its field raises 6.
 class Reader {
@@ -46,6 +52,10 @@ class Reader {
   explicit Reader(std::string bytes) : m_bytes(std::move(bytes)) {}
   std::string Text();
   int16_t Int16();
+  int32_t Int32();
+  // A #yyyy-mm-dd# date (a time after the date is allowed and dropped) as
+  // days since 1899-12-30; anything else raises 13.
+  double Date();
   double Double();
   float Single();
   // True when only blanks and line ends are left.

@@ -1,5 +1,9 @@
-#include "velkar/waypoints/db_text.h"
+#include "velkar/foundation/db_text.h"
 
+#include <QDate>
+#include <QString>
+
+#include <algorithm>
 #include <cctype>
 #include <cfloat>
 #include <charconv>
@@ -16,10 +20,13 @@ namespace {
 
 std::string FormatDigits(double value, int digits) {
   if (value == 0.0 || !std::isfinite(value)) return "0";
+  // to_chars, not printf: the C library's locale may use a decimal comma.
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*E", digits - 1, value);
-  // "-1.81807380000000E+05": sign, mantissa digits, exponent.
-  const std::string text = buffer;
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, digits - 1);
+  // "-1.81807380000000e+05": sign, mantissa digits, exponent.
+  std::string text(buffer, written.ptr);
+  for (char& c : text)
+    if (c == 'e') c = 'E';
   std::string out = text[0] == '-' ? "-" : "";
   std::string mantissa;
   size_t i = out.size();
@@ -118,6 +125,14 @@ void Writer::Boolean(bool value) {
   m_bytes += value ? "#TRUE#" : "#FALSE#";
 }
 
+void Writer::Date(double serialDay) {
+  Separate();
+  const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(serialDay)));
+  char text[32];
+  std::snprintf(text, sizeof text, "#%04d-%02d-%02d#", date.year(), date.month(), date.day());
+  m_bytes += text;
+}
+
 void Writer::EndLine() {
   m_bytes += "\r\n";
   m_lineStarted = false;
@@ -132,9 +147,10 @@ std::string Reader::Next(bool& quoted) {
   quoted = m_bytes[m_pos] == '"';
   if (quoted) {
     const size_t close = m_bytes.find('"', m_pos + 1);
-    const size_t end = close == std::string::npos ? m_bytes.size() : close;
-    value = m_bytes.substr(m_pos + 1, end - m_pos - 1);
-    m_pos = close == std::string::npos ? end : close + 1;
+    // A text without its closing quote is a file cut short.
+    if (close == std::string::npos) Platform::Raise(62);
+    value = m_bytes.substr(m_pos + 1, close - m_pos - 1);
+    m_pos = close + 1;
     // Anything after the closing quote up to the separator is skipped.
     while (m_pos < m_bytes.size() && m_bytes[m_pos] != ',' && !IsLineEnd(m_bytes[m_pos])) ++m_pos;
   } else {
@@ -182,6 +198,23 @@ double Reader::Number() {
 }
 
 int16_t Reader::Int16() { return Vb::CInt(Number()); }
+
+int32_t Reader::Int32() { return Vb::CLng(Number()); }
+
+double Reader::Date() {
+  bool quoted = false;
+  const std::string raw = Next(quoted);
+  const std::string_view t = Trim(raw);
+  // #yyyy-mm-dd#, or #yyyy-mm-dd hh:mm:ss#.
+  if (quoted || t.size() < 12 || t.front() != '#' || t.back() != '#') Platform::Raise(13);
+  const std::string_view body = Trim(t.substr(1, t.size() - 2));
+  const std::string_view day = body.substr(0, std::min<size_t>(body.size(), 10));
+  if (body.size() > 10 && body[10] != ' ') Platform::Raise(13);
+  const QDate date = QDate::fromString(QString::fromLatin1(day.data(), static_cast<qsizetype>(day.size())),
+                                       QStringLiteral("yyyy-MM-dd"));
+  if (!date.isValid()) Platform::Raise(13);
+  return static_cast<double>(QDate(1899, 12, 30).daysTo(date));
+}
 
 double Reader::Double() { return Number(); }
 

@@ -1,0 +1,151 @@
+#include "velkar/logbook/tracks.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/clock.h"
+#include "platform/errors.h"
+#include "platform/fs.h"
+#include "velkar/chartdisplay/chart.h"
+#include "velkar/chartdisplay/display.h"
+#include "velkar/foundation/db_text.h"
+#include "velkar/foundation/globals.h"
+#include "velkar/logbook/logs.h"
+#include "velkar/mainwindow/quorvel_main.h"
+
+namespace Tracks {
+
+namespace {
+
+namespace stdfs = std::filesystem;
+
+constexpr long kMarker = -999999;
+
+bool IsUnreadable(const std::string& name) {
+  const auto& list = S().UnreadableFiles;
+  return std::find(list.begin(), list.end(), name) != list.end();
+}
+
+// True when the open log is today's, after bringing today's log in when it
+// was not (an entry would do the same).
+bool TodaysLogOpen() {
+  const double today = std::floor(Platform::GetClock().Date());
+  if (Logs::GetLogDate() != today) Logs::BringInTodaysLog();
+  return Logs::GetLogDate() == today;
+}
+
+}  // namespace
+
+State& S() {
+  static State state;
+  return state;
+}
+
+void Reset() { S() = State{}; }
+
+std::string TrackFileBytes(const std::vector<TrackSegment>& store, const std::string& version) {
+  DbText::Writer w;
+  w.Text(version);
+  w.EndLine();
+  for (const TrackSegment& segment : store) {
+    w.Integer(kMarker);
+    w.Integer(kMarker);
+    w.EndLine();
+    for (const PositionRecord& p : segment) {
+      w.Double(p.wgs84.lat);
+      w.Double(p.wgs84.lon);
+      w.EndLine();
+    }
+  }
+  return w.Bytes();
+}
+
+std::vector<TrackSegment> ReadTrackBytes(const std::string& bytes) {
+  std::vector<TrackSegment> store;
+  DbText::Reader r(bytes);
+  if (r.AtEnd() || !DbText::IsDecimalNumber(r.Text())) return store;
+  bool inSegment = false;
+  while (!r.AtEnd()) {
+    const double a = r.Double();
+    const double b = r.Double();
+    if (a == kMarker && b == kMarker) {
+      if (store.size() >= kMaxTrackItems) Platform::Raise(6);
+      store.emplace_back();
+      inSegment = true;
+      continue;
+    }
+    if (!inSegment) continue;  // before the first marker: belongs to no segment
+    if (store.back().size() >= kMaxTrackItems) Platform::Raise(6);
+    PositionRecord p;
+    p.wgs84.lat = a;
+    p.wgs84.lon = b;
+    store.back().push_back(std::move(p));
+  }
+  return store;
+}
+
+void InitTracks() {
+  Platform::ErrorTail("InitTracks", [] {
+    State& s = S();
+    s.TrackStore.clear();
+    s.TracksFolder = Globals::S().UserDataFolder / "Tracks";
+    std::error_code ec;
+    stdfs::create_directories(s.TracksFolder, ec);
+    if (ec) Platform::Raise(Platform::Fs::ErrorNumberFromErrno(ec.value()));
+    s.TracksFolder = Platform::Fs::Resolve(s.TracksFolder);
+  });
+}
+
+void AddTrackPoint(const PositionRecord& position) {
+  if (!TodaysLogOpen()) return;
+  auto& store = S().TrackStore;
+  if (!store.empty() && store.back().size() >= kMaxTrackItems) Platform::Raise(6);
+  if (store.empty()) store.emplace_back();
+  store.back().push_back(position);
+}
+
+void StartTrackSegment(const PositionRecord& position) {
+  if (!TodaysLogOpen()) return;
+  auto& store = S().TrackStore;
+  if (store.size() >= kMaxTrackItems) Platform::Raise(6);
+  store.push_back({position});
+}
+
+void ReprojectTracks() {
+  if (Chart::IsNoChart()) return;
+  for (TrackSegment& segment : S().TrackStore)
+    for (PositionRecord& p : segment) ChartDisplay::PlaceWGS84Position(p);
+}
+
+void ReadTrackFile(const std::string& name) {
+  State& s = S();
+  const auto file = Platform::Fs::Find(s.TracksFolder, name);
+  if (!file) {
+    s.TrackStore.clear();
+    ChartDisplay::RedrawChartView();
+    return;
+  }
+  std::vector<TrackSegment> scratch;
+  try {
+    scratch = ReadTrackBytes(Platform::Fs::ReadAll(*file));
+  } catch (const Platform::VbError&) {
+    if (!IsUnreadable(name)) s.UnreadableFiles.push_back(name);
+    throw;
+  }
+  s.UnreadableFiles.erase(std::remove(s.UnreadableFiles.begin(), s.UnreadableFiles.end(), name),
+                          s.UnreadableFiles.end());
+  s.TrackStore = std::move(scratch);
+  ReprojectTracks();
+  ChartDisplay::RedrawChartView();
+}
+
+void SaveTrackFile(const std::string& name) {
+  Platform::ErrorTail("SaveTrackFile", [&] {
+    if (IsUnreadable(name))
+      Platform::Raise(75, "The track file " + name + " could not be read; it is kept as it was.");
+    Platform::Fs::AtomicWrite(Platform::Fs::Resolve(S().TracksFolder, name),
+                              TrackFileBytes(S().TrackStore, QuorvelMain::GetVersionString()));
+  });
+}
+
+}  // namespace Tracks
