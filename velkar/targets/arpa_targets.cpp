@@ -34,6 +34,7 @@
 #include "velkar/navlines/line_support.h"
 #include "velkar/ports/comm.h"
 #include "velkar/ports/ports_hooks.h"
+#include "velkar/targets/target_places.h"
 #include "velkar/vessel/vessel.h"
 
 namespace Targets {
@@ -58,15 +59,6 @@ ArpaTargetRecord* Entry(int index) {
 int16_t Highest() {
   const int16_t h = Table().highestUsed;
   return h < kCountedEntries ? h : static_cast<int16_t>(kCountedEntries - 1);
-}
-
-bool InPlan(const PositionRecord& r, int plan) {
-  return plan >= 0 && static_cast<std::size_t>(plan) < r.inside.size() &&
-         static_cast<std::size_t>(plan) < r.pixels.size() && r.inside[static_cast<std::size_t>(plan)];
-}
-
-const ChartPixelPoint& PixelIn(const PositionRecord& r, int plan) {
-  return r.pixels[static_cast<std::size_t>(plan)];
 }
 
 bool HasPredictor(const ArpaTargetRecord& t) {
@@ -268,14 +260,7 @@ void CentreOnARPATarget() {
     // holds a target.
     const ArpaTargetRecord* t = Entry(index);
     if (t && !t->Name.empty()) {
-      const PositionRecord position = t->Position;
-      bool centred = false;
-      for (int k = Chart::GetFirstPlan(); k <= Chart::GetLastPlan() && !centred; ++k) {
-        if (!InPlan(position, k)) continue;
-        Chart::CentreHiResChart(PixelIn(position, k));
-        centred = true;
-      }
-      if (!centred) Zooming::ZoomToChart(position);
+      CentreOnPosition(PositionRecord(t->Position));
       Arpa().ActiveARPATarget = index;
     }
   }
@@ -311,19 +296,8 @@ void PrintChartAllARPAObjects(int32_t unitX, int32_t unitY) {
           end = PredictorEnd(*t);
           RLGC::PrintRhumbLine(0x1200, t->Position, end, false, 0, 0, kArpaBlack);
         });
-        for (int e = Chart::GetFirstPlan(); e <= Chart::GetLastPlan(); ++e) {
-          if (!InPlan(end, e)) continue;
-          const ChartPixelPoint tip = PixelIn(end, e);
-          for (double offset : {135.0, 225.0}) {
-            NavLines::SkippableStep([&] {
-              const double a = std::fmod(
-                  Vb::RoundEven(t->Course - Chart::GetPlanSkew(static_cast<int16_t>(e)) + offset), 360.0);
-              const double r = a * GenFuncs::kDegToRad;
-              print.PrintLineOnChart(0x1200, tip.x, tip.y, Vb::CLng(tip.x + stroke * std::sin(r)),
-                                     Vb::CLng(tip.y - stroke * std::cos(r)), kArpaBlack);
-            });
-          }
-        }
+        for (int e = Chart::GetFirstPlan(); e <= Chart::GetLastPlan(); ++e)
+          if (InPlan(end, e)) PrintArrowHead(PixelIn(end, e), t->Course, e, stroke, kArpaBlack);
       }
     }
   });

@@ -1,0 +1,46 @@
+#include "velkar/targets/target_places.h"
+
+#include <cmath>
+
+#include "platform/vbnum.h"
+#include "velkar/chartdisplay/chart.h"
+#include "velkar/chartdisplay/chart_view.h"
+#include "velkar/chartdisplay/zoom_to_chart.h"
+#include "velkar/foundation/gen_funcs.h"
+#include "velkar/navlines/line_support.h"
+
+namespace Targets {
+
+bool InPlan(const PositionRecord& r, int plan) {
+  return plan >= 0 && static_cast<std::size_t>(plan) < r.inside.size() &&
+         static_cast<std::size_t>(plan) < r.pixels.size() && r.inside[static_cast<std::size_t>(plan)];
+}
+
+const ChartPixelPoint& PixelIn(const PositionRecord& r, int plan) {
+  return r.pixels[static_cast<std::size_t>(plan)];
+}
+
+void CentreOnPosition(const PositionRecord& position) {
+  for (int k = Chart::GetFirstPlan(); k <= Chart::GetLastPlan(); ++k) {
+    if (!InPlan(position, k)) continue;
+    Chart::CentreHiResChart(PixelIn(position, k));
+    return;
+  }
+  Zooming::ZoomToChart(position);
+}
+
+void PrintArrowHead(const ChartPixelPoint& tip, double course, int plan, int32_t length,
+                    int32_t colour) {
+  auto& print = NavLines::Print();
+  for (double offset : {135.0, 225.0}) {
+    NavLines::SkippableStep([&] {
+      const double a =
+          std::fmod(Vb::RoundEven(course - Chart::GetPlanSkew(static_cast<int16_t>(plan)) + offset), 360.0);
+      const double r = a * GenFuncs::kDegToRad;
+      print.PrintLineOnChart(0x1200, tip.x, tip.y, Vb::CLng(tip.x + length * std::sin(r)),
+                             Vb::CLng(tip.y - length * std::cos(r)), colour);
+    });
+  }
+}
+
+}  // namespace Targets
