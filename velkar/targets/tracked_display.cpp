@@ -265,8 +265,10 @@ void CentreOnTarget() {
     // The list was modal: the vessel is taken again, and only while it is
     // still in the table.
     if (const TrackedVesselRecord* v = TrackedVessel(index)) {
-      CentreOnPosition(PositionRecord(v->Position));
+      // Active before the centring's redraw, so that it draws the vessel
+      // yellow and fills the console with it.
       Tracking().ActiveTarget = index;
+      CentreOnPosition(PositionRecord(v->Position));
     }
   }
   MainWindowServices::SetMouseMode(0);
