@@ -108,11 +108,7 @@ std::string PlainNumber(float value) {
 }
 
 PositionRecord PredictorEnd(const ArpaTargetRecord& target) {
-  PositionRecord end;
-  end.wgs84 = RLGC::DeadReckon(target.Position.wgs84, target.Course, target.Speed,
-                               target.Predictor.Minutes * 60.0F);
-  ChartDisplay::PlaceWGS84Position(end);
-  return end;
+  return PlacedPredictorEnd(target.Position.wgs84, target.Course, target.Speed, target.Predictor.Minutes);
 }
 
 void PlaceARPATarget(int16_t index) {
@@ -159,28 +155,11 @@ void DrawARPAObject(int16_t index, OravelDc* target) {
         OravelDc engine{dc.Device(), dc.Painter()};
         Oravel::DrawTarget(&engine, OravelDisplayPoint{at.x, at.y}, t->Heading, t->Colour);
       });
-      if (names) {
-        NavLines::SkippableStep([&] {
-          const Platform::ColourRef colour = active ? Platform::Rgb(255, 0, 0) : text;
-          dc.SetForeColour(colour);
-          dc.SetTextColour(colour);
-          const int half = Vb::CLng(dc.TextExtent(t->Name).cx / 2.0);
-          dc.TextOut(at.x - half, at.y + 16, t->Name);
-        });
-      }
+      if (names) NavLines::SkippableStep([&] { DrawTargetName(dc, at, t->Name, active, text); });
       if (HasPredictor(*t)) {
         NavLines::SkippableStep([&] {
-          dc.SetForeColour(text);
           t->Predictor.EndPosition = PredictorEnd(*t);
-          RLGC::DrawRhumbLine(dc, t->Position, t->Predictor.EndPosition, false, 0, 0);
-          const PositionRecord& end = t->Predictor.EndPosition;
-          if (InPlan(end, k) && dc.Painter()) {
-            const ChartPixelPoint tip = GenFuncs::ChartPixelToScreen(PixelIn(end, k));
-            dc.SetForeColour(text);
-            Common::DrawArrowHead(*dc.Painter(),
-                          static_cast<float>(t->Course - Chart::GetPlanSkew(static_cast<int16_t>(k))),
-                          tip.x, tip.y, 10);
-          }
+          DrawPredictorLine(dc, t->Position, t->Predictor.EndPosition, t->Course, k, text);
         });
       }
     }

@@ -5,8 +5,12 @@
 #include "platform/vbnum.h"
 #include "velkar/chartdisplay/chart.h"
 #include "velkar/chartdisplay/chart_view.h"
+#include "velkar/chartdisplay/display.h"
 #include "velkar/chartdisplay/zoom_to_chart.h"
 #include "velkar/foundation/gen_funcs.h"
+#include "velkar/foundation/ui/common.h"
+#include "velkar/navcalc/rlgc.h"
+#include "velkar/navlines/chart_lines.h"
 #include "velkar/navlines/line_support.h"
 
 namespace Targets {
@@ -41,6 +45,33 @@ void PrintArrowHead(const ChartPixelPoint& tip, double course, int plan, int32_t
                              Vb::CLng(tip.y - length * std::cos(r)), colour);
     });
   }
+}
+
+PositionRecord PlacedPredictorEnd(const GeoPosition& from, double course, double speed, float minutes) {
+  PositionRecord end;
+  end.wgs84 = RLGC::DeadReckon(from, course, speed, minutes * 60.0F);
+  ChartDisplay::PlaceWGS84Position(end);
+  return end;
+}
+
+void DrawTargetName(Platform::Dc& dc, const ChartPixelPoint& at, const std::string& name, bool active,
+                    Platform::ColourRef text) {
+  const Platform::ColourRef colour = active ? Platform::Rgb(255, 0, 0) : text;
+  dc.SetForeColour(colour);
+  dc.SetTextColour(colour);
+  const int half = Vb::CLng(dc.TextExtent(name).cx / 2.0);
+  dc.TextOut(at.x - half, at.y + 16, name);
+}
+
+void DrawPredictorLine(Platform::Dc& dc, const PositionRecord& from, const PositionRecord& end, double course,
+                       int plan, Platform::ColourRef text) {
+  dc.SetForeColour(text);
+  RLGC::DrawRhumbLine(dc, from, end, false, 0, 0);
+  if (!InPlan(end, plan) || !dc.Painter()) return;
+  const ChartPixelPoint tip = GenFuncs::ChartPixelToScreen(PixelIn(end, plan));
+  dc.SetForeColour(text);
+  Common::DrawArrowHead(*dc.Painter(), static_cast<float>(course - Chart::GetPlanSkew(static_cast<int16_t>(plan))),
+                        tip.x, tip.y, 10);
 }
 
 }  // namespace Targets

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+#include <string>
+
+#include "platform/dc.h"
 #include "velkar/chartdisplay/chart_records.h"
 
 namespace Targets {
@@ -22,5 +25,17 @@ void CentreOnPosition(const PositionRecord& position);
 // 135 and 225 degrees off it, style 0x1200.
 void PrintArrowHead(const ChartPixelPoint& tip, double course, int plan, int32_t length,
                     int32_t colour);
+
+// Where a predictor ends: dead reckoning from `from` on `course` at `speed`
+// knots for `minutes`, placed on the open chart.
+PositionRecord PlacedPredictorEnd(const GeoPosition& from, double course, double speed, float minutes);
+// The name centred under a target's symbol at the screen point `at`: red for
+// the active target, else in the palette's text colour `text`.
+void DrawTargetName(Platform::Dc& dc, const ChartPixelPoint& at, const std::string& name, bool active,
+                    Platform::ColourRef text);
+// A predictor line from `from` to `end` in the text colour, with its arrow
+// head on `course` when the end lies in `plan`.
+void DrawPredictorLine(Platform::Dc& dc, const PositionRecord& from, const PositionRecord& end, double course,
+                       int plan, Platform::ColourRef text);
 
 }  // namespace Targets

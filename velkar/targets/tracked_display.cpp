@@ -96,10 +96,7 @@ std::string ReportTimeText(double reportTime) {
 }
 
 PositionRecord TrackedPredictorEnd(const TrackedVesselRecord& v) {
-  PositionRecord end;
-  end.wgs84 = RLGC::DeadReckon(v.Position.wgs84, v.DRCourse, v.DRSpeed, v.Predictor.Minutes * 60.0F);
-  ChartDisplay::PlaceWGS84Position(end);
-  return end;
+  return PlacedPredictorEnd(v.Position.wgs84, v.DRCourse, v.DRSpeed, v.Predictor.Minutes);
 }
 
 void PrepareTargetForDrawing(int16_t index) {
@@ -146,25 +143,11 @@ void DrawTarget(int16_t index, OravelDc* target) {
       if (InPlan(v->Position, k)) {
         const ChartPixelPoint at = GenFuncs::ChartPixelToScreen(PixelIn(v->Position, k));
         NavLines::SkippableStep([&] { symbol(v->Position, k); });
-        NavLines::SkippableStep([&] {
-          const Platform::ColourRef colour = active ? Platform::Rgb(255, 0, 0) : text;
-          dc.SetForeColour(colour);
-          dc.SetTextColour(colour);
-          const int half = Vb::CLng(dc.TextExtent(v->VesselID).cx / 2.0);
-          dc.TextOut(at.x - half, at.y + 16, v->VesselID);
-        });
+        NavLines::SkippableStep([&] { DrawTargetName(dc, at, v->VesselID, active, text); });
         if (HasPredictor(*v)) {
           NavLines::SkippableStep([&] {
-            dc.SetForeColour(text);
             v->Predictor.EndPosition = TrackedPredictorEnd(*v);
-            RLGC::DrawRhumbLine(dc, v->Position, v->Predictor.EndPosition, false, 0, 0);
-            const PositionRecord& end = v->Predictor.EndPosition;
-            if (InPlan(end, k) && dc.Painter()) {
-              const ChartPixelPoint tip = GenFuncs::ChartPixelToScreen(PixelIn(end, k));
-              Common::DrawArrowHead(*dc.Painter(),
-                                    static_cast<float>(v->DRCourse - Chart::GetPlanSkew(static_cast<int16_t>(k))),
-                                    tip.x, tip.y, 10);
-            }
+            DrawPredictorLine(dc, v->Position, v->Predictor.EndPosition, v->DRCourse, k, text);
           });
         }
       }
