@@ -55,12 +55,19 @@ PositionRecord PlacedPredictorEnd(const GeoPosition& from, double course, double
 }
 
 void DrawTargetName(Platform::Dc& dc, const ChartPixelPoint& at, const std::string& name, bool active,
-                    Platform::ColourRef text) {
+                    Platform::ColourRef text, int below, bool boldActive) {
   const Platform::ColourRef colour = active ? Platform::Rgb(255, 0, 0) : text;
   dc.SetForeColour(colour);
   dc.SetTextColour(colour);
+  const Platform::FontChoice normal = dc.Font();
+  if (active && boldActive) {
+    Platform::FontChoice bold = normal;
+    bold.weight = 700;
+    dc.SetFont(bold);
+  }
   const int half = Vb::CLng(dc.TextExtent(name).cx / 2.0);
-  dc.TextOut(at.x - half, at.y + 16, name);
+  dc.TextOut(at.x - half, at.y + below, name);
+  dc.SetFont(normal);
 }
 
 void DrawPredictorLine(Platform::Dc& dc, const PositionRecord& from, const PositionRecord& end, double course,

@@ -29,10 +29,11 @@ void PrintArrowHead(const ChartPixelPoint& tip, double course, int plan, int32_t
 // Where a predictor ends: dead reckoning from `from` on `course` at `speed`
 // knots for `minutes`, placed on the open chart.
 PositionRecord PlacedPredictorEnd(const GeoPosition& from, double course, double speed, float minutes);
-// The name centred under a target's symbol at the screen point `at`: red for
-// the active target, else in the palette's text colour `text`.
+// The name centred under a target's symbol at the screen point `at`, its top
+// `below` pixels under the point: red (and bold with `boldActive`) for the
+// active target, else in the palette's text colour `text`.
 void DrawTargetName(Platform::Dc& dc, const ChartPixelPoint& at, const std::string& name, bool active,
-                    Platform::ColourRef text);
+                    Platform::ColourRef text, int below = 16, bool boldActive = false);
 // A predictor line from `from` to `end` in the text colour, with its arrow
 // head on `course` when the end lies in `plan`.
 void DrawPredictorLine(Platform::Dc& dc, const PositionRecord& from, const PositionRecord& end, double course,
