@@ -220,7 +220,7 @@ void StartDdeFeed() {
     });
     SetDdeInterval(Dde().IntervalMs);
   }
-  if (Server()) return;
+  // A start-up serves the topic afresh, in the runtime folder of now.
   Server() = std::make_unique<Platform::Ipc::TopicServer>("Velkar", "QXDDE");
   Server()->OnConnect = [] { SetDataBuffer("READY"); };
   Server()->OnExecute = [](const std::string& command) {
