@@ -27,7 +27,6 @@
 #include "tools/chartkit/chartkit.h"
 #include "velkar/chartdisplay/chart.h"
 #include "velkar/chartdisplay/chart_cat.h"
-#include "velkar/chartdisplay/chart_print_option.h"
 #include "velkar/chartdisplay/chart_view.h"
 #include "velkar/chartdisplay/display.h"
 #include "velkar/foundation/gen_funcs.h"
@@ -193,22 +192,9 @@ TEST_F(DdeStartup, TheFeedAndItsMenuInTheStartedProgram) {
   // The complete chart printed with the DDE box ticked: the boxed names are
   // on the page as pdftotext reads it.
   if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
-  const std::string pdf = (Home() / "chart.pdf").string();
-  auto dialogs = Platform::SetHeadlessPrinting(pdf);
-  Prompter().QueueForm([](QDialog* d) {
-    auto* form = dynamic_cast<ChartPrintOptions::FrmChartPrintOption*>(d);
-    if (!form) return 0;
-    for (const auto& b : form->Boxes()) b.box->setChecked(b.bit == ChartPrintOptions::DDEObjects);
-    form->Accept()->click();
-    return 0;
-  });
-  ASSERT_TRUE(StartedProgram::ClickMenu("MChartMain", "MChart_Print", 8));
-  QProcess text;
-  text.start("pdftotext", {QString::fromStdString(pdf), "-"});
-  ASSERT_TRUE(text.waitForFinished(20000));
-  const QString page = QString::fromUtf8(text.readAllStandardOutput());
-  EXPECT_TRUE(page.contains("ALPHA")) << page.toStdString();
-  EXPECT_TRUE(page.contains("BRAVO"));
+  const std::string page = StartedProgram::PrintCompleteChartText(Prompter(), Home() / "chart.pdf", "DDEObjects");
+  EXPECT_NE(page.find("ALPHA"), std::string::npos) << page;
+  EXPECT_NE(page.find("BRAVO"), std::string::npos);
 }
 
 }  // namespace

@@ -24,4 +24,10 @@ bool ClickMenu(const std::string& top, const std::string& array, int16_t index);
 // The caption an item of the main window's menu bar shows.
 std::string MenuCaption(const std::string& array, int16_t index);
 
+// The Chart menu's "&Complete Chart" printed to `pdf` with only the print
+// option box named `box` ticked ("VesselTargets", "DDEObjects", ...); the
+// page's text as poppler's pdftotext reads it, "" when the menu item is off.
+std::string PrintCompleteChartText(Platform::ScriptedPrompter& prompter, const std::filesystem::path& pdf,
+                                   const std::string& box);
+
 }  // namespace StartedProgram

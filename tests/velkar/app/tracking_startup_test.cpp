@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QProcess>
 #include <QStandardPaths>
 
 #include <cstdio>
@@ -27,7 +26,6 @@
 #include "tools/chartkit/chartkit.h"
 #include "velkar/chartdisplay/chart.h"
 #include "velkar/chartdisplay/chart_cat.h"
-#include "velkar/chartdisplay/chart_print_option.h"
 #include "velkar/chartdisplay/chart_view.h"
 #include "velkar/chartdisplay/display.h"
 #include "velkar/foundation/gen_funcs.h"
@@ -204,23 +202,9 @@ TEST_F(TrackingStartup, TrackedVesselsInTheStartedProgram) {
   // The complete chart printed with "Vessel Tracking" ticked: the boxed
   // names are on the page as pdftotext reads it.
   if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
-  const std::string pdf = (Home() / "chart.pdf").string();
-  auto dialogs = Platform::SetHeadlessPrinting(pdf);
-  Prompter().QueueForm([](QDialog* d) {
-    auto* form = dynamic_cast<ChartPrintOptions::FrmChartPrintOption*>(d);
-    if (!form) return 0;
-    for (const auto& b : form->Boxes()) b.box->setChecked(false);
-    form->Box("VesselTargets")->setChecked(true);
-    form->Accept()->click();
-    return 0;
-  });
-  ASSERT_TRUE(StartedProgram::ClickMenu("MChartMain", "MChart_Print", 8));
-  QProcess text;
-  text.start("pdftotext", {QString::fromStdString(pdf), "-"});
-  ASSERT_TRUE(text.waitForFinished(20000));
-  const QString page = QString::fromUtf8(text.readAllStandardOutput());
-  EXPECT_TRUE(page.contains("SEA WOLF")) << page.toStdString();
-  EXPECT_TRUE(page.contains("TUG"));
+  const std::string page = StartedProgram::PrintCompleteChartText(Prompter(), Home() / "chart.pdf", "VesselTargets");
+  EXPECT_NE(page.find("SEA WOLF"), std::string::npos) << page;
+  EXPECT_NE(page.find("TUG"), std::string::npos);
 }
 
 }  // namespace
