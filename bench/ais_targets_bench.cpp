@@ -134,6 +134,19 @@ void BM_DrawAllAisTargets1000WithoutEvents(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawAllAisTargets1000WithoutEvents)->Unit(benchmark::kMillisecond);
 
+// The same drawing without the names: what the symbols and the placing cost.
+void BM_DrawAllAisTargets1000WithoutLabels(benchmark::State& state) {
+  BenchChart& c = Setup();
+  if (!c.ready) return state.SkipWithError("the chart or the decoder is not ready");
+  Targets::AisH().ProcessEvents = [] {};
+  Comm::S().settings.AISLabels = 0;
+  for (auto _ : state) Targets::DrawAllAisTargets(&c.dc);
+  Comm::S().settings.AISLabels = 1;
+  Targets::AisH().ProcessEvents = nullptr;
+  Counters(state);
+}
+BENCHMARK(BM_DrawAllAisTargets1000WithoutLabels)->Unit(benchmark::kMillisecond);
+
 void BM_GetAisTarget1000Bare(benchmark::State& state) {
   if (!Setup().ready) return state.SkipWithError("the chart or the decoder is not ready");
   Communications::AisRecordBlock block{};

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
 #include "common/settings.h"
+#include "common/string_printf.h"
 
 namespace {
 
@@ -17,24 +17,6 @@ constexpr int kMaxDecimals = 20;
 
 int Kind(int flags) { return GetAngleKind(flags) & 0xFF; }
 int Format(int flags) { return flags & 0x1F00; }
-
-std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Printf(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  va_list copy;
-  va_copy(copy, args);
-  const int n = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  std::string out;
-  if (n > 0) {
-    out.resize(static_cast<size_t>(n) + 1);
-    std::vsnprintf(out.data(), out.size(), format, args);
-    out.resize(static_cast<size_t>(n));
-  }
-  va_end(args);
-  return out;
-}
 
 bool IsMark(char c) { return c == kDegreeMark || c == '\'' || c == '"' || c == 'g'; }
 
@@ -196,7 +178,7 @@ std::string FormatAngleDecimals(double radians, int flags, int decimals) {
   std::string text;
   switch (format) {
     case ANGLE_DMS:
-      text = Printf("%0*d\xB0 %02d' %0*.*f\"", digits, split.degrees, split.minutes, lastWidth, decimals,
+      text = StringPrintf("%0*d\xB0 %02d' %0*.*f\"", digits, split.degrees, split.minutes, lastWidth, decimals,
                     split.seconds);
       break;
     case ANGLE_DM: {
@@ -206,20 +188,20 @@ std::string FormatAngleDecimals(double radians, int flags, int decimals) {
         minutes = 0;
         ++split.degrees;
       }
-      text = Printf("%0*d\xB0 %0*.*f'", digits, split.degrees, lastWidth, decimals, minutes);
+      text = StringPrintf("%0*d\xB0 %0*.*f'", digits, split.degrees, lastWidth, decimals, minutes);
       break;
     }
     case ANGLE_DEGREES:
-      text = Printf("%0*.*f\xB0", degreeWidth, decimals, std::fabs(radians) * kDegreesPerRadian);
+      text = StringPrintf("%0*.*f\xB0", degreeWidth, decimals, std::fabs(radians) * kDegreesPerRadian);
       break;
     case ANGLE_SIGNED_DEGREES:
       // The number carries its own sign: no second sign goes in front.
-      text = Printf("%+0*.*f\xB0", degreeWidth, decimals, radians * kDegreesPerRadian);
+      text = StringPrintf("%+0*.*f\xB0", degreeWidth, decimals, radians * kDegreesPerRadian);
       signChar = 0;
       letter = 0;
       break;
     case ANGLE_GRADIANS:
-      text = Printf("%0*.*fg", degreeWidth, decimals, std::fabs(radians) / kRadiansPerGradian);
+      text = StringPrintf("%0*.*fg", degreeWidth, decimals, std::fabs(radians) / kRadiansPerGradian);
       break;
   }
   if (letter) text += letter;
@@ -388,16 +370,16 @@ std::string BuildAngleTemplate(int flags, int decimals, std::string* mask) {
   std::string text;
   switch (format) {
     case ANGLE_DMS:
-      text = Printf("%0*d\xB0 59' %0*.*f\"", digits, maximum, lastWidth, decimals, decimals ? 60.0 - step : 59.0);
+      text = StringPrintf("%0*d\xB0 59' %0*.*f\"", digits, maximum, lastWidth, decimals, decimals ? 60.0 - step : 59.0);
       break;
     case ANGLE_DM:
-      text = Printf("%0*d\xB0 %0*.*f'", digits, maximum, lastWidth, decimals, decimals ? 60.0 - step : 59.0);
+      text = StringPrintf("%0*d\xB0 %0*.*f'", digits, maximum, lastWidth, decimals, decimals ? 60.0 - step : 59.0);
       break;
     case ANGLE_DEGREES:
     case ANGLE_GRADIANS: {
       const int width = decimals ? digits + decimals + 1 : digits;
       // The gradian template carries the gradian mark the formatter writes.
-      text = Printf("%0*.*f%c", width, decimals, decimals ? maximum + 1 - step : maximum,
+      text = StringPrintf("%0*.*f%c", width, decimals, decimals ? maximum + 1 - step : maximum,
                     format == ANGLE_GRADIANS ? 'g' : kDegreeMark);
       break;
     }
@@ -409,7 +391,7 @@ std::string BuildAngleTemplate(int flags, int decimals, std::string* mask) {
   if (sign) text.insert(text.begin(), '+');
   MoveAngleMark(text);
   if (mask) {
-    std::string m = Printf("%0*d", digits, maximum + 1);
+    std::string m = StringPrintf("%0*d", digits, maximum + 1);
     while (!m.empty() && m.back() == '0') m.pop_back();
     *mask = m;
   }

@@ -171,6 +171,51 @@ void CDatum::ResetParameters() {
   for (NadconRecord& record : m_nadcon) ClearNadconRecord(record);
 }
 
+struct CDatum::Choice {
+  CSpheroid from;
+  CProjection fromProjection;
+  int type, direction, number;
+  std::string fileTitle, folder, fromName, toName, description;
+  double dx, dy, dz, rx, ry, rz, scale;
+  int rotationMethod;
+  double longitudeShift, latitudeShift, heightShift;
+  double dE, dN, gridRotation, sfE, sfN, A, B, C, D;
+  char reserved[112];
+};
+
+std::shared_ptr<const CDatum::Choice> CDatum::SaveChoice() const {
+  auto c = std::make_shared<Choice>(Choice{static_cast<const CSpheroid&>(*this), m_fromProjection, m_type,
+                                           m_direction, m_number, m_fileTitle, m_folder, m_fromName, m_toName,
+                                           m_description, m_dx, m_dy, m_dz, m_rx, m_ry, m_rz, m_scale,
+                                           m_rotationMethod, m_longitudeShift, m_latitudeShift, m_heightShift, m_dE,
+                                           m_dN, m_gridRotation, m_sfE, m_sfN, m_A, m_B, m_C, m_D, {}});
+  std::memcpy(c->reserved, m_reserved, sizeof m_reserved);
+  return c;
+}
+
+void CDatum::RestoreChoice(const Choice& c) {
+  static_cast<CSpheroid&>(*this) = c.from;
+  m_fromProjection = c.fromProjection;
+  // The from-projection works on this datum's own spheroid.
+  m_fromProjection.SetSpheroid(this);
+  m_type = c.type;
+  m_direction = c.direction;
+  m_number = c.number;
+  m_fileTitle = c.fileTitle;
+  m_folder = c.folder;
+  m_fromName = c.fromName;
+  m_toName = c.toName;
+  m_description = c.description;
+  m_displayName.clear();
+  m_dx = c.dx, m_dy = c.dy, m_dz = c.dz, m_rx = c.rx, m_ry = c.ry, m_rz = c.rz, m_scale = c.scale;
+  m_rotationMethod = c.rotationMethod;
+  m_longitudeShift = c.longitudeShift, m_latitudeShift = c.latitudeShift, m_heightShift = c.heightShift;
+  m_dE = c.dE, m_dN = c.dN, m_gridRotation = c.gridRotation, m_sfE = c.sfE, m_sfN = c.sfN;
+  m_A = c.A, m_B = c.B, m_C = c.C, m_D = c.D;
+  std::memcpy(m_reserved, c.reserved, sizeof m_reserved);
+  for (NadconRecord& record : m_nadcon) ClearNadconRecord(record);
+}
+
 // ---- selection ----------------------------------------------------------------
 
 void CDatum::SetBuiltInRow(int type, int number) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -167,6 +168,14 @@ class CDatum : public CSpheroid {
   bool HasOwnCoefficients() const;
 
   void ResetParameters();
+
+  // What choosing a datum changes: the from-spheroid and from-projection,
+  // names, type, number, direction, parameters and file title. A dialog
+  // keeps one when it opens and puts it back when the user cancels. The
+  // grids, their loaders and the to side are not part of it.
+  struct Choice;
+  std::shared_ptr<const Choice> SaveChoice() const;
+  void RestoreChoice(const Choice& choice);
 
   // Selection, transformation, files.
   bool SetDatum(int type, int number, int direction);

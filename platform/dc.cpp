@@ -365,6 +365,14 @@ struct Dc::FontEntry {
     bool shaped = false;
     QList<QGlyphRun> runs;  // the baseline at y = 0
     QRectF box;              // what the painter's opaque background fills (one run)
+    // The text's ink in one colour, premultiplied, and where its top left
+    // lies from the left end of the baseline.
+    struct Kept {
+      QRgb colour = 0;
+      QImage image;
+      QPoint offset;
+    };
+    std::vector<Kept> kept;  // a few colours at most
   };
   static constexpr std::size_t kMaxTexts = 4096;
 
@@ -404,6 +412,39 @@ struct Dc::FontEntry {
     }
     entry.shaped = true;
     return entry.runs;
+  }
+
+  // The shaped text's ink in `colour` as an image, kept for the next time.
+  static const Shaped::Kept* KeptImage(Shaped& entry, QRgb colour) {
+    for (const Shaped::Kept& k : entry.kept)
+      if (k.colour == colour) return &k;
+    if (entry.runs.empty()) return nullptr;
+    // The glyphs' own boxes (the runs' boxes still lie where the layout put them).
+    QRectF ink;
+    for (const QGlyphRun& run : entry.runs) {
+      const QRawFont raw = run.rawFont();
+      const QList<quint32> glyphs = run.glyphIndexes();
+      const QList<QPointF> positions = run.positions();
+      for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
+        ink |= raw.boundingRect(glyphs[i]).translated(positions[i]);
+    }
+    if (ink.isEmpty()) return nullptr;
+    // A pixel all round keeps every touched pixel inside the image.
+    const QRect box = ink.toAlignedRect().adjusted(-1, -1, 1, 1);
+    Shaped::Kept k;
+    k.colour = colour;
+    k.offset = box.topLeft();
+    k.image = QImage(box.size(), QImage::Format_ARGB32_Premultiplied);
+    if (k.image.isNull()) return nullptr;
+    k.image.fill(Qt::transparent);
+    {
+      QPainter painter(&k.image);
+      painter.setPen(QColor::fromRgb(colour));
+      for (const QGlyphRun& run : entry.runs) painter.drawGlyphRun(-QPointF(k.offset), run);
+    }
+    if (entry.kept.size() >= 4) entry.kept.erase(entry.kept.begin());
+    entry.kept.push_back(std::move(k));
+    return &entry.kept.back();
   }
 
   FontChoice chosen;
@@ -518,6 +559,17 @@ void Dc::TextOut(int x, int y, const std::string& text) {
   const int baseline = vertical == Ta::Baseline ? y
                        : vertical == Ta::Bottom ? y - metrics.descent()
                                                 : y + metrics.ascent();
+  if (shaped && m_keepTextImages && m_backMode == BackMode::Transparent &&
+      m_painter->backgroundMode() == Qt::TransparentMode && m_font.escapement == 0 &&
+      m_painter->compositionMode() == QPainter::CompositionMode_SourceOver &&
+      m_painter->worldTransform().type() == QTransform::TxNone) {
+    font.Runs(text, *shaped, m_device);
+    if (const FontEntry::Shaped::Kept* kept = FontEntry::KeptImage(*shaped, Resolve(m_textColour))) {
+      m_painter->drawImage(QPoint(left, baseline) + kept->offset, kept->image);
+      if ((m_textAlign & Ta::UpdateCp) != 0 && horizontal == Ta::Left) m_current.x = x + width;
+      return;
+    }
+  }
   m_painter->save();
   m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
   m_painter->translate(left, baseline);

@@ -187,6 +187,12 @@ class Dc {
   // Text at (x, y) per the text alignment; advances the current position
   // when Ta::UpdateCp is set.
   void TextOut(int x, int y, const std::string& text);
+  // Texts that come back on every redraw (a traffic picture's names) may be
+  // kept as images of their ink and blended in one step: much faster than
+  // their glyphs one by one, and within one level of each colour channel of
+  // them. Off by default; used only for transparent, unturned text on a
+  // raster image.
+  void SetKeepTextImages(bool keep) { m_keepTextImages = keep; }
   // Width and height of the text in the current font (lines are not split).
   Size TextExtent(const std::string& text) const;
   // Text in a rectangle with Dt flags; with Dt::CalcRect it only measures,
@@ -233,6 +239,7 @@ class Dc {
   ColourRef m_textColour = 0;
   ColourRef m_backColour = Rgb(255, 255, 255);
   BackMode m_backMode = BackMode::Opaque;
+  bool m_keepTextImages = false;
   int m_textAlign = 0;
   FontChoice m_font;
   Point m_current;

@@ -44,7 +44,15 @@ bool IsSafeRouteFileName(const std::string& name) {
 
 bool WriteVesselRoute(const std::filesystem::path& folder, const std::string& name, const std::string& dateTime,
                       double latitude, double longitude) {
-  if (!IsSafeRouteFileName(name) || !std::isfinite(latitude) || !std::isfinite(longitude)) return false;
+  return WriteVesselRoute(folder, name, {RoutePosition{dateTime, latitude, longitude}});
+}
+
+bool WriteVesselRoute(const std::filesystem::path& folder, const std::string& name,
+                      const std::vector<RoutePosition>& positions) {
+  if (!IsSafeRouteFileName(name) || positions.empty()) return false;
+  for (const RoutePosition& p : positions)
+    if (!std::isfinite(p.latitude) || !std::isfinite(p.longitude)) return false;
+  const int fresh = static_cast<int>(std::min<size_t>(positions.size(), kMaxPoints));
   const std::filesystem::path file = Platform::Fs::Resolve(folder / Platform::Fs::PathFromCp1252(name + ".rte"));
 
   RouteLines::RouteLine route;
@@ -66,11 +74,11 @@ bool WriteVesselRoute(const std::filesystem::path& folder, const std::string& na
       // Points lines follow the route line; a line that does not read is
       // left out, the number counts only those written.
       size_t at = AfterLineFeeds(old, routeLine, 1);
-      const int wanted = std::min(std::max(read.points, 0), kMaxPoints - 1);
+      const int wanted = std::min(std::max(read.points, 0), kMaxPoints - fresh);
       for (int i = 0; i < wanted && at != std::string::npos && at < old.size(); ++i) {
         RouteLines::PointLine point;
         if (RouteLines::ReadPointLine(std::string_view(old).substr(at), point)) {
-          point.number = 2 + copied++;
+          point.number = 1 + fresh + copied++;
           earlier += RouteLines::PointLineText(point);
         }
         at = AfterLineFeeds(old, at, 1);
@@ -78,15 +86,22 @@ bool WriteVesselRoute(const std::filesystem::path& folder, const std::string& na
     }
   }
 
-  route.points = 1 + copied;
-  RouteLines::PointLine newest;
-  newest.name = dateTime;
-  newest.number = 1;
-  newest.description = " ";
-  newest.lat = latitude * 3600.0;
-  newest.lon = longitude * 3600.0;
-  newest.attachment = " ";
+  // The newest position first. Points that a one-at-a-time write would have
+  // read back from the file get its reading of an empty name, one blank.
+  route.points = fresh + copied;
+  std::string newest;
+  for (int i = 0; i < fresh; ++i) {
+    const RoutePosition& p = positions[positions.size() - 1 - static_cast<size_t>(i)];
+    RouteLines::PointLine point;
+    point.name = i > 0 && p.dateTime.empty() ? " " : p.dateTime;
+    point.number = 1 + i;
+    point.description = " ";
+    point.lat = p.latitude * 3600.0;
+    point.lon = p.longitude * 3600.0;
+    point.attachment = " ";
+    newest += RouteLines::PointLineText(point);
+  }
   const std::string text = RouteLines::VersionLine(kVersion) + RouteLines::DescriptionLine(name) +
-                           RouteLines::RouteLineText(route) + RouteLines::PointLineText(newest) + earlier;
+                           RouteLines::RouteLineText(route) + newest + earlier;
   return Platform::CatchVbError([&] { Platform::Fs::AtomicWrite(file, text); }, [](const Platform::VbError&) {});
 }

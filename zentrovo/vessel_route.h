@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // Whether a vessel name may name its route file: one plain file name, not
 // empty, not made of dots only, without a slash, backslash, colon or control
@@ -18,3 +19,14 @@ bool IsSafeRouteFileName(const std::string& name);
 // when it was written. Latitude and longitude in decimal degrees.
 bool WriteVesselRoute(const std::filesystem::path& folder, const std::string& name, const std::string& dateTime,
                       double latitude, double longitude);
+
+struct RoutePosition {
+  std::string dateTime;
+  double latitude = 0;
+  double longitude = 0;
+};
+// The same for several reports of one vessel at once, oldest first: the file
+// is read and written once and ends as the one-at-a-time writes would leave
+// it.
+bool WriteVesselRoute(const std::filesystem::path& folder, const std::string& name,
+                      const std::vector<RoutePosition>& positions);

@@ -2,6 +2,7 @@
 
 #include <QBrush>
 #include <QFile>
+#include <QImage>
 #include <QPainter>
 #include <QPaintDevice>
 #include <QPolygon>
@@ -10,6 +11,8 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 #include "oravel/draw_target.h"
 #include "oravel/file_set.h"
@@ -168,6 +171,74 @@ std::vector<SymbolPoint> Rotated(const std::vector<SymbolPoint>& shape, float he
   return out;
 }
 
+// A traffic picture draws the same few shapes in the same colours again and
+// again (a thousand targets on every redraw): each is drawn once into an image
+// and then copied. The shapes are not antialiased, so every pixel of the image
+// is either the shape's or clear, and the copy is exactly the drawing.
+class KeptShapes {
+ public:
+  struct Kept {
+    QImage image;
+    QPoint offset;  // of the image's top left from the symbol's position
+  };
+  static constexpr std::size_t kMaxShapes = 2048;
+
+  // Nothing when the painter draws in a way a copy would not repeat.
+  static bool Suits(const QPainter& painter, const QBrush& brush) {
+    return painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
+           !painter.testRenderHint(QPainter::Antialiasing) &&
+           painter.worldTransform().type() == QTransform::TxNone &&
+           (brush.style() == Qt::SolidPattern || brush.style() == Qt::NoBrush) &&
+           painter.pen().style() == Qt::SolidLine && painter.pen().brush().style() == Qt::SolidPattern &&
+           painter.device() && painter.device()->devType() == QInternal::Image;
+  }
+
+  const Kept* Find(QPainter& painter, const QPolygon& polygon, const QPolygon& cross,
+                   const QBrush& brush) {
+    std::string key;
+    auto add = [&key](int v) { key.append(reinterpret_cast<const char*>(&v), sizeof v); };
+    add(static_cast<int>(brush.style()));
+    add(static_cast<int>(brush.color().rgba()));
+    add(static_cast<int>(painter.pen().color().rgba()));
+    add(painter.pen().width());
+    add(painter.pen().isCosmetic() ? 1 : 0);
+    for (const QPoint& p : polygon) add(p.x()), add(p.y());
+    add(0x7FFFFFFF);
+    for (const QPoint& p : cross) add(p.x()), add(p.y());
+    auto found = m_shapes.find(key);
+    if (found != m_shapes.end()) return &found->second;
+    if (m_shapes.size() >= kMaxShapes) m_shapes.clear();
+
+    // Room for the pen all round the figure and the cross.
+    const int margin = std::max(2, painter.pen().width() + 2);
+    const QRect box = (polygon.boundingRect() | cross.boundingRect()).adjusted(-margin, -margin, margin, margin);
+    Kept kept;
+    kept.offset = box.topLeft();
+    kept.image = QImage(box.size(), QImage::Format_ARGB32_Premultiplied);
+    if (kept.image.isNull()) return nullptr;
+    kept.image.fill(Qt::transparent);
+    {
+      QPainter shape(&kept.image);
+      shape.setPen(painter.pen());
+      shape.translate(-kept.offset);
+      shape.setBrush(brush);
+      shape.drawPolygon(polygon);
+      shape.setBrush(Qt::NoBrush);
+      shape.drawLine(cross[0], cross[1]);
+      shape.drawLine(cross[2], cross[3]);
+    }
+    return &m_shapes.emplace(std::move(key), std::move(kept)).first->second;
+  }
+
+ private:
+  std::unordered_map<std::string, Kept> m_shapes;
+};
+
+KeptShapes& TheKeptShapes() {
+  static KeptShapes shapes;
+  return shapes;
+}
+
 // 1 once the shape is drawn (the painter's state goes back as it leaves),
 // 0 when there is nothing to draw on.
 int32_t DrawShape(OravelDc* dc, const OravelDisplayPoint* point,
@@ -175,6 +246,20 @@ int32_t DrawShape(OravelDc* dc, const OravelDisplayPoint* point,
   ScreenPainter painter(dc);
   if (!painter) return 0;
   painter.SetPosition(point);
+  if (KeptShapes::Suits(*painter.operator->(), brush)) {
+    // Shapes and cross relative to the position, so one image serves everywhere.
+    const OravelDisplayPoint origin{0, 0};
+    painter.SetPosition(&origin);
+    const QPolygon polygon = painter.Polygon(shape);
+    const QPolygon cross{painter.Device(-1, 0), painter.Device(2, 0), painter.Device(0, -1),
+                         painter.Device(0, 2)};
+    if (const KeptShapes::Kept* kept = TheKeptShapes().Find(*painter.operator->(), polygon, cross, brush)) {
+      const QPoint at(point ? point->x : 0, point ? point->y : 0);
+      painter->drawImage(at + kept->offset, kept->image);
+      return 1;
+    }
+    painter.SetPosition(point);
+  }
   painter->setBrush(brush);
   painter->drawPolygon(painter.Polygon(shape));
   painter.Cross();

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <algorithm>
+#include <cstdlib>
 #include <random>
 
 #include "platform/dc.h"
@@ -452,6 +454,44 @@ TEST_F(DcTest, KeptTextsFollowTheFont) {
       EXPECT_GT(InkBox(got).Width(), 0);
     }
   }
+}
+
+// Names kept as images look as the names drawn glyph by glyph (within one
+// level of each channel), over a coloured picture, in two colours, the second
+// time as the first; without transparency they are drawn as ever.
+TEST_F(DcTest, KeptTextImagesLookAsTheText) {
+  auto draw = [](bool keep, BackMode mode) {
+    QImage image(260, 80, QImage::Format_RGB32);
+    image.fill(QColor(40, 120, 200));
+    Dc dc(&image);
+    FontChoice font;
+    font.height = -13;
+    dc.SetFont(font);
+    dc.SetBackMode(mode);
+    dc.SetBackColour(Rgb(255, 255, 255));
+    dc.SetKeepTextImages(keep);
+    dc.SetTextAlign(Ta::Center | Ta::Top);
+    for (int round = 0; round < 2; ++round) {
+      dc.SetTextColour(round == 0 ? Rgb(0, 0, 0) : Rgb(0, 0, 255));
+      dc.TextOut(70, 10 + round * 30, "MV ANNA-LENA gjy");
+      dc.TextOut(190, 10 + round * 30, "244000123");
+    }
+    return image;
+  };
+  const QImage kept = draw(true, BackMode::Transparent);
+  const QImage glyphs = draw(false, BackMode::Transparent);
+  int worst = 0;
+  for (int y = 0; y < kept.height(); ++y)
+    for (int x = 0; x < kept.width(); ++x) {
+      const QRgb a = kept.pixel(x, y), b = glyphs.pixel(x, y);
+      worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                        std::abs(qBlue(a) - qBlue(b))});
+    }
+  EXPECT_LE(worst, 1);
+  QImage plain(kept.size(), QImage::Format_RGB32);
+  plain.fill(QColor(40, 120, 200));
+  EXPECT_FALSE(SameImage(kept, plain));
+  EXPECT_TRUE(SameImage(draw(true, BackMode::Opaque), draw(false, BackMode::Opaque)));
 }
 
 TEST_F(DcTest, WrapsAPainterWithoutChangingIt) {

@@ -2,6 +2,9 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QStandardPaths>
@@ -19,11 +22,14 @@ PtyPair::PtyPair(const fs::path& folder) {
   if (!HaveSocat()) return;
   fs::path a = folder / "tty-program";
   fs::path b = folder / "tty-peer";
-  m_socat = std::make_unique<QProcess>();
-  m_socat->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  m_socat->start("socat", {QString::fromStdString("pty,raw,echo=0,link=" + a.string()),
-                           QString::fromStdString("pty,raw,echo=0,link=" + b.string())});
-  if (!m_socat->waitForStarted(5000)) return;
+  const std::string first = "pty,raw,echo=0,link=" + a.string();
+  const std::string second = "pty,raw,echo=0,link=" + b.string();
+  char* argv[] = {const_cast<char*>("socat"), const_cast<char*>(first.c_str()),
+                  const_cast<char*>(second.c_str()), nullptr};
+  if (::posix_spawnp(&m_socat, "socat", nullptr, nullptr, argv, environ) != 0) {
+    m_socat = -1;
+    return;
+  }
   for (int i = 0; i < 500 && !(fs::exists(a) && fs::exists(b)); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
@@ -36,12 +42,15 @@ PtyPair::PtyPair(const fs::path& folder) {
 
 PtyPair::~PtyPair() {
   if (m_peerFd >= 0) ::close(m_peerFd);
-  if (m_socat && m_socat->state() != QProcess::NotRunning) {
-    m_socat->terminate();
-    if (!m_socat->waitForFinished(3000)) {
-      m_socat->kill();
-      m_socat->waitForFinished(3000);
+  if (m_socat > 0) {
+    ::kill(m_socat, SIGTERM);
+    int status = 0;
+    for (int i = 0; i < 300; ++i) {
+      if (::waitpid(m_socat, &status, WNOHANG) != 0) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    ::kill(m_socat, SIGKILL);
+    ::waitpid(m_socat, &status, 0);
   }
 }
 

@@ -3,7 +3,8 @@
 // the peer. Real bytes through a real tty.
 #pragma once
 
-#include <QProcess>
+#include <sys/types.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -28,7 +29,10 @@ class PtyPair {
   std::string PeerReadCount(size_t count, int ms);
 
  private:
-  std::unique_ptr<QProcess> m_socat;
+  // socat is started with posix_spawn, not QProcess: QProcess's clone-based
+  // start runs the child's set-up in the parent's memory, which the thread
+  // sanitizer cannot follow (it then loses the parent's locks).
+  pid_t m_socat = -1;
   std::string m_device;
   int m_peerFd = -1;
 };

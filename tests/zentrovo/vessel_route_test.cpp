@@ -76,6 +76,27 @@ TEST_F(VesselRouteTest, KeepsTheNewestHundredPoints) {
   }
 }
 
+TEST_F(VesselRouteTest, ReportsWrittenTogetherEndAsWrittenOneByOne) {
+  // A check writes each vessel's file once for all its reports; the file
+  // must be the one that a write per report leaves, over an existing file
+  // and past the 100-point limit, empty date/times included.
+  for (const size_t count : {3u, 103u}) {
+    SCOPED_TRACE(count);
+    const fs::path single = MakeDir("single" + std::to_string(count));
+    const fs::path together = MakeDir("together" + std::to_string(count));
+    std::vector<RoutePosition> positions;
+    for (size_t i = 0; i < count; ++i)
+      positions.push_back({i % 2 ? "" : "0" + std::to_string(i % 10) + "/01/2005 00:00:00", 50 + i * 0.01, -1.5 - i * 0.01});
+    // The same file of 98 earlier points in both folders.
+    ASSERT_TRUE(WriteVesselRoute(single, "Sea Star", std::vector<RoutePosition>(98, {"older", 49, -2})));
+    fs::copy_file(single / "Sea Star.rte", together / "Sea Star.rte");
+    for (const RoutePosition& p : positions)
+      ASSERT_TRUE(WriteVesselRoute(single, "Sea Star", p.dateTime, p.latitude, p.longitude));
+    ASSERT_TRUE(WriteVesselRoute(together, "Sea Star", positions));
+    EXPECT_EQ(Platform::Fs::ReadAll(together / "Sea Star.rte"), Platform::Fs::ReadAll(single / "Sea Star.rte"));
+  }
+}
+
 TEST_F(VesselRouteTest, EmptyNamesAndQuotesInNames) {
   ASSERT_TRUE(WriteVesselRoute(folder, "Sea \"Star\"", "", 1, 2));
   EXPECT_NE(Read("Sea \"Star\"").find("\r\n\"\",1,\" \",3600.0000,7200.0000"), std::string::npos);

@@ -158,6 +158,16 @@ void CentreOnPosition(const PositionRecord& record) {
   MainWindowServices::CentreHiResChart(plan < record.pixels.size() ? record.pixels[plan] : ChartPixelPoint{});
 }
 
+void CentreInFirstPlan(const PositionRecord& record) {
+  for (int16_t plan = Chart::GetFirstPlan(); plan <= Chart::GetLastPlan(); ++plan) {
+    const auto k = static_cast<size_t>(plan);
+    if (plan < 0 || k >= record.inside.size() || k >= record.pixels.size() || !record.inside[k]) continue;
+    MainWindowServices::CentreHiResChart(record.pixels[k]);
+    return;
+  }
+  ZoomToChart(record);
+}
+
 void ZoomToChart(const PositionRecord& record) {
   if (S().grid.Cols() == 0) InitZoomToChartList();
   S().stored = record;

@@ -67,6 +67,10 @@ void Reset();
 // Centres the full-resolution chart on the record's pixel in the highest plan
 // of the open chart that holds it; without such a plan, ZoomToChart.
 void CentreOnPosition(const PositionRecord& record);
+// Centres the full-resolution chart on the record's pixel in the first plan
+// (from the lowest) whose inside flag the record has set; without one,
+// ZoomToChart. The centring on a chosen waypoint or route.
+void CentreInFirstPlan(const PositionRecord& record);
 // Offers the charts covering the record's WGS84 position.
 void ZoomToChart(const PositionRecord& record);
 // The grid's columns; the chart list back to its reserved element.

@@ -1,5 +1,6 @@
 #include "velkar/routes/route_table.h"
 
+#include "platform/errors.h"
 #include "velkar/chartdisplay/chart.h"
 #include "velkar/chartdisplay/display.h"
 #include "velkar/navcalc/mag_var.h"
@@ -64,6 +65,34 @@ RouteRecord* Route(int16_t slot) {
   State& s = S();
   if (slot < 1 || slot > s.RouteCount || static_cast<size_t>(slot) >= s.RouteTable.size()) return nullptr;
   return &s.RouteTable[static_cast<size_t>(slot)];
+}
+
+int16_t NewRouteSlot() {
+  const State& s = S();
+  for (int16_t i = 1; i <= s.RouteCount; ++i)
+    if (Route(i) && Route(i)->Number == 0) return i;
+  if (s.RouteCount == INT16_MAX) Platform::Raise(6, "Overflow");
+  return static_cast<int16_t>(s.RouteCount + 1);
+}
+
+RouteRecord& UseRouteSlot(int16_t n) {
+  State& s = S();
+  if (s.RouteCount < n) {
+    s.RouteTable.resize(static_cast<size_t>(n) + 1);
+    s.RouteCount = n;
+  }
+  return s.RouteTable[static_cast<size_t>(n)];
+}
+
+void ReleaseRouteSlot(int16_t n) {
+  State& s = S();
+  if (!Route(n)) return;
+  if (n == s.RouteCount) {
+    s.RouteTable.resize(static_cast<size_t>(n));
+    s.RouteCount = static_cast<int16_t>(n - 1);
+  } else {
+    s.RouteTable[static_cast<size_t>(n)] = RouteRecord{};
+  }
 }
 
 bool IsRouteDBOpen() { return !S().RouteDBName.empty(); }

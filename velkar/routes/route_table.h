@@ -15,6 +15,11 @@
 #include "velkar/chartdisplay/chart_records.h"
 #include "velkar/waypoints/point_record.h"
 
+class QImage;
+namespace Platform {
+class Dc;
+}
+
 // One leg of a route, from point i to point i + 1. The route code writes
 // only these fields; the passage planner keeps its own beside them.
 struct PassageLegRecord {
@@ -66,6 +71,14 @@ struct State {
   int16_t RouteBeingEntered = 0;
   PositionRecord RubberBandEnd;
   PositionRecord PopupPosition;
+  // Where the point being dragged (mouse mode 7) was when the drag began;
+  // route 0 when no drag is under way.
+  struct MovedPoint {
+    int16_t route = 0, point = 0;
+    PositionRecord position;
+    float magVar = 0;
+    int16_t hasShiftData = 0;
+  } MoveStart;
   // The open database's file could not be read whole: a save asks first and
   // keeps the original beside it as <file>.bak.
   bool ReadWithErrors = false;
@@ -98,6 +111,36 @@ struct Hooks {
   std::function<bool(bool greatCircle, int16_t plan, const PositionRecord& from, const PositionRecord& to,
                      const ChartPixelPoint& click, float tolerance)>
       HitTestLeg;
+  // The route window's lists: refilled after an edit; after a deletion from
+  // the window, its point list's selection moves up a row when asked and
+  // the point number in the selected row is read back (0 when empty).
+  std::function<void()> FillRoutePointList;
+  std::function<void()> FillLegList;
+  std::function<int16_t(bool rowUp)> RoutePointListSelection;
+  // The route list window: filled from the table, shown modally; after a
+  // deletion from it, its selection moves up a row (not above the first)
+  // and the route number that row shows is read back (0 when none); when
+  // no route remains the list is emptied and the route window hidden.
+  std::function<void()> FillRouteList;
+  std::function<void()> ShowRouteListWindow;
+  std::function<int16_t()> RouteListRowAbove;
+  std::function<void()> ClearRouteList;
+  std::function<void()> HideRouteWindow;
+  // The route window's "Zoom" moves that window out of the chart's way (to
+  // the main window's left + 10 and top + 80 pixels).
+  std::function<void()> MoveRouteWindow;
+  // The drawing's line drawers and its text output; the chart lines' own
+  // and the picture's TextOut when empty.
+  std::function<void(Platform::Dc& dc, const PositionRecord& from, const PositionRecord& to, bool showLabel,
+                     int16_t bearingUnit, double variation)>
+      DrawRhumbLine;
+  std::function<void(Platform::Dc& dc, const PositionRecord& from, const PositionRecord& to, double course,
+                     double distance, const std::string& label)>
+      DrawGreatCircle;
+  std::function<void(Platform::Dc& dc, int x, int y, const std::string& text)> TextOut;
+  // The point-symbol strip (pictures by palette in rows 0, 16, 32, masks in
+  // row 48); the program's waypoint icon strip when empty.
+  std::function<const QImage&()> SymbolStrip;
 };
 Hooks& H();
 
@@ -121,6 +164,12 @@ void ClearRouteTable();
 
 // The slot, or nullptr outside 1..RouteCount (slot 0 is never data).
 RouteRecord* Route(int16_t slot);
+// The slot a new route takes: the first free one, else one past the end.
+int16_t NewRouteSlot();
+// Slot n, the table grown to it when it lies past the end.
+RouteRecord& UseRouteSlot(int16_t n);
+// Gives a slot up: the last one shrinks the table, another becomes free.
+void ReleaseRouteSlot(int16_t n);
 
 // Course and distance by the leg type: any non-zero type a great circle.
 void CourseDistance(int16_t legType, const PositionRecord& from, const PositionRecord& to, double& course,

@@ -138,6 +138,7 @@ void DrawTargets(OravelDc* target) {
   font.weight = 400;
   dc.SetFont(font);
   dc.SetBackMode(Platform::BackMode::Transparent);
+  dc.SetKeepTextImages(true);  // the same names come back on every redraw
   const int16_t n = GetNoAisTargets();
   AisTargetRecord record;
   for (int32_t i = 0; i <= n; ++i) {

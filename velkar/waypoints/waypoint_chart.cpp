@@ -315,16 +315,7 @@ void CentreOnWaypoint() {
   const int chosen = Common::ShowFrmList("Select Waypoint To Centre On", entries);
   if (chosen >= 0 && chosen < static_cast<int>(entries.size())) {
     const auto index = static_cast<int16_t>(Vb::Val(entries[static_cast<std::size_t>(chosen)]));
-    if (IsSlot(index)) {
-      const PositionRecord& position = Slot(index).Position;
-      bool centred = false;
-      for (int16_t plan = Chart::GetFirstPlan(); plan <= Chart::GetLastPlan() && !centred; ++plan) {
-        if (!InsidePlan(position, plan)) continue;
-        Chart::CentreHiResChart(position.pixels[static_cast<std::size_t>(plan)]);
-        centred = true;
-      }
-      if (!centred) Zooming::ZoomToChart(position);
-    }
+    if (IsSlot(index)) Zooming::CentreInFirstPlan(Slot(index).Position);
   }
   ChartMouse::SetMouseMode(kModeNone);
   ChartViewServices::RefreshPicture();

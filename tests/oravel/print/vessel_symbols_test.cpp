@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
+#include <QPixmap>
 #include <string>
 #include <vector>
 
@@ -162,6 +164,35 @@ TEST_F(OravelSymbolsVesselTest, ScreenSymbols) {
   image = Screen();
   DrawSquare(&dc, &centre, 0x00FF00);
   EXPECT_EQ(image.pixel(106, 106), qRgb(0, 255, 0));
+}
+
+// Symbols drawn again and again come from kept images on a picture; on a
+// pixmap they are drawn afresh. Both must give the same pixels, for the
+// first drawing of a shape and for every later one, in any pen.
+TEST_F(OravelSymbolsVesselTest, KeptSymbolsDrawExactlyAsFreshOnes) {
+  QImage image(300, 300, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPixmap pixmap(300, 300);
+  pixmap.fill(Qt::white);
+  for (QPaintDevice* device : {static_cast<QPaintDevice*>(&image), static_cast<QPaintDevice*>(&pixmap)}) {
+    QPainter painter(device);
+    OravelDc dc{device, &painter};
+    for (int round = 0; round < 2; ++round) {
+      for (int i = 0; i < 12; ++i) {
+        const OravelDisplayPoint at{30 + (i % 4) * 70, 40 + (i / 4) * 80 + round * 20};
+        if (i == 6) painter.setPen(QPen(QColor(0, 0, 200), 2));
+        switch (i % 4) {
+          case 0: DrawAisTarget(&dc, &at, static_cast<float>(i * 37), 60, 20, 6, 6, 0x00FFFF, 0, 1); break;
+          case 1: DrawAisTarget(&dc, &at, static_cast<float>(i * 37), 0, 0, 0, 0, 0x0000FF, 0, 1); break;
+          case 2: DrawSquare(&dc, &at, 0xFF0000); break;
+          default: DrawTarget(&dc, &at, static_cast<float>(i * 53), 0x00FF00); break;
+        }
+      }
+      painter.setPen(QPen());
+    }
+  }
+  const QImage fresh = pixmap.toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(fresh, image);
 }
 
 TEST_F(OravelSymbolsVesselTest, SymbolResults) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,11 +78,16 @@ TEST_F(ComPorts, SystemLayerOnAPty) {
   auto handle = layer.Open(7, "19200,N,8,2");
   ASSERT_TRUE(handle);
 
-  QProcess stty;
-  stty.start("stty", {"-F", QString::fromStdString(pty.Device()), "-a"});
-  ASSERT_TRUE(stty.waitForFinished(5000));
-  if (stty.exitCode() != 0) GTEST_SKIP() << "stty cannot open the held device (not root)";
-  const QString state = QString::fromLocal8Bit(stty.readAllStandardOutput());
+  // popen, not QProcess: a thread sanitizer run of this program loses track
+  // of the main thread's locks after QProcess's clone-based start.
+  const std::string command = "stty -F '" + pty.Device() + "' -a 2>/dev/null";
+  FILE* stty = ::popen(command.c_str(), "r");
+  ASSERT_NE(stty, nullptr);
+  std::string out;
+  char chunk[512];
+  for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, stty)) > 0;) out.append(chunk, n);
+  if (::pclose(stty) != 0) GTEST_SKIP() << "stty cannot open the held device (not root)";
+  const QString state = QString::fromLocal8Bit(out.c_str());
   EXPECT_TRUE(state.contains("speed 19200 baud")) << state.toStdString();
   const QStringList words = state.split(QRegularExpression("[\\s;]+"));
   for (const char* flag : {"cs8", "-parenb", "cstopb"})

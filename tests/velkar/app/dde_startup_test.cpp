@@ -51,7 +51,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-namespace Mb = Platform::Mb;
 
 class DdeStartup : public TestSupport::TestEnv {
  protected:
@@ -111,16 +110,8 @@ class DdeStartup : public TestSupport::TestEnv {
 };
 
 TEST_F(DdeStartup, TheFeedAndItsMenuInTheStartedProgram) {
-  const fs::path charts = MakeDir("charts");
-  ChartKit::WriteDemo(charts.string());
-  StartedProgram::WriteDemoChartSettings(charts);
-  StartedProgram::InstallAndAcceptDisclaimer(Prompter());
-  Prompter().QueueMsgBox(Mb::No);  // asked when the machine has serial ports: no GPS
-  ASSERT_TRUE(QuorvelMain::Main("NOSPLASH"));
-  QApplication::processEvents();
+  ASSERT_TRUE(StartedProgram::StartOnDemoChart(Prompter(), MakeDir("charts"), MakeDir("user")));
   FrmMain* window = QuorvelMain::S().MainWindow;
-  ASSERT_NE(window, nullptr);
-  MainLoop::EnableTimer(false);
   Prompter().Clear();
   // The start-up serves the topic in the user's runtime folder.
   ASSERT_NE(Targets::DdeServer(), nullptr);

@@ -1,18 +1,23 @@
 #include "tests/velkar/app/started_program.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
 
 #include "platform/printer.h"
-#include "velkar/chartdisplay/chart_print_option.h"
-
+#include "tools/chartkit/chartkit.h"
 #include "velkar/app/app_install.h"
+#include "velkar/chartdisplay/chart.h"
+#include "velkar/chartdisplay/chart_print_option.h"
+#include "velkar/mainwindow/main_loop.h"
 #include "velkar/foundation/globals.h"
 #include "velkar/foundation/registry.h"
 #include "velkar/mainwindow/frm_main.h"
+#include "velkar/mainwindow/frm_popups.h"
 #include "velkar/mainwindow/main_menu_bar.h"
 #include "velkar/mainwindow/quorvel_main.h"
 #include "velkar/mainwindow/startup_forms.h"
@@ -69,6 +74,50 @@ std::string PrintCompleteChartText(Platform::ScriptedPrompter& prompter, const s
   text.start("pdftotext", {QString::fromStdString(pdf.string()), "-"});
   text.waitForFinished(20000);
   return text.readAllStandardOutput().toStdString();
+}
+
+bool StartOnDemoChart(Platform::ScriptedPrompter& prompter, const std::filesystem::path& charts,
+                      const std::filesystem::path& user) {
+  ChartKit::WriteDemo(charts.string());
+  WriteDemoChartSettings(charts, user);
+  InstallAndAcceptDisclaimer(prompter);
+  prompter.QueueMsgBox(Platform::Mb::No);  // asked when the machine has serial ports: no GPS
+  if (!QuorvelMain::Main("NOSPLASH")) return false;
+  QApplication::processEvents();
+  if (QuorvelMain::S().MainWindow == nullptr || Chart::GetChartNumber() != "4000") return false;
+  MainLoop::EnableTimer(false);
+  return true;
+}
+
+void MovePointer(QWidget* picture, const QPoint& at) {
+  QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(picture->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(picture, &move);
+}
+
+void ClickPicture(QWidget* picture, const QPoint& at, bool rightButton) {
+  MovePointer(picture, at);
+  const Qt::MouseButton button = rightButton ? Qt::RightButton : Qt::LeftButton;
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent e(type, QPointF(at), QPointF(picture->mapToGlobal(at)), button,
+                  type == QEvent::MouseButtonPress ? button : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(picture, &e);
+  }
+}
+
+namespace {
+QAction* FindItem(QMenu* menu, const std::string& caption) {
+  for (QAction* action : menu->actions()) {
+    if (action->text().toStdString() == caption) return action;
+    if (action->menu())
+      if (QAction* inner = FindItem(action->menu(), caption)) return inner;
+  }
+  return nullptr;
+}
+}  // namespace
+
+void ChoosePopupItem(const std::string& caption) {
+  FrmPopups::SetMenuRunner([caption](QMenu* menu) { return FindItem(menu, caption); });
 }
 
 }  // namespace StartedProgram

@@ -8,6 +8,9 @@
 
 #include "platform/prompter.h"
 
+class QPoint;
+class QWidget;
+
 namespace StartedProgram {
 
 // The settings of a start on the demo chart written into `charts` (chart 4000
@@ -17,6 +20,12 @@ void WriteDemoChartSettings(const std::filesystem::path& charts, const std::file
 // What main() installs before the start-up, the start-up's waits skipped and
 // its disclaimer accepted.
 void InstallAndAcceptDisclaimer(Platform::ScriptedPrompter& prompter);
+
+// Writes the demo chart into `charts` and starts the program on it as main()
+// does, the user's data in `user`: no GPS, the main timer stopped. False when
+// it did not start with chart 4000 shown.
+bool StartOnDemoChart(Platform::ScriptedPrompter& prompter, const std::filesystem::path& charts,
+                      const std::filesystem::path& user);
 
 // Opens a top menu of the main window's menu bar and triggers one item of an
 // item array, as the user does; false when the item is disabled.
@@ -29,5 +38,13 @@ std::string MenuCaption(const std::string& array, int16_t index);
 // page's text as poppler's pdftotext reads it, "" when the menu item is off.
 std::string PrintCompleteChartText(Platform::ScriptedPrompter& prompter, const std::filesystem::path& pdf,
                                    const std::string& box);
+
+// On the chart picture as the user does it: the pointer moved there (which
+// ends mode 1), then a press and a release of the button.
+void ClickPicture(QWidget* picture, const QPoint& at, bool rightButton = false);
+// The pointer moved over the picture, no button down.
+void MovePointer(QWidget* picture, const QPoint& at);
+// The next popup menu chooses the item of that caption, in a submenu too.
+void ChoosePopupItem(const std::string& caption);
 
 }  // namespace StartedProgram

@@ -49,7 +49,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-namespace Mb = Platform::Mb;
 
 class TrackingStartup : public TestSupport::TestEnv {
  protected:
@@ -75,17 +74,8 @@ class TrackingStartup : public TestSupport::TestEnv {
     Globals::Reset();
     TestEnv::TearDown();
   }
-  // The pointer moved to a client point of the chart picture, then a click
-  // of `button` there.
   static void Click(QWidget* picture, QPoint at, Qt::MouseButton button) {
-    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(picture->mapToGlobal(at)), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(picture, &move);
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-      QMouseEvent e(type, QPointF(at), QPointF(picture->mapToGlobal(at)), button,
-                    type == QEvent::MouseButtonPress ? button : Qt::NoButton, Qt::NoModifier);
-      QApplication::sendEvent(picture, &e);
-    }
+    StartedProgram::ClickPicture(picture, at, button == Qt::RightButton);
     QApplication::processEvents();
   }
   // Right-clicks at a point; the popup's visible captions, choosing the one
@@ -128,17 +118,10 @@ class TrackingStartup : public TestSupport::TestEnv {
 
 TEST_F(TrackingStartup, TrackedVesselsInTheStartedProgram) {
   const fs::path charts = MakeDir("charts");
-  ChartKit::WriteDemo(charts.string());
-  fs::create_directories(charts / "FileData");
-  StartedProgram::WriteDemoChartSettings(charts);
-  StartedProgram::InstallAndAcceptDisclaimer(Prompter());
-  Prompter().QueueMsgBox(Mb::No);  // asked when the machine has serial ports: no GPS
-  ASSERT_TRUE(QuorvelMain::Main("NOSPLASH"));
-  QApplication::processEvents();
+  // The main timer stopped: ticks by hand.
+  ASSERT_TRUE(StartedProgram::StartOnDemoChart(Prompter(), charts, MakeDir("user")));
   FrmMain* window = QuorvelMain::S().MainWindow;
-  ASSERT_NE(window, nullptr);
-  ASSERT_EQ(Chart::GetChartNumber(), "4000");
-  MainLoop::EnableTimer(false);  // ticks by hand
+  fs::create_directories(charts / "FileData");
   Prompter().Clear();
   QWidget* picture = window->PicMain();
 

@@ -895,8 +895,8 @@ TEST_F(StartedProgram, CommandsOfMissingSubsystemsSaySoInTheStatusBar) {
   Start();
   MainMenus::ItemClick("MLogs", 0);
   EXPECT_EQ(StatusPrompt(), "The logbook: not available yet");
-  MainWindowLinks::H().CreateNewRoute();
-  EXPECT_EQ(StatusPrompt(), "Routes: not available yet");
+  MenuServices::H().ShowCoastDataSetup();
+  EXPECT_EQ(StatusPrompt(), "The chart overlays: not available yet");
 }
 
 }  // namespace

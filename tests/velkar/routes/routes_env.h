@@ -27,6 +27,32 @@ namespace RouteTest {
 
 namespace fs = std::filesystem;
 
+// A shown route of points with leg types (one per point, the last
+// describing no leg).
+inline RouteRecord MakeRoute(const std::string& name, int16_t number, const std::vector<PointRecord>& points,
+                             const std::vector<int16_t>& legTypes) {
+  RouteRecord r;
+  r.Name = name;
+  r.Number = number;
+  r.PointCount = static_cast<int16_t>(points.size());
+  r.Displayed = -1;
+  r.Points.resize(1);
+  r.Legs.resize(1);
+  for (size_t i = 0; i < points.size(); ++i) {
+    r.Points.push_back(points[i]);
+    PassageLegRecord leg;
+    leg.LegType = i < legTypes.size() ? legTypes[i] : int16_t{0};
+    r.Legs.push_back(leg);
+  }
+  return r;
+}
+// The routes as slots 1 to n of the table.
+inline void SetRouteTable(std::vector<RouteRecord> routes) {
+  routes.insert(routes.begin(), RouteRecord());
+  Routes::S().RouteTable = std::move(routes);
+  Routes::S().RouteCount = static_cast<int16_t>(Routes::S().RouteTable.size() - 1);
+}
+
 class RouteEnv : public TestSupport::TestEnv {
  protected:
   void SetUp() override {
@@ -106,29 +132,11 @@ class RouteEnv : public TestSupport::TestEnv {
     p.HasShiftData = 1;
     return p;
   }
-  // A route of points with leg types (one per point, the last describing no leg).
   static RouteRecord Route(const std::string& name, int16_t number, const std::vector<PointRecord>& points,
                            const std::vector<int16_t>& legTypes) {
-    RouteRecord r;
-    r.Name = name;
-    r.Number = number;
-    r.PointCount = static_cast<int16_t>(points.size());
-    r.Displayed = -1;
-    r.Points.resize(1);
-    r.Legs.resize(1);
-    for (size_t i = 0; i < points.size(); ++i) {
-      r.Points.push_back(points[i]);
-      PassageLegRecord leg;
-      leg.LegType = i < legTypes.size() ? legTypes[i] : int16_t{0};
-      r.Legs.push_back(leg);
-    }
-    return r;
+    return MakeRoute(name, number, points, legTypes);
   }
-  static void SetTable(std::vector<RouteRecord> routes) {
-    routes.insert(routes.begin(), RouteRecord());
-    Routes::S().RouteTable = std::move(routes);
-    Routes::S().RouteCount = static_cast<int16_t>(Routes::S().RouteTable.size() - 1);
-  }
+  static void SetTable(std::vector<RouteRecord> routes) { SetRouteTable(std::move(routes)); }
 
   fs::path user;
   std::vector<std::string> calls;

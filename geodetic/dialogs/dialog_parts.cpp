@@ -1,0 +1,104 @@
+#include "geodetic/dialogs/dialog_parts.h"
+
+#include <QEvent>
+
+#include "outside/controls/string_table.h"
+#include "platform/text.h"
+
+namespace GeodeticDialogs {
+
+QGroupBox* Group(QDialog* dialog, const DialogUnits& du, const char* caption, int x, int y, int w, int h) {
+  auto* group = new QGroupBox(Platform::Text::FromCp1252(caption), dialog);
+  du.Place(group, x, y, w, h);
+  group->lower();
+  return group;
+}
+
+QLabel* Label(QDialog* dialog, const DialogUnits& du, const char* text, int x, int y, int w, int h,
+              Qt::Alignment align) {
+  auto* label = new QLabel(Platform::Text::FromCp1252(text), dialog);
+  label->setAlignment(align);
+  du.Place(label, x, y, w, h);
+  return label;
+}
+
+CIconButton* OkCancelButton(QDialog* dialog, const DialogUnits& du, bool ok, int x, int y) {
+  ControlsLibrary::InstallStringTable();
+  auto* button = new CIconButton(dialog);
+  button->setObjectName(ok ? QStringLiteral("1") : QStringLiteral("2"));
+  button->SetControlId(ok ? 1 : 2);
+  button->SetIconIds(ok ? kOkIcon : kCancelIcon, 0);
+  button->SetToolTipId(ok ? kOkToolTip : kCancelToolTip);
+  button->PreSubclassWindow();
+  button->SetIcon();
+  du.Place(button, x, y, 30, 26);
+  if (ok) {
+    button->setDefault(true);
+    QObject::connect(button, &QPushButton::clicked, dialog, &QDialog::accept);
+  } else {
+    QObject::connect(button, &QPushButton::clicked, dialog, &QDialog::reject);
+  }
+  return button;
+}
+
+namespace {
+
+class KillFocusFilter : public QObject {
+ public:
+  KillFocusFilter(CMyEdit* edit, std::function<void()> changed) : QObject(edit), m_changed(std::move(changed)) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // Before the edit's own handling, while its flag still says whether it changed.
+    if (event->type() == QEvent::FocusOut && static_cast<CMyEdit*>(watched)->DisplayPending()) m_changed();
+    return false;
+  }
+
+ private:
+  std::function<void()> m_changed;
+};
+
+}  // namespace
+
+void OnKillFocus(CMyEdit* edit, std::function<void()> changed) {
+  edit->installEventFilter(new KillFocusFilter(edit, std::move(changed)));
+}
+
+void SetBackground(QLabel* label, const QColor& colour) {
+  label->setAutoFillBackground(true);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::Window, colour);
+  label->setPalette(palette);
+}
+
+void ShowPoint(const PointFields& c, const CCoords* point, bool computed) {
+  if (!computed || !point) {
+    for (CDistanceEdit* e : {c.easting, c.northing, c.height, c.x, c.y, c.z}) e->SetValue(kNoValue);
+    c.latitude->SetAngle(kNoValue);
+    c.longitude->SetAngle(kNoValue);
+    c.convergence->setText(QStringLiteral("N/A"));
+    c.scale->setText(QStringLiteral("N/A"));
+    return;
+  }
+  c.easting->SetDistance(point->GetEasting());
+  c.northing->SetDistance(point->GetNorthing());
+  c.latitude->SetAngle(point->GetLatitude());
+  c.longitude->SetAngle(point->GetLongitude());
+  c.height->SetDistance(point->GetHeight());
+  c.x->SetDistance(point->GetX());
+  c.y->SetDistance(point->GetY());
+  c.z->SetDistance(point->GetZ());
+  c.convergence->SetAngle(point->GetConvergence());
+  c.scale->SetScaleFactor(point->GetPointScaleFactor());
+}
+
+void NarrowFont(QWidget* control) {
+  QFont font = control->font();
+  font.setPointSizeF(font.pointSizeF() * 0.8);
+  control->setFont(font);
+}
+
+void Frame(QDialog* dialog, const DialogUnits& du, const char* caption, int w, int h) {
+  dialog->setWindowTitle(Platform::Text::FromCp1252(caption));
+  dialog->setFixedSize(du.Size(w, h));
+}
+
+}  // namespace GeodeticDialogs

@@ -1,0 +1,74 @@
+// What the geodetic dialogs build their windows from: controls placed in
+// dialog units, group frames, the OK and Cancel icon buttons, and the modal
+// run through the prompter.
+#pragma once
+
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+
+#include <functional>
+#include <string>
+
+#include "common/controls/my_button.h"
+#include "common/controls/angle_edit.h"
+#include "common/controls/display_statics.h"
+#include "common/controls/my_edit.h"
+#include "common/controls/real_edit.h"
+#include "geodetic/coords.h"
+#include "outside/controls/dialog_units.h"
+
+namespace GeodeticDialogs {
+
+inline constexpr int kOkIcon = 30568;
+inline constexpr int kOkToolTip = 41516;
+inline constexpr int kCancelIcon = 30509;
+inline constexpr int kCancelToolTip = 40469;
+
+// A control of the dialog, named by its id (the object name) and placed.
+template <class T>
+T* Place(QDialog* dialog, const DialogUnits& du, int id, int x, int y, int w, int h) {
+  auto* control = new T(dialog);
+  control->setObjectName(QString::number(id));
+  du.Place(control, x, y, w, h);
+  return control;
+}
+
+QGroupBox* Group(QDialog* dialog, const DialogUnits& du, const char* caption, int x, int y, int w, int h);
+QLabel* Label(QDialog* dialog, const DialogUnits& du, const char* text, int x, int y, int w, int h,
+              Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
+// The OK (id 1) or Cancel (id 2) icon button; a click accepts or rejects.
+CIconButton* OkCancelButton(QDialog* dialog, const DialogUnits& du, bool ok, int x, int y);
+// A value static in a narrower face of the dialog font: the layouts' value
+// fields are sized for a face whose digits are narrower than its average
+// letter, which the desktop faces here are not.
+void NarrowFont(QWidget* control);
+// Calls `changed` when the edit loses the focus after the user changed its
+// value (its update-pending flag); an edit left unchanged calls nothing.
+void OnKillFocus(CMyEdit* edit, std::function<void()> changed);
+// A static's background colour (the calculators' grey, yellow and pink).
+void SetBackground(QLabel* label, const QColor& colour);
+inline const QColor kComputedColour(255, 255, 153);
+inline const QColor kNotComputedColour(255, 153, 204);
+inline const QColor kStaticGrey(235, 235, 235);
+
+// The fields of one point: its edits and its convergence and scale statics.
+struct PointFields {
+  CAngleEdit* latitude = nullptr;
+  CAngleEdit* longitude = nullptr;
+  CDistanceEdit* easting = nullptr;
+  CDistanceEdit* northing = nullptr;
+  CDistanceEdit* height = nullptr;
+  CDistanceEdit* x = nullptr;
+  CDistanceEdit* y = nullptr;
+  CDistanceEdit* z = nullptr;
+  CAngleStatic* convergence = nullptr;
+  CScaleFactorStatic* scale = nullptr;
+};
+// Shows the point in its fields; a point not computed shows no value as a
+// result: "n/a" in the distance edits, empty angle edits, "N/A" statics.
+void ShowPoint(const PointFields& fields, const CCoords* point, bool computed);
+// The dialog's size and caption in dialog units.
+void Frame(QDialog* dialog, const DialogUnits& du, const char* caption, int w, int h);
+
+}  // namespace GeodeticDialogs

@@ -1,0 +1,118 @@
+// The program as a user starts it: its picture under Xvfb through
+// scripts/run; the real desktop keyring (gnome-keyring over the Secret
+// Service, in a D-Bus session of the test's own) keeps the password across a
+// restart, and the program, started offscreen, logs in with it to dovecot and
+// writes Tracking.dat.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include "platform/fs.h"
+#include "platform/registry.h"
+#include "pop3_peers.h"
+#include "testenv/test_env.h"
+#include "zentrovo/secret_store.h"
+#include "zentrovo/zentrovo_settings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using TestSupport::Dovecot;
+
+constexpr const char* kPhase = "ZENTROVO_KEYRING_PHASE";
+
+class ProgramTest : public TestSupport::TestEnv {};
+
+TEST_F(ProgramTest, ThePasswordSurvivesARestartAndTheProgramChecksWithIt) {
+  // Inside the session: one process stores, a second reads back.
+  const QByteArray phase = qgetenv(kPhase);
+  if (phase == "write") {
+    ASSERT_TRUE(KeychainSecretStore().Write("POP3 Password", Dovecot::kPassword));
+    return;
+  }
+  if (phase == "read") {
+    bool answered = false;
+    EXPECT_EQ(KeychainSecretStore().Read("POP3 Password", answered).value_or("(none)"), Dovecot::kPassword);
+    EXPECT_TRUE(answered);
+    return;
+  }
+#if !defined(ZENTROVO_PATH)
+  GTEST_SKIP() << "the program is not built";
+#else
+  const QString session = QStandardPaths::findExecutable("dbus-run-session");
+  const QString daemon = QStandardPaths::findExecutable("gnome-keyring-daemon");
+  if (session.isEmpty() || daemon.isEmpty()) GTEST_SKIP() << "no dbus-run-session or gnome-keyring-daemon";
+  Dovecot dovecot(false);
+  dovecot.AddMail("1704067201.M1P1.fixture",
+                  Platform::Fs::ReadAll(fs::path(TEST_SOURCE_DIR) / "../fixtures/zentrovo/plain_report.eml"));
+  std::string why;
+  if (!dovecot.Start(why)) GTEST_SKIP() << why;
+
+  const fs::path data = MakeDir("Data");
+  Platform::Registry::WritePath("VB and VBA Program Settings\\Kestavo\\Pelvoran", "MainDataPath", data.string() + "/");
+  WriteProgramSetting("Zentrovo", "POP3 Email Server", "127.0.0.1");
+  WriteProgramSetting("Zentrovo", "POP3 Port", std::to_string(dovecot.Port()));
+  WriteProgramSetting("Zentrovo", "POP3 User Name", Dovecot::kUser);
+  WriteProgramSetting("Zentrovo", "Allow Login Without Encryption", "1");
+  WriteProgramSetting("Zentrovo", "Tracking Service Sender", "reports@ambrevue.example");
+
+  const QString self = QCoreApplication::applicationFilePath();
+  const QString filter = "--gtest_filter=ProgramTest.ThePasswordSurvivesARestartAndTheProgramChecksWithIt";
+  QProcess p;
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(session, {"--", "sh", "-c",
+                    "printf 'unlock' | \"$0\" --unlock --components=secrets >/dev/null || exit 3\n"
+                    "ZENTROVO_KEYRING_PHASE=write \"$1\" \"$2\" >/dev/null || exit 4\n"
+                    "ZENTROVO_KEYRING_PHASE=read \"$1\" \"$2\" >/dev/null || exit 5\n"
+                    "QT_QPA_PLATFORM=offscreen ZENTROVO_CHECK_ONCE=1 \"$3\"",
+                    daemon, self, filter, ZENTROVO_PATH});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  const std::string out = p.readAll().toStdString();
+  if (p.exitCode() == 3) GTEST_SKIP() << "gnome-keyring-daemon did not start: " << out;
+  ASSERT_EQ(p.exitCode(), 0) << out;
+  EXPECT_NE(out.find("Checking for new trail mail."), std::string::npos) << out;
+  EXPECT_NE(Platform::Fs::ReadAll(data / "FileData" / "Tracking.dat").find("VESSEL ID: Sea Star\r\n"), std::string::npos);
+  for (const auto& entry : fs::recursive_directory_iterator(Home())) {
+    if (entry.is_regular_file()) {
+      EXPECT_EQ(Platform::Fs::ReadAll(entry.path()).find(Dovecot::kPassword), std::string::npos) << entry.path();
+    }
+  }
+#endif
+}
+
+TEST_F(ProgramTest, WithoutADisplayItSaysSoAndFails) {
+#if defined(ZENTROVO_PATH)
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(var);
+  p.setProcessEnvironment(env);
+  p.start(ZENTROVO_PATH, {});
+  ASSERT_TRUE(p.waitForFinished(30000));
+  EXPECT_NE(p.exitCode(), 0);
+  EXPECT_TRUE(p.readAllStandardError().startsWith("zentrovo: no display"));
+#endif
+}
+
+TEST_F(ProgramTest, ScriptsRunSavesAPictureOfTheDialog) {
+  if (QStandardPaths::findExecutable("xvfb-run").isEmpty()) GTEST_SKIP() << "xvfb-run missing: run scripts/setup";
+  const fs::path shot = Home() / "zentrovo.png";
+  QProcess run;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("SUITE_RUN_SKIP_BUILD", "1");
+  env.insert("BUILD_DIR", TEST_BINARY_DIR);
+  run.setProcessEnvironment(env);
+  run.setProcessChannelMode(QProcess::MergedChannels);
+  run.start(QString(TEST_SOURCE_DIR) + "/../../scripts/run",
+            {"zentrovo", "--screenshot", QString::fromStdString(shot.string())});
+  ASSERT_TRUE(run.waitForFinished(60000));
+  ASSERT_EQ(run.exitCode(), 0) << run.readAll().toStdString();
+  const QImage image(QString::fromStdString(shot.string()));
+  ASSERT_FALSE(image.isNull());
+  // The dialog stands in the middle of the black screen.
+  EXPECT_NE(image.pixelColor(image.width() / 2, image.height() / 2), QColor(Qt::black));
+}
+
+}  // namespace

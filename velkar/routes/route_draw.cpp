@@ -1,0 +1,281 @@
+#include "velkar/routes/route_draw.h"
+
+#include <QImage>
+
+#include <cmath>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "common/icons/waypoint_icon_art.h"
+#include "oravel/binding/oravel_binding.h"
+#include "platform/dc.h"
+#include "platform/error_once.h"
+#include "platform/vbnum.h"
+#include "velkar/chartdisplay/chart.h"
+#include "velkar/chartdisplay/cursor.h"
+#include "velkar/chartdisplay/display_services.h"
+#include "velkar/foundation/globals.h"
+#include "velkar/foundation/units.h"
+#include "velkar/mainwindow/mouse_modes.h"
+#include "velkar/navlines/chart_lines.h"
+#include "velkar/navlines/line_support.h"
+#include "velkar/routes/route_table.h"
+#include "velkar/vessel/alarms.h"
+
+namespace Routes {
+
+namespace {
+
+constexpr int kCell = IconArt::kWaypointIconSize;
+constexpr int16_t kArrivalCircleColour = 12;  // "Light Red"
+
+Platform::ErrorOnce& DrawErrors() {
+  static Platform::ErrorOnce errors("DrawRoutes");
+  return errors;
+}
+
+// One step of the drawing: an overflow or a value the picture refuses (the
+// chart lines' skippable errors) or an entry missing from its array (9)
+// abandons the step alone; any other error ends the drawing.
+template <class F>
+void Step(F&& step) {
+  try {
+    NavLines::SkippableStep(std::forward<F>(step));
+  } catch (const Platform::VbError& e) {
+    if (e.number != 9) throw;
+  }
+}
+
+template <class T>
+const T& Entry(const std::vector<T>& array, int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= array.size()) throw Platform::VbError(9, "Subscript out of range");
+  return array[static_cast<std::size_t>(index)];
+}
+
+bool InsidePlan(const PositionRecord& p, int16_t plan) {
+  const auto k = static_cast<std::size_t>(plan);
+  return plan >= 0 && k < p.inside.size() && k < p.pixels.size() && p.inside[k];
+}
+
+// The values one call takes once, and the drawing steps that use them.
+class RouteDrawing {
+ public:
+  RouteDrawing(Platform::Dc& dc, OravelDc* target) : m_dc(dc), m_target(target) {
+    m_text = NavLines::GetPaletteColour(0);
+    m_dc.SetFillStyle(Platform::BrushStyle::Solid);
+    m_dc.SetFillColour(NavLines::GetPaletteColour(1));
+    m_dc.SetForeColour(m_text);
+    m_dc.SetTextColour(m_text);
+    m_dc.SetBackMode(Platform::BackMode::Transparent);
+    m_dc.SetTextAlign(Platform::Ta::Left | Platform::Ta::Top);
+    m_defaultRange = Alarms::GetWaypointAlarmRange();
+    m_bearingUnit = Units::GetBearingUnits();
+    m_palette = ChartViewServices::GetPaletteIndex();
+    m_firstPlan = Chart::GetFirstPlan();
+    m_lastPlan = Chart::GetLastPlan();
+    m_mode = ChartMouse::GetMouseMode();
+    m_labels = NavLines::LabelOverride();
+    m_iconsOff = Globals::S().RouteIconsOff != 0;
+    m_liveDisplay = NavLines::IsActivePositionDisplay();
+    m_datum = Globals::S().ForceWGS84Display != 0 ? int16_t{1} : int16_t{0};
+  }
+
+  void DrawRoute(int16_t i) {
+    const State& s = S();
+    const RouteRecord* r = Route(i);
+    if (r == nullptr) return;
+    if (r->Displayed != 0) {
+      const bool entering =
+          (m_mode == ChartMouse::kModeRouteEntry || m_mode == ChartMouse::kModeAppendToRoute) && i == s.RouteBeingEntered;
+      const int width = i == s.ActiveRoute ? 2 : 1;
+      for (int j = 1; j <= r->PointCount - 1; ++j) Step([&] { Leg(*r, j, width); });
+      if (entering && r->PointCount >= 1) Step([&] { RubberBand(*r, width); });
+      m_dc.SetForeColour(m_text);
+      m_dc.SetDrawWidth(1);
+      if (r->PointCount == 0) {
+        if (m_mode == ChartMouse::kModeRouteEntry && i == s.RouteBeingEntered) CursorPoint();
+      } else {
+        const int moving = i == s.SelectedRoute && m_mode == ChartMouse::kModeDropRoutePoint ? s.SelectedRoutePoint : 0;
+        const int active = i == s.ActiveRoute ? s.ActiveRoutePoint : 0;
+        for (int j = 1; j <= r->PointCount; ++j) {
+          const PointRecord* p = nullptr;
+          Step([&] { p = &Entry(r->Points, j); });
+          if (p == nullptr) continue;
+          for (int16_t k = m_firstPlan; k <= m_lastPlan; ++k)
+            if (InsidePlan(p->Position, k)) RoutePoint(*p, k, j == moving, j == active);
+        }
+        if (entering) CursorPoint();
+      }
+    }
+    if (i == s.SelectedRoute) PassageServices::DrawPassage(m_target);
+  }
+
+ private:
+  bool LegLabelWanted(bool own) const { return (own && m_labels != 2) || m_labels == 1; }
+
+  void Rhumb(const PositionRecord& from, const PositionRecord& to, bool showLabel, double variation) {
+    if (H().DrawRhumbLine)
+      H().DrawRhumbLine(m_dc, from, to, showLabel, m_bearingUnit, variation);
+    else
+      RLGC::DrawRhumbLine(m_dc, from, to, showLabel, m_bearingUnit, variation);
+  }
+  void GreatCircle(const PositionRecord& from, const PositionRecord& to, double course, double distance,
+                   const std::string& label) {
+    if (H().DrawGreatCircle)
+      H().DrawGreatCircle(m_dc, from, to, course, distance, label);
+    else
+      RLGC::DrawGreatCircle(m_dc, from, to, course, distance, label);
+  }
+
+  void Leg(const RouteRecord& r, int j, int width) {
+    m_dc.SetDrawWidth(width);
+    // A colour from another program outside the table draws in entry 0.
+    m_dc.SetForeColour(RouteColourValue(r.Colour));
+    const PointRecord& from = Entry(r.Points, j);
+    const PointRecord& to = Entry(r.Points, j + 1);
+    const PassageLegRecord& leg = Entry(r.Legs, j);
+    if (leg.LegType != 0) {
+      const std::string label = LegLabelWanted(r.ShowLegText)
+                                    ? GreatCircleLegLabel(leg.Course, leg.Distance, from.MagVar, m_bearingUnit)
+                                    : std::string();
+      GreatCircle(from.Position, to.Position, leg.Course, leg.Distance, label);
+    } else {
+      Rhumb(from.Position, to.Position, r.ShowLegText, from.MagVar);
+    }
+  }
+
+  void RubberBand(const RouteRecord& r, int width) {
+    m_dc.SetDrawWidth(width);
+    m_dc.SetForeColour(RouteColourValue(r.Colour));
+    const PointRecord& last = Entry(r.Points, r.PointCount);
+    const PositionRecord& end = S().RubberBandEnd;
+    if (NavLines::UseGreatCircle(3)) {
+      double course = 0, distance = 0;
+      CourseDistance(-1, last.Position, end, course, distance);
+      const std::string label = LegLabelWanted(r.ShowLegText)
+                                    ? GreatCircleLegLabel(course, distance, last.MagVar, m_bearingUnit)
+                                    : std::string();
+      GreatCircle(last.Position, end, course, distance, label);
+    } else {
+      Rhumb(last.Position, end, r.ShowLegText, last.MagVar);
+    }
+  }
+
+  void ArrivalCircle(const ChartPixelPoint& pt, float range, int16_t plan) {
+    const auto scale = static_cast<float>(Oravel::GetPixelsPerNM(plan) / Chart::GetChartPixelScale());
+    const int32_t radius = Vb::CLng(static_cast<double>(std::fabs(range) * scale));
+    m_dc.SetForeColour(RouteColourValue(kArrivalCircleColour));
+    m_dc.SetFillStyle(Platform::BrushStyle::Null);
+    m_dc.Ellipse(Platform::Rect{pt.x - radius, pt.y - radius, pt.x + radius + 1, pt.y + radius + 1});
+    m_dc.SetFillStyle(Platform::BrushStyle::Solid);
+    m_dc.SetForeColour(m_text);
+  }
+
+  // The symbol's cell with its top-left corner 7 pixels up and left of pt:
+  // inverted, or drawn through its mask so that the chart shows around it.
+  void Symbol(const ChartPixelPoint& pt, int icon, bool inverted) {
+    const QImage& strip = H().SymbolStrip ? H().SymbolStrip() : IconArt::WaypointIconStrip();
+    const int sx = kCell * icon, sy = kCell * m_palette;
+    if (icon < 0 || sx + kCell > strip.width() || m_palette < 0 || sy + kCell > IconArt::kMaskRow ||
+        IconArt::kMaskRow + kCell > strip.height())
+      throw Platform::VbError(9, "Subscript out of range");
+    const int x = pt.x - 7, y = pt.y - 7;
+    if (inverted) {
+      m_dc.BitBlt(x, y, kCell, kCell, strip, sx, sy, Platform::NOTSRCCOPY);
+      return;
+    }
+    m_dc.BitBlt(x, y, kCell, kCell, strip, sx, sy, Platform::SRCINVERT);
+    m_dc.BitBlt(x, y, kCell, kCell, strip, sx, IconArt::kMaskRow, Platform::SRCAND);
+    m_dc.BitBlt(x, y, kCell, kCell, strip, sx, sy, Platform::SRCINVERT);
+  }
+
+  // A text centred on x, its width and left edge in whole pixels.
+  void CentredText(int x, int top, const std::string& text) {
+    const int16_t w = Vb::CInt(m_dc.TextExtent(text).cx);
+    const int32_t left = Vb::CLng(x - w / 2.0);
+    if (H().TextOut)
+      H().TextOut(m_dc, left, top, text);
+    else
+      m_dc.TextOut(left, top, text);
+  }
+
+  void PositionTexts(const ChartPixelPoint& pt, const PositionRecord& position, int16_t plan) {
+    std::string lat, lon;
+    GenFuncs::FormatLatLong(lat, lon, position, m_datum, Chart::IsShiftData(plan));
+    CentredText(pt.x, pt.y - 38, lat);
+    CentredText(pt.x, pt.y - 24, lon);
+  }
+
+  void RoutePoint(const PointRecord& p, int16_t plan, bool moving, bool active) {
+    ChartPixelPoint pt{};
+    bool placed = false;
+    Step([&] {
+      pt = GenFuncs::ChartPixelToScreen(Entry(p.Position.pixels, plan));
+      placed = true;
+    });
+    if (!placed) return;
+    if (p.AlarmRange < 0) Step([&] { ArrivalCircle(pt, p.AlarmRange, plan); });
+    const bool flashing = active && S().FlashState != 0;
+    if (flashing || active || !m_iconsOff || moving) Step([&] { Symbol(pt, p.Icon, flashing); });
+    if (m_labels == 2 && !moving) return;
+    if (!moving && ((p.LabelMode & 1) != 0 || m_labels == 1)) Step([&] { CentredText(pt.x, pt.y + 11, p.Name); });
+    if (((p.LabelMode & 2) != 0 || m_labels == 1 || moving) && (m_liveDisplay || !moving))
+      Step([&] { PositionTexts(pt, p.Position, plan); });
+  }
+
+  // The mark at the pointer while a route is entered: symbol 0, the default
+  // arrival circle, the position when the moving object's is shown.
+  void CursorPoint() {
+    const PositionRecord& end = S().RubberBandEnd;
+    for (int16_t k = m_firstPlan; k <= m_lastPlan; ++k) {
+      if (!InsidePlan(end, k)) continue;
+      const ChartPixelPoint pt = GenFuncs::ChartPixelToScreen(end.pixels[static_cast<std::size_t>(k)]);
+      if (m_defaultRange < 0) Step([&] { ArrivalCircle(pt, m_defaultRange, k); });
+      Step([&] { Symbol(pt, 0, false); });
+      if (m_liveDisplay) Step([&] { PositionTexts(pt, end, k); });
+    }
+  }
+
+  Platform::Dc& m_dc;
+  OravelDc* m_target;
+  Platform::ColourRef m_text = 0;
+  float m_defaultRange = 0;
+  int16_t m_bearingUnit = 0;
+  int16_t m_palette = 0;
+  int16_t m_firstPlan = 0, m_lastPlan = -1;
+  int16_t m_mode = 0;
+  int16_t m_labels = 0;
+  bool m_iconsOff = false;
+  bool m_liveDisplay = false;
+  int16_t m_datum = 0;
+};
+
+}  // namespace
+
+std::string GreatCircleLegLabel(double course, double distance, float variation, int16_t bearingUnit) {
+  double bearing = course;
+  if (bearingUnit != 0) {
+    std::string unit;
+    bearing = RLGC::LabelCourse(course, Units::IsCompassBearings() ? int16_t{2} : int16_t{1}, variation, unit);
+  }
+  return RLGC::DistanceText(distance) + " " +
+         Units::FormatInUnits(Units::KindBearing, static_cast<float>(bearing), "000") + " " +
+         Units::UnitsLabel(Units::KindBearing);
+}
+
+void DrawRoutes(OravelDc* target) {
+  if (target == nullptr || target->device == nullptr) return;
+  const State& s = S();
+  if (Chart::IsNoChart() || s.RouteDBName.empty() || s.RouteCount == 0) return;
+  DrawErrors().Run([&] {
+    Platform::Dc dc(target->device, target->painter);
+    if (!dc.IsValid()) return;
+    RouteDrawing drawing(dc, target);
+    for (int16_t i = 1; i <= s.RouteCount; ++i) drawing.DrawRoute(i);
+  });
+}
+
+void ResetDrawErrors() { DrawErrors().Clear(); }
+
+}  // namespace Routes
