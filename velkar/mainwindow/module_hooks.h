@@ -71,6 +71,8 @@ struct Hooks {
   std::function<void(const std::string& entry, bool visible)> SetMenuVisible;
   // Loads, hidden, the waypoint window and the GPS and DDE port dialogs.
   Action LoadCommsForms;
+  // Loads the DDE feed's form, hidden: the feed's topic is served from here on.
+  Action LoadDdeForm;
 
   // ---- chart overlays from files
   Action InitZoomKIS;

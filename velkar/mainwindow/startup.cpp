@@ -330,6 +330,7 @@ void LoadMainWindow() {
   Call(M().EnableRunMenu);
   Stage("InitRunMenu");
   Call(M().LoadCommsForms);
+  Call(M().LoadDdeForm);
   Stage("Comms forms");
 }
 

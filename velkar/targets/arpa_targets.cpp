@@ -34,6 +34,7 @@
 #include "velkar/navlines/line_support.h"
 #include "velkar/ports/comm.h"
 #include "velkar/ports/ports_hooks.h"
+#include "velkar/targets/target_places.h"
 #include "velkar/vessel/vessel.h"
 
 namespace Targets {
@@ -58,15 +59,6 @@ ArpaTargetRecord* Entry(int index) {
 int16_t Highest() {
   const int16_t h = Table().highestUsed;
   return h < kCountedEntries ? h : static_cast<int16_t>(kCountedEntries - 1);
-}
-
-bool InPlan(const PositionRecord& r, int plan) {
-  return plan >= 0 && static_cast<std::size_t>(plan) < r.inside.size() &&
-         static_cast<std::size_t>(plan) < r.pixels.size() && r.inside[static_cast<std::size_t>(plan)];
-}
-
-const ChartPixelPoint& PixelIn(const PositionRecord& r, int plan) {
-  return r.pixels[static_cast<std::size_t>(plan)];
 }
 
 bool HasPredictor(const ArpaTargetRecord& t) {
@@ -116,11 +108,7 @@ std::string PlainNumber(float value) {
 }
 
 PositionRecord PredictorEnd(const ArpaTargetRecord& target) {
-  PositionRecord end;
-  end.wgs84 = RLGC::DeadReckon(target.Position.wgs84, target.Course, target.Speed,
-                               target.Predictor.Minutes * 60.0F);
-  ChartDisplay::PlaceWGS84Position(end);
-  return end;
+  return PlacedPredictorEnd(target.Position.wgs84, target.Course, target.Speed, target.Predictor.Minutes);
 }
 
 void PlaceARPATarget(int16_t index) {
@@ -167,28 +155,11 @@ void DrawARPAObject(int16_t index, OravelDc* target) {
         OravelDc engine{dc.Device(), dc.Painter()};
         Oravel::DrawTarget(&engine, OravelDisplayPoint{at.x, at.y}, t->Heading, t->Colour);
       });
-      if (names) {
-        NavLines::SkippableStep([&] {
-          const Platform::ColourRef colour = active ? Platform::Rgb(255, 0, 0) : text;
-          dc.SetForeColour(colour);
-          dc.SetTextColour(colour);
-          const int half = Vb::CLng(dc.TextExtent(t->Name).cx / 2.0);
-          dc.TextOut(at.x - half, at.y + 16, t->Name);
-        });
-      }
+      if (names) NavLines::SkippableStep([&] { DrawTargetName(dc, at, t->Name, active, text); });
       if (HasPredictor(*t)) {
         NavLines::SkippableStep([&] {
-          dc.SetForeColour(text);
           t->Predictor.EndPosition = PredictorEnd(*t);
-          RLGC::DrawRhumbLine(dc, t->Position, t->Predictor.EndPosition, false, 0, 0);
-          const PositionRecord& end = t->Predictor.EndPosition;
-          if (InPlan(end, k) && dc.Painter()) {
-            const ChartPixelPoint tip = GenFuncs::ChartPixelToScreen(PixelIn(end, k));
-            dc.SetForeColour(text);
-            Common::DrawArrowHead(*dc.Painter(),
-                          static_cast<float>(t->Course - Chart::GetPlanSkew(static_cast<int16_t>(k))),
-                          tip.x, tip.y, 10);
-          }
+          DrawPredictorLine(dc, t->Position, t->Predictor.EndPosition, t->Course, k, text);
         });
       }
     }
@@ -268,14 +239,7 @@ void CentreOnARPATarget() {
     // holds a target.
     const ArpaTargetRecord* t = Entry(index);
     if (t && !t->Name.empty()) {
-      const PositionRecord position = t->Position;
-      bool centred = false;
-      for (int k = Chart::GetFirstPlan(); k <= Chart::GetLastPlan() && !centred; ++k) {
-        if (!InPlan(position, k)) continue;
-        Chart::CentreHiResChart(PixelIn(position, k));
-        centred = true;
-      }
-      if (!centred) Zooming::ZoomToChart(position);
+      CentreOnPosition(PositionRecord(t->Position));
       Arpa().ActiveARPATarget = index;
     }
   }
@@ -311,19 +275,8 @@ void PrintChartAllARPAObjects(int32_t unitX, int32_t unitY) {
           end = PredictorEnd(*t);
           RLGC::PrintRhumbLine(0x1200, t->Position, end, false, 0, 0, kArpaBlack);
         });
-        for (int e = Chart::GetFirstPlan(); e <= Chart::GetLastPlan(); ++e) {
-          if (!InPlan(end, e)) continue;
-          const ChartPixelPoint tip = PixelIn(end, e);
-          for (double offset : {135.0, 225.0}) {
-            NavLines::SkippableStep([&] {
-              const double a = std::fmod(
-                  Vb::RoundEven(t->Course - Chart::GetPlanSkew(static_cast<int16_t>(e)) + offset), 360.0);
-              const double r = a * GenFuncs::kDegToRad;
-              print.PrintLineOnChart(0x1200, tip.x, tip.y, Vb::CLng(tip.x + stroke * std::sin(r)),
-                                     Vb::CLng(tip.y - stroke * std::cos(r)), kArpaBlack);
-            });
-          }
-        }
+        for (int e = Chart::GetFirstPlan(); e <= Chart::GetLastPlan(); ++e)
+          if (InPlan(end, e)) PrintArrowHead(PixelIn(end, e), t->Course, e, stroke, kArpaBlack);
       }
     }
   });

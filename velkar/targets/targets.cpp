@@ -4,6 +4,8 @@
 #include "velkar/ports/ports_hooks.h"
 #include "velkar/targets/ais_targets.h"
 #include "velkar/targets/arpa_targets.h"
+#include "velkar/targets/dde_display.h"
+#include "velkar/targets/tracked_display.h"
 
 namespace Targets {
 
@@ -15,6 +17,8 @@ void ClearActiveTargets() {
 void Install() {
   InstallAisTargets();
   InstallArpa();
+  InstallTracking();
+  InstallDde();
   // Start-up and the end of GPS mode clear the active target of every source.
   MainModules::H().ClearActiveTargets = [] { ClearActiveTargets(); };
   PortsHooks::H().ClearActiveTargets = [] { ClearActiveTargets(); };

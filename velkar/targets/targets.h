@@ -1,5 +1,5 @@
-// Traffic targets on the chart: each source (AIS, ARPA) in its own file, all
-// in namespace Targets.
+// Traffic targets on the chart: each source (AIS, ARPA, tracked vessels, the
+// DDE feed) in its own files, all in namespace Targets.
 #pragma once
 
 namespace Targets {

@@ -5,12 +5,15 @@
 #include <QDialog>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QPushButton>
 
+#include "platform/printer.h"
 #include "tools/chartkit/chartkit.h"
 #include "velkar/app/app_install.h"
 #include "velkar/chartdisplay/chart.h"
 #include "velkar/chartdisplay/chart_cat.h"
+#include "velkar/chartdisplay/chart_print_option.h"
 #include "velkar/chartdisplay/chart_services.h"
 #include "velkar/chartdisplay/chart_view.h"
 #include "velkar/chartdisplay/display.h"
@@ -85,6 +88,26 @@ bool ClickMenu(const std::string& top, const std::string& array, int16_t index) 
 
 std::string MenuCaption(const std::string& array, int16_t index) {
   return QuorvelMain::S().MainWindow->Menus()->Action(array, index)->text().toStdString();
+}
+
+std::string PrintCompleteChartText(Platform::ScriptedPrompter& prompter, const std::filesystem::path& pdf,
+                                   const std::string& box) {
+  auto dialogs = Platform::SetHeadlessPrinting(pdf.string());
+  prompter.QueueForm([box](QDialog* d) {
+    auto* form = dynamic_cast<ChartPrintOptions::FrmChartPrintOption*>(d);
+    if (!form) return 0;
+    for (const auto& b : form->Boxes()) b.box->setChecked(false);
+    form->Box(box)->setChecked(true);
+    form->Accept()->click();
+    return 0;
+  });
+  const bool printed = ClickMenu("MChartMain", "MChart_Print", 8);
+  Platform::ClearHeadlessPrinting();
+  if (!printed) return {};
+  QProcess text;
+  text.start("pdftotext", {QString::fromStdString(pdf.string()), "-"});
+  text.waitForFinished(20000);
+  return text.readAllStandardOutput().toStdString();
 }
 
 bool StartOnDemoChart(Platform::ScriptedPrompter& prompter, const std::filesystem::path& charts,

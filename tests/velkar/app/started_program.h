@@ -40,6 +40,12 @@ void ClickAt(QWidget* widget, QPoint at);
 // The caption an item of the main window's menu bar shows.
 std::string MenuCaption(const std::string& array, int16_t index);
 
+// The Chart menu's "&Complete Chart" printed to `pdf` with only the print
+// option box named `box` ticked ("VesselTargets", "DDEObjects", ...); the
+// page's text as poppler's pdftotext reads it, "" when the menu item is off.
+std::string PrintCompleteChartText(Platform::ScriptedPrompter& prompter, const std::filesystem::path& pdf,
+                                   const std::string& box);
+
 // On the chart picture as the user does it: the pointer moved there (which
 // ends mode 1), then a press and a release of the button.
 void ClickPicture(QWidget* picture, const QPoint& at, bool rightButton = false);

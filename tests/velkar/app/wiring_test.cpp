@@ -321,6 +321,7 @@ const std::vector<Hook>& AllHooks() {
     HOOK(MainModules, H, CreateToolbars),
     HOOK(MainModules, H, SetMenuVisible),
     HOOK(MainModules, H, LoadCommsForms),
+    HOOK(MainModules, H, LoadDdeForm),
     HOOK(MainModules, H, InitZoomKIS),
     HOOK(MainModules, H, InitZoomTervik),
     HOOK(MainModules, H, LoadGDDFile),

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "arpa_env.h"
+#include "demo_print.h"
 #include "oravel/binding/oravel_binding.h"
 #include "platform/printer.h"
 
@@ -39,17 +40,7 @@ class ArpaDemoTest : public ArpaEnv {
   }
 };
 
-// Near-pure colour of a rendered page or picture.
-int CountColour(const QImage& image, int r, int g, int b) {
-  int n = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) {
-      const QColor c = image.pixelColor(x, y);
-      if (std::abs(c.red() - r) < 40 && std::abs(c.green() - g) < 40 && std::abs(c.blue() - b) < 40)
-        ++n;
-    }
-  return n;
-}
+using DemoPrint::CountColour;
 
 TEST_F(ArpaDemoTest, PictureOfTheDemoChart) {
   const QImage plain = Plain();
@@ -71,48 +62,13 @@ TEST_F(ArpaDemoTest, PdfPageOfTheDemoChart) {
   // targets' positions hold.
   Chart::CentreHiResChart(vessel.pixels[0]);
   Redraw();
-  NavLines::ResetPrintCalls();  // the engine's own print calls
-  auto print = [&](const std::string& pdf, bool targets) {
-    auto dialogs = Platform::SetHeadlessPrinting(pdf);
-    int32_t first = 0, last = 0;
-    ASSERT_EQ(Oravel::BeginPrinting(nullptr, "ARPA targets", 1, first, last), 1);
-    const int32_t pages = Oravel::PrintChart(nullptr, "", 1, 0, "Velkar", "Demo chart",
-                                             "4000   Datum: WGS84", "Printed by the tests");
-    ASSERT_GE(pages, 1);
-    OravelDc* dc = nullptr;
-    int32_t left = 0, top = 0, width = 0, height = 0, dpiX = 0, dpiY = 0, cw = 0, ch = 0;
-    Oravel::GetPrintChartArea(dc, left, top, width, height, dpiX, dpiY, cw, ch);
-    ASSERT_GT(width, 0);
-    // Symbol units of a thirtieth of an inch on paper, in chart pixels.
-    const int32_t unit = std::max(1, Vb::CLng(static_cast<double>(cw) / width * dpiX / 30.0));
-    if (targets) {
-      int calls = 0;
-      auto& c = NavLines::Print();
-      auto target = c.PrintChartTarget;
-      c.PrintChartTarget = [&](int32_t x, int32_t y, float h, int32_t colour, int32_t ux, int32_t uy) {
-        ++calls;
-        return target(x, y, h, colour, ux, uy);
-      };
-      Targets::PrintChartAllARPAObjects(unit, unit);
-      NavLines::ResetPrintCalls();
-      EXPECT_EQ(calls, 5);
-    }
-    ASSERT_EQ(Oravel::EndPrinting(), 1);
-    Platform::ClearHeadlessPrinting();
-  };
   const std::string base = std::string(TEST_BINARY_DIR) + "/arpa_demo";
   const std::string bare = MakeDir("print").string() + "/bare";
-  print(base + ".pdf", true);
-  print(bare + ".pdf", false);
+  EXPECT_EQ(DemoPrint::PrintChart(base + ".pdf", [](int32_t unit) { Targets::PrintChartAllARPAObjects(unit, unit); }),
+            5);
+  DemoPrint::PrintChart(bare + ".pdf", nullptr);
   EXPECT_TRUE(Prompter().Records().empty()) << Prompter().Last().text;
-  auto render = [&](const std::string& stem) {
-    QProcess p;
-    p.start(pdftoppm, {"-r", "60", "-png", "-singlefile", "-f", "1", "-l", "1",
-                       QString::fromStdString(stem + ".pdf"), QString::fromStdString(stem + "_page")});
-    EXPECT_TRUE(p.waitForFinished(30000));
-    return QImage(QString::fromStdString(stem + "_page.png"));
-  };
-  const QImage page = render(base), plainPage = render(bare);
+  const QImage page = DemoPrint::RenderPage(base), plainPage = DemoPrint::RenderPage(bare);
   ASSERT_FALSE(page.isNull());
   ASSERT_FALSE(plainPage.isNull());
   EXPECT_GT(CountColour(page, 0, 0, 255), CountColour(plainPage, 0, 0, 255) + 20);

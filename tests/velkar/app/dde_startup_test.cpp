@@ -1,0 +1,191 @@
+// The DDE target feed in the started program: the start-up serves the topic,
+// the ddefeed tool feeds targets over the socket, and the Vessel menu's
+// "&DDE" entries ("&Online", "Find Target...", "Options...") and the chart
+// printout's DDE box act on them.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "oravel/binding/oravel_binding.h"
+#include "platform/ipc.h"
+#include "platform/printer.h"
+#include "platform/text.h"
+#include "testenv/test_env.h"
+#include "tests/velkar/app/started_program.h"
+#include "tools/chartkit/chartkit.h"
+#include "velkar/chartdisplay/chart.h"
+#include "velkar/chartdisplay/chart_cat.h"
+#include "velkar/chartdisplay/chart_view.h"
+#include "velkar/chartdisplay/display.h"
+#include "velkar/foundation/gen_funcs.h"
+#include "velkar/foundation/globals.h"
+#include "velkar/foundation/registry.h"
+#include "velkar/foundation/ui/picture_box.h"
+#include "velkar/mainwindow/chart_object_hooks.h"
+#include "velkar/mainwindow/chart_print_job.h"
+#include "velkar/mainwindow/console.h"
+#include "velkar/mainwindow/frm_main.h"
+#include "velkar/mainwindow/main_loop.h"
+#include "velkar/mainwindow/main_menus.h"
+#include "velkar/mainwindow/module_hooks.h"
+#include "velkar/mainwindow/mouse_modes.h"
+#include "velkar/mainwindow/quorvel_main.h"
+#include "velkar/targets/dde_display.h"
+#include "velkar/targets/dde_feed.h"
+#include "velkar/targets/frm_comm_dde.h"
+#include "velkar/targets/frm_find_target.h"
+#include "velkar/vessel/vessel.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DdeStartup : public TestSupport::TestEnv {
+ protected:
+  void TearDown() override {
+    Platform::ClearHeadlessPrinting();
+    ChartPrintJob::Reset();
+    Targets::ResetDde();
+    Targets::DdeH() = Targets::DdeHooks{};
+    QuorvelMain::Reset();
+    MainLoop::Reset();
+    MainModules::Reset();
+    MainMenus::Reset();
+    Chart::Reset();
+    Chart::ResetChartView();
+    ChartDisplay::Reset();
+    ChartCat::Reset();
+    ChartMouse::Reset();
+    ChartObjects::Reset();
+    Vessel::Reset();
+    Registry::Reset();
+    Globals::Reset();
+    TestEnv::TearDown();
+  }
+  // The ddefeed tool sends the lines while this process serves them.
+  static std::vector<std::string> Feed(const std::vector<std::string>& lines) {
+    QProcess p;
+    p.start(QString(TEST_BINARY_DIR) + "/bin/ddefeed");
+    if (!p.waitForStarted(5000)) return {"(not started)"};
+    for (const auto& l : lines) p.write((l + "\n").c_str());
+    p.closeWriteChannel();
+    QElapsedTimer t;
+    t.start();
+    while (p.state() != QProcess::NotRunning && t.elapsed() < 20000) {
+      QApplication::processEvents(QEventLoop::AllEvents, 10);
+      p.waitForFinished(5);
+    }
+    std::vector<std::string> out;
+    for (const QByteArray& l : p.readAllStandardOutput().split('\n'))
+      if (!l.isEmpty()) out.push_back(l.toStdString());
+    return out;
+  }
+  static std::string Position(int n, const ChartPixelPoint& at, double speed, double course, const char* name) {
+    OravelGeoPosition g{};
+    Oravel::GetLatLong(1, 0, g, OravelChartPixelPoint{at.x, at.y});
+    char line[256];
+    std::snprintf(line, sizeof line, "EXECUTE POSITION,%d,%.10f,%.10f,%g,%g,%s,0", n, g.latitude / 3600,
+                  g.longitude / 3600, speed, course, name);
+    return line;
+  }
+  static int Yellow(const QImage& image, const ChartPixelPoint& at) {
+    int n = 0;
+    for (int y = at.y - 8; y <= at.y + 8; ++y)
+      for (int x = at.x - 8; x <= at.x + 8; ++x)
+        if (image.rect().contains(x, y) && image.pixel(x, y) == qRgb(255, 255, 0)) ++n;
+    return n;
+  }
+};
+
+TEST_F(DdeStartup, TheFeedAndItsMenuInTheStartedProgram) {
+  ASSERT_TRUE(StartedProgram::StartOnDemoChart(Prompter(), MakeDir("charts"), MakeDir("user")));
+  FrmMain* window = QuorvelMain::S().MainWindow;
+  Prompter().Clear();
+  // The start-up serves the topic in the user's runtime folder.
+  ASSERT_NE(Targets::DdeServer(), nullptr);
+  EXPECT_EQ(Targets::DdeServer()->SocketPath(), Home() / "run" / "Velkar" / "QXDDE");
+
+  Chart::CentreHiResChart({1265, 885});
+  ChartPixelPoint c;
+  Chart::GetChartCentre(c.x, c.y);
+  const ChartPixelPoint alphaAt{c.x - 100, c.y}, bravoAt{c.x + 80, c.y + 60};
+  EXPECT_EQ(Feed({"REQUEST DataBuffer", "EXECUTE BEGINTRANS", Position(1, alphaAt, 12, 270, "ALPHA"),
+                  Position(2, bravoAt, 6, 90, "BRAVO")}),
+            (std::vector<std::string>{"READY", "PROCESSED", "PROCESSED", "PROCESSED"}));
+  EXPECT_TRUE(MainMenus::IsChecked("mnuDDE", 0));
+  ChartDisplay::RedrawChartView();
+  auto picture = [&] { return window->PicMain()->Image().convertToFormat(QImage::Format_RGB32); };
+  const ChartPixelPoint alphaScreen = GenFuncs::ChartPixelToScreen(alphaAt);
+  const ChartPixelPoint bravoScreen = GenFuncs::ChartPixelToScreen(bravoAt);
+  QImage shown = picture();
+  shown.save(QString(TEST_BINARY_DIR) + "/velkar_started_dde.png");
+  EXPECT_GT(Yellow(shown, alphaScreen), 10);
+  EXPECT_GT(Yellow(shown, bravoScreen), 10);
+
+  // "&Online" unchecked: offline, the targets gone at once; checked again: back.
+  ASSERT_TRUE(StartedProgram::ClickMenu("MVesselMain", "mnuDDE", 0));
+  EXPECT_FALSE(Targets::Dde().Online);
+  EXPECT_FALSE(MainMenus::IsChecked("mnuDDE", 0));
+  EXPECT_EQ(Yellow(picture(), alphaScreen), 0);
+  ASSERT_TRUE(StartedProgram::ClickMenu("MVesselMain", "mnuDDE", 0));
+  EXPECT_TRUE(Targets::Dde().Online);
+  EXPECT_TRUE(MainMenus::IsChecked("mnuDDE", 0));
+
+  // "Options...": target 1 active, with labels; the console shows it.
+  Prompter().QueueForm([](QDialog* d) {
+    auto* form = dynamic_cast<Targets::FrmCommDDE*>(d);
+    if (!form) return 0;
+    form->TxtActiveTarget()->setText("1");
+    form->ChkDDELabels()->setChecked(true);
+    form->CmdOK()->click();
+    return 0;
+  });
+  ASSERT_TRUE(StartedProgram::ClickMenu("MVesselMain", "mnuDDE", 4));
+  EXPECT_EQ(Targets::Dde().ActiveDde, 0);
+  EXPECT_TRUE(Targets::Dde().Labels);
+  ChartDisplay::RedrawChartView();
+  EXPECT_EQ(Platform::Text::ToCp1252(Console::ValueLabel(6, 0)->text()), "ALPHA");
+  EXPECT_EQ(Platform::Text::ToCp1252(Console::ValueLabel(6, 3)->text()), "270.0");
+
+  // "Find Target...": BRAVO chosen, zoom to chart offered there.
+  std::vector<std::string> entries;
+  std::string offered;
+  Prompter().QueueForm([&entries](QDialog* d) {
+    auto* form = dynamic_cast<Targets::FrmFindTarget*>(d);
+    if (!form) return 0;
+    for (int i = 0; i < form->LstTargets()->count(); ++i)
+      entries.push_back(form->LstTargets()->item(i)->text().toStdString());
+    form->LstTargets()->setCurrentRow(1);
+    form->CmdOK()->click();
+    return 0;
+  });
+  Prompter().QueueForm([&offered](QDialog* d) {
+    offered = d->objectName().toStdString();
+    if (auto* cancel = d->findChild<QPushButton*>("ComCancel")) cancel->click();
+    return 0;
+  });
+  ASSERT_TRUE(StartedProgram::ClickMenu("MVesselMain", "mnuDDE", 2));
+  EXPECT_EQ(entries, (std::vector<std::string>{"ALPHA", "BRAVO"}));
+  EXPECT_EQ(offered, "FrmZoomToChart");
+
+  // The complete chart printed with the DDE box ticked: the boxed names are
+  // on the page as pdftotext reads it.
+  if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+  const std::string page = StartedProgram::PrintCompleteChartText(Prompter(), Home() / "chart.pdf", "DDEObjects");
+  EXPECT_NE(page.find("ALPHA"), std::string::npos) << page;
+  EXPECT_NE(page.find("BRAVO"), std::string::npos);
+}
+
+}  // namespace
