@@ -273,7 +273,8 @@ TEST_F(RouteStartup, TheStartedProgramDrawsTheOpenRoutes) {
       red += qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
     }
   EXPECT_GE(red, 4);
-  EXPECT_TRUE(Prompter().Records().empty() || Prompter().Last().text.find("Error") == std::string::npos);
+  EXPECT_TRUE(Prompter().Records().empty() || Prompter().Last().text.find("Error") == std::string::npos)
+      << Prompter().Last().text;
 }
 
 TEST_F(RouteStartup, RoutesAreEnteredDraggedAndEditedInTheStartedProgram) {
