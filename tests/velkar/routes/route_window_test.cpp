@@ -230,6 +230,37 @@ TEST_F(RouteWindowTest, RoutesWithoutPointsAndWithOnePoint) {
   EXPECT_EQ(Routes::S().SelectedLeg, 0);
 }
 
+TEST_F(RouteWindowTest, PointAndLegListsSelectTheHighlightedRow) {
+  SlotsOneAndThree();
+  Routes::S().SelectedRoute = 3;
+  WithRouteWindow([this](Routes::FrmRoute& form) {
+    form.SSTab1()->setCurrentIndex(2);
+    EXPECT_EQ(Routes::S().SelectedRoutePoint, 1);
+    Key(form.PicRoutePts(), Qt::Key_Down);
+    EXPECT_EQ(Routes::S().SelectedRoutePoint, 2);
+    Key(form.PicRoutePts(), Qt::Key_End);
+    EXPECT_EQ(Routes::S().SelectedRoutePoint, 3);
+    ClickRow(form.PicRoutePts(), 2);
+    EXPECT_EQ(Routes::S().SelectedRoutePoint, 2);
+    form.SSTab1()->setCurrentIndex(1);
+    Key(form.PicLegs(), Qt::Key_Down);
+    EXPECT_EQ(Routes::S().SelectedLeg, 2);
+    // A refused activation (no vessel) leaves the button reading "&Activate".
+    Chart::S().rasterPath = "open";
+    form.ComActivate()->click();
+    Chart::S().rasterPath.clear();
+    EXPECT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(form.ComActivate()->text().toStdString(), "&Activate");
+    // Delete removes the point shown highlighted.
+    Prompter().QueueMsgBox(Mb::OK);
+    form.ComDelete()->click();
+  });
+  std::vector<std::string> names;
+  for (int16_t i = 1; i <= Routes::S().RouteTable[3].PointCount; ++i)
+    names.push_back(Routes::S().RouteTable[3].Points[static_cast<size_t>(i)].Name);
+  EXPECT_EQ(names, (std::vector<std::string>{"R3.WP1", "R3.WP3"}));
+}
+
 TEST_F(RouteWindowTest, LegBearingsInTrueMagneticAndCompassUnits) {
   for (int16_t i = 0; i <= 35; ++i) Deviation::SetDeviationEntry(i, 2.0F);
   Deviation::CopyWorkCopyToDeviation();
@@ -285,18 +316,27 @@ TEST_F(RouteWindowTest, ClosingStoresTheFourPropertiesIntoItsRoute) {
 }
 
 TEST_F(RouteWindowTest, DeletingTheOnlyPointDeletesTheRouteAndRenamesNoOther) {
-  SlotsOneAndThree();
-  Routes::S().SelectedRoute = 1;
-  WithRouteWindow([this](Routes::FrmRoute& form) {
-    form.TxtName()->setText(QStringLiteral("Typed"));
-    Prompter().QueueMsgBox(Mb::OK);  // the point
-    Prompter().QueueMsgBox(Mb::OK);  // the route
-    form.ComDelete()->click();
-    EXPECT_FALSE(form.isVisible());
+  SetTable({Route("Alpha", 1, {Point("R1.WP1", 1, 3000, 600)}, {}),
+            Route("Beta", 2, {Point("R2.WP1", 1, 3600, 600)}, {})});
+  // From the list window: the deletion moves the list's selection to the
+  // row above, route 1, which must not take the typed name.
+  WithRouteList([this](Routes::FrmRoutesDB& list) {
+    Key(list.PicRoutes(), Qt::Key_Down);
+    Prompter().QueueForm([this](QDialog* dialog) {
+      auto* form = qobject_cast<Routes::FrmRoute*>(dialog);
+      if (!form) return 0;
+      form->TxtName()->setText(QStringLiteral("Typed"));
+      Prompter().QueueMsgBox(Mb::OK);  // the point
+      Prompter().QueueMsgBox(Mb::OK);  // the route
+      form->ComDelete()->click();
+      EXPECT_FALSE(form->isVisible());
+      return 0;
+    });
+    list.ComProperties()->click();
+    EXPECT_EQ(Column(Routes::W().routeList, 2), std::vector<std::string>{"Alpha"});
   });
-  ASSERT_EQ(Routes::S().RouteCount, 3);
-  EXPECT_EQ(Routes::S().RouteTable[1].Number, 0);
-  EXPECT_EQ(Routes::S().RouteTable[3].Name, "Gamma");
+  EXPECT_EQ(Routes::Route(2), nullptr);
+  EXPECT_EQ(Routes::S().RouteTable[1].Name, "Alpha");
 }
 
 TEST_F(RouteWindowTest, CalcChecksRunInTheirOrder) {
