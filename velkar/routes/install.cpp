@@ -6,7 +6,7 @@
 // menu's database commands, the command line's database, the pick's route
 // hit tests, the selection and the popups' activation, and the arrival
 // alarm's step to the next point, the routes drawn in every redraw, the
-// editing on the chart and the whole-route commands.
+// editing on the chart, the whole-route commands and the two route windows.
 #include "velkar/chartdisplay/display_services.h"
 #include "velkar/mainwindow/chart_object_hooks.h"
 #include "velkar/mainwindow/main_window_links.h"
@@ -21,6 +21,7 @@
 #include "velkar/routes/route_db.h"
 #include "velkar/routes/route_picking.h"
 #include "velkar/routes/route_table.h"
+#include "velkar/routes/ui/route_forms.h"
 #include "velkar/vessel/alarms.h"
 #include "velkar/vessel/vessel_console.h"
 #include "velkar/vessel/vessel_services.h"
@@ -112,6 +113,8 @@ void Install() {
   // The arrival alarm moves a followed route on to its next point.
   Alarms::H().HasNextRoutePoint = HasNextRoutePoint;
   Alarms::H().ActivateNextRoutePoint = ActivateNextRoutePoint;
+  // The route list window and the route window.
+  InstallRouteForms();
 }
 
 }  // namespace Routes

@@ -1,4 +1,5 @@
 #include "velkar/routes/route_db.h"
+#include "velkar/routes/route_window.h"
 
 #include <algorithm>
 
@@ -192,6 +193,7 @@ void InitRoutesData() {
     s.RoutesFolder = folder;
     s.RouteIndexPath = Fs::Resolve(folder, "qlx00000.rte");
     if (!stdfs::exists(s.RouteIndexPath, ec)) DBCatalogue::WriteFile(s.RouteIndexPath, "");
+    CreateRouteLists();
   });
 }
 

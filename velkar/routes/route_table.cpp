@@ -1,4 +1,5 @@
 #include "velkar/routes/route_table.h"
+#include "velkar/routes/route_window.h"
 
 #include "platform/errors.h"
 #include "velkar/chartdisplay/chart.h"
@@ -57,6 +58,7 @@ State& S() {
 void Reset() {
   S() = State();
   HooksStore() = Hooks();
+  ResetWindows();
 }
 
 Hooks& H() { return HooksStore(); }

@@ -126,6 +126,25 @@ struct Hooks {
   std::function<int16_t()> RouteListRowAbove;
   std::function<void()> ClearRouteList;
   std::function<void()> HideRouteWindow;
+  // The two windows shown modally; each call returns when its window is
+  // hidden. The route window is set up first (its panel and lists).
+  std::function<void()> ShowRouteWindow;
+  // The passage planner behind the route window: it reads its inputs from
+  // the window's panel and writes its totals and passage list back there.
+  // The state is 0 without a plan, 1 a passage plan, 2 a best-departure
+  // table; the speed is that of the last calculation (0 before one).
+  std::function<void()> CalcRoute;
+  std::function<void(int16_t state)> FillPassageGrid;
+  std::function<void()> PrintPassagePlan;
+  std::function<void()> PrintBestDeparture;
+  std::function<int16_t()> GetPassagePlanState;
+  std::function<float()> GetPassageSpeed;
+  std::function<int16_t()> GetTideStreamRegionCount;
+  // The from/to listing of the selected route; the GPS upload of the
+  // selected route and of the selected route point.
+  std::function<void()> PrintSelectedRouteListing;
+  std::function<void()> ExportRouteToGPS;
+  std::function<void()> ExportRoutePointToGPS;
   // The route window's "Zoom" moves that window out of the chart's way (to
   // the main window's left + 10 and top + 80 pixels).
   std::function<void()> MoveRouteWindow;

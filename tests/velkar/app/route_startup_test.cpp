@@ -9,7 +9,9 @@
 // and "Create New &Route", points entered by clicks and a double click on
 // the chart picture, a point dragged (pictures before and after are saved in
 // the build folder), the route point and route popups' commands, the chart
-// popup's centring on a route and the Routes menu's view item.
+// popup's centring on a route and the Routes menu's view item; then the
+// route window from the route popup and the route list window from the
+// Routes menu, its keys and buttons.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -307,7 +309,8 @@ TEST_F(RouteStartup, RoutesAreEnteredDraggedAndEditedInTheStartedProgram) {
   ASSERT_EQ(Routes::S().RouteCount, 1);
   EXPECT_EQ(Route1().Name, "Approach");
   EXPECT_EQ(Names(), (std::vector<std::string>{"R1.WP1", "R1.WP2", "R1.WP3", "R1.WP4"}));
-  EXPECT_EQ(ChartMouse::GetMouseMode(), 0);
+  // The route window has been and gone: the chart idles until the pointer moves.
+  EXPECT_EQ(ChartMouse::GetMouseMode(), 1);
   EXPECT_EQ(Routes::S().RouteBeingEntered, 0);
   for (int16_t i = 1; i <= 4; ++i) {
     EXPECT_NEAR(OnScreen(i).x(), clicks[static_cast<size_t>(i - 1)].x(), 1) << i;
@@ -372,14 +375,18 @@ TEST_F(RouteStartup, RoutesAreEnteredDraggedAndEditedInTheStartedProgram) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"R1.WP1", "R1.WP3", "R1.WP4", "R1.WP5", "Outer", "R1.WP7"}));
 }
 
+// Two shown routes on the demo chart: "Entry" of three points, "Other" of two.
+constexpr const char* kEntryAndOther =
+    "\"Entry\",1,\"\",3,-1,#FALSE#,12\r\n"
+    "\"E1\",1,\"\",197340,16720,0,1,.5,1,0,\"\",0\r\n"
+    "\"E2\",2,\"\",197400,16800,0,1,.5,1,0,\"\",0\r\n"
+    "\"E3\",3,\"\",197460,16900,0,1,.5,1,0,\"\",0\r\n"
+    "\"Other\",2,\"\",2,-1,#FALSE#,9\r\n"
+    "\"O1\",1,\"\",197380,16600,0,1,.5,1,0,\"\",0\r\n"
+    "\"O2\",2,\"\",197360,16680,0,1,.5,1,0,\"\",0\r\n";
+
 TEST_F(RouteStartup, WholeRouteCommandsInTheStartedProgram) {
-  ASSERT_NO_FATAL_FAILURE(StartWithRoutes("\"Entry\",1,\"\",3,-1,#FALSE#,12\r\n"
-                                          "\"E1\",1,\"\",197340,16720,0,1,.5,1,0,\"\",0\r\n"
-                                          "\"E2\",2,\"\",197400,16800,0,1,.5,1,0,\"\",0\r\n"
-                                          "\"E3\",3,\"\",197460,16900,0,1,.5,1,0,\"\",0\r\n"
-                                          "\"Other\",2,\"\",2,-1,#FALSE#,9\r\n"
-                                          "\"O1\",1,\"\",197380,16600,0,1,.5,1,0,\"\",0\r\n"
-                                          "\"O2\",2,\"\",197360,16680,0,1,.5,1,0,\"\",0\r\n"));
+  ASSERT_NO_FATAL_FAILURE(StartWithRoutes(kEntryAndOther));
   ASSERT_EQ(Routes::S().RouteCount, 2);
   QWidget* picture = QuorvelMain::S().MainWindow->PicMain();
   auto& s = Routes::S();
@@ -451,6 +458,52 @@ TEST_F(RouteStartup, WholeRouteCommandsInTheStartedProgram) {
   // would be up).
   ASSERT_TRUE(StartedProgram::ClickMenu("MRoutesMain", "MRoutes", 0));
   EXPECT_EQ(ChartMouse::GetMouseMode(), 1);
+}
+
+TEST_F(RouteStartup, TheRouteWindowsInTheStartedProgram) {
+  ASSERT_NO_FATAL_FAILURE(StartWithRoutes(kEntryAndOther));
+  QWidget* picture = QuorvelMain::S().MainWindow->PicMain();
+  auto& s = Routes::S();
+  // The route popup's "&Properties" on a leg of route 2 opens its window;
+  // what it shows when closed is the route's.
+  std::vector<std::string> seen;
+  Prompter().QueueForm([&seen](QDialog* d) {
+    seen.push_back(d->windowTitle().toStdString());
+    auto* name = d->findChild<QLineEdit*>("TxtName");
+    if (name) seen.push_back(name->text().toStdString());
+    if (name) name->setText("Outer passage");
+    d->grab().save(QString(TEST_BINARY_DIR) + "/started_route_window.png");
+    d->close();
+    return 0;
+  });
+  ChoosePopupItem("&Properties");
+  ClickPicture(picture, OnLeg(1, 2), true);
+  EXPECT_EQ(seen, (std::vector<std::string>{"Route 002", "Other"}));
+  EXPECT_EQ(s.RouteTable[2].Name, "Outer passage");
+
+  // The Routes menu's view item shows the list window: the arrow key moves
+  // to route 2, "&Hide" hides it and "&Properties" opens its window.
+  seen.clear();
+  Prompter().QueueForm([&seen, this](QDialog* d) {
+    auto* list = d->findChild<Common::PictureBox*>("PicRoutes");
+    EXPECT_NE(list, nullptr);
+    if (!list) return 0;
+    QTest::keyClick(list, Qt::Key_Down);
+    d->findChild<QPushButton*>("ComDisplay")->click();
+    seen.push_back(d->findChild<QPushButton*>("ComDisplay")->text().toStdString());
+    Prompter().QueueForm([&seen](QDialog* route) {
+      seen.push_back(route->windowTitle().toStdString());
+      route->close();
+      return 0;
+    });
+    d->findChild<QPushButton*>("ComProperties")->click();
+    d->grab().save(QString(TEST_BINARY_DIR) + "/started_route_list.png");
+    return 0;
+  });
+  ASSERT_TRUE(StartedProgram::ClickMenu("MRoutesMain", "MRoutes", 0));
+  EXPECT_EQ(seen, (std::vector<std::string>{"&Display", "Route 002"}));
+  EXPECT_EQ(s.RouteTable[2].Displayed, 0);
+  EXPECT_EQ(s.SelectedRoute, 2);
 }
 
 }  // namespace
