@@ -1,0 +1,251 @@
+// The grid view: a plan in grid co-ordinates (eastings and northings in
+// metres) drawn at one of twenty scales, turned to the vessel's heading or
+// north up, with the host's data layers over a grid. The view owns none of
+// the layer objects; the host hands it pointers and calls Redraw or Update
+// after changing them.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/dc.h"
+#include "plenara/geometry.h"
+#include "plenara/plenara_api.h"
+#include "plenara/render.h"
+
+class CChartSymbol;
+class CPlenaraToolBar;
+class CPlenaraStatusBar;
+class CVessel;
+class CTrail;
+class CVesselLog;
+class CTugs;
+class CAis;
+class CARPA;
+class CUsbl;
+class CSeaNet;
+class CIntendedLocation;
+class CDigitizedFiles;
+class CDtm;
+class CWaypointList;
+class CRouteList;
+class CBoundaryList;
+class CTrafficLight;
+class CLaser;
+class CEBL;
+struct TrackingPointDef;
+
+enum ORIENTATION_MODES : int { NORTH_UP = 0, ORIENTATION_MODE_1 = 1, VESSEL_RELATIVE = 2 };
+enum TICK_MODES : int { TICK_PIXEL = 0, TICK_CROSS = 1, TICK_GRID_LINES = 2 };
+enum TRACKING_POINT_MODES : int {
+  REFRESH_BY_GRID_TICK = 0,
+  REFRESH_TO_VESSEL_CENTRE = 1,
+  CENTRE_ON_VESSEL = 2,
+  TRACKING_OFF = 3
+};
+enum ZOOM_DIRECTIONS : int { ZOOM_IN = -1, ZOOM_NONE = 0, ZOOM_OUT = 1 };
+enum PANNING_DIRECTIONS : int {
+  PAN_1 = 1, PAN_2, PAN_3, PAN_4, PAN_5, PAN_6, PAN_7, PAN_8
+};
+
+// Minimum easting, minimum northing, maximum easting, maximum northing.
+struct tagDRect {
+  double left = 0;
+  double bottom = 0;
+  double right = 0;
+  double top = 0;
+};
+
+class CGridView;
+// A host's drawing: the context to draw into, the view, the host's pointer.
+using GridDrawCallback = void (*)(Platform::Dc*, CGridView*, void*);
+
+class PLENARA_API CGridView : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit CGridView(QWidget* parent = nullptr);
+  ~CGridView() override;
+
+  // Scale denominators; entry 0 is no scale, entries 1 to 20 the scales.
+  static const double m_NavScales[21];
+  // Keys of the stored configuration.
+  static const char* const m_BackgroundColourTxt;
+  static const char* const m_TickColourTxt;
+  static const char* const m_TrackModeTxt;
+  static const char* const m_TickModeTxt;
+  static const char* const m_ScaleIndexTxt;
+  static const char* const m_OrientationModeTxt;
+  static const char* const m_AngleOffsetTxt;
+  static const char* const m_DefaultSection;
+
+  // A child window of `parent` filling `rect`, configured from the section.
+  bool Create(QWidget* parent, const std::string& section, const QRect& rect);
+
+  // Co-ordinates.
+  void DGxy(double easting, double northing, double& x, double& y) const;
+  void Gxy(double easting, double northing, long& x, long& y) const;
+  // True when the pixel lies outside the drawing rectangle.
+  bool ClipGxy(double easting, double northing, long* x, long* y) const;
+  int GetEngAndNngFromXY(Platform::Point point, double& easting, double& northing) const;
+  void ComputeShift(double dx, double dy, double& dE, double& dN) const;
+  // Device pixels per metre of the context's device.
+  static double MetresToPixel(const Platform::Dc* dc);
+  // Tests stand a device of this many pixels and millimetres across in for
+  // the real one; (0, 0) goes back to the device.
+  static void SetDeviceMetrics(int horzRes, int horzSizeMm);
+
+  // Scales.
+  unsigned GetScaleIndex() const { return m_ScaleIndex; }
+  void SetScaleIndex(unsigned index);
+  double GetActualScale() const { return m_NavScales[m_ScaleIndex]; }
+  static const double* GetScalePtr() { return m_NavScales; }
+  double GetScaleFactor() const { return m_ScaleFactor; }
+  void Zoom(int direction);
+  void MultipleNavZooms(int count, int direction);
+  int ZoomExtents(double minE, double minN, double maxE, double maxN);
+
+  // Orientation.
+  int GetOrientationMode() const { return m_OrientationMode; }
+  int GetAngleOffset() const { return m_AngleOffset; }
+  double GetOrientationAngle() const { return m_OrientationAngle; }
+  void SetOrientationAngle(double heading);
+  void SetOrientationMode(int mode, int offset);
+  void SetNorthUpMode() { SetOrientationAngle(0); }
+
+  // Centre.
+  bool SetCentreScreen(double easting, double northing);
+  void GetCentreScreen(double& easting, double& northing) const;
+  bool ShiftCentreScreen(double dE, double dN);
+  void CentreScreen();
+
+  // State.
+  void SetScreenNo(unsigned no) { m_ScreenNo = no; }
+  unsigned GetScreenNo() const { return m_ScreenNo; }
+  void Redraw();
+  void Redraw(int flag) { m_Redraw = flag; }
+  void SetRedraw() { m_Redraw = 1; }
+  void ResetRedraw() { m_Redraw = 0; }
+  int GetRedraw() const { return m_Redraw; }
+  void Update();
+  void SetTickColour(COLORREF colour);
+  void SetBackgroundColour(COLORREF colour);
+  COLORREF GetTickColour() const { return m_TickColour; }
+  COLORREF GetBackgroundColour() const { return m_BackgroundColour; }
+  int GetTickMode() const { return m_TickMode; }
+  void SetTickMode(int mode);
+  int GetTrackMode() const { return m_TrackMode; }
+  void SetTrackMode(int mode) { m_TrackMode = mode; }
+  tagDRect GetExtents() const { return m_Extents; }
+  void SetPanels(int left, int right, int top, int bottom);
+  Platform::Rect GetDrawingRect() const { return m_DrawingRect; }
+  Platform::Point GetCentrePixel() const { return m_CentrePixel; }
+
+  void SetAis(CAis* p) { m_Ais = p; }
+  void SetARPA(CARPA* p) { m_Arpa = p; }
+  void SetUsbl(CUsbl* p) { m_Usbl = p; }
+  void SetSeaNet(CSeaNet* p) { m_SeaNet = p; }
+  void SetIntendedLocation(CIntendedLocation* p) { m_IntendedLocation = p; }
+  void SetDigitized(CDigitizedFiles* p) { m_Digitized = p; }
+  void SetDtm(CDtm* p) { m_Dtm = p; }
+  void SetWaypoints(CWaypointList* p) { m_Waypoints = p; }
+  void SetRoutes(CRouteList* p) { m_Routes = p; }
+  void SetBoundaries(CBoundaryList* p) { m_Boundaries = p; }
+  void SetTrafficLight(CTrafficLight* p) { m_TrafficLight = p; }
+  void SetDividers(CEBL* p) { m_Dividers = p; }
+  void SetTugs(CTugs* p) { m_Tugs = p; }
+  void SetTrackingPoints(std::vector<TrackingPointDef>* p) { m_TrackingPoints = p; }
+  void SetStatusBar(CPlenaraStatusBar* p) { m_StatusBar = p; }
+  void SetMutex(std::mutex* mutex) { m_Mutex = mutex; }
+  // A null vessel removes the vessel layer, its trail and its log.
+  void SetVessel(CVessel* vessel, CVesselLog* log);
+  void SetLaser(bool mode, CLaser* laser1, CLaser* laser2);
+  void SetCustomDraw(void* user, GridDrawCallback callback);
+  void SetLiveDraw(void* user, GridDrawCallback callback);
+  void SetEditMode(bool edit) { m_EditMode = edit; }
+  bool GetEditMode() const { return m_EditMode; }
+  void ClearNavGraphics(Platform::Dc* dc);
+  void SaveWindowPosition() {}
+
+  // The drawing rectangle, the centre pixel and the scale factor for a
+  // client rectangle and panel margins; the redraw flag results.
+  int UpdateNavGraphics(Platform::Dc* dc, const Platform::Rect& client, int left, int right, int top, int bottom);
+
+  // Stored configuration under the view's section.
+  void LoadConfiguration(const std::string& section);
+  void SaveConfiguration();
+  const std::string& GetSection() const { return m_Section; }
+
+  const CChartSymbol* GetChartSymbol() const { return m_ChartSymbol.get(); }
+  const QImage& GetAnchorBitmap() const { return m_AnchorBitmap; }
+  const Platform::FontChoice& GetViewFont() const { return m_Font; }
+
+ protected:
+  void PixelShift(double dx, double dy, double& dE, double& dN) const;
+
+  unsigned m_ScreenNo = 1;
+  CPlenaraToolBar* m_ToolBar = nullptr;
+  int m_PanelLeft = 0, m_PanelRight = 0, m_PanelTop = 0, m_PanelBottom = 0;
+  int m_Active = 0;
+  std::mutex* m_Mutex = nullptr;
+  GridDrawCallback m_CustomDraw = nullptr;
+  void* m_CustomDrawUser = nullptr;
+  GridDrawCallback m_LiveDraw = nullptr;
+  void* m_LiveDrawUser = nullptr;
+  bool m_DrawingInProgress = false;
+  bool m_EditMode = false;
+
+  CVessel* m_Vessel = nullptr;
+  CTrail* m_Trail = nullptr;
+  CVesselLog* m_VesselLog = nullptr;
+  std::vector<TrackingPointDef>* m_TrackingPoints = nullptr;
+  CTugs* m_Tugs = nullptr;
+  CAis* m_Ais = nullptr;
+  CARPA* m_Arpa = nullptr;
+  CUsbl* m_Usbl = nullptr;
+  CSeaNet* m_SeaNet = nullptr;
+  CIntendedLocation* m_IntendedLocation = nullptr;
+  CDigitizedFiles* m_Digitized = nullptr;
+  CDtm* m_Dtm = nullptr;
+  CWaypointList* m_Waypoints = nullptr;
+  CRouteList* m_Routes = nullptr;
+  CBoundaryList* m_Boundaries = nullptr;
+  CTrafficLight* m_TrafficLight = nullptr;
+  CLaser* m_Laser1 = nullptr;
+  CLaser* m_Laser2 = nullptr;
+  CEBL* m_Dividers = nullptr;
+  CPlenaraStatusBar* m_StatusBar = nullptr;
+  bool m_LaserMode = true;
+
+  COLORREF m_TickColour = 65280;
+  COLORREF m_BackgroundColour = 0;
+  int m_OrientationMode = NORTH_UP;
+  int m_AngleOffset = 0;
+  double m_OrientationAngle = 0;
+  double m_Sine = 0;
+  double m_Cosine = 1;
+  unsigned m_ScaleIndex = 7;
+  int m_TrackMode = REFRESH_BY_GRID_TICK;
+  int m_TickMode = TICK_CROSS;
+  double m_CentreE = 0;
+  double m_CentreN = 0;
+  Platform::Point m_CentrePixel;
+  int m_Redraw = 0;
+  Platform::Rect m_LastClient;
+  double m_PixelsPerMetre = 0;
+  double m_ScaleFactor = 0;
+  double m_TickSpacing = 0;
+  tagDRect m_Extents;
+  Platform::Rect m_DrawingRect;
+  std::unique_ptr<CChartSymbol> m_ChartSymbol;
+  QImage m_AnchorBitmap;
+  Platform::FontChoice m_Font;
+  std::string m_Section;
+
+ private:
+  bool IsRotated() const { return m_OrientationMode != NORTH_UP; }
+};
