@@ -322,9 +322,57 @@ int CGridView::UpdateNavGraphics(Platform::Dc* dc, const Platform::Rect& client,
     m_Redraw = 1;
   }
   m_DrawingRect = {client.left + left, client.top + top, client.right - right, client.bottom - bottom};
-  m_CentrePixel = {(m_DrawingRect.left + m_DrawingRect.right) / 2, (m_DrawingRect.top + m_DrawingRect.bottom) / 2};
+  const Platform::Rect& r = m_DrawingRect;
+  m_CentrePixel = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
   m_PixelsPerMetre = MetresToPixel(dc);
   m_ScaleFactor = m_PixelsPerMetre / m_NavScales[m_ScaleIndex];
+
+  const double vesselE = m_Vessel ? m_Vessel->m_Easting : 0;
+  const double vesselN = m_Vessel ? m_Vessel->m_Northing : 0;
+  long px = 0, py = 0;
+  Gxy(vesselE, vesselN, px, py);
+  if ((m_CentreE == 0 && m_CentreN == 0) || m_TrackMode == CENTRE_ON_VESSEL) {
+    m_CentreE = vesselE;
+    m_CentreN = vesselN;
+    m_Redraw = 1;
+    return m_Redraw;
+  }
+  if (px >= r.left && px < r.right && py >= r.top && py < r.bottom) return m_Redraw;
+  if (m_TrackMode == REFRESH_TO_VESSEL_CENTRE) {
+    m_CentreE = vesselE;
+    m_CentreN = vesselN;
+    m_Redraw = 1;
+  } else if (m_TrackMode == REFRESH_BY_GRID_TICK) {
+    const double s = m_TickSpacing, oldE = m_CentreE, oldN = m_CentreN;
+    if (!IsRotated()) {
+      if (px >= r.right) {
+        m_CentreE = vesselE + s;
+      } else if (px <= r.left) {
+        m_CentreE = vesselE - s;
+      }
+      if (py >= r.bottom) {
+        m_CentreN = vesselN + s;
+      } else if (py <= r.top) {
+        m_CentreN = vesselN - s;
+      }
+    } else {
+      if (py >= r.bottom) {
+        m_CentreE = vesselE + s * m_Sine;
+        m_CentreN = vesselN + s * m_Cosine;
+      } else if (py <= r.top) {
+        m_CentreE = vesselE - s * m_Sine;
+        m_CentreN = vesselN - s * m_Cosine;
+      }
+      if (px >= r.right) {
+        m_CentreE = vesselE + s * m_Cosine;
+        m_CentreN = vesselN + s * m_Sine;
+      } else if (px <= r.left) {
+        m_CentreE = vesselE - s * m_Cosine;
+        m_CentreN = vesselN - s * m_Sine;
+      }
+    }
+    if (m_CentreE != oldE || m_CentreN != oldN) m_Redraw = 1;
+  }
   return m_Redraw;
 }
 

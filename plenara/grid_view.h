@@ -16,11 +16,11 @@
 #include "plenara/geometry.h"
 #include "plenara/plenara_api.h"
 #include "plenara/render.h"
+#include "plenara/target.h"
 
 class CChartSymbol;
 class CPlenaraToolBar;
 class CPlenaraStatusBar;
-class CVessel;
 class CTrail;
 class CVesselLog;
 class CTugs;
@@ -58,6 +58,17 @@ struct tagDRect {
   double bottom = 0;
   double right = 0;
   double top = 0;
+};
+
+enum CLOCK_DIRECTION : int { ANTICLOCKWISE = 0, CLOCKWISE = 1 };
+
+// A pen of the layer records: style, width, colour and brush code
+// (-2 hollow, -1 solid, 0 to 5 hatches).
+struct tagPen {
+  int32_t style = 0;
+  int32_t width = 1;
+  uint32_t colour = 0xFFFFFF;
+  int32_t brush = -2;
 };
 
 class CGridView;
@@ -175,6 +186,37 @@ class PLENARA_API CGridView : public QWidget {
   // client rectangle and panel margins; the redraw flag results.
   int UpdateNavGraphics(Platform::Dc* dc, const Platform::Rect& client, int left, int right, int top, int bottom);
 
+  // The drawing cycle. OnDraw holds the host's mutex (when one is set)
+  // while the image is composed and hands it to the device after; Draw
+  // composes and copies without locking.
+  void OnDraw(Platform::Dc* dc);
+  void Draw(Platform::Dc* dc, const Platform::Rect& client);
+  void DrawGrid(Platform::Dc* dc);
+  int ClipLine(double e1, double n1, double e2, double n2, Platform::Rect* line) const;
+  void DrawLine(Platform::Dc* dc, double e1, double n1, double e2, double n2) const;
+  void DrawCircle(Platform::Dc* dc, double easting, double northing, double radius) const;
+  // Angles in radians clockwise from grid north; the number of chords drawn
+  // or clipped away results.
+  int DrawArc(Platform::Dc* dc, double easting, double northing, double radius, double start, double end,
+              int direction) const;
+  void DrawPolygon(Platform::Dc* dc, const tagXY* points, int count, const tagPen& pen) const;
+  int DrawGraphicsCircle(Platform::Dc* dc, int x, int y, double radius, const tagPen* pen) const;
+  void DrawTextA(Platform::Dc* dc, double easting, double northing, TEXT_JUSTIFICATION justification,
+                 COLORREF colour, const std::string& text, double height, double width, double angle) const;
+  void SetFont(int size, double angle);
+  void ClipClientRect(Platform::Dc* dc) const;
+  double GetTickSpacing() const { return m_TickSpacing; }
+  // Background rebuilds since construction (each costs the slow layers).
+  int GetBackgroundBuilds() const { return m_BackgroundBuilds; }
+  // The measuring line from the button-down point to the mouse (grid
+  // co-ordinates), drawn over the live layers while it is on.
+  void SetMeasuringLine(bool on, double e1, double n1, double e2, double n2);
+  // A zoom box completed with the mouse (pixel corners); the next paint
+  // zooms to it.
+  void SetPendingZoomBox(Platform::Point corner1, Platform::Point corner2);
+  // The drawing's name in the parent window's title: "host - [name]".
+  void ShowDrawingName(const std::string& name);
+
   // Stored configuration under the view's section.
   void LoadConfiguration(const std::string& section);
   void SaveConfiguration();
@@ -185,6 +227,8 @@ class PLENARA_API CGridView : public QWidget {
   const Platform::FontChoice& GetViewFont() const { return m_Font; }
 
  protected:
+  void paintEvent(QPaintEvent* event) override;
+  void Compose(Platform::Dc* dc, const Platform::Rect& client);
   void PixelShift(double dx, double dy, double& dE, double& dN) const;
 
   unsigned m_ScreenNo = 1;
@@ -245,6 +289,14 @@ class PLENARA_API CGridView : public QWidget {
   QImage m_AnchorBitmap;
   Platform::FontChoice m_Font;
   std::string m_Section;
+  QImage m_Background;
+  QImage m_Working;
+  int m_BackgroundBuilds = 0;
+  bool m_Measuring = false;
+  double m_MeasureE1 = 0, m_MeasureN1 = 0, m_MeasureE2 = 0, m_MeasureN2 = 0;
+  bool m_ZoomBoxPending = false;
+  bool m_ZoomBoxDragging = false;
+  Platform::Point m_ZoomCorner1, m_ZoomCorner2;
 
  private:
   bool IsRotated() const { return m_OrientationMode != NORTH_UP; }

@@ -26,8 +26,10 @@ class GridViewTest : public TestSupport::TestEnv {
     m_dc.reset();
     TestEnv::TearDown();
   }
-  // Scale and drawing rectangle of an 800 x 600 client, as a paint sets them.
+  // Scale and drawing rectangle of an 800 x 600 client, as a paint sets
+  // them; tracking off, so the plan stays where the test puts it.
   void Lay(CGridView& view, Platform::Rect client = {0, 0, 800, 600}) {
+    view.SetTrackMode(3);
     view.UpdateNavGraphics(m_dc.get(), client, 0, 0, 0, 0);
   }
   static bool Stored(const char* key) { return CSettings::GetDWord("Other View", key, 0xDEADBEEF) != 0xDEADBEEF; }
