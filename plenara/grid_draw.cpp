@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "plenara/grid_frame.h"
 #include "plenara/grid_view.h"
 
 namespace {
@@ -349,4 +350,55 @@ void CGridView::DrawTextA(Platform::Dc* dc, double easting, double northing, TEX
   auto tenths = [dpi](int pixels) { return static_cast<int>(std::lround(pixels * 720.0 / dpi)); };
   DrawJustifiedText(dc, static_cast<int>(x), static_cast<int>(y), justification, colour, text, tenths(h), tenths(w),
                     angle);
+}
+
+// ---- tool bar side
+
+void CGridView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (m_ToolBar) m_ToolBar->update();
+}
+
+void CGridView::SetToolBar(int tracking) {
+  for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+    if (auto* frame = qobject_cast<CGridFrame*>(w)) {
+      SetToolBar(frame->GetToolbar(), tracking);
+      return;
+    }
+}
+
+void CGridView::SetToolBar(CPlenaraToolBar* bar, int tracking) {
+  m_ToolBar = bar;
+  if (!bar) return;
+  bar->SetVesselTracking(tracking);
+  bar->SetPlenara(this);
+}
+
+void CGridView::SetVesselTracking(int tracking) {
+  if (m_ToolBar) m_ToolBar->SetVesselTracking(tracking);
+}
+
+void CGridView::SetTrackingOff() { OnCommand(ID_TRACK_OFF); }
+
+void CGridView::UpdatePalette() {
+  if (m_ToolBar) m_ToolBar->UpdatePalette();
+}
+
+void CGridView::OnCommand(int command) {
+  if (!m_ToolBar) return;
+  switch (command) {
+    case ID_GRID_PIXEL: m_ToolBar->SetTickMode(0); break;
+    case ID_GRID_TICK: m_ToolBar->SetTickMode(1); break;
+    case ID_GRID_LINE: m_ToolBar->SetTickMode(2); break;
+    case ID_TRACK_BY_GRID_TICK: m_ToolBar->SetTrackMode(0); break;
+    case ID_TRACK_REFRESH_TO_CENTRE: m_ToolBar->SetTrackMode(1); break;
+    case ID_TRACK_CENTRE_ON_VESSEL: m_ToolBar->SetTrackMode(2); break;
+    case ID_TRACK_OFF: m_ToolBar->SetTrackMode(3); break;
+    case ID_ZOOM_IN: m_ToolBar->Zoom(-1); break;
+    case ID_ZOOM_OUT: m_ToolBar->Zoom(1); break;
+    case ID_NORTH_UP: m_ToolBar->SetOrientationMode(0, 0); break;
+    case ID_VESSEL_UP: m_ToolBar->SetOrientationMode(2, 0); break;
+    case ID_STERN_UP: m_ToolBar->SetOrientationMode(2, 180); break;
+    default: break;  // the colours come through UM_COLOUR_SELECT
+  }
 }

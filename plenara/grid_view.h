@@ -217,6 +217,17 @@ class PLENARA_API CGridView : public QWidget {
   // The drawing's name in the parent window's title: "host - [name]".
   void ShowDrawingName(const std::string& name);
 
+  // The tool bar: the parent frame's own, or one the host gives (null
+  // unbinds); the tracking value goes to the bar.
+  void SetToolBar(int tracking);
+  void SetToolBar(CPlenaraToolBar* bar, int tracking);
+  CPlenaraToolBar* GetToolBar() const { return m_ToolBar; }
+  void SetVesselTracking(int tracking);
+  void SetTrackingOff();
+  void UpdatePalette();
+  // A tool bar command routed to the view; nothing without a bound bar.
+  void OnCommand(int command);
+
   // Stored configuration under the view's section.
   void LoadConfiguration(const std::string& section);
   void SaveConfiguration();
@@ -228,6 +239,7 @@ class PLENARA_API CGridView : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void Compose(Platform::Dc* dc, const Platform::Rect& client);
   void PixelShift(double dx, double dy, double& dE, double& dN) const;
 
