@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/settings.h"
+#include "platform/messages.h"
 #include "symbols/chart_symbol.h"
 #include "symbols/symbol_bitmaps.h"
 
@@ -50,6 +51,11 @@ CGridView::CGridView(QWidget* parent)
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
   setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+  static const unsigned buttonBox = Platform::Messages::Register(kUmButtonBox);
+  Platform::Messages::Handle(this, buttonBox, [this](const Platform::Messages::MessageEvent& e) {
+    PressButtonBoxKey(static_cast<int>(e.WParam()));
+  });
 }
 
 CGridView::~CGridView() { SaveConfiguration(); }

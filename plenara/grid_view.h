@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <QMetaType>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -72,6 +73,28 @@ struct tagPen {
 };
 
 class CGridView;
+
+// What a mouse report carries: the grid position (0 and 0 outside the
+// drawing rectangle), the pixel in client co-ordinates and the view. Each
+// report carries its own values, so a host reading it late still gets the
+// position of that event.
+struct GridMouseRecord {
+  double easting = 0;
+  double northing = 0;
+  Platform::Point pixel;
+  CGridView* view = nullptr;
+};
+
+// The mouse messages a report stands for.
+enum GRID_MOUSE_MESSAGES : int {
+  GRID_MOUSE_MOVE = 512,
+  GRID_LBUTTON_DOWN = 513,
+  GRID_LBUTTON_UP = 514,
+  GRID_LBUTTON_DBLCLK = 515,
+  GRID_RBUTTON_DOWN = 516,
+};
+inline constexpr const char* kUmButtonBox = "UM_BUTTON_BOX-{7B872FCA-B6B5-44EA-916B-47DA7F786E8F}";
+
 // A host's drawing: the context to draw into, the view, the host's pointer.
 using GridDrawCallback = void (*)(Platform::Dc*, CGridView*, void*);
 
@@ -228,6 +251,31 @@ class PLENARA_API CGridView : public QWidget {
   // A tool bar command routed to the view; nothing without a bound bar.
   void OnCommand(int command);
 
+  // Keys by virtual-key number (33 Page Up ... 112 F1); see grid_input.cpp.
+  void KeyPress(int code);
+  // Pans a tick spacing in direction 1-8 (turned with the plan); 1.
+  int PanScreen(int direction);
+  // Near an edge of the drawing rectangle, shifts the plan so the point
+  // moves inside by the distance it lacked; true when it moved.
+  bool AutoPan(Platform::Point* point);
+  // A button of the button box as the key it stands for.
+  void PressButtonBoxKey(int button);
+  static int ButtonBoxCodeToKey(int button);
+  void OnActivateView(bool activate) { m_Active = activate ? 1 : 0; }
+  int GetActive() const { return m_Active; }
+  bool IsMeasuring() const { return m_Measuring; }
+  GridMouseRecord GetMouseRecord() const { return m_MouseRecord; }
+  // Maps a Qt key (with its modifiers) to the virtual-key number KeyPress takes.
+  static int VirtualKeyOf(int qtKey, Qt::KeyboardModifiers modifiers);
+
+ signals:
+  // Every mouse event over the plan (and every left button up); the same
+  // report is posted to the application's main window as UM_MOUSE (wParam
+  // the message, lParam the pixel: x in the low, y in the high 32 bits,
+  // the event's object the view).
+  void MouseReported(int message, GridMouseRecord record);
+
+ public:
   // Stored configuration under the view's section.
   void LoadConfiguration(const std::string& section);
   void SaveConfiguration();
@@ -240,6 +288,12 @@ class PLENARA_API CGridView : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void Report(int message);
   void Compose(Platform::Dc* dc, const Platform::Rect& client);
   void PixelShift(double dx, double dy, double& dE, double& dN) const;
 
@@ -306,6 +360,9 @@ class PLENARA_API CGridView : public QWidget {
   int m_BackgroundBuilds = 0;
   bool m_Measuring = false;
   double m_MeasureE1 = 0, m_MeasureN1 = 0, m_MeasureE2 = 0, m_MeasureN2 = 0;
+  GridMouseRecord m_MouseRecord;
+  double m_ButtonDownE = 0, m_ButtonDownN = 0;
+  Platform::Point m_PreviousPixel;
   bool m_ZoomBoxPending = false;
   bool m_ZoomBoxDragging = false;
   Platform::Point m_ZoomCorner1, m_ZoomCorner2;
@@ -313,3 +370,5 @@ class PLENARA_API CGridView : public QWidget {
  private:
   bool IsRotated() const { return m_OrientationMode != NORTH_UP; }
 };
+
+Q_DECLARE_METATYPE(GridMouseRecord)
