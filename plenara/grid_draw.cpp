@@ -12,8 +12,6 @@
 
 namespace {
 
-long RoundHalfAway(double v) { return static_cast<long>(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
-
 std::string Format(const char* format, double value) {
   char text[64];
   std::snprintf(text, sizeof text, format, value);
@@ -36,15 +34,15 @@ void CGridView::OnDraw(Platform::Dc* dc) {
     if (m_Mutex) lock = std::unique_lock<std::mutex>(*m_Mutex);
     Compose(dc, client);
   }
-  if (!m_Working.isNull()) {
-    const Platform::Rect& r = m_DrawingRect;
-    dc->BitBlt(r.left, r.top, r.Width(), r.Height(), m_Working, r.left, r.top, Platform::SRCCOPY);
-    m_Working = QImage();
-  }
+  HandOver(dc);
 }
 
 void CGridView::Draw(Platform::Dc* dc, const Platform::Rect& client) {
   Compose(dc, client);
+  HandOver(dc);
+}
+
+void CGridView::HandOver(Platform::Dc* dc) {
   if (m_Working.isNull()) return;
   const Platform::Rect& r = m_DrawingRect;
   dc->BitBlt(r.left, r.top, r.Width(), r.Height(), m_Working, r.left, r.top, Platform::SRCCOPY);

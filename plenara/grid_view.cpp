@@ -26,9 +26,11 @@ int ReadInt(const char* section, const char* key, int defaultValue) {
   return CSettings::GetInt(section, key, defaultValue);
 }
 
-long RoundHalfAway(double v) { return static_cast<long>(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
-
 }  // namespace
+
+long CGridView::RoundHalfAway(double v) {
+  return static_cast<long>(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5));
+}
 
 const double CGridView::m_NavScales[21] = {0,      10,      25,      50,      100,      250,     500,
                                            1000,   2500,    5000,    10000,   25000,    50000,   100000,

@@ -295,6 +295,10 @@ class PLENARA_API CGridView : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
   void Report(int message);
   void Compose(Platform::Dc* dc, const Platform::Rect& client);
+  // Copies the composed image to the device in one transfer and drops it.
+  void HandOver(Platform::Dc* dc);
+  // Halves away from zero (2.5 gives 3, -2.5 gives -3).
+  static long RoundHalfAway(double v);
   void PixelShift(double dx, double dy, double& dE, double& dN) const;
 
   unsigned m_ScreenNo = 1;
