@@ -7,14 +7,14 @@
 
 namespace GeodeticDialogs {
 
-QGroupBox* Group(QDialog* dialog, const DialogUnits& du, const char* caption, int x, int y, int w, int h) {
+QGroupBox* Group(QWidget* dialog, const DialogUnits& du, const char* caption, int x, int y, int w, int h) {
   auto* group = new QGroupBox(Platform::Text::FromCp1252(caption), dialog);
   du.Place(group, x, y, w, h);
   group->lower();
   return group;
 }
 
-QLabel* Label(QDialog* dialog, const DialogUnits& du, const char* text, int x, int y, int w, int h,
+QLabel* Label(QWidget* dialog, const DialogUnits& du, const char* text, int x, int y, int w, int h,
               Qt::Alignment align) {
   auto* label = new QLabel(Platform::Text::FromCp1252(text), dialog);
   label->setAlignment(align);
@@ -101,4 +101,11 @@ void Frame(QDialog* dialog, const DialogUnits& du, const char* caption, int w, i
   dialog->setFixedSize(du.Size(w, h));
 }
 
+}  // namespace GeodeticDialogs
+
+namespace GeodeticDialogs {
+void Attach(CMyEdit* edit, int id) {
+  edit->SetControlId(id);
+  edit->PreSubclassWindow();
+}
 }  // namespace GeodeticDialogs

@@ -27,15 +27,15 @@ inline constexpr int kCancelToolTip = 40469;
 
 // A control of the dialog, named by its id (the object name) and placed.
 template <class T>
-T* Place(QDialog* dialog, const DialogUnits& du, int id, int x, int y, int w, int h) {
+T* Place(QWidget* dialog, const DialogUnits& du, int id, int x, int y, int w, int h) {
   auto* control = new T(dialog);
   control->setObjectName(QString::number(id));
   du.Place(control, x, y, w, h);
   return control;
 }
 
-QGroupBox* Group(QDialog* dialog, const DialogUnits& du, const char* caption, int x, int y, int w, int h);
-QLabel* Label(QDialog* dialog, const DialogUnits& du, const char* text, int x, int y, int w, int h,
+QGroupBox* Group(QWidget* dialog, const DialogUnits& du, const char* caption, int x, int y, int w, int h);
+QLabel* Label(QWidget* dialog, const DialogUnits& du, const char* text, int x, int y, int w, int h,
               Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
 // The OK (id 1) or Cancel (id 2) icon button; a click accepts or rejects.
 CIconButton* OkCancelButton(QDialog* dialog, const DialogUnits& du, bool ok, int x, int y);
@@ -71,4 +71,10 @@ void ShowPoint(const PointFields& fields, const CCoords* point, bool computed);
 // The dialog's size and caption in dialog units.
 void Frame(QDialog* dialog, const DialogUnits& du, const char* caption, int w, int h);
 
+}  // namespace GeodeticDialogs
+
+namespace GeodeticDialogs {
+// Makes the edit its control id's and takes it over, as a dialog does with
+// the edits of its template.
+void Attach(CMyEdit* edit, int id);
 }  // namespace GeodeticDialogs

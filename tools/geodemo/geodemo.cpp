@@ -21,7 +21,9 @@
 #include "geodetic/dialogs/datum_shift.h"
 #include "geodetic/dialogs/grid_geog.h"
 #include "geodetic/dialogs/grid_to_geogs.h"
+#include "geodetic/dialogs/projection_dialogs.h"
 #include "geodetic/dialogs/select_datum.h"
+#include "geodetic/dialogs/spheroid_editor.h"
 #include "platform/application.h"
 #include "platform/display.h"
 #include "outside/controls/property_sheet.h"
@@ -29,12 +31,14 @@
 
 namespace {
 
-const char* const kDialogs[] = {"datumshift", "gridgeog", "gridtogeogs", "bearing", "selectdatum", "wgs84setup"};
+const char* const kDialogs[] = {"datumshift",      "gridgeog",       "gridtogeogs", "bearing",    "selectdatum",
+                                "wgs84setup",      "spheroideditor", "editprojection", "editlambert", "editmercator"};
 
 void Usage(std::FILE* to) {
   std::fputs(
       "Usage: geodemo <dialog> [--screenshot FILE] [--fields]\n"
-      "Dialogs: datumshift, gridgeog, gridtogeogs, bearing, selectdatum, wgs84setup\n"
+      "Dialogs: datumshift, gridgeog, gridtogeogs, bearing, selectdatum, wgs84setup,\n"
+      "         spheroideditor, editprojection, editlambert, editmercator\n"
       "  --screenshot FILE   render the dialog off screen into FILE (PNG) and end\n"
       "  --fields            with --screenshot: print each field as id=text\n",
       to);
@@ -161,6 +165,18 @@ int main(int argc, char** argv) {
   } else if (dialog == "wgs84setup") {
     CWGS84Setup dlg;
     dlg.SetDatum(sample.datum.get());
+    dlg.DoModal();
+  } else if (dialog == "spheroideditor") {
+    CSpheroidEditor dlg;
+    dlg.DoModal();
+  } else if (dialog == "editprojection") {
+    CEditProjection dlg;
+    dlg.DoModal();
+  } else if (dialog == "editlambert") {
+    CEditLambert dlg;
+    dlg.DoModal();
+  } else if (dialog == "editmercator") {
+    CEditMercator dlg;
     dlg.DoModal();
   } else {
     // The page in a sheet, as the DXF import program adds it to its options.
