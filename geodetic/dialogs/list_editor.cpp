@@ -63,14 +63,20 @@ void RegisterEditorIcons() {
   (void)done;
 }
 
-// The row images: 0 a built-in row, 1 a user file.
-QIcon RowIcon(bool user) {
+// The row images: 0 a built-in row, 1 a user file, 2 a user file that
+// cannot be read.
+QIcon RowIcon(int kind) {
   QPixmap picture(16, 16);
   picture.fill(Qt::transparent);
   QPainter p(&picture);
   p.setPen(Qt::black);
-  p.setBrush(user ? QColor(255, 230, 120) : QColor(170, 190, 230));
+  p.setBrush(kind == 0 ? QColor(170, 190, 230) : QColor(255, 230, 120));
   p.drawRect(2, 2, 11, 11);
+  if (kind == 2) {
+    p.setPen(QPen(QColor(200, 0, 0), 2));
+    p.drawLine(4, 4, 11, 11);
+    p.drawLine(11, 4, 4, 11);
+  }
   p.end();
   return QIcon(picture);
 }
@@ -99,19 +105,19 @@ CListEditor::CListEditor(QWidget* parent, const char* name, const char* caption,
   RegisterEditorIcons();
   setObjectName(QString::fromLatin1(name));
   const DialogUnits du(*this);
-  Frame(this, du, caption, 379, 266);
-  m_list = Place<CMyListCtrl>(this, du, 32135, 7, 7, 365, 218);
+  Frame(this, du, caption, buttons.width, 266);
+  m_list = Place<CMyListCtrl>(this, du, 32135, 7, 7, buttons.width - 14, 218);
   auto* excel = Place<CExcelListCtrlBtn>(this, du, 32377, 7, 233, 30, 26);
   auto* csv = Place<CCsvListCtrlBtn>(this, du, 32376, 36, 233, 30, 26);
   auto* print = Place<CPrintListCtrlBtn>(this, du, 32380, 65, 233, 30, 26);
   for (CListCtrlBtn* b : std::initializer_list<CListCtrlBtn*>{excel, csv, print}) b->SetListCtrl(m_list);
   excel->m_Title = title;
   csv->m_Title = title;
-  m_add = ToolButton(this, du, buttons.add, buttons.addIcon, 144, 233);
-  m_remove = ToolButton(this, du, buttons.remove, buttons.removeIcon, 172, 233);
-  m_edit = ToolButton(this, du, buttons.edit, buttons.editIcon, 200, 233);
-  m_ok = OkCancelButton(this, du, true, 342, 233);
-  m_list->SetImageList({RowIcon(false), RowIcon(true)});
+  m_add = ToolButton(this, du, buttons.add, buttons.addIcon, buttons.addX, 233);
+  m_remove = ToolButton(this, du, buttons.remove, buttons.removeIcon, buttons.removeX, 233);
+  m_edit = ToolButton(this, du, buttons.edit, buttons.editIcon, buttons.editX, 233);
+  m_ok = OkCancelButton(this, du, true, buttons.width - 37, 233);
+  m_list->SetImageList({RowIcon(0), RowIcon(1), RowIcon(2)});
   m_list->setSelectionMode(QAbstractItemView::SingleSelection);
   m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
 
@@ -163,8 +169,9 @@ void CListEditor::DisplayItems() {
 void CListEditor::PutRow(int k, const Row& row, const std::string& first) {
   if (k < m_list->GetItemCount()) {
     m_list->SetItemText(k, 0, first);
+    m_list->SetItemImage(k, !row.user ? 0 : row.readable ? 1 : 2);
   } else {
-    m_list->InsertItem(k, first, row.user ? 1 : 0);
+    m_list->InsertItem(k, first, !row.user ? 0 : row.readable ? 1 : 2);
   }
 }
 

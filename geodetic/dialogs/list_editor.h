@@ -26,11 +26,14 @@ class CListEditor : public QDialog {
     std::string fileTitle;    // empty for a built-in row
     int type = 0;             // the projection type, where the editor lists several
     bool user = false;
+    bool readable = true;     // false: a user file that cannot be read
   };
-  // Icons and ids of the Add, Remove and Edit buttons.
+  // The dialog's width, and the ids, icons and places of the Add, Remove and Edit buttons.
   struct Buttons {
     int add, remove, edit;
     int addIcon, removeIcon, editIcon;
+    int width = 379;
+    int addX = 144, removeX = 172, editX = 200;
   };
 
   // The folder of the user files; set it before DoModal.
@@ -48,6 +51,8 @@ class CListEditor : public QDialog {
   void OnAddItem();
   void OnRemoveItem();
   void OnEditItem();
+  // Builds the list again from the catalogue and the folder.
+  void DisplayItems();
 
  protected:
   CListEditor(QWidget* parent, const char* name, const char* caption, const char* title, const Buttons& buttons);
@@ -71,7 +76,6 @@ class CListEditor : public QDialog {
   // Inserts row k or replaces its first column, with the row's image.
   void PutRow(int k, const Row& row, const std::string& first);
 
-  void DisplayItems();
   std::string m_folder;
 
  private:

@@ -22,6 +22,7 @@
 #include "geodetic/dialogs/grid_geog.h"
 #include "geodetic/dialogs/grid_to_geogs.h"
 #include "geodetic/dialogs/projection_dialogs.h"
+#include "geodetic/dialogs/projection_editor.h"
 #include "geodetic/dialogs/select_datum.h"
 #include "geodetic/dialogs/spheroid_editor.h"
 #include "platform/application.h"
@@ -32,13 +33,15 @@
 namespace {
 
 const char* const kDialogs[] = {"datumshift",      "gridgeog",       "gridtogeogs", "bearing",    "selectdatum",
-                                "wgs84setup",      "spheroideditor", "editprojection", "editlambert", "editmercator"};
+                                "wgs84setup",      "spheroideditor", "editprojection", "editlambert", "editmercator",
+                                "projectioneditor", "selectprojection", "projectionproperties"};
 
 void Usage(std::FILE* to) {
   std::fputs(
       "Usage: geodemo <dialog> [--screenshot FILE] [--fields]\n"
       "Dialogs: datumshift, gridgeog, gridtogeogs, bearing, selectdatum, wgs84setup,\n"
-      "         spheroideditor, editprojection, editlambert, editmercator\n"
+      "         spheroideditor, editprojection, editlambert, editmercator,\n"
+      "         projectioneditor, selectprojection, projectionproperties\n"
       "  --screenshot FILE   render the dialog off screen into FILE (PNG) and end\n"
       "  --fields            with --screenshot: print each field as id=text\n",
       to);
@@ -175,6 +178,15 @@ int main(int argc, char** argv) {
   } else if (dialog == "editlambert") {
     CEditLambert dlg;
     dlg.DoModal();
+  } else if (dialog == "projectioneditor") {
+    CProjectionEditor dlg;
+    dlg.DoModal();
+  } else if (dialog == "selectprojection") {
+    CSelectProjection dlg;
+    dlg.SetProjection(&sample.utm);
+    dlg.DoModal();
+  } else if (dialog == "projectionproperties") {
+    ProjectionProperties(&sample.utm, true);
   } else if (dialog == "editmercator") {
     CEditMercator dlg;
     dlg.DoModal();

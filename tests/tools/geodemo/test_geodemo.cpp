@@ -43,6 +43,9 @@ TEST(GeodemoTest, EachDialogRendersWithItsResultsFilled) {
       {"editprojection", {28116, 28117}},
       {"editlambert", {28116, 28050, 28117}},
       {"editmercator", {28116, 28112, 28117}},
+      {"projectioneditor", {}},
+      {"selectprojection", {28096, 28102, 28044, 28150}},
+      {"projectionproperties", {}},
   };
   for (const auto& [dialog, results] : cases) {
     const QString png = QString(TEST_BINARY_DIR) + "/geodemo_" + dialog + ".png";
