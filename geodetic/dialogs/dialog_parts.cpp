@@ -2,6 +2,7 @@
 
 #include <QEvent>
 
+#include "common/units.h"
 #include "outside/controls/string_table.h"
 #include "platform/text.h"
 
@@ -108,4 +109,38 @@ void Attach(CMyEdit* edit, int id) {
   edit->SetControlId(id);
   edit->PreSubclassWindow();
 }
+}  // namespace GeodeticDialogs
+
+namespace GeodeticDialogs {
+
+void CDisplayPage::showEvent(QShowEvent* event) {
+  CPropertyPage::showEvent(event);
+  OnSetActive();
+}
+
+QGroupBox* PageFrame(QWidget* page, const DialogUnits& du, int groupId, QLabel** name) {
+  auto* box = new QGroupBox(page);
+  box->setObjectName(QString::number(groupId));
+  du.Place(box, 7, 2, 211, 108);
+  *name = Place<QLabel>(page, du, 32155, 14, 12, 196, 10);
+  (*name)->setAlignment(Qt::AlignCenter);
+  return box;
+}
+
+FalseOriginStatics::FalseOriginStatics(QWidget* page, const DialogUnits& du, int x, int y, int w, int h) {
+  Group(page, du, "False", x, y, w, h);
+  Label(page, du, "Easting", x + 4, y + 10, 30, 10);
+  easting = Place<CDistanceStatic>(page, du, 28044, x + 30, y + 10, w - 48, 10);
+  units[0] = Place<QLabel>(page, du, 28045, x + w - 16, y + 10, 12, 10);
+  Label(page, du, "Northing", x + 4, y + 22, 30, 10);
+  northing = Place<CDistanceStatic>(page, du, 28046, x + 30, y + 22, w - 48, 10);
+  units[1] = Place<QLabel>(page, du, 28048, x + w - 16, y + 22, 12, 10);
+}
+
+void FalseOriginStatics::Show(const CProjection& p) {
+  easting->SetDistance(p.GetFalseEasting(), 0);
+  northing->SetDistance(p.GetFalseNorthing(), 0);
+  for (QLabel* u : units) u->setText(Platform::Text::FromCp1252(GetUnitsAbbreviation()));
+}
+
 }  // namespace GeodeticDialogs

@@ -16,6 +16,8 @@
 #include "common/controls/my_edit.h"
 #include "common/controls/real_edit.h"
 #include "geodetic/coords.h"
+#include "geodetic/projection.h"
+#include "outside/controls/preference_pages.h"
 #include "outside/controls/dialog_units.h"
 
 namespace GeodeticDialogs {
@@ -77,4 +79,32 @@ namespace GeodeticDialogs {
 // Makes the edit its control id's and takes it over, as a dialog does with
 // the edits of its template.
 void Attach(CMyEdit* edit, int id);
+}  // namespace GeodeticDialogs
+
+namespace GeodeticDialogs {
+
+// A read-only page that fills its controls each time it becomes active.
+class CDisplayPage : public CPropertyPage {
+ public:
+  using CPropertyPage::CPropertyPage;
+  virtual bool OnSetActive() = 0;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+};
+
+// The frame of a projection page: the group box `groupId` over the page
+// and the display name static centred on its top line.
+QGroupBox* PageFrame(QWidget* page, const DialogUnits& du, int groupId, QLabel** name);
+
+// The "False" group of a projection page: easting and northing without a
+// unit, the unit's abbreviation after each.
+struct FalseOriginStatics {
+  CDistanceStatic* easting;
+  CDistanceStatic* northing;
+  QLabel* units[2];
+  FalseOriginStatics(QWidget* page, const DialogUnits& du, int x, int y, int w, int h);
+  void Show(const CProjection& p);
+};
+
 }  // namespace GeodeticDialogs

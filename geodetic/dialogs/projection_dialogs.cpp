@@ -35,13 +35,6 @@ QString MethodCaption(const CProjection& projection, const std::string& method) 
   return Q(CProjection::TypeNameOf(projection.GetType()) + " (" + method + ")");
 }
 
-// The false origin and unit statics of a page.
-void ShowFalseOrigin(const CProjection& p, CDistanceStatic* easting, CDistanceStatic* northing, QLabel* const* units) {
-  easting->SetDistance(p.GetFalseEasting(), 0);
-  northing->SetDistance(p.GetFalseNorthing(), 0);
-  for (int i = 0; i < 2; ++i) units[i]->setText(Q(GetUnitsAbbreviation()));
-}
-
 }  // namespace
 
 // ------------------------------------------------------- the editing dialogs
@@ -258,11 +251,7 @@ CLambertPP::CLambertPP() {
   setWindowTitle(QStringLiteral("Lambert"));
   const DialogUnits du(*this);
   setMinimumSize(du.Size(225, 114));
-  m_method = new QGroupBox(this);
-  m_method->setObjectName(QStringLiteral("28253"));
-  du.Place(m_method, 7, 2, 211, 108);
-  m_name = Place<QLabel>(this, du, 32155, 14, 12, 196, 10);
-  m_name->setAlignment(Qt::AlignCenter);
+  m_method = PageFrame(this, du, 28253, &m_name);
   Group(this, du, "Standard Parallel", 12, 24, 116, 48);
   Label(this, du, "1st", 16, 34, 40, 10);
   m_parallel1 = Place<CAngleStatic>(this, du, 28050, 58, 34, 66, 10);
@@ -274,13 +263,7 @@ CLambertPP::CLambertPP() {
   m_originLatitude = Place<CAngleStatic>(this, du, 28093, 58, 58, 66, 10);
   Label(this, du, "Central Meridian", 12, 78, 44, 10);
   m_longitude = Place<CAngleStatic>(this, du, 28102, 58, 78, 66, 10);
-  Group(this, du, "False", 132, 24, 82, 36);
-  Label(this, du, "Easting", 136, 34, 30, 10);
-  m_easting = Place<CDistanceStatic>(this, du, 28044, 162, 34, 36, 10);
-  m_units[0] = Place<QLabel>(this, du, 28045, 200, 34, 12, 10);
-  Label(this, du, "Northing", 136, 46, 30, 10);
-  m_northing = Place<CDistanceStatic>(this, du, 28046, 162, 46, 36, 10);
-  m_units[1] = Place<QLabel>(this, du, 28048, 200, 46, 12, 10);
+  m_falseOrigin = std::make_unique<FalseOriginStatics>(this, du, 132, 24, 82, 36);
   Group(this, du, "Sacle Factor", 132, 64, 82, 24);
   m_scale = Place<QLabel>(this, du, 28150, 136, 74, 74, 10);
   m_parallel1->Angle().SetFlags(ANGLE_LATITUDE | ANGLE_PREFERENCE);
@@ -308,40 +291,26 @@ bool CLambertPP::OnSetActive() {
     m_originLatitude->SetAngle(p.GetOriginLatitude());
   }
   m_longitude->SetAngle(p.GetOriginLongitude());
-  ShowFalseOrigin(p, m_easting, m_northing, m_units);
+  m_falseOrigin->Show(p);
   char text[64];
   std::snprintf(text, sizeof text, "%.10f", p.GetScaleFactor());
   m_scale->setText(QString::fromLatin1(text));
   return true;
 }
 
-void CLambertPP::showEvent(QShowEvent* event) {
-  CPropertyPage::showEvent(event);
-  OnSetActive();
-}
 
 CMercatorPP::CMercatorPP() {
   setObjectName(QStringLiteral("CMercatorPP"));
   setWindowTitle(QStringLiteral("Mercator"));
   const DialogUnits du(*this);
   setMinimumSize(du.Size(225, 114));
-  m_method = new QGroupBox(this);
-  m_method->setObjectName(QStringLiteral("28253"));
-  du.Place(m_method, 7, 2, 211, 108);
-  m_name = Place<QLabel>(this, du, 32155, 14, 12, 196, 10);
-  m_name->setAlignment(Qt::AlignCenter);
+  m_method = PageFrame(this, du, 28253, &m_name);
   Group(this, du, "Origin", 12, 24, 116, 36);
   Label(this, du, "Standard Parallel", 16, 34, 40, 10);
   m_latitude = Place<CAngleStatic>(this, du, 28096, 58, 34, 66, 10);
   Label(this, du, "Longitude", 16, 46, 40, 10);
   m_longitude = Place<CAngleStatic>(this, du, 28102, 58, 46, 66, 10);
-  Group(this, du, "False", 132, 24, 82, 48);
-  Label(this, du, "Easting", 136, 34, 30, 10);
-  m_easting = Place<CDistanceStatic>(this, du, 28044, 162, 34, 36, 10);
-  m_units[0] = Place<QLabel>(this, du, 28045, 200, 34, 12, 10);
-  Label(this, du, "Northing", 136, 46, 30, 10);
-  m_northing = Place<CDistanceStatic>(this, du, 28046, 162, 46, 36, 10);
-  m_units[1] = Place<QLabel>(this, du, 28048, 200, 46, 12, 10);
+  m_falseOrigin = std::make_unique<FalseOriginStatics>(this, du, 132, 24, 82, 48);
   Label(this, du, "Origin", 136, 58, 30, 10);
   m_methodName = Place<QLabel>(this, du, 28047, 160, 58, 52, 10);
   Label(this, du, "Scale Factor", 14, 66, 44, 10);
@@ -361,7 +330,7 @@ bool CMercatorPP::OnSetActive() {
   m_method->setTitle(MethodCaption(p, p.GetMercatorMethodName()));
   m_latitude->SetAngle(p.GetOriginLatitude());
   m_longitude->SetAngle(p.GetOriginLongitude());
-  ShowFalseOrigin(p, m_easting, m_northing, m_units);
+  m_falseOrigin->Show(p);
   m_scale->SetScaleFactor(p.GetScaleFactor());
   char text[64];
   std::snprintf(text, sizeof text, "%.0lf", p.GetScaleRatio());
@@ -370,7 +339,3 @@ bool CMercatorPP::OnSetActive() {
   return true;
 }
 
-void CMercatorPP::showEvent(QShowEvent* event) {
-  CPropertyPage::showEvent(event);
-  OnSetActive();
-}

@@ -21,7 +21,10 @@
 #include "geodetic/dialogs/selection_combos.h"
 #include "geodetic/projection.h"
 #include "geodetic/spheroid.h"
+#include "geodetic/dialogs/dialog_parts.h"
 #include "outside/controls/preference_pages.h"
+
+#include <memory>
 
 class CProjectionParameterDialog : public QDialog {
   Q_OBJECT
@@ -109,19 +112,16 @@ class CEditMercator : public CProjectionParameterDialog {
 
 // The read-only Lambert and Mercator pages of the projection sheet: filled
 // each time they become active.
-class CLambertPP : public CPropertyPage {
+class CLambertPP : public GeodeticDialogs::CDisplayPage {
   Q_OBJECT
 
  public:
   static constexpr int kDialogId = 29032;
   CLambertPP();
   ~CLambertPP() override;
-  bool OnSetActive();
+  bool OnSetActive() override;
 
   CProjection* m_pProjection = nullptr;
-
- protected:
-  void showEvent(QShowEvent* event) override;
 
  private:
   QGroupBox* m_method;
@@ -132,34 +132,27 @@ class CLambertPP : public CPropertyPage {
   QLabel* m_parallel2Label;
   QLabel* m_originLabel;
   CAngleStatic* m_longitude;
-  CDistanceStatic* m_easting;
-  CDistanceStatic* m_northing;
-  QLabel* m_units[2];
+  std::unique_ptr<GeodeticDialogs::FalseOriginStatics> m_falseOrigin;
   QLabel* m_scale;
 };
 
-class CMercatorPP : public CPropertyPage {
+class CMercatorPP : public GeodeticDialogs::CDisplayPage {
   Q_OBJECT
 
  public:
   static constexpr int kDialogId = 29030;
   CMercatorPP();
   ~CMercatorPP() override;
-  bool OnSetActive();
+  bool OnSetActive() override;
 
   CProjection* m_pProjection = nullptr;
-
- protected:
-  void showEvent(QShowEvent* event) override;
 
  private:
   QGroupBox* m_method;
   QLabel* m_name;
   CAngleStatic* m_latitude;
   CAngleStatic* m_longitude;
-  CDistanceStatic* m_easting;
-  CDistanceStatic* m_northing;
-  QLabel* m_units[2];
+  std::unique_ptr<GeodeticDialogs::FalseOriginStatics> m_falseOrigin;
   QLabel* m_methodName;
   CScaleFactorStatic* m_scale;
   QLabel* m_ratio;

@@ -55,25 +55,16 @@ std::string FalseOrigin(double metres) {
 struct ParameterStatics {
   CAngleStatic* latitude;
   CAngleStatic* longitude;
-  CDistanceStatic* easting;
-  CDistanceStatic* northing;
-  QLabel* units[2];
+  FalseOriginStatics falseOrigin;
   CScaleFactorStatic* scale;
   QLabel* ratio;
 
-  ParameterStatics(QWidget* parent, const DialogUnits& du, int y) {
+  ParameterStatics(QWidget* parent, const DialogUnits& du, int y) : falseOrigin(parent, du, 114, y, 104, 40) {
     Group(parent, du, "Origin", 7, y, 103, 40);
     Label(parent, du, "Latitude", 12, y + 12, 34, 10);
     latitude = Place<CAngleStatic>(parent, du, 28096, 46, y + 12, 62, 10);
     Label(parent, du, "Longitude", 12, y + 25, 34, 10);
     longitude = Place<CAngleStatic>(parent, du, 28102, 46, y + 25, 62, 10);
-    Group(parent, du, "False", 114, y, 104, 40);
-    Label(parent, du, "Easting", 118, y + 12, 30, 10);
-    easting = Place<CDistanceStatic>(parent, du, 28044, 150, y + 12, 50, 10);
-    units[0] = Place<QLabel>(parent, du, 28045, 202, y + 12, 14, 10);
-    Label(parent, du, "Northing", 118, y + 25, 30, 10);
-    northing = Place<CDistanceStatic>(parent, du, 28046, 150, y + 25, 50, 10);
-    units[1] = Place<QLabel>(parent, du, 28048, 202, y + 25, 14, 10);
     Label(parent, du, "Scale Factor", 12, y + 46, 44, 10);
     scale = Place<CScaleFactorStatic>(parent, du, 28150, 58, y + 46, 52, 10);
     Label(parent, du, "Ratio  1:", 118, y + 46, 30, 10);
@@ -84,11 +75,9 @@ struct ParameterStatics {
   void Show(const CProjection& p) {
     latitude->SetAngle(p.GetOriginLatitude());
     longitude->SetAngle(p.GetOriginLongitude());
-    easting->SetDistance(p.GetFalseEasting(), 0);
-    northing->SetDistance(p.GetFalseNorthing(), 0);
+    falseOrigin.Show(p);
     scale->SetScaleFactor(p.GetScaleFactor());
     ratio->setText(QString::fromStdString(Format("%.0lf", p.GetScaleRatio())));
-    for (QLabel* u : units) u->setText(Q(GetUnitsAbbreviation()));
   }
 };
 
@@ -341,20 +330,13 @@ bool CProjectionPP::OnSetActive() {
   return true;
 }
 
-void CProjectionPP::showEvent(QShowEvent* event) {
-  CPropertyPage::showEvent(event);
-  OnSetActive();
-}
-
 CStatePlanesPP::CStatePlanesPP() {
   setObjectName(QStringLiteral("CStatePlanesPP"));
   setWindowTitle(QStringLiteral("State Planes"));
   const DialogUnits du(*this);
   setMinimumSize(du.Size(225, 114));
-  m_typeBox = new QGroupBox(this);
-  m_typeBox->setObjectName(QStringLiteral("28252"));
-  du.Place(m_typeBox, 7, 2, 211, 108);
-  m_name = Place<QLabel>(this, du, 32155, 12, 12, 130, 10);
+  m_typeBox = PageFrame(this, du, 28252, &m_name);
+  du.Place(m_name, 12, 12, 130, 10);
   m_method = Place<QLabel>(this, du, 28253, 144, 12, 70, 10);
   for (int i = 0; i < 11; ++i) {
     const bool left = i < 6;
@@ -405,11 +387,6 @@ bool CStatePlanesPP::OnSetActive() {
       m_values[s.slot]->setText(QString::fromStdString(Format(s.format, p.GetTMTableValue(s.value))));
   }
   return true;
-}
-
-void CStatePlanesPP::showEvent(QShowEvent* event) {
-  CPropertyPage::showEvent(event);
-  OnSetActive();
 }
 
 void ProjectionProperties(CProjection* projection, bool edit) {

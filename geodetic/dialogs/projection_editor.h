@@ -18,6 +18,7 @@
 #include "geodetic/dialogs/selection_combos.h"
 #include "geodetic/projection.h"
 #include "geodetic/spheroid.h"
+#include "geodetic/dialogs/dialog_parts.h"
 #include "outside/controls/preference_pages.h"
 
 inline constexpr int kBuiltInProjections = 219;
@@ -84,18 +85,15 @@ class CSelectProjection : public QDialog {
   std::unique_ptr<Parameters> m_parameters;
 };
 
-class CProjectionPP : public CPropertyPage {
+class CProjectionPP : public GeodeticDialogs::CDisplayPage {
   Q_OBJECT
 
  public:
   static constexpr int kDialogId = 29028;
   CProjectionPP();
   ~CProjectionPP() override;
-  bool OnSetActive();
+  bool OnSetActive() override;
   CProjection* m_pProjection = nullptr;
-
- protected:
-  void showEvent(QShowEvent* event) override;
 
  private:
   QGroupBox* m_typeBox;
@@ -104,7 +102,7 @@ class CProjectionPP : public CPropertyPage {
   std::unique_ptr<Parameters> m_parameters;
 };
 
-class CStatePlanesPP : public CPropertyPage {
+class CStatePlanesPP : public GeodeticDialogs::CDisplayPage {
   Q_OBJECT
 
  public:
@@ -112,11 +110,8 @@ class CStatePlanesPP : public CPropertyPage {
   CStatePlanesPP();
   ~CStatePlanesPP() override;
   void OnInitDialog();
-  bool OnSetActive();
+  bool OnSetActive() override;
   CProjection* m_pProjection = nullptr;
-
- protected:
-  void showEvent(QShowEvent* event) override;
 
  private:
   QGroupBox* m_typeBox;

@@ -261,11 +261,6 @@ bool CSpheroidPP::OnSetActive() {
   return true;
 }
 
-void CSpheroidPP::showEvent(QShowEvent* event) {
-  CPropertyPage::showEvent(event);
-  OnSetActive();
-}
-
 void SpheroidProperties(CSpheroid* spheroid, bool edit) {
   CSpheroidPP page;
   CMyPropertySheet sheet(ControlsLibrary::LoadString(41622), 1, nullptr, 0);

@@ -12,6 +12,7 @@
 #include "common/controls/display_statics.h"
 #include "common/controls/real_edit.h"
 #include "common/controls/text_edit.h"
+#include "geodetic/dialogs/dialog_parts.h"
 #include "geodetic/dialogs/list_editor.h"
 #include "geodetic/spheroid.h"
 #include "outside/controls/preference_pages.h"
@@ -69,7 +70,7 @@ class CEditSpheroid : public QDialog {
   CRealStatic* m_secondE2;
 };
 
-class CSpheroidPP : public CPropertyPage {
+class CSpheroidPP : public GeodeticDialogs::CDisplayPage {
   Q_OBJECT
 
  public:
@@ -77,12 +78,9 @@ class CSpheroidPP : public CPropertyPage {
   CSpheroidPP();
   ~CSpheroidPP() override;
   void OnInitDialog();
-  bool OnSetActive();
+  bool OnSetActive() override;
 
   CSpheroid* m_pSpheroid = nullptr;
-
- protected:
-  void showEvent(QShowEvent* event) override;
 
  private:
   QGroupBox* m_caption;
