@@ -3,6 +3,7 @@
 #include <QEvent>
 
 #include "common/units.h"
+#include "geodetic/datum.h"
 #include "outside/controls/string_table.h"
 #include "platform/text.h"
 
@@ -108,6 +109,17 @@ namespace GeodeticDialogs {
 void Attach(CMyEdit* edit, int id) {
   edit->SetControlId(id);
   edit->PreSubclassWindow();
+}
+
+std::pair<std::string, std::string> RotationConvention(int method) {
+  const std::string convention = method == ROTATION_COORDINATE_FRAME ? "Co-ordinate Frame" : "Position Vector";
+  const std::string whole = CDatum::RotationMethodName(method);
+  return {convention, whole.size() > convention.size() ? whole.substr(convention.size() + 1) : std::string()};
+}
+
+void AllowNames(CTextEdit* edit) {
+  edit->SetCharacterClasses(EditEntry::TEXT_LETTERS | EditEntry::TEXT_DIGITS | EditEntry::TEXT_SPACE |
+                            EditEntry::TEXT_PRINTABLE);
 }
 }  // namespace GeodeticDialogs
 

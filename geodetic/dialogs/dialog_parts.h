@@ -9,12 +9,14 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "common/controls/my_button.h"
 #include "common/controls/angle_edit.h"
 #include "common/controls/display_statics.h"
 #include "common/controls/my_edit.h"
 #include "common/controls/real_edit.h"
+#include "common/controls/text_edit.h"
 #include "geodetic/coords.h"
 #include "geodetic/projection.h"
 #include "outside/controls/preference_pages.h"
@@ -79,6 +81,11 @@ namespace GeodeticDialogs {
 // Makes the edit its control id's and takes it over, as a dialog does with
 // the edits of its template.
 void Attach(CMyEdit* edit, int id);
+// A rotation convention's name and its authority ("Position Vector",
+// "(European Bursa-Wolf)"), as a datum names them together.
+std::pair<std::string, std::string> RotationConvention(int method);
+// Lets a name edit take every printable character ("E.D. 50", "N.Z. Map Grid").
+void AllowNames(CTextEdit* edit);
 }  // namespace GeodeticDialogs
 
 namespace GeodeticDialogs {

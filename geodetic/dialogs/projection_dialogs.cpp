@@ -105,6 +105,8 @@ CProjectionParameterDialog::CProjectionParameterDialog(QWidget* parent, Kind kin
       {m_parallel2, 28153}, {m_originLatitude, 28094}};
   for (const auto& [edit, id] : edits)
     if (edit) Attach(edit, id);
+  AllowNames(m_name);
+  AllowNames(m_country);
 
   OnKillFocus(m_easting, [this] { m_projection.SetFalseEasting(m_easting->GetDistance()); });
   OnKillFocus(m_northing, [this] { m_projection.SetFalseNorthing(m_northing->GetDistance()); });

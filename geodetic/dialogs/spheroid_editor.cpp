@@ -145,7 +145,9 @@ CEditSpheroid::CEditSpheroid(QWidget* parent) : QDialog(parent) {
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
   Attach(m_name, 28172);
+  AllowNames(m_name);
   Attach(m_country, 28171);
+  AllowNames(m_country);
   Attach(m_a, 28161);
   Attach(m_b, 28162);
   Attach(m_invf, 28051);

@@ -18,6 +18,7 @@
 
 #include "common/settings.h"
 #include "geodetic/dialogs/bearing_options_page.h"
+#include "geodetic/dialogs/datum_editor.h"
 #include "geodetic/dialogs/datum_shift.h"
 #include "geodetic/dialogs/grid_geog.h"
 #include "geodetic/dialogs/grid_to_geogs.h"
@@ -34,14 +35,14 @@ namespace {
 
 const char* const kDialogs[] = {"datumshift",      "gridgeog",       "gridtogeogs", "bearing",    "selectdatum",
                                 "wgs84setup",      "spheroideditor", "editprojection", "editlambert", "editmercator",
-                                "projectioneditor", "selectprojection", "projectionproperties"};
+                                "projectioneditor", "selectprojection", "projectionproperties", "datumeditor"};
 
 void Usage(std::FILE* to) {
   std::fputs(
       "Usage: geodemo <dialog> [--screenshot FILE] [--fields]\n"
       "Dialogs: datumshift, gridgeog, gridtogeogs, bearing, selectdatum, wgs84setup,\n"
       "         spheroideditor, editprojection, editlambert, editmercator,\n"
-      "         projectioneditor, selectprojection, projectionproperties\n"
+      "         projectioneditor, selectprojection, projectionproperties, datumeditor\n"
       "  --screenshot FILE   render the dialog off screen into FILE (PNG) and end\n"
       "  --fields            with --screenshot: print each field as id=text\n",
       to);
@@ -187,6 +188,9 @@ int main(int argc, char** argv) {
     dlg.DoModal();
   } else if (dialog == "projectionproperties") {
     ProjectionProperties(&sample.utm, true);
+  } else if (dialog == "datumeditor") {
+    CDatumEditor dlg;
+    dlg.DoModal();
   } else if (dialog == "editmercator") {
     CEditMercator dlg;
     dlg.DoModal();

@@ -46,6 +46,7 @@ TEST(GeodemoTest, EachDialogRendersWithItsResultsFilled) {
       {"projectioneditor", {}},
       {"selectprojection", {28096, 28102, 28044, 28150}},
       {"projectionproperties", {}},
+      {"datumeditor", {}},
   };
   for (const auto& [dialog, results] : cases) {
     const QString png = QString(TEST_BINARY_DIR) + "/geodemo_" + dialog + ".png";
