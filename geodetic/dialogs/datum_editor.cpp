@@ -280,11 +280,7 @@ CDatumPP::CDatumPP() {
   setWindowTitle(QStringLiteral("Datum"));
   const DialogUnits du(*this);
   setMinimumSize(du.Size(225, 100));
-  m_typeBox = new QGroupBox(QStringLiteral("Name"), this);
-  m_typeBox->setObjectName(QStringLiteral("28252"));
-  du.Place(m_typeBox, 7, 2, 211, 22);
-  m_name = Place<QLabel>(this, du, 32155, 12, 11, 200, 10);
-  m_name->setAlignment(Qt::AlignCenter);
+  m_typeBox = PageFrame(this, du, 28252, &m_name, 22, "Name");
   Group(this, du, "Translations", 7, 26, 100, 46);
   Group(this, du, "Rotations", 110, 26, 108, 46);
   const char* names[] = {"Dx", "Dy", "Dz", "Rx", "Ry", "Rz"};

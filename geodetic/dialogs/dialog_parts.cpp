@@ -130,10 +130,11 @@ void CDisplayPage::showEvent(QShowEvent* event) {
   OnSetActive();
 }
 
-QGroupBox* PageFrame(QWidget* page, const DialogUnits& du, int groupId, QLabel** name) {
-  auto* box = new QGroupBox(page);
+QGroupBox* PageFrame(QWidget* page, const DialogUnits& du, int groupId, QLabel** name, int height,
+                     const char* caption) {
+  auto* box = new QGroupBox(QString::fromLatin1(caption), page);
   box->setObjectName(QString::number(groupId));
-  du.Place(box, 7, 2, 211, 108);
+  du.Place(box, 7, 2, 211, height);
   *name = Place<QLabel>(page, du, 32155, 14, 12, 196, 10);
   (*name)->setAlignment(Qt::AlignCenter);
   return box;

@@ -100,9 +100,11 @@ class CDisplayPage : public CPropertyPage {
   void showEvent(QShowEvent* event) override;
 };
 
-// The frame of a projection page: the group box `groupId` over the page
-// and the display name static centred on its top line.
-QGroupBox* PageFrame(QWidget* page, const DialogUnits& du, int groupId, QLabel** name);
+// The frame of a page: the group box `groupId` (`height` dialog units tall,
+// its template caption given) and the display name static centred on its
+// top line.
+QGroupBox* PageFrame(QWidget* page, const DialogUnits& du, int groupId, QLabel** name, int height = 108,
+                     const char* caption = "");
 
 // The "False" group of a projection page: easting and northing without a
 // unit, the unit's abbreviation after each.

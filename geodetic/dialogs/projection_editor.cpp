@@ -310,11 +310,7 @@ CProjectionPP::CProjectionPP() {
   setWindowTitle(QStringLiteral("Projection"));
   const DialogUnits du(*this);
   setMinimumSize(du.Size(225, 100));
-  m_typeBox = new QGroupBox(QStringLiteral("Name"), this);
-  m_typeBox->setObjectName(QStringLiteral("28252"));
-  du.Place(m_typeBox, 7, 2, 211, 22);
-  m_name = Place<QLabel>(this, du, 32155, 12, 11, 200, 10);
-  m_name->setAlignment(Qt::AlignCenter);
+  m_typeBox = PageFrame(this, du, 28252, &m_name, 22, "Name");
   m_parameters = std::make_unique<Parameters>(this, du, 28);
 }
 

@@ -15,6 +15,7 @@
 #include "common_test.h"
 #include "dialog_test_support.h"
 #include "geodetic/dialogs/datum_editor.h"
+#include "list_editor_test.h"
 #include "outside/controls/edit_file_name_dlg.h"
 #include "platform/fs.h"
 
@@ -25,27 +26,8 @@ namespace {
 using DialogTest::Child;
 using DialogTest::Type;
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
-class DatumEditorTest : public CommonTest {
+class DatumEditorTest : public ListEditorTest<CDatumEditor> {
  protected:
-  void SetUp() override {
-    CommonTest::SetUp();
-    ASSERT_TRUE(m_dir.isValid());
-    m_folder = m_dir.path().toStdString() + "/";
-  }
-  void RunEditor(const std::function<void(CDatumEditor*)>& body) {
-    CDatumEditor editor;
-    editor.SetPath(m_folder);
-    Prompter().QueueForm([&](QDialog* d) {
-      body(static_cast<CDatumEditor*>(d));
-      return static_cast<int>(QDialog::Accepted);
-    });
-    EXPECT_EQ(editor.DoModal(), IDOK);
-  }
   // A user datum "<title>.DMF" with the given translations and no rotations.
   void SaveDatum(const char* title, double dx, double dy, double dz) {
     CDatum d;
@@ -59,18 +41,7 @@ class DatumEditorTest : public CommonTest {
     d.SetFileName(title);
     ASSERT_TRUE(d.SaveHelmertFile());
   }
-  static int RowOf(CDatumEditor* e, const std::string& title) {
-    for (int k = 0; k < static_cast<int>(e->Rows().size()); ++k)
-      if (e->Rows()[k].fileTitle == title) return k;
-    return -1;
-  }
-  static void Choose(CDatumEditor* e, int row) {
-    e->List()->setCurrentItem(e->List()->topLevelItem(row));
-    e->OnItemchangedList(row);
-  }
   static bool UserButtonsShown(QDialog* d) { return !Child<QWidget>(d, 28270)->isHidden(); }
-  QTemporaryDir m_dir;
-  std::string m_folder;
 };
 
 TEST_F(DatumEditorTest, EmptyFolderListsTheHelmertRowsWhichCannotBeEdited) {

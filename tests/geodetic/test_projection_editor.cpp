@@ -19,6 +19,7 @@
 #include "dialog_test_support.h"
 #include "geodetic/dialogs/projection_dialogs.h"
 #include "geodetic/dialogs/projection_editor.h"
+#include "list_editor_test.h"
 #include "outside/controls/edit_file_name_dlg.h"
 #include "outside/controls/property_sheet.h"
 #include "platform/fs.h"
@@ -30,31 +31,12 @@ namespace {
 using DialogTest::Child;
 using DialogTest::Type;
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 void SaveImage(QWidget* w, const char* name) {
   EXPECT_TRUE(w->grab().toImage().save(QString::fromLatin1(TEST_BINARY_DIR) + "/" + name));
 }
 
-class ProjectionEditorTest : public CommonTest {
+class ProjectionEditorTest : public ListEditorTest<CProjectionEditor> {
  protected:
-  void SetUp() override {
-    CommonTest::SetUp();
-    ASSERT_TRUE(m_dir.isValid());
-    m_folder = m_dir.path().toStdString() + "/";
-  }
-  void RunEditor(const std::function<void(CProjectionEditor*)>& body) {
-    CProjectionEditor editor;
-    editor.SetPath(m_folder);
-    Prompter().QueueForm([&](QDialog* d) {
-      body(static_cast<CProjectionEditor*>(d));
-      return static_cast<int>(QDialog::Accepted);
-    });
-    EXPECT_EQ(editor.DoModal(), IDOK);
-  }
   // A user file of the type in the folder.
   void SaveUser(const char* title, int type, int method, const char* name, double falseEasting) {
     CSpheroid wgs;
@@ -67,18 +49,7 @@ class ProjectionEditorTest : public CommonTest {
     if (type == PROJ_LAMBERT && method != 0) p.SetStandardParallels(33, 45);
     ASSERT_EQ(p.SaveFile(title), 1) << title;
   }
-  static int RowOf(CProjectionEditor* e, const std::string& title) {
-    for (int k = 0; k < static_cast<int>(e->Rows().size()); ++k)
-      if (e->Rows()[k].fileTitle == title) return k;
-    return -1;
-  }
-  static void Choose(CProjectionEditor* e, int row) {
-    e->List()->setCurrentItem(e->List()->topLevelItem(row));
-    e->OnItemchangedList(row);
-  }
   static bool UserButtonsShown(QDialog* d) { return !Child<QWidget>(d, 28256)->isHidden(); }
-  QTemporaryDir m_dir;
-  std::string m_folder;
   std::vector<std::string> m_labels;
   std::string m_caption;
 };

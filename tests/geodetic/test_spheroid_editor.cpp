@@ -18,6 +18,7 @@
 #include "dialog_test_support.h"
 #include "geodetic/dialogs/list_editor.h"
 #include "geodetic/dialogs/spheroid_editor.h"
+#include "list_editor_test.h"
 #include "outside/controls/edit_file_name_dlg.h"
 #include "outside/controls/property_sheet.h"
 #include "platform/fs.h"
@@ -30,11 +31,6 @@ using DialogTest::Child;
 using DialogTest::Leave;
 using DialogTest::Type;
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 // The .SPD bytes: the two name lines, then a, b and 1/f as stored doubles.
 std::string SpdBytes(const std::string& name, const std::string& country, double a, double b, double invf) {
   std::string bytes = name + "\n" + country + "\n";
@@ -42,24 +38,10 @@ std::string SpdBytes(const std::string& name, const std::string& country, double
   return bytes;
 }
 
-class SpheroidEditorTest : public CommonTest {
+class SpheroidEditorTest : public ListEditorTest<CSpheroidEditor> {
  protected:
-  void SetUp() override {
-    CommonTest::SetUp();
-    ASSERT_TRUE(m_dir.isValid());
-    m_folder = m_dir.path().toStdString() + "/";
-  }
-  // Runs the editor with `body` acting on it while it is open.
-  void RunEditor(const std::function<void(CSpheroidEditor*)>& body) {
-    CSpheroidEditor editor;
-    editor.SetPath(m_folder);
-    Prompter().QueueForm([&](QDialog* d) {
-      body(static_cast<CSpheroidEditor*>(d));
-      return static_cast<int>(QDialog::Accepted);
-    });
-    EXPECT_EQ(editor.DoModal(), IDOK);
-  }
-  static int RowOf(CSpheroidEditor* e, const std::string& name) {
+  // The row of a name in the first column.
+  static int RowOfName(CSpheroidEditor* e, const std::string& name) {
     for (int k = 0; k < e->List()->GetItemCount(); ++k)
       if (e->List()->GetItemText(k, 0) == name) return k;
     return -1;
@@ -67,15 +49,9 @@ class SpheroidEditorTest : public CommonTest {
   static bool UserButtonsShown(QDialog* d) {
     return !Child<QWidget>(d, 28255)->isHidden() || !Child<QWidget>(d, 28039)->isHidden();
   }
-  static void Choose(CSpheroidEditor* e, int row) {
-    e->List()->setCurrentItem(e->List()->topLevelItem(row));
-    e->OnItemchangedList(row);
-  }
   std::string Read(const std::string& title) const {
     return Platform::Fs::ReadAll(fs::path(m_folder) / (title + ".SPD"));
   }
-  QTemporaryDir m_dir;
-  std::string m_folder;
 };
 
 TEST_F(SpheroidEditorTest, EmptyFolderListsTheBuiltInSpheroidsSortedWithoutUserButtons) {
@@ -99,7 +75,7 @@ TEST_F(SpheroidEditorTest, EmptyFolderListsTheBuiltInSpheroidsSortedWithoutUserB
     EXPECT_EQ(list->GetItemText(sphere, 3), "6371000.00");
     for (int c = 4; c <= 6; ++c) EXPECT_EQ(list->GetItemText(sphere, c), "") << c;
     // WGS 84 as PROJ gives it (a 6378137, 1/f 298.257223563, e² 0.006694379990).
-    const int wgs = RowOf(e, "WGS 84");
+    const int wgs = RowOfName(e, "WGS 84");
     ASSERT_GE(wgs, 0);
     EXPECT_EQ(list->GetItemText(wgs, 2), "6378137.00");
     EXPECT_EQ(list->GetItemText(wgs, 3), "6356752.31");
@@ -135,7 +111,7 @@ TEST_F(SpheroidEditorTest, AddEditAndRemoveWorkInTheEditorsFolder) {
     const double b = 6378000.0 - 6378000.0 / 297.0;
     EXPECT_EQ(Read("Test_Sphere_Lab"), SpdBytes("Test Sphere", "Lab", 6378000.0, b, 297.0));
     EXPECT_TRUE(Platform::Fs::List(GetGlobalDataPath(), "*.SPD").empty());
-    const int row = RowOf(e, "Test Sphere");
+    const int row = RowOfName(e, "Test Sphere");
     ASSERT_GE(row, 0);
     EXPECT_EQ(e->List()->GetItemImage(row), 1);
     Choose(e, row);
@@ -178,7 +154,7 @@ TEST_F(SpheroidEditorTest, FeetShowInTheListAndTheDialogWhileTheFileKeepsMetres)
   ASSERT_TRUE(s.SaveFile("Feet"));
   const std::string before = Read("Feet");
   RunEditor([&](CSpheroidEditor* e) {
-    const int row = RowOf(e, "Feet");
+    const int row = RowOfName(e, "Feet");
     ASSERT_GE(row, 0);
     EXPECT_EQ(e->List()->GetItemText(row, 2), "20925646.33");  // 6378137 / 0.3048
     Choose(e, row);
