@@ -97,6 +97,8 @@ class CDatum : public CSpheroid {
   void SetFileName(const char* title);
   std::string GetFileName() const { return m_fileTitle; }
   std::string GetFolder() const { return m_folder; }
+  // The folder of the user datum files this datum loads and saves.
+  void SetFolder(const std::string& folder) { m_folder = folder; }
   int GetType() const { return m_type; }
   int GetNumber() const { return m_number; }
   void SetNumber(int number) { m_number = number; }

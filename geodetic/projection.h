@@ -58,6 +58,8 @@ class CProjection {
   std::string GetCountry() const { return m_country; }
   void GetNames(std::string& name, std::string& country) const;
   std::string GetFolder() const { return m_folder; }
+  // The folder of the user projection files this projection loads and saves.
+  void SetFolder(const std::string& folder) { m_folder = folder; }
   std::string GetDisplayName();
   std::string GetFileTitle() const { return m_fileTitle; }
   int GetIndex() const { return m_index; }

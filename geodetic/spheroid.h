@@ -20,6 +20,8 @@ class CSpheroid {
   void GetNames(std::string& name, std::string& country) const;
   std::string GetDisplayName();
   std::string GetPath();
+  // The folder of the user spheroid files this spheroid loads and saves.
+  void SetPath(const std::string& path) { m_path = path; }
   std::string GetFileTitle() const { return m_fileTitle; }
 
   // Parameters. These keep exactly the values given: copies, table rows and

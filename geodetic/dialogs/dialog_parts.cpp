@@ -2,19 +2,21 @@
 
 #include <QEvent>
 
+#include "common/units.h"
+#include "geodetic/datum.h"
 #include "outside/controls/string_table.h"
 #include "platform/text.h"
 
 namespace GeodeticDialogs {
 
-QGroupBox* Group(QDialog* dialog, const DialogUnits& du, const char* caption, int x, int y, int w, int h) {
+QGroupBox* Group(QWidget* dialog, const DialogUnits& du, const char* caption, int x, int y, int w, int h) {
   auto* group = new QGroupBox(Platform::Text::FromCp1252(caption), dialog);
   du.Place(group, x, y, w, h);
   group->lower();
   return group;
 }
 
-QLabel* Label(QDialog* dialog, const DialogUnits& du, const char* text, int x, int y, int w, int h,
+QLabel* Label(QWidget* dialog, const DialogUnits& du, const char* text, int x, int y, int w, int h,
               Qt::Alignment align) {
   auto* label = new QLabel(Platform::Text::FromCp1252(text), dialog);
   label->setAlignment(align);
@@ -99,6 +101,59 @@ void NarrowFont(QWidget* control) {
 void Frame(QDialog* dialog, const DialogUnits& du, const char* caption, int w, int h) {
   dialog->setWindowTitle(Platform::Text::FromCp1252(caption));
   dialog->setFixedSize(du.Size(w, h));
+}
+
+}  // namespace GeodeticDialogs
+
+namespace GeodeticDialogs {
+void Attach(CMyEdit* edit, int id) {
+  edit->SetControlId(id);
+  edit->PreSubclassWindow();
+}
+
+std::pair<std::string, std::string> RotationConvention(int method) {
+  const std::string convention = method == ROTATION_COORDINATE_FRAME ? "Co-ordinate Frame" : "Position Vector";
+  const std::string whole = CDatum::RotationMethodName(method);
+  return {convention, whole.size() > convention.size() ? whole.substr(convention.size() + 1) : std::string()};
+}
+
+void AllowNames(CTextEdit* edit) {
+  edit->SetCharacterClasses(EditEntry::TEXT_LETTERS | EditEntry::TEXT_DIGITS | EditEntry::TEXT_SPACE |
+                            EditEntry::TEXT_PRINTABLE);
+}
+}  // namespace GeodeticDialogs
+
+namespace GeodeticDialogs {
+
+void CDisplayPage::showEvent(QShowEvent* event) {
+  CPropertyPage::showEvent(event);
+  OnSetActive();
+}
+
+QGroupBox* PageFrame(QWidget* page, const DialogUnits& du, int groupId, QLabel** name, int height,
+                     const char* caption) {
+  auto* box = new QGroupBox(QString::fromLatin1(caption), page);
+  box->setObjectName(QString::number(groupId));
+  du.Place(box, 7, 2, 211, height);
+  *name = Place<QLabel>(page, du, 32155, 14, 12, 196, 10);
+  (*name)->setAlignment(Qt::AlignCenter);
+  return box;
+}
+
+FalseOriginStatics::FalseOriginStatics(QWidget* page, const DialogUnits& du, int x, int y, int w, int h) {
+  Group(page, du, "False", x, y, w, h);
+  Label(page, du, "Easting", x + 4, y + 10, 30, 10);
+  easting = Place<CDistanceStatic>(page, du, 28044, x + 30, y + 10, w - 48, 10);
+  units[0] = Place<QLabel>(page, du, 28045, x + w - 16, y + 10, 12, 10);
+  Label(page, du, "Northing", x + 4, y + 22, 30, 10);
+  northing = Place<CDistanceStatic>(page, du, 28046, x + 30, y + 22, w - 48, 10);
+  units[1] = Place<QLabel>(page, du, 28048, x + w - 16, y + 22, 12, 10);
+}
+
+void FalseOriginStatics::Show(const CProjection& p) {
+  easting->SetDistance(p.GetFalseEasting(), 0);
+  northing->SetDistance(p.GetFalseNorthing(), 0);
+  for (QLabel* u : units) u->setText(Platform::Text::FromCp1252(GetUnitsAbbreviation()));
 }
 
 }  // namespace GeodeticDialogs

@@ -9,13 +9,17 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "common/controls/my_button.h"
 #include "common/controls/angle_edit.h"
 #include "common/controls/display_statics.h"
 #include "common/controls/my_edit.h"
 #include "common/controls/real_edit.h"
+#include "common/controls/text_edit.h"
 #include "geodetic/coords.h"
+#include "geodetic/projection.h"
+#include "outside/controls/preference_pages.h"
 #include "outside/controls/dialog_units.h"
 
 namespace GeodeticDialogs {
@@ -27,15 +31,15 @@ inline constexpr int kCancelToolTip = 40469;
 
 // A control of the dialog, named by its id (the object name) and placed.
 template <class T>
-T* Place(QDialog* dialog, const DialogUnits& du, int id, int x, int y, int w, int h) {
+T* Place(QWidget* dialog, const DialogUnits& du, int id, int x, int y, int w, int h) {
   auto* control = new T(dialog);
   control->setObjectName(QString::number(id));
   du.Place(control, x, y, w, h);
   return control;
 }
 
-QGroupBox* Group(QDialog* dialog, const DialogUnits& du, const char* caption, int x, int y, int w, int h);
-QLabel* Label(QDialog* dialog, const DialogUnits& du, const char* text, int x, int y, int w, int h,
+QGroupBox* Group(QWidget* dialog, const DialogUnits& du, const char* caption, int x, int y, int w, int h);
+QLabel* Label(QWidget* dialog, const DialogUnits& du, const char* text, int x, int y, int w, int h,
               Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
 // The OK (id 1) or Cancel (id 2) icon button; a click accepts or rejects.
 CIconButton* OkCancelButton(QDialog* dialog, const DialogUnits& du, bool ok, int x, int y);
@@ -70,5 +74,46 @@ struct PointFields {
 void ShowPoint(const PointFields& fields, const CCoords* point, bool computed);
 // The dialog's size and caption in dialog units.
 void Frame(QDialog* dialog, const DialogUnits& du, const char* caption, int w, int h);
+
+}  // namespace GeodeticDialogs
+
+namespace GeodeticDialogs {
+// Makes the edit its control id's and takes it over, as a dialog does with
+// the edits of its template.
+void Attach(CMyEdit* edit, int id);
+// A rotation convention's name and its authority ("Position Vector",
+// "(European Bursa-Wolf)"), as a datum names them together.
+std::pair<std::string, std::string> RotationConvention(int method);
+// Lets a name edit take every printable character ("E.D. 50", "N.Z. Map Grid").
+void AllowNames(CTextEdit* edit);
+}  // namespace GeodeticDialogs
+
+namespace GeodeticDialogs {
+
+// A read-only page that fills its controls each time it becomes active.
+class CDisplayPage : public CPropertyPage {
+ public:
+  using CPropertyPage::CPropertyPage;
+  virtual bool OnSetActive() = 0;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+};
+
+// The frame of a page: the group box `groupId` (`height` dialog units tall,
+// its template caption given) and the display name static centred on its
+// top line.
+QGroupBox* PageFrame(QWidget* page, const DialogUnits& du, int groupId, QLabel** name, int height = 108,
+                     const char* caption = "");
+
+// The "False" group of a projection page: easting and northing without a
+// unit, the unit's abbreviation after each.
+struct FalseOriginStatics {
+  CDistanceStatic* easting;
+  CDistanceStatic* northing;
+  QLabel* units[2];
+  FalseOriginStatics(QWidget* page, const DialogUnits& du, int x, int y, int w, int h);
+  void Show(const CProjection& p);
+};
 
 }  // namespace GeodeticDialogs

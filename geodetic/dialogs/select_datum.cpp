@@ -164,11 +164,9 @@ void CSelectDatum::DisplayDatum() {
   m_ry->SetValue(m_datum->GetRY());
   m_rz->SetValue(m_datum->GetRZ());
   m_scale->SetValue(m_datum->GetScaleFactor());
-  const std::string convention = m_datum->GetRotationMethod() == ROTATION_COORDINATE_FRAME ? "Co-ordinate Frame"
-                                                                                           : "Position Vector";
-  const std::string whole = m_datum->GetRotationMethodName();
+  const auto [convention, authority] = RotationConvention(m_datum->GetRotationMethod());
   m_method->setText(Q(convention));
-  m_authority->setText(Q(whole.size() > convention.size() ? whole.substr(convention.size() + 1) : std::string()));
+  m_authority->setText(Q(authority));
   auto shape = [](CSpheroid* s, CDistanceStatic* a, CDistanceStatic* b, CRealStatic* const* rest) {
     if (!s) return;
     a->SetDistance(s->GetSemiMajorAxis(), 0);

@@ -18,10 +18,14 @@
 
 #include "common/settings.h"
 #include "geodetic/dialogs/bearing_options_page.h"
+#include "geodetic/dialogs/datum_editor.h"
 #include "geodetic/dialogs/datum_shift.h"
 #include "geodetic/dialogs/grid_geog.h"
 #include "geodetic/dialogs/grid_to_geogs.h"
+#include "geodetic/dialogs/projection_dialogs.h"
+#include "geodetic/dialogs/projection_editor.h"
 #include "geodetic/dialogs/select_datum.h"
+#include "geodetic/dialogs/spheroid_editor.h"
 #include "platform/application.h"
 #include "platform/display.h"
 #include "outside/controls/property_sheet.h"
@@ -29,12 +33,16 @@
 
 namespace {
 
-const char* const kDialogs[] = {"datumshift", "gridgeog", "gridtogeogs", "bearing", "selectdatum", "wgs84setup"};
+const char* const kDialogs[] = {"datumshift",      "gridgeog",       "gridtogeogs", "bearing",    "selectdatum",
+                                "wgs84setup",      "spheroideditor", "editprojection", "editlambert", "editmercator",
+                                "projectioneditor", "selectprojection", "projectionproperties", "datumeditor"};
 
 void Usage(std::FILE* to) {
   std::fputs(
       "Usage: geodemo <dialog> [--screenshot FILE] [--fields]\n"
-      "Dialogs: datumshift, gridgeog, gridtogeogs, bearing, selectdatum, wgs84setup\n"
+      "Dialogs: datumshift, gridgeog, gridtogeogs, bearing, selectdatum, wgs84setup,\n"
+      "         spheroideditor, editprojection, editlambert, editmercator,\n"
+      "         projectioneditor, selectprojection, projectionproperties, datumeditor\n"
       "  --screenshot FILE   render the dialog off screen into FILE (PNG) and end\n"
       "  --fields            with --screenshot: print each field as id=text\n",
       to);
@@ -161,6 +169,30 @@ int main(int argc, char** argv) {
   } else if (dialog == "wgs84setup") {
     CWGS84Setup dlg;
     dlg.SetDatum(sample.datum.get());
+    dlg.DoModal();
+  } else if (dialog == "spheroideditor") {
+    CSpheroidEditor dlg;
+    dlg.DoModal();
+  } else if (dialog == "editprojection") {
+    CEditProjection dlg;
+    dlg.DoModal();
+  } else if (dialog == "editlambert") {
+    CEditLambert dlg;
+    dlg.DoModal();
+  } else if (dialog == "projectioneditor") {
+    CProjectionEditor dlg;
+    dlg.DoModal();
+  } else if (dialog == "selectprojection") {
+    CSelectProjection dlg;
+    dlg.SetProjection(&sample.utm);
+    dlg.DoModal();
+  } else if (dialog == "projectionproperties") {
+    ProjectionProperties(&sample.utm, true);
+  } else if (dialog == "datumeditor") {
+    CDatumEditor dlg;
+    dlg.DoModal();
+  } else if (dialog == "editmercator") {
+    CEditMercator dlg;
     dlg.DoModal();
   } else {
     // The page in a sheet, as the DXF import program adds it to its options.

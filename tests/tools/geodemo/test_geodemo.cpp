@@ -39,6 +39,14 @@ TEST(GeodemoTest, EachDialogRendersWithItsResultsFilled) {
       {"gridgeog", {32072, 32161, 32324, 32325}},
       {"gridtogeogs", {32072, 32161, 32324, 28012, 28130, 28139, 28122, 28123, 28124}},
       {"bearing", {}},
+      {"spheroideditor", {}},
+      {"editprojection", {28116, 28117}},
+      {"editlambert", {28116, 28050, 28117}},
+      {"editmercator", {28116, 28112, 28117}},
+      {"projectioneditor", {}},
+      {"selectprojection", {28096, 28102, 28044, 28150}},
+      {"projectionproperties", {}},
+      {"datumeditor", {}},
   };
   for (const auto& [dialog, results] : cases) {
     const QString png = QString(TEST_BINARY_DIR) + "/geodemo_" + dialog + ".png";
