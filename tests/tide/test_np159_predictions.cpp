@@ -260,6 +260,9 @@ TEST_F(Np159PredictionTest, TurningPointsOfADailyCosine) {
   EXPECT_EQ(port->m_HiLow[1].kind, 'L');
   EXPECT_EQ(port->m_HiLow[1].time, At(1, 1, 2024, (377 + 720) * 60));
   EXPECT_EQ(port->m_HiLow[731].time, At(31, 12, 2024, (377 + 720) * 60));
+  // 1 January 2025 is day 367 of the loaded year, past its 367 records: no
+  // value, never the loaded year's own 1 January.
+  EXPECT_FALSE(HasHeight(engine.GetHeight(1, 2025, 0, port)));
   // Computed once: a second call keeps the list.
   port->m_HiLow.resize(3);
   engine.ComputeCurve(port);
