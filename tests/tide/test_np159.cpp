@@ -5,7 +5,7 @@
 
 #include "common/clock_functions.h"
 #include "common/common_test.h"
-#include "np159_files.h"
+#include "tools/tidekit/np159_writer.h"
 #include "tide/engine/np159.h"
 
 namespace {

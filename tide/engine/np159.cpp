@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr double kRadiansPerDegree = 0.017453292519943;
 constexpr const char* kTidesSection = "Tides";
 constexpr const char* kDisplayPortsValue = "DisplayPorts";
 
@@ -39,6 +38,7 @@ CNP159::CNP159() {
   SetYearWindow(GetLocalYear());
   LoadYear(GetLocalYear());
   SelectPort(0);
+  LoadTimeSettings();
 }
 
 CNP159::~CNP159() { ClearPorts(); }
@@ -257,7 +257,4 @@ void CNP159::ToggleDisplayPorts() {
   CSettings::WriteBool(kTidesSection, kDisplayPortsValue, m_DisplayPorts);
 }
 
-void CNP159::ComputeCurve(CTidalPort* port) {
-  // The heights and high and low waters come with the predictions.
-  (void)port;
-}
+

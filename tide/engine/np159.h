@@ -9,8 +9,21 @@
 #include <string>
 #include <vector>
 
+#include "common/angle.h"
 #include "tide/engine/np159_records.h"
 #include "tide/engine/tidal_port.h"
+
+// A height that cannot be predicted (no tidal factors for the day, or a
+// zero factor): callers draw, export and print nothing for it.
+inline constexpr double kNoHeight = kNoValue;
+inline bool HasHeight(double height) { return height != kNoHeight; }
+
+// One constituent at `hours` into the day from the day's (A) and the next
+// day's (B) tidal angle and factor: phase p in degrees and amplitude a.
+// False when either factor is exactly 0. `limit` is the least daily change
+// of angle (600 for the semi-diurnals, 300 for the diurnals).
+bool ComputeConstituent(double angleA, double factorA, double angleB, double factorB, double g, double H, double limit,
+                        double hours, double* phase, double* amplitude);
 
 // The tide data folder: "Tides/" under the suite's data folder, created when missing.
 std::string GetTideDataPath();
@@ -49,8 +62,31 @@ class CNP159 {
   // to `index`). The current port does not change.
   CTidalPort* FindPort(const char* number, int& index);
   void ToggleDisplayPorts();
-  // The port's curve and high and low waters (the predictions fill it in).
+  // The port's high and low waters over the loaded year, once per load;
+  // nothing for a null port or a port that has them already.
   void ComputeCurve(CTidalPort* port);
+
+  // The port's height in metres at a port zone time; kNoHeight when the
+  // day or the next has no tidal factors or a zero factor.
+  double GetHeight(int dayOfYear, int year, double secondsOfDay, const CTidalPort* port) const;
+  // Days from the nearest spring day, -7..7 (negative before it).
+  int GetDaysFromSprings(int dayOfYear, int year) const;
+
+  // 0 UTC, 1 Local, 2 Port.
+  void SetTimeZoneMode(int mode);
+  // 0 Off, 1 On, 2 Auto, as the zone mode allows.
+  void SetDaylightSavingMode(int mode);
+  // UTC, kept inside the loaded year.
+  void SetTime(double utc);
+  void SetDisplayTime(double display);
+  double ToDisplayTime(double utc) const;
+  double FromDisplayTime(double display) const;
+  // Seconds, UTC = local + bias.
+  double GetLocalBias() const;
+  std::string GetTimeZoneName() const;
+  void SaveTimeSettings() const;
+  // "TimeZoneMode" then "DaylightSavingMode" of the "Tides" settings, applied in that order.
+  void LoadTimeSettings();
 
   int32_t m_Year = 0;
   int32_t m_PortIndex = -1;
@@ -69,6 +105,8 @@ class CNP159 {
  private:
   // The file's bytes; empty when it is missing or unreadable.
   std::string ReadDataFile(int year, const char* kind) const;
+  // The current port without computing anything; null when none.
+  const CTidalPort* CurrentPort() const;
   CTidalPort* FirstPortNumbered(const std::string& number) const;
   void SetYearWindow(int year);
 };

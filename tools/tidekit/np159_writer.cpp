@@ -1,10 +1,15 @@
-#include "np159_files.h"
+#include "tools/tidekit/np159_writer.h"
 
 #include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
+
+#include <QByteArray>
+#include <QSaveFile>
+#include <QString>
 
 #include "tide/engine/np159.h"
 
@@ -104,7 +109,17 @@ Thirteen Months(double start) {
 }
 
 void Write(int year, const std::string& kind, const std::string& bytes) {
-  std::ofstream(FileName(year, kind), std::ios::binary) << bytes;
+  if (!WriteFile(FileName(year, kind), bytes)) throw std::runtime_error("cannot write " + FileName(year, kind));
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes) {
+  QSaveFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
 }
 
 void Remove(int year, const std::string& kind) { std::filesystem::remove(FileName(year, kind)); }

@@ -25,8 +25,10 @@ std::string Monthly(const std::string& number, const std::string& kind, const Th
 // Thirteen values start, start + 1, ...
 Thirteen Months(double start);
 
-// Writes "<kind><yy>.DAT" into the tide data folder.
+// Writes "<kind><yy>.DAT" into the tide data folder (throws when it cannot).
 void Write(int year, const std::string& kind, const std::string& bytes);
+// The whole file through a temporary file renamed into place; false when it failed.
+bool WriteFile(const std::string& path, const std::string& bytes);
 void Remove(int year, const std::string& kind);
 
 }  // namespace Np159Files

@@ -1,0 +1,144 @@
+// The engine over the tide kit's year: its harmonic sum against the harmonic
+// library's prediction from the same constants, and the consistency of its
+// high and low waters, hours from high water and springs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "common/clock_functions.h"
+#include "common/common_test.h"
+#include "sennix/harmonic_model.h"
+#include "sennix/prediction.h"
+#include "tide/engine/np159.h"
+#include "tools/tidekit/tidekit.h"
+
+namespace {
+
+constexpr int kYear = 2026;
+
+class TideKitYearTest : public CommonTest {
+ protected:
+  void SetUp() override {
+    CommonTest::SetUp();
+    Clock().Set(QDateTime(QDate(kYear, 6, 1), QTime(12, 0), QTimeZone::utc()));
+    std::string error;
+    ASSERT_TRUE(TideKit::WriteYear(GetTideDataPath(), kYear, &error)) << error;
+  }
+  static const TideKit::KitPort& Kit(const std::string& number) {
+    for (const auto& p : TideKit::Ports())
+      if (p.number == number) return p;
+    throw std::runtime_error("no kit port " + number);
+  }
+};
+
+// Every minute of the year, in the port's zone time, against the harmonic
+// library summing the same four constituents (Greenwich phases, UTC) at the
+// same instant.
+TEST_F(TideKitYearTest, HarmonicSumAgreesWithTheHarmonicLibrary) {
+  CNP159 engine;
+  ASSERT_EQ(engine.m_Year, kYear);
+  for (const char* number : {"9001", "9003"}) {
+    int index = 0;
+    const CTidalPort* port = engine.FindPort(number, index);
+    ASSERT_TRUE(port) << number;
+    const TideKit::KitPort& kit = Kit(number);
+
+    Sennix::HarmonicModel& model = Sennix::Model();
+    model.header.n = TideKit::kConstituents;
+    model.header.numbers.assign(TideKit::ConstituentNumbers().begin(), TideKit::ConstituentNumbers().end());
+    model.site.constituents.assign(TideKit::kConstituents, {});
+    for (int c = 0; c < TideKit::kConstituents; ++c) {
+      model.site.constituents[c].v[0] = kit.amplitude[c];
+      model.site.constituents[c].v[1] = kit.greenwich[c];
+    }
+    model.site.meanLevel = kit.meanLevel;
+    model.request = {};
+    model.cacheDay = 0;
+
+    double worst = 0, worstAt = 0;
+    for (double t = engine.m_YearStart; t < engine.m_YearEnd; t += 60) {
+      int day = 0, year = 0;
+      double seconds = 0;
+      SecondsToDate(t, &day, &year, &seconds);
+      const double ours = engine.GetHeight(day, year, seconds, port);
+      ASSERT_TRUE(HasHeight(ours)) << number << " " << day;
+
+      SecondsToDate(t + port->m_ZoneOffset, &day, &year, &seconds);
+      int dayOfMonth = 0;
+      model.request.month = MonthOfDayOfYear(day, year, &dayOfMonth);
+      model.request.day = dayOfMonth;
+      model.request.year = year;
+      const int minutes = static_cast<int>(std::lround(seconds / 60));
+      model.request.hour = minutes / 60;
+      model.request.minute = minutes % 60;
+      const double theirs = Sennix::PredictHeight(model);
+      if (std::fabs(ours - theirs) > worst) {
+        worst = std::fabs(ours - theirs);
+        worstAt = t;
+      }
+    }
+    EXPECT_LT(worst, 0.001) << number << " worst at " << worstAt;
+  }
+}
+
+TEST_F(TideKitYearTest, HighAndLowWatersAreConsistent) {
+  CNP159 engine;
+  for (const auto& kit : TideKit::Ports()) {
+    int index = 0;
+    CTidalPort* port = engine.FindPort(kit.number.c_str(), index);
+    ASSERT_TRUE(port);
+    engine.ComputeCurve(port);
+    ASSERT_GT(port->m_HiLow.size(), 600u) << kit.number;
+    auto height = [&](double t) {
+      int day = 0, year = 0;
+      double seconds = 0;
+      SecondsToDate(t, &day, &year, &seconds);
+      return engine.GetHeight(day, year, seconds, port);
+    };
+    for (size_t i = 0; i < port->m_HiLow.size(); ++i) {
+      const HiLowDef& hl = port->m_HiLow[i];
+      const double before = height(hl.time - 60), after = height(hl.time + 60);
+      EXPECT_EQ(hl.height, height(hl.time));
+      const bool extremum = hl.kind == 'H' ? hl.height > before && hl.height > after
+                                           : hl.height < before && hl.height < after;
+      EXPECT_TRUE(extremum) << kit.number << " " << i << " " << hl.kind;
+      if (i > 0) {
+        EXPECT_NE(hl.kind, port->m_HiLow[i - 1].kind) << kit.number << " " << i;
+      }
+    }
+    // Hours from high water: an hour after each high water (between its lows) reads 1.
+    for (size_t i = 1; i + 1 < port->m_HiLow.size(); ++i) {
+      const HiLowDef& hw = port->m_HiLow[i];
+      if (hw.kind != 'H' || i % 97 != 1) continue;
+      int day = 0, year = 0;
+      double seconds = 0;
+      SecondsToDate(hw.time + 3600, &day, &year, &seconds);
+      EXPECT_NEAR(port->GetHoursFromHighWater(day, year, seconds), 1.0, 1e-9) << i;
+      SecondsToDate(hw.time - 5400, &day, &year, &seconds);
+      EXPECT_NEAR(port->GetHoursFromHighWater(day, year, seconds), -1.5, 1e-9) << i;
+    }
+  }
+}
+
+TEST_F(TideKitYearTest, SpringsFollowTheMoons) {
+  CNP159 engine;
+  ASSERT_GE(engine.m_MoonPhases.size(), 13u);
+  for (const MoonPhaseDef& m : engine.m_MoonPhases) {
+    // About 29.5 days a lunation, the quarters between.
+    const long newMoon = DayNumberOfDate(m.phases[0].day, m.phases[0].month, m.phases[0].year);
+    const long full = DayNumberOfDate(m.phases[2].day, m.phases[2].month, m.phases[2].year);
+    EXPECT_NEAR(full - newMoon, 15, 1.5);
+    for (int q : {0, 2}) {
+      const auto& p = m.phases[q];
+      if (p.year != kYear) continue;
+      EXPECT_EQ(engine.GetDaysFromSprings(DayOfYear(p.day, p.month, p.year), kYear), 0);
+      EXPECT_EQ(engine.GetMoonPhase(p.day, p.month, p.year), q + 1);
+    }
+    const auto& quarter = m.phases[1];
+    if (quarter.year == kYear) {
+      EXPECT_EQ(std::abs(engine.GetDaysFromSprings(DayOfYear(quarter.day, quarter.month, kYear), kYear)), 7);
+    }
+  }
+}
+
+}  // namespace
