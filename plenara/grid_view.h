@@ -253,6 +253,9 @@ class PLENARA_API CGridView : public QWidget {
 
   // Keys by virtual-key number (33 Page Up ... 112 F1); see grid_input.cpp.
   void KeyPress(int code);
+  // Prints the grid on one page to the printer the print dialogs give;
+  // false when the job was refused or could not be printed.
+  bool PrintGrid();
   // Pans a tick spacing in direction 1-8 (turned with the plan); 1.
   int PanScreen(int direction);
   // Near an edge of the drawing rectangle, shifts the plan so the point
