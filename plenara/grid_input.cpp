@@ -137,6 +137,11 @@ int CGridView::VirtualKeyOf(int qtKey, Qt::KeyboardModifiers modifiers) {
   }
 }
 
+void CGridView::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange) OnActivateView(isActiveWindow());
+  QWidget::changeEvent(event);
+}
+
 void CGridView::keyPressEvent(QKeyEvent* event) {
   KeyPress(VirtualKeyOf(event->key(), event->modifiers()));
   QWidget::keyPressEvent(event);
