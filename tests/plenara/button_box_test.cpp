@@ -71,10 +71,11 @@ class ButtonBoxTest : public TestSupport::TestEnv {
   void RunScript(CButtonBoxThread& box, ScriptedSource* source) {
     box.Start(&m_target);
     const auto until = std::chrono::steady_clock::now() + 5s;
-    while (!source->Done() && std::chrono::steady_clock::now() < until) QCoreApplication::processEvents(), std::this_thread::sleep_for(5ms);
-    const int reads = source->Reads();
-    while (source->Reads() < reads + 2 && std::chrono::steady_clock::now() < until)
-      QCoreApplication::processEvents(), std::this_thread::sleep_for(5ms);
+    const int reads = [&] {
+      while (!source->Done() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(5ms);
+      return source->Reads();
+    }();
+    while (source->Reads() < reads + 2 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(5ms);
     box.Stop();
     QCoreApplication::sendPostedEvents(&m_target);
   }

@@ -208,6 +208,16 @@ TEST_F(InputTest, PAndF1PrintTheGrid) {
   Platform::ClearHeadlessPrinting();
 }
 
+TEST_F(InputTest, FollowsItsWindowsActivation) {
+  // The flag set against the window's state is put right by the next change.
+  const int active = m_view->isActiveWindow() ? 1 : 0;
+  m_view->OnActivateView(active == 0);
+  EXPECT_EQ(m_view->GetActive(), 1 - active);
+  QEvent change(QEvent::ActivationChange);
+  QApplication::sendEvent(m_view, &change);
+  EXPECT_EQ(m_view->GetActive(), active);
+}
+
 TEST_F(InputTest, AutoPanNearTheEdges) {
   Platform::Point middle{400, 300};
   EXPECT_FALSE(m_view->AutoPan(&middle));
