@@ -109,9 +109,15 @@ TEST_F(ButtonBoxTest, DisplayIsStoredAndTravelsWithTheMessage) {
 }
 
 TEST_F(ButtonBoxTest, StopEndsThePollerWithinOnePeriod) {
-  CButtonBoxThread box(std::make_unique<ScriptedSource>(std::vector<int>{0}), m_ini);
+  auto source = std::make_unique<ScriptedSource>(std::vector<int>{0});
+  ScriptedSource* script = source.get();
+  CButtonBoxThread box(std::move(source), m_ini);
+  const auto polled = [script](int reads) {
+    const auto until = std::chrono::steady_clock::now() + 5s;
+    while (script->Reads() < reads && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(1ms);
+  };
   box.Start(&m_target);
-  std::this_thread::sleep_for(30ms);  // the poller is waiting between polls now
+  polled(1);  // the poller is waiting between polls now
   const auto start = std::chrono::steady_clock::now();
   box.Stop();
   EXPECT_LT(std::chrono::steady_clock::now() - start, CButtonBoxThread::kPollPeriod);
@@ -119,8 +125,9 @@ TEST_F(ButtonBoxTest, StopEndsThePollerWithinOnePeriod) {
   // A second start after a stop polls afresh, its first poll posted again.
   QCoreApplication::sendPostedEvents(&m_target);
   m_posted.clear();
+  const int reads = script->Reads();
   box.Start(&m_target);
-  std::this_thread::sleep_for(30ms);
+  polled(reads + 1);
   box.Stop();
   QCoreApplication::sendPostedEvents(&m_target);
   EXPECT_EQ(m_posted, (std::vector<std::pair<int, int>>{{0, 1}}));
