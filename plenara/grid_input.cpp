@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 
 #include "platform/messages.h"
+#include "platform/printer.h"
 #include "plenara/grid_frame.h"
 #include "plenara/grid_view.h"
 
@@ -136,6 +137,11 @@ int CGridView::VirtualKeyOf(int qtKey, Qt::KeyboardModifiers modifiers) {
   }
 }
 
+void CGridView::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange) OnActivateView(isActiveWindow());
+  QWidget::changeEvent(event);
+}
+
 void CGridView::keyPressEvent(QKeyEvent* event) {
   KeyPress(VirtualKeyOf(event->key(), event->modifiers()));
   QWidget::keyPressEvent(event);
@@ -171,8 +177,31 @@ void CGridView::KeyPress(int code) {
     case 38: PanScreen(2); update(); break;
     case 39: PanScreen(3); update(); break;
     case 40: PanScreen(4); update(); break;
-    default: break;  // printing the grid (80, 112) is not offered yet
+    case 80: case 112: PrintGrid(); break;
+    default: break;
   }
+}
+
+bool CGridView::PrintGrid() {
+  // The grid goes to the printer the user picks, drawn as on the screen; a
+  // job refused or failing leaves no output behind.
+  try {
+    Platform::PrintDialogRequest request;
+    request.kind = Platform::PrintDialogRequest::Print;
+    request.title = "Grid";
+    Platform::PrintSettings settings;
+    if (!Platform::GetPrintDialogs().Ask(request, settings)) return false;
+    Platform::Printer printer(settings);
+    if (!printer.StartDoc(request.title) || !printer.StartPage() || !printer.GetDc()) {
+      printer.Abort();
+      return false;
+    }
+    DrawGrid(printer.GetDc());
+    if (printer.EndPage() && printer.EndDoc()) return true;
+    printer.Abort();
+  } catch (const std::exception&) {
+  }
+  return false;
 }
 
 int CGridView::PanScreen(int direction) {

@@ -253,6 +253,9 @@ class PLENARA_API CGridView : public QWidget {
 
   // Keys by virtual-key number (33 Page Up ... 112 F1); see grid_input.cpp.
   void KeyPress(int code);
+  // Prints the grid on one page to the printer the print dialogs give;
+  // false when the job was refused or could not be printed.
+  bool PrintGrid();
   // Pans a tick spacing in direction 1-8 (turned with the plan); 1.
   int PanScreen(int direction);
   // Near an edge of the drawing rectangle, shifts the plan so the point
@@ -261,6 +264,8 @@ class PLENARA_API CGridView : public QWidget {
   // A button of the button box as the key it stands for.
   void PressButtonBoxKey(int button);
   static int ButtonBoxCodeToKey(int button);
+  // Keeps whether the view's window is the active one; called as the window
+  // gains or loses activation.
   void OnActivateView(bool activate) { m_Active = activate ? 1 : 0; }
   int GetActive() const { return m_Active; }
   bool IsMeasuring() const { return m_Measuring; }
@@ -293,6 +298,7 @@ class PLENARA_API CGridView : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void Report(int message);
   void Compose(Platform::Dc* dc, const Platform::Rect& client);
   // Copies the composed image to the device in one transfer and drops it.

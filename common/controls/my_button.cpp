@@ -159,6 +159,19 @@ void CIconButton::SetIcon() {
   if (!m_toolTip.Created()) m_toolTip.SetTipId(this, m_toolTipId);
 }
 
+void CIconButton::SetIcons(int icon, int latchedIcon) {
+  SetIconIds(icon, latchedIcon);
+  SetIcon();
+}
+
+void CIconButton::Highlight(bool on) {
+  // The icon follows the look the button ends with, so taking a highlight
+  // off shows the plain icon again.
+  if (!m_latched) m_drawnDown = on;
+  if (m_iconId != 0 && m_latchedIconId != 0) ShowIcon(on || m_drawnDown ? m_latchedIconId : m_iconId);
+  update();
+}
+
 void CIconButton::OnLButtonDown() {
   CMyButton::OnLButtonDown();
   if (m_latched && m_latchedIconId != 0) ShowIcon(m_latchedIconId);

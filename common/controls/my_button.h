@@ -132,6 +132,12 @@ class CIconButton : public CMyButton {
   // The latched icon while latched (when set), else the icon; and the tool
   // tip from its string id when none was made yet.
   void SetIcon();
+  // Stores both icon ids and shows the one that fits.
+  void SetIcons(int icon, int latchedIcon);
+  // Lights the button from outside (a key standing in for it): with both
+  // icons set, the latched icon while on or drawn down, else the icon; then
+  // the pressed look on or off (a latched button keeps its look).
+  void Highlight(bool on);
 
  protected:
   void OnLButtonDown() override;

@@ -7,10 +7,13 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 #include <vector>
 
 #include "platform/messages.h"
+#include "platform/printer.h"
 #include "plenara/grid_frame.h"
 #include "plenara/grid_view.h"
 #include "testenv/test_env.h"
@@ -158,6 +161,61 @@ TEST_F(InputTest, KeysZoomTurnAndPan) {
   Centre(e, n);
   EXPECT_DOUBLE_EQ(e, 980);
   EXPECT_DOUBLE_EQ(n, 2000);
+}
+
+std::string RunPoppler(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.start(program, arguments);
+  process.waitForFinished(20000);
+  return process.readAllStandardOutput().toStdString();
+}
+
+// "P" and F1 print the grid headless: one page carrying the grid's labels
+// and its ticks; a cancelled print dialog leaves no file.
+TEST_F(InputTest, PAndF1PrintTheGrid) {
+  if (QStandardPaths::findExecutable("pdftotext").isEmpty() || QStandardPaths::findExecutable("pdftoppm").isEmpty())
+    GTEST_SKIP() << "no poppler";
+  for (Qt::Key key : {Qt::Key_P, Qt::Key_F1}) {
+    const std::filesystem::path pdf = Home() / "grid.pdf";
+    std::filesystem::remove(pdf);
+    Platform::SetHeadlessPrinting(pdf.string());
+    QTest::keyClick(m_view, key);
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << key;
+    const QString path = QString::fromStdString(pdf.string());
+    EXPECT_NE(RunPoppler("pdfinfo", {path}).find("Pages:           1\n"), std::string::npos) << key;
+    // At 1:1000 the labels run every 40 m; the centre's northing 2000 is one.
+    const std::string text = RunPoppler("pdftotext", {path, "-"});
+    EXPECT_NE(text.find("2000N"), std::string::npos) << text;
+    EXPECT_NE(text.find("1000E"), std::string::npos) << text;
+    const QString prefix = QString::fromStdString((Home() / "grid").string());
+    RunPoppler("pdftoppm", {"-png", "-r", "50", "-singlefile", path, prefix});
+    const QImage page(prefix + ".png");
+    ASSERT_FALSE(page.isNull());
+    int green = 0;
+    for (int y = 0; y < page.height(); ++y)
+      for (int x = 0; x < page.width(); ++x) {
+        const QColor c = page.pixelColor(x, y);
+        if (c.green() > 100 && c.red() < 100 && c.blue() < 100) ++green;
+      }
+    EXPECT_GT(green, 0) << "the frame and the ticks in the tick colour";
+  }
+  const std::filesystem::path refused = Home() / "refused.pdf";
+  Platform::PrintChoices cancel;
+  cancel.cancel = true;
+  Platform::SetHeadlessPrinting(refused.string(), cancel);
+  EXPECT_FALSE(m_view->PrintGrid());
+  EXPECT_FALSE(std::filesystem::exists(refused));
+  Platform::ClearHeadlessPrinting();
+}
+
+TEST_F(InputTest, FollowsItsWindowsActivation) {
+  // The flag set against the window's state is put right by the next change.
+  const int active = m_view->isActiveWindow() ? 1 : 0;
+  m_view->OnActivateView(active == 0);
+  EXPECT_EQ(m_view->GetActive(), 1 - active);
+  QEvent change(QEvent::ActivationChange);
+  QApplication::sendEvent(m_view, &change);
+  EXPECT_EQ(m_view->GetActive(), active);
 }
 
 TEST_F(InputTest, AutoPanNearTheEdges) {

@@ -201,4 +201,32 @@ TEST_F(ButtonTest, IconButtonShowsItsLatchedIcon) {
   EXPECT_TRUE(Controls::LoadResourceIcon(12345).isNull());
 }
 
+// A highlight from outside lights the button and takes the light off again;
+// a latched button keeps its look and its latched icon.
+TEST_F(ButtonTest, IconButtonHighlight) {
+  auto& push = Make<CIconButton>(31);
+  push.SetIcons(30568, 30509);
+  EXPECT_EQ(push.ShownIconId(), 30568);
+  push.Highlight(true);
+  EXPECT_TRUE(push.DrawnDown());
+  EXPECT_EQ(push.ShownIconId(), 30509);
+  push.Highlight(false);
+  EXPECT_FALSE(push.DrawnDown());
+  EXPECT_EQ(push.ShownIconId(), 30568);
+
+  auto& latching = Make<CIconButton>(32, CMyButton::StyleLatching);
+  latching.SetIcons(30568, 30509);
+  QTest::mouseClick(&latching, Qt::LeftButton);
+  latching.Highlight(false);
+  EXPECT_TRUE(latching.DrawnDown());
+  EXPECT_EQ(latching.ShownIconId(), 30509);
+
+  // With one icon only the highlight changes the look, not the icon.
+  auto& single = Make<CIconButton>(33);
+  single.SetIcons(30568, 0);
+  single.Highlight(true);
+  EXPECT_TRUE(single.DrawnDown());
+  EXPECT_EQ(single.ShownIconId(), 30568);
+}
+
 }  // namespace
