@@ -7,6 +7,7 @@
 #include "velkar/foundation/error_report.h"
 #include "velkar/logbook/logs.h"
 #include "velkar/mainwindow/module_hooks.h"
+#include "velkar/overlays/overlays_install.h"
 #include "velkar/passage/passage_install.h"
 #include "velkar/routes/route_db.h"
 #include "velkar/targets/targets.h"
@@ -33,6 +34,7 @@ void InstallSubsystems() {
   Routes::Install();
   Passage::Install();
   Logs::Install();
+  Overlays::Install();
   // After the vessel's install, whose stand-in look-up it replaces.
   ChartSet::Install();
   PortLinks::Install();

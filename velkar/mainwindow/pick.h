@@ -42,7 +42,7 @@ struct VectorHit {
   int16_t Vector = 0, HitPart = 0;  // -1 the end point, 0 the line
 };
 struct CoastHit {
-  int16_t ObjectIndex = 0;
+  int32_t ObjectIndex = 0;  // 1-based record index; a coast file can hold more than 32,767
   std::string Label;
 };
 

@@ -896,7 +896,7 @@ TEST_F(StartedProgram, CommandsOfMissingSubsystemsSaySoInTheStatusBar) {
   Start();
   MainMenus::ItemClick("MLogs", 0);
   EXPECT_EQ(StatusPrompt(), "The logbook: not available yet");
-  MenuServices::H().ShowCoastDataSetup();
+  MenuServices::H().ShowZoomToKIS();
   EXPECT_EQ(StatusPrompt(), "The chart overlays: not available yet");
 }
 

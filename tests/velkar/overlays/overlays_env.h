@@ -1,0 +1,43 @@
+// The fixture of the file overlay tests: the navigation line fixture (a kit
+// chart in the recording chart view, the engine's print calls recorded)
+// with the overlay modules at their start-up state.
+#pragma once
+
+#include <fstream>
+#include <string>
+
+#include "navlines_env.h"
+#include "velkar/overlays/coast_db.h"
+#include "velkar/overlays/dxf.h"
+#include "velkar/overlays/frm_db_setup.h"
+#include "velkar/overlays/overlay_list.h"
+
+class OverlaysEnv : public NavLinesEnv {
+ protected:
+  void SetUp() override {
+    NavLinesEnv::SetUp();
+    ResetOverlays();
+  }
+  void TearDown() override {
+    ResetOverlays();
+    NavLinesEnv::TearDown();
+  }
+  static void ResetOverlays() {
+    Dxf::Reset();
+    CoastDB::ResetSetupForm();
+    CoastDB::Reset();
+    Overlays::ResetEngine();
+  }
+  std::string WriteFile(const std::string& name, const std::string& bytes) {
+    const auto path = MakeDir("overlays") / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path.string();
+  }
+  // The messages the prompter showed.
+  std::vector<std::string> Messages() {
+    std::vector<std::string> out;
+    for (const auto& r : Prompter().Records())
+      if (r.kind == "MsgBox") out.push_back(r.text);
+    return out;
+  }
+};

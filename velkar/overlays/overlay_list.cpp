@@ -1,0 +1,300 @@
+#include "velkar/overlays/overlay_list.h"
+
+#include <QDebug>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+#include "oravel/binding/oravel_binding.h"
+#include "platform/errors.h"
+#include "platform/fs.h"
+#include "platform/prompter.h"
+#include "velkar/chartdisplay/busy_pointer.h"
+#include "velkar/chartdisplay/chart.h"
+#include "velkar/chartdisplay/cursor.h"
+#include "velkar/foundation/globals.h"
+
+namespace Overlays {
+
+void OverlayVertexList::Clear() {
+  latitude.assign(1, 0.0);
+  longitude.assign(1, 0.0);
+  colour.assign(1, 0);
+  flag.assign(1, 0);
+}
+
+void OverlayVertexList::AddVertex(double lat, double lon, int16_t colourCode, int16_t vertexFlag) {
+  latitude.push_back(lat);
+  longitude.push_back(lon);
+  colour.push_back(colourCode);
+  flag.push_back(vertexFlag);
+}
+
+void OverlayVertexList::AddEndMarker() { AddVertex(0.0, 0.0, kEndMarker, 0); }
+
+std::size_t OverlayVertexList::LastEndMarker() const {
+  for (std::size_t k = Size(); k-- > 1;)
+    if (IsEndMarker(k)) return k;
+  return 0;
+}
+
+std::optional<Platform::ColourRef> OverlayColour(int code) {
+  static constexpr Platform::ColourRef kTable[16] = {
+      Platform::Rgb(0, 0, 0),       Platform::Rgb(0, 0, 128),     Platform::Rgb(0, 128, 0),
+      Platform::Rgb(0, 128, 128),   Platform::Rgb(128, 0, 0),     Platform::Rgb(128, 0, 128),
+      Platform::Rgb(128, 128, 0),   Platform::Rgb(192, 192, 192), Platform::Rgb(128, 128, 128),
+      Platform::Rgb(0, 0, 255),     Platform::Rgb(0, 255, 0),     Platform::Rgb(0, 255, 255),
+      Platform::Rgb(255, 0, 0),     Platform::Rgb(255, 0, 255),   Platform::Rgb(255, 255, 0),
+      Platform::Rgb(255, 255, 255)};
+  if (code < 0 || code > 15) return std::nullopt;
+  return kTable[code];
+}
+
+std::optional<double> FieldNumber(std::string_view field) {
+  std::string compact;
+  for (char c : field)
+    if (c != ' ' && c != '\t') compact.push_back(c);
+  if (compact.empty() || compact.size() > 64) return std::nullopt;
+  // Only the characters of a plain decimal number (no hexadecimal, inf or nan).
+  for (char c : compact)
+    if (!std::isdigit(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.' && c != 'e' &&
+        c != 'E')
+      return std::nullopt;
+  std::size_t used = 0;
+  double value = 0;
+  try {
+    value = std::stod(compact, &used);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  if (used != compact.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    lines.push_back(text.substr(start, i - start));
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+std::vector<std::string_view> SplitFields(std::string_view line, char separator) {
+  std::vector<std::string_view> fields;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t at = line.find(separator, start);
+    if (at == std::string_view::npos) {
+      fields.push_back(line.substr(start));
+      return fields;
+    }
+    fields.push_back(line.substr(start, at - start));
+    start = at + 1;
+  }
+}
+
+std::string LoadReport::Text() const {
+  if (!openError.empty()) return "Cannot read the overlay file " + fileName + ":\r\n" + openError;
+  if (skipped == 0) return {};
+  return "The overlay file " + fileName + " has " + std::to_string(skipped) +
+         (skipped == 1 ? " line" : " lines") + " that could not be read (the first is line " +
+         std::to_string(firstSkipped) + "); " + (skipped == 1 ? "it was" : "they were") + " skipped.";
+}
+
+void LoadReport::Tell() const {
+  const std::string text = Text();
+  if (text.empty()) return;
+  qWarning("%s", text.c_str());
+  Platform::GetPrompter().MsgBox(text, Platform::Mb::OKOnly | Platform::Mb::Exclamation,
+                                 Globals::S().ProgramTitle);
+}
+
+std::optional<std::string> ReadOverlayFile(const std::string& path, LoadReport& report) {
+  report.fileName = path;
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec) {
+    report.openError = ec.message();
+    return std::nullopt;
+  }
+  if (size > kMaxFileBytes) {
+    report.openError = "The file is larger than an overlay file can be.";
+    return std::nullopt;
+  }
+  std::optional<std::string> bytes;
+  Platform::CatchVbError([&] { bytes = Platform::Fs::ReadAll(path); },
+                         [&](const Platform::VbError& e) { report.openError = e.what(); });
+  return bytes;
+}
+
+namespace {
+
+WalkEngine DefaultEngine() {
+  WalkEngine e;
+  e.IsLatLongInPlan = [](int16_t plan, const GeoPosition& p) { return Oravel::IsLatLongInPlan(1, plan, OravelGeoPosition{p.lon, p.lat}); };
+  e.GetPixelPt = [](int16_t plan, const GeoPosition& p) {
+    OravelChartPixelPoint pixel{};
+    Oravel::GetPixelPt(1, plan, OravelGeoPosition{p.lon, p.lat}, pixel);
+    return ChartPixelPoint{pixel.x, pixel.y};
+  };
+  return e;
+}
+
+bool InsidePolygon(const std::vector<ChartPixelPoint>& poly, double x, double y) {
+  bool in = false;
+  for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+    const double xi = poly[i].x, yi = poly[i].y, xj = poly[j].x, yj = poly[j].y;
+    if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) in = !in;
+  }
+  return in;
+}
+
+ChartPixelPoint Lerp(const ChartPixelPoint& a, const ChartPixelPoint& b, double t) {
+  return {static_cast<int32_t>(std::lround(a.x + t * (b.x - a.x))),
+          static_cast<int32_t>(std::lround(a.y + t * (b.y - a.y)))};
+}
+
+}  // namespace
+
+WalkEngine& Engine() {
+  static WalkEngine engine = DefaultEngine();
+  return engine;
+}
+
+void ResetEngine() { Engine() = DefaultEngine(); }
+
+std::vector<std::pair<ChartPixelPoint, ChartPixelPoint>> ClipToOutline(
+    const std::vector<ChartPixelPoint>& outline, const ChartPixelPoint& a, const ChartPixelPoint& b) {
+  std::vector<std::pair<ChartPixelPoint, ChartPixelPoint>> pieces;
+  if (outline.size() < 3) return pieces;
+  // The parameters along a-b where it crosses an edge; the stretches
+  // between them lie wholly inside or outside.
+  std::vector<double> cuts{0.0, 1.0};
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const ChartPixelPoint& p = outline[i];
+    const ChartPixelPoint& q = outline[(i + 1) % outline.size()];
+    const double ex = q.x - p.x, ey = q.y - p.y;
+    const double denom = dx * ey - dy * ex;
+    if (denom == 0) continue;
+    const double t = ((p.x - a.x) * ey - (p.y - a.y) * ex) / denom;
+    const double u = ((p.x - a.x) * dy - (p.y - a.y) * dx) / denom;
+    if (t > 0 && t < 1 && u >= 0 && u <= 1) cuts.push_back(t);
+  }
+  std::sort(cuts.begin(), cuts.end());
+  const bool point = dx == 0 && dy == 0;
+  if (point) {
+    if (InsidePolygon(outline, a.x + 0.5e-6, a.y + 0.5e-6)) pieces.push_back({a, a});
+    return pieces;
+  }
+  for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+    const double t0 = cuts[i], t1 = cuts[i + 1];
+    if (t1 - t0 <= 1e-12) continue;
+    const double tm = (t0 + t1) / 2;
+    if (!InsidePolygon(outline, a.x + tm * dx, a.y + tm * dy)) continue;
+    const ChartPixelPoint s = Lerp(a, b, t0), e = Lerp(a, b, t1);
+    // Join a piece that continues the one before it (a cut at a vertex).
+    if (!pieces.empty() && pieces.back().second.x == s.x && pieces.back().second.y == s.y)
+      pieces.back().second = e;
+    else
+      pieces.push_back({s, e});
+  }
+  return pieces;
+}
+
+std::size_t WalkOverlay(const OverlayVertexList& list, WalkSink& sink) {
+  const std::size_t last = list.LastEndMarker();
+  if (last == 0 || Chart::IsNoChart()) return 0;
+  std::size_t failures = 0;
+  WalkEngine& engine = Engine();
+  for (int16_t plan = Chart::GetFirstPlan(); plan <= Chart::GetLastPlan(); ++plan) {
+    std::vector<ChartPixelPoint> outline;
+    Platform::CatchVbError(
+        [&] {
+          for (const OutlinePoint& o : Chart::GetPlanOutline(plan)) outline.push_back(o.pixel);
+        },
+        [&](const Platform::VbError&) { ++failures; });
+    std::optional<ChartPixelPoint> previous;  // the vertex before, in this figure
+    for (std::size_t k = 1; k <= last; ++k) {
+      if (list.IsEndMarker(k)) {
+        previous.reset();
+        continue;
+      }
+      const bool ok = Platform::CatchVbError(
+          [&] {
+            const GeoPosition position{list.longitude[k], list.latitude[k]};
+            const ChartPixelPoint pixel = engine.GetPixelPt(plan, position);
+            const int16_t flag = list.flag[k];
+            if (flag == kContinue && previous) {
+              for (const auto& [s, e] : ClipToOutline(outline, *previous, pixel))
+                sink.Piece(plan, s, e, list.colour[k]);
+            } else if (engine.IsLatLongInPlan(plan, position) != 0) {
+              sink.Vertex(plan, pixel, list.colour[k], flag);
+            }
+            if (flag == kPointVertex)
+              previous.reset();
+            else
+              previous = pixel;
+          },
+          [&](const Platform::VbError&) {
+            ++failures;
+            previous.reset();
+          });
+      (void)ok;
+    }
+  }
+  return failures;
+}
+
+namespace {
+
+class DrawSink : public WalkSink {
+ public:
+  DrawSink(Platform::Dc& dc, const std::function<void(Platform::Dc&, const ChartPixelPoint&)>& symbol)
+      : m_dc(dc), m_symbol(symbol) {}
+  void Piece(int16_t, const ChartPixelPoint& a, const ChartPixelPoint& b, int16_t colour) override {
+    const auto c = OverlayColour(colour);
+    if (!c) return;
+    const ChartPixelPoint s = GenFuncs::ChartPixelToScreen(a), e = GenFuncs::ChartPixelToScreen(b);
+    m_dc.SetForeColour(*c);
+    m_dc.MoveTo(s.x, s.y);
+    m_dc.LineTo(e.x, e.y);
+    m_dc.SetPixel(e.x, e.y, *c);
+  }
+  void Vertex(int16_t, const ChartPixelPoint& p, int16_t colour, int16_t flag) override {
+    const auto c = OverlayColour(colour);
+    if (!c) return;
+    const ChartPixelPoint s = GenFuncs::ChartPixelToScreen(p);
+    if (flag == kPointVertex && m_symbol) m_symbol(m_dc, s);
+    m_dc.SetPixel(s.x, s.y, *c);
+  }
+
+ private:
+  Platform::Dc& m_dc;
+  const std::function<void(Platform::Dc&, const ChartPixelPoint&)>& m_symbol;
+};
+
+}  // namespace
+
+void DrawOverlay(Platform::Dc& dc, const OverlayVertexList& list, int width,
+                 const std::function<void(Platform::Dc&, const ChartPixelPoint&)>& symbol) {
+  ChartFields::BusyPointer busy;
+  const int savedWidth = dc.DrawWidth();
+  const Platform::ColourRef savedColour = dc.ForeColour();
+  dc.SetDrawWidth(width);
+  DrawSink sink(dc, symbol);
+  const std::size_t failures = WalkOverlay(list, sink);
+  dc.SetDrawWidth(savedWidth);
+  dc.SetForeColour(savedColour);
+  if (failures > 0) qWarning("Overlay drawing: %zu steps failed and were skipped", failures);
+}
+
+}  // namespace Overlays

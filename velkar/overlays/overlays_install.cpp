@@ -1,0 +1,50 @@
+#include "velkar/overlays/overlays_install.h"
+
+#include "oravel/draw_target.h"
+#include "platform/errors.h"
+#include "platform/prompter.h"
+#include "velkar/chartdisplay/display_services.h"
+#include "velkar/mainwindow/chart_object_hooks.h"
+#include "velkar/mainwindow/menu_services.h"
+#include "velkar/mainwindow/module_hooks.h"
+#include "velkar/overlays/coast_db.h"
+#include "velkar/overlays/dxf.h"
+#include "velkar/overlays/frm_db_setup.h"
+
+namespace Overlays {
+
+namespace {
+
+// Runs a drawer on the chart picture; an error ends that drawer's pass.
+template <class F>
+void OnPicture(OravelDc* target, const char* procedure, F&& draw) {
+  if (!target || !target->device) return;
+  Platform::ErrorTail(procedure, [&] {
+    Platform::Dc dc(target->device, target->painter);
+    if (dc.IsValid()) draw(dc);
+  });
+}
+
+}  // namespace
+
+void Install() {
+  auto& d = FileOverlayServices::H();
+  d.DrawGDD = [](OravelDc* dc) { OnPicture(dc, "DrawGDD", [](Platform::Dc& c) { Dxf::DrawGDD(c); }); };
+  d.DrawCoastData = [](OravelDc* dc) {
+    OnPicture(dc, "DrawCoastData", [](Platform::Dc& c) { CoastDB::DrawCoastData(c); });
+  };
+  ChartPrintServices::H().PrintCoastData = [] { Platform::ErrorTail("PrintCoastData", [] { CoastDB::PrintCoastData(); }); };
+  auto& o = ChartObjects::H();
+  o.HitTestCoastData = [](Selection::PickRecord& pick) {
+    Platform::ErrorTail("HitTestCoastData", [&] { CoastDB::HitTestCoastData(pick); });
+  };
+  o.ShowMessage = [](const std::string& text, const std::string& title) {
+    Platform::GetPrompter().MsgBox(text, Platform::Mb::OKOnly, title);
+  };
+  MenuServices::H().ShowCoastDataSetup = [] {
+    Platform::ErrorTail("ShowCoastDataSetup", [] { CoastDB::ShowCoastDataSetup(); });
+  };
+  MainModules::H().LoadGDDFile = [] { Dxf::LoadGDDFile(); };
+}
+
+}  // namespace Overlays
