@@ -3,6 +3,7 @@
 #include "velkar/app/command_links.h"
 #include "velkar/app/port_links.h"
 #include "velkar/app/resources.h"
+#include "velkar/chartlibrary/chart_manager.h"
 #include "velkar/chartlibrary/chart_set.h"
 #include "velkar/foundation/error_report.h"
 #include "velkar/logbook/logs.h"
@@ -35,6 +36,7 @@ void InstallSubsystems() {
   Logs::Install();
   // After the vessel's install, whose stand-in look-up it replaces.
   ChartSet::Install();
+  ChartManager::Install();
   PortLinks::Install();
   CommandLinks::Install();
 }
