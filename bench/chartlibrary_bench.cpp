@@ -1,18 +1,25 @@
 // The mini catalogue list of a 10,000-chart kit catalogue: NewMiniChartCat
 // (the catalogue read, the numbers sorted, each number's first record found,
-// chartcat.dat written) beside one read of Chart.PTR and Chart.CAT alone.
+// chartcat.dat written) beside one read of Chart.PTR and Chart.CAT alone; and
+// the chart manager opened on that whole catalogue (chartcat.dat read, the
+// list filled and drawn once: only its visible rows) beside reading
+// chartcat.dat alone.
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "bench_user_data.h"
 #include "qt_bench_main.h"
 #include "tools/chartkit/chartkit.h"
+#include "platform/prompter.h"
 #include "velkar/chartdisplay/chart_cat.h"
+#include "velkar/chartlibrary/chart_manager.h"
 #include "velkar/chartlibrary/chart_set.h"
+#include "velkar/foundation/registry.h"
 
 namespace {
 
@@ -59,6 +66,41 @@ void BM_ReadChartPtrAndChartCat(benchmark::State& state) {
   state.counters["charts"] = static_cast<double>(list.size() - 1);
 }
 BENCHMARK(BM_ReadChartPtrAndChartCat)->Unit(benchmark::kMillisecond);
+
+// A prompter that lets every form go at once: ShowChartManager returns
+// after preparing the window.
+class ClosingPrompter : public Platform::ScriptedPrompter {
+ public:
+  int ShowModal(QDialog*, const std::string&) override { return 0; }
+};
+
+void BM_OpenManagerOnWholeCatalogue(benchmark::State& state) {
+  MakeCatalogue();
+  ChartSet::NewMiniChartCat();  // chartcat.dat
+  Platform::SetPrompter(std::make_shared<ClosingPrompter>());
+  ChartManager::InitChartSet();
+  int rows = 0;
+  for (auto _ : state) {
+    ChartSet::Reset();  // read chartcat.dat every time, as at the first opening
+    Registry::WriteSetting(Registry::Setting::ChartManList, "Whole Catalogue");
+    ChartManager::ShowChartManager();
+    rows = ChartManager::S().grid.Rows();
+  }
+  Platform::SetPrompter(nullptr);
+  state.counters["rows"] = rows;
+}
+BENCHMARK(BM_OpenManagerOnWholeCatalogue)->Unit(benchmark::kMillisecond);
+
+void BM_ReadChartCatDat(benchmark::State& state) {
+  MakeCatalogue();
+  ChartSet::NewMiniChartCat();
+  for (auto _ : state) {
+    ChartSet::Reset();
+    ChartSet::ReadMiniChartCat();
+  }
+  state.counters["charts"] = static_cast<double>(ChartSet::S().MiniChartCat.size());
+}
+BENCHMARK(BM_ReadChartCatDat)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "velkar/app/command_links.h"
 #include "velkar/app/port_links.h"
 #include "velkar/app/resources.h"
+#include "velkar/chartlibrary/chart_manager.h"
 #include "velkar/chartlibrary/chart_set.h"
 #include "velkar/foundation/error_report.h"
 #include "velkar/logbook/logs.h"
@@ -37,6 +38,7 @@ void InstallSubsystems() {
   Overlays::Install();
   // After the vessel's install, whose stand-in look-up it replaces.
   ChartSet::Install();
+  ChartManager::Install();
   PortLinks::Install();
   CommandLinks::Install();
 }

@@ -9,6 +9,7 @@
 #include "velkar/chartdisplay/display_services.h"
 #include "velkar/chartdisplay/options_services.h"
 #include "velkar/chartdisplay/zoom_to_chart.h"
+#include "velkar/chartlibrary/chart_manager.h"
 #include "velkar/mainwindow/chart_object_hooks.h"
 #include "velkar/mainwindow/chart_print_job.h"
 #include "velkar/mainwindow/console.h"
@@ -150,10 +151,11 @@ const std::vector<WaitingHook>& WaitingHooks() {
       WAITING(MainModules, EnableRunMenu, "The Run menu"),
       WAITING(MainModules, InitZoomKIS, "The chart overlays"),
       WAITING(MainModules, InitZoomTervik, "The chart overlays"),
-      WAITING(MainModules, InitChartSet, "The chart library"),
       WAITING(MainModules, InitTPNM, "The chart library"),
       WAITING(MainModules, SetCDDrives, "The chart library"),
-      WAITING_COMMAND(MainModules, ShowChartManager, "The chart library"),
+      WAITING_COMMAND_AT(ChartManagerCommands, H, ChartSetAdd, "Chart installation"),
+      WAITING_COMMAND_AT(ChartManagerCommands, H, ChartSetUpdate, "Chart updates"),
+      WAITING_COMMAND_AT(ChartManagerCommands, H, InstallUpdateInfo, "Chart updates"),
       WAITING(ChartPrintJob, PrintLogListing, "The logbook"),
       WAITING(ChartPrintJob, PrintWaypointDBListing, "Waypoints"),
       WAITING(ChartPrintJob, PrintRouteFromToListing, "Routes"),

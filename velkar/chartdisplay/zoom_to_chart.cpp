@@ -83,12 +83,12 @@ FrmZoomToChart::FrmZoomToChart(QWidget* parent) : DialogForm(parent) {
 
   // The grid lives on; each new form binds it to its picture and scroll bar.
   Common::cListBox& grid = S().grid;
-  Common::AttachListBox(grid, m_picture, m_scroll);
+  Common::AttachListBox(grid, m_picture, m_scroll, [this] { return m_shown; });
   m_scroll->setMinimum(1);
   m_scroll->setPageStep(3);
   m_picture->installEventFilter(this);
   connect(m_scroll, &QScrollBar::valueChanged, this, [this] {
-    if (isVisible()) m_picture->setFocus();
+    if (m_shown) m_picture->setFocus();
   });
   S().form = this;
 
@@ -108,6 +108,7 @@ FrmZoomToChart::~FrmZoomToChart() {
 }
 
 void FrmZoomToChart::Unload() {
+  m_shown = false;
   hide();
   if (m_unloaded) return;
   m_unloaded = true;
@@ -176,17 +177,22 @@ void ZoomToChart(const PositionRecord& record) {
   FillZoomToChartFilter();
   FillZoomToChartList();
   MainWindowServices::SetMouseMode(1);
+  form.SetShown(true);
   Platform::GetPrompter().ShowModal(&form, "FrmZoomToChart");
 }
 
 void FillZoomToChartFilter() {
-  if (!S().form) return;
-  QComboBox* combo = S().form->ComboList();
+  if (S().form) FillChartListOptions(S().form->ComboList());
+}
+
+void FillChartListOptions(QComboBox* combo) {
   combo->clear();
   combo->addItem(QString::fromLatin1(Registry::InstalledChartsCaption), QVariant(int(InstalledFilter)));
   combo->addItem(QString::fromLatin1(WholeCatalogueCaption), QVariant(int(WholeCatalogueFilter)));
-  combo->setCurrentIndex(combo->findText(Platform::Text::FromCp1252(Registry::ReadSetting(Registry::Setting::ChartManList)),
-                                         Qt::MatchFixedString | Qt::MatchCaseSensitive));
+  // A stored caption that names neither entry chooses the installed charts.
+  const int stored = combo->findText(Platform::Text::FromCp1252(Registry::ReadSetting(Registry::Setting::ChartManList)),
+                                     Qt::MatchFixedString | Qt::MatchCaseSensitive);
+  combo->setCurrentIndex(std::max(0, stored));
 }
 
 void FillZoomToChartList() {
@@ -210,12 +216,7 @@ void FillZoomToChartList() {
     if (Pad8(record.chartNumber) == last) grid.Selected(rows);
   }
   SortZoomToChartList();
-  if (QScrollBar* bar = grid.VScrollBar()) {
-    // The bar's range as the grid sets it, so the selection can be scrolled to.
-    const int visible = Common::cListBox::VisibleRows(grid.Canvas() ? grid.Canvas()->ScaleHeight() : 0);
-    bar->setMaximum(std::max(bar->minimum(), grid.Rows() - visible + 1));
-    bar->setValue(std::min(grid.Selected(), bar->maximum()));
-  }
+  grid.ScrollToSelected();
   DrawZoomToChartList();
 }
 

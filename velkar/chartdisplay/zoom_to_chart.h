@@ -39,6 +39,10 @@ class FrmZoomToChart : public Common::DialogForm {
   QPushButton* ComCancel() const { return m_cancel; }
   // Hides the form and keeps the chosen filter entry's caption in setting 10.
   void Unload();
+  // True from the showing until the window is closed: scroll bar changes
+  // draw the list only then.
+  bool Shown() const { return m_shown; }
+  void SetShown(bool shown) { m_shown = shown; }
 
   void reject() override;
 
@@ -53,6 +57,7 @@ class FrmZoomToChart : public Common::DialogForm {
   QPushButton* m_open;
   QPushButton* m_cancel;
   bool m_unloaded = false;
+  bool m_shown = false;
 };
 
 struct State {
@@ -76,6 +81,10 @@ void ZoomToChart(const PositionRecord& record);
 // The grid's columns; the chart list back to its reserved element.
 void InitZoomToChartList();
 void FillZoomToChartFilter();
+// The chart list options, the installed charts then "Whole Catalogue", each
+// with its chart set filter as data; the entry named by ChartManList chosen,
+// the installed charts when it names neither. Shared with the chart manager.
+void FillChartListOptions(QComboBox* combo);
 void FillZoomToChartList();
 // From the largest scale number to the smallest (chart 4000 without a ":" in
 // its scale text first, "SoP" charts last); the selection follows its row.

@@ -123,20 +123,7 @@ std::vector<ChartListRecord> ReadChartList(const std::string& bytes, bool withIn
 int16_t FindChartInSet(const std::string& number, ChartListRecord& entry, int16_t filter) {
   State& s = S();
   if (filter == kWholeCatalogue) {
-    int16_t result = 0;
-    if (s.MiniChartCat.empty()) {
-      if (Platform::Fs::Find(Globals::S().ChartDatFolder, kChartCatDat)) {
-        ReadMiniChartCat();
-      } else {
-        const int answer = Platform::GetPrompter().MsgBox(
-            "Creating a list of all the charts in the catalogue may take a little time.\r\nDo you wish to continue",
-            Platform::Mb::YesNo | Platform::Mb::Question, Globals::S().ProgramTitle);
-        if (answer == Platform::Mb::Yes)
-          NewMiniChartCat();
-        else
-          result = 1;
-      }
-    }
+    const int16_t result = EnsureMiniChartCat() ? 0 : 1;
     for (const ChartListRecord& e : s.MiniChartCat) {
       if (e.chartNumber == number) {
         entry = e;
@@ -153,6 +140,20 @@ int16_t FindChartInSet(const std::string& number, ChartListRecord& entry, int16_
     }
   }
   return 0;
+}
+
+bool EnsureMiniChartCat() {
+  if (!S().MiniChartCat.empty()) return true;
+  if (Platform::Fs::Find(Globals::S().ChartDatFolder, kChartCatDat)) {
+    ReadMiniChartCat();
+    return true;
+  }
+  const int answer = Platform::GetPrompter().MsgBox(
+      "Creating a list of all the charts in the catalogue may take a little time.\r\nDo you wish to continue",
+      Platform::Mb::YesNo | Platform::Mb::Question, Globals::S().ProgramTitle);
+  if (answer != Platform::Mb::Yes) return false;
+  NewMiniChartCat();
+  return true;
 }
 
 void ReadMiniChartCat() {

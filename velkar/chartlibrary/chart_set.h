@@ -39,6 +39,9 @@ void NewChartsDat();
 // Builds the mini catalogue list from the catalogue, sorted by chart number,
 // and writes chartcat.dat.
 void NewMiniChartCat();
+// An empty mini catalogue list is read from chartcat.dat, or after asking
+// built from the catalogue; false when the user declined.
+bool EnsureMiniChartCat();
 void ReadMiniChartCat();
 void SaveMiniChartCat();
 void ReadChartsDat();

@@ -29,6 +29,7 @@
 #include "velkar/chartdisplay/chart.h"
 #include "velkar/chartdisplay/chart_info.h"
 #include "velkar/chartdisplay/chart_services.h"
+#include "velkar/chartlibrary/chart_manager.h"
 #include "velkar/chartdisplay/display_options.h"
 #include "velkar/chartdisplay/display_services.h"
 #include "velkar/chartdisplay/options_services.h"
@@ -458,6 +459,10 @@ const std::vector<Hook>& AllHooks() {
     HOOK(ChartLibraryServices, H, ListTPNM),
     HOOK(ChartLibraryServices, H, GetCorrectionState),
     HOOK(ChartLibraryServices, H, GetPubDateText),
+    // ChartManagerCommands (velkar/chartlibrary/chart_manager.h)
+    HOOK(ChartManagerCommands, H, ChartSetAdd),
+    HOOK(ChartManagerCommands, H, ChartSetUpdate),
+    HOOK(ChartManagerCommands, H, InstallUpdateInfo),
     // PositionServices (velkar/chartdisplay/chart_services.h)
     HOOK(PositionServices, H, PlaceWGS84Position),
     HOOK(PositionServices, H, ShowHiResAtPosition),
@@ -585,6 +590,7 @@ const TableSource kSources[] = {
     {"VesselServices", "velkar/chartdisplay/chart_services.h", "Hooks"},
     {"ChartLibraryServices", "velkar/chartdisplay/chart_services.h", "Hooks"},
     {"PositionServices", "velkar/chartdisplay/chart_services.h", "Hooks"},
+    {"ChartManagerCommands", "velkar/chartlibrary/chart_manager.h", "Hooks"},
     {"VesselOptionServices", "velkar/chartdisplay/options_services.h", "Hooks"},
     {"RouteWindowServices", "velkar/chartdisplay/options_services.h", "Hooks"},
     {"MainLayoutServices", "velkar/chartdisplay/options_services.h", "Hooks"},

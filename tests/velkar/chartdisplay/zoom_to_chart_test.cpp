@@ -145,19 +145,21 @@ TEST_F(ZoomToChartTest, DeclinedWholeCatalogueKeepsTheRowsAddedSoFar) {
       << "no chart is asked for after the user declined";
 }
 
-TEST_F(ZoomToChartTest, UnknownFilterSettingSelectsNoEntryAndListsNothing) {
+// A stored caption that names neither entry chooses the installed charts, as
+// the chart manager does (no entry chosen would list nothing).
+TEST_F(ZoomToChartTest, UnknownFilterSettingChoosesTheInstalledCharts) {
   WriteCharts({{"4100", 50000}});
   Registry::WriteSetting(Registry::Setting::ChartManList, "Charts of last week");
   PositionRecord where;
   where.wgs84 = Centre();
-  int entry = 0;
-  std::vector<std::string> rows{"x"};
-  OnDialog([&](FrmZoomToChart& form) { entry = form.ComboList()->currentIndex(), rows = Rows(); }, "ComOpen");
+  int entry = -1;
+  std::vector<std::string> rows;
+  OnDialog([&](FrmZoomToChart& form) { entry = form.ComboList()->currentIndex(), rows = Rows(); }, "ComCancel");
   Zooming::ZoomToChart(where);
-  EXPECT_EQ(entry, -1);
-  EXPECT_TRUE(rows.empty());
-  EXPECT_TRUE(Chart::IsNoChart()) << "Open without a row does nothing";
-  EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(entry, 0);
+  EXPECT_EQ(rows, std::vector<std::string>{"4100|1:50000"});
+  EXPECT_EQ(asked, std::vector<std::string>{"4100     1"});
+  EXPECT_EQ(Registry::ReadSetting(Registry::Setting::ChartManList), "Installed Charts");
 }
 
 TEST_F(ZoomToChartTest, CentresOnTheHighestPlanHoldingThePosition) {

@@ -360,14 +360,23 @@ void cListBox::KeyScroll(int keyCode) {
   Draw();
 }
 
-void AttachListBox(cListBox& list, PictureBox* canvas, QScrollBar* bar) {
+void cListBox::ScrollToSelected() {
+  if (!m_scroll) return;
+  const int visible = VisibleRows(m_canvas ? m_canvas->ScaleHeight() : 0);
+  m_scroll->setMaximum(std::max(m_scroll->minimum(), m_rows - visible + 1));
+  m_scroll->setValue(std::min(Selected(), m_scroll->maximum()));
+}
+
+void AttachListBox(cListBox& list, PictureBox* canvas, QScrollBar* bar, std::function<bool()> drawWhen) {
   list.Canvas(canvas);
   list.VScrollBar(bar);
   bar->setParent(canvas);
   bar->setOrientation(Qt::Vertical);
   bar->setMinimum(1);
   bar->hide();
-  QObject::connect(bar, &QScrollBar::valueChanged, canvas, [&list] { list.Draw(); });
+  QObject::connect(bar, &QScrollBar::valueChanged, canvas, [&list, drawWhen] {
+    if (!drawWhen || drawWhen()) list.Draw();
+  });
   // Errors end at the event, as an event procedure's error tail ends them.
   canvas->SetMouseHandler([&list](int kind, QPoint pos, Qt::MouseButton) {
     Platform::ErrorTail("cListBox.MouseEvent", [&] {

@@ -12,6 +12,7 @@
 // from y = 21, a 2-pixel sunken border.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,9 @@ class cListBox {
   // The selected row, 0 when none. Setting stores the value as given (0 clears).
   int Selected() const { return m_selected > 0 ? m_selected : 0; }
   void Selected(int row) { m_selected = row; }
+  // Sets the scroll bar so that the selected row is the top one shown, as
+  // far as the rows below it allow (the bar's range as Draw sets it).
+  void ScrollToSelected();
 
   void AddColumn(const std::string& title, int width);
   // No columns and no cells; the row count stays.
@@ -105,7 +109,10 @@ class cListBox {
 
 // Wires a list to its canvas and scroll bar as the owning windows do: the
 // scroll bar (minimum 1) redraws the list on change, and the canvas hands on
-// its mouse events and its navigation keys while the list has rows.
-void AttachListBox(cListBox& list, PictureBox* canvas, QScrollBar* bar);
+// its mouse events and its navigation keys while the list has rows. With
+// `drawWhen`, a scroll bar change draws only while it answers true (the
+// owning window is showing).
+void AttachListBox(cListBox& list, PictureBox* canvas, QScrollBar* bar,
+                   std::function<bool()> drawWhen = nullptr);
 
 }  // namespace Common
