@@ -73,6 +73,8 @@ class Listing {
   void NewPage() {
     Printout::PrintPageFrame(true);
     Printout::PrintReportTitle(kTitle);
+    // The page frame may leave the printer in another scale: measure anew.
+    th = pr.TextHeight("X");
     pr.CurrentY = 6 * th;
   }
 
@@ -144,27 +146,35 @@ class Listing {
     pr.CurrentY += th;
     if (pr.CurrentY < below) pr.CurrentY = below;
     // Room for the heading and one line of an entry, else a fresh page.
-    if (Overflows(3)) NewPage();
+    // At a page's top a narrative longer than the page starts at once.
+    bool fresh = false;
+    if (Overflows(3)) {
+      NewPage();
+      fresh = true;
+    }
     Headings();
-    // The narrative is measured between the bounds the row wraps it in, so
-    // the count is the count printed.
-    const double u = pr.ScaleWidth() / 108.0;
-    const double xw = pr.TextWidth("x");
-    const double left = u * 87 + xw;
-    const double right = u * 107 - xw;
     std::vector<std::string> lines;
+    auto wrap = [&](const std::string& narrative) {
+      // Measured between the bounds the row wraps it in, so the count is the
+      // count printed.
+      const double u = pr.ScaleWidth() / 108.0;
+      const double xw = pr.TextWidth("x");
+      return std::max(1, Printout::WrapPrintText(narrative, u * 87 + xw, u * 107 - xw, lines));
+    };
     for (const LogEntryRecord& e : log.Entries) {
-      const int n = std::max(1, Printout::WrapPrintText(e.Narrative, left, right, lines));
+      int n = wrap(e.Narrative);
       PrintRow row = EntryRow(0, false);
       Fill(row, {e.Time.substr(0, 5), e.Latitude, e.Longitude, e.Course, e.Speed, e.NextWaypoint, e.Range, e.Bearing,
                  e.LogReading, e.WindSpeed + " " + e.WindDirection, e.Barometer, e.Narrative});
       row[12].Value = 3;
-      if (Overflows(n)) {
+      if (Overflows(n) && !fresh) {
         NewPage();
         Headings();
+        n = wrap(e.Narrative);
       }
       // A narrative longer than a page goes on over the following pages.
       int first = 1;
+      bool continued = false;
       while (Overflows(n - first + 1)) {
         const int fit = std::max(1, static_cast<int>((pr.ScaleHeight() - 2 * th - pr.CurrentY) / (1.2 * th)));
         row[12].Text = "~" + Join(lines, first, first + fit - 1);
@@ -173,9 +183,16 @@ class Listing {
         first += fit;
         NewPage();
         Headings();
+        // The rest, measured in the new page's scale.
+        std::string rest = Join(lines, first, n);
+        n = wrap(rest);
+        first = 1;
+        row[12].Text = "~" + rest;
+        continued = true;
       }
-      if (first > 1) row[12].Text = "~" + Join(lines, first, n);
+      if (continued) row[12].Text = "~" + Join(lines, 1, n);
       Printout::PrintTableRow(row, Printout::RuleBelow);
+      fresh = false;
     }
   }
 
