@@ -141,7 +141,7 @@ void DrawGrid(const GridView& g) {
   auto edge = [&](int k) { return g.edges[k] - hOff; };
 
   {
-    QPainter p(&g.header->Buffer());
+    QPainter p(&g.header->Image());
     p.setPen(pal.color(QPalette::WindowText));
     for (int k = a; k <= g.n; ++k) {
       const QRect cell(QPoint(edge(k - 1) + 4, 0), QPoint(edge(k) - 1, kRowHeight - 1));
@@ -151,10 +151,10 @@ void DrawGrid(const GridView& g) {
       p.drawLine(edge(k), 0, edge(k), g.header->height());
     }
   }
-  g.header->update();
+  g.header->Refresh();
 
   if (count > 0) {
-    QPainter p(&g.grid->Buffer());
+    QPainter p(&g.grid->Image());
     const int last = std::min(v + c - 1, count);
     const int selected = g.SelectedRow();
     int bottom = 0;
@@ -186,16 +186,16 @@ void DrawGrid(const GridView& g) {
     p.setPen(Qt::black);
     for (int k = 1; k <= g.n; ++k) p.drawLine(edge(k), 0, edge(k), bottom);
   }
-  g.grid->update();
+  g.grid->Refresh();
   if (g.forecast && !f->TxtForecast()->isHidden()) f->TxtForecast()->setFocus();
   g_drawing = was;
 }
 
 int RowAt(const GridView& g, int y) { return g.v->value() + y / kRowHeight; }
 
-void GridClick(const GridView& g, QMouseEvent* e) {
-  const int x = static_cast<int>(e->position().x());
-  const int y = static_cast<int>(e->position().y());
+void GridClick(const GridView& g, QPoint at) {
+  const int x = at.x();
+  const int y = at.y();
   if (g.forecast) {
     if (S().Log.NumForecasts == 0) return;
     const int row = RowAt(g, y);
@@ -224,12 +224,12 @@ void DragEdge(const GridView& g, int x) {
   DrawGrid(g);
 }
 
-void HeaderPress(const GridView& g, QMouseEvent* e) {
-  const int x = static_cast<int>(e->position().x());
+void HeaderPress(const GridView& g, QPoint at) {
+  const int x = at.x();
   const int hOff = g.h->value();
   for (int k = g.FirstVisible(); k <= g.n; ++k) {
-    const int at = g.edges[k] - hOff;
-    if (x >= at - 1 && x <= at + 1) {
+    const int edgeX = g.edges[k] - hOff;
+    if (x >= edgeX - 1 && x <= edgeX + 1) {
       W().ResizingColumn = static_cast<int16_t>(k);
       W().DragAnchor = g.edges[k];
       g.header->setCursor(Qt::SizeHorCursor);
@@ -238,15 +238,15 @@ void HeaderPress(const GridView& g, QMouseEvent* e) {
   }
 }
 
-void HeaderMove(const GridView& g, QMouseEvent* e) {
+void HeaderMove(const GridView& g, QPoint at) {
   if (W().ResizingColumn == 0) return;
-  DragEdge(g, static_cast<int>(e->position().x()));
+  DragEdge(g, at.x());
 }
 
-void HeaderRelease(const GridView& g, QMouseEvent* e) {
+void HeaderRelease(const GridView& g, QPoint at) {
   LogWindowState& w = W();
   if (w.ResizingColumn == 0) return;
-  DragEdge(g, static_cast<int>(e->position().x()));
+  DragEdge(g, at.x());
   w.ResizingColumn = 0;
   w.DragAnchor = 0;
   g.header->unsetCursor();
@@ -322,32 +322,10 @@ void Handle(const char* where, const std::function<void()>& body) { Platform::Er
 
 // ---- the picture area
 
-LogPicture::LogPicture(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+void LogPicture::Clear() { Image().fill(palette().color(QPalette::Base)); }
 
-void LogPicture::Clear() {
-  if (m_buffer.size() != size()) m_buffer = QImage(size(), QImage::Format_RGB32);
-  m_buffer.fill(palette().color(QPalette::Base));
-}
-
-void LogPicture::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  if (m_buffer.isNull())
-    p.fillRect(rect(), palette().color(QPalette::Base));
-  else
-    p.drawImage(0, 0, m_buffer);
-}
-
-void LogPicture::mousePressEvent(QMouseEvent* e) {
-  if (OnPress) OnPress(e);
-}
-void LogPicture::mouseMoveEvent(QMouseEvent* e) {
-  if (OnMove) OnMove(e);
-}
-void LogPicture::mouseReleaseEvent(QMouseEvent* e) {
-  if (OnRelease) OnRelease(e);
-}
-void LogPicture::mouseDoubleClickEvent(QMouseEvent* e) {
-  if (OnDoubleClick) OnDoubleClick(e);
+void LogPicture::mouseDoubleClickEvent(QMouseEvent*) {
+  if (OnDoubleClick) OnDoubleClick();
 }
 
 // ---- the window
@@ -455,13 +433,17 @@ FrmLog::FrmLog(QWidget* parent) : DialogForm(parent) {
 
   auto wire = [this](LogPicture* header, LogPicture* grid, QScrollBar* v, QScrollBar* h, bool forecast) {
     auto view = [this, forecast] { return forecast ? ForecastView(this) : EntryView(this); };
-    header->OnPress = [view](QMouseEvent* e) { Handle("Header_MouseDown", [&] { HeaderPress(view(), e); }); };
-    header->OnMove = [view](QMouseEvent* e) { Handle("Header_MouseMove", [&] { HeaderMove(view(), e); }); };
-    header->OnRelease = [view](QMouseEvent* e) { Handle("Header_MouseUp", [&] { HeaderRelease(view(), e); }); };
-    grid->OnPress = [view](QMouseEvent* e) {
-      if (e->button() == Qt::LeftButton) Handle("Grid_Click", [&] { GridClick(view(), e); });
-    };
-    if (!forecast) grid->OnDoubleClick = [](QMouseEvent*) { Handle("PicLogEntry_DblClick", EditEntry); };
+    header->SetMouseHandler([view](int kind, QPoint at, Qt::MouseButton) {
+      Handle("Header_Mouse", [&] {
+        if (kind == 0) HeaderPress(view(), at);
+        if (kind == 1) HeaderMove(view(), at);
+        if (kind == 2) HeaderRelease(view(), at);
+      });
+    });
+    grid->SetMouseHandler([view](int kind, QPoint at, Qt::MouseButton pressed) {
+      if (kind == 0 && pressed == Qt::LeftButton) Handle("Grid_Click", [&] { GridClick(view(), at); });
+    });
+    if (!forecast) grid->OnDoubleClick = [] { Handle("PicLogEntry_DblClick", EditEntry); };
     for (QScrollBar* bar : {v, h}) {
       connect(bar, &QScrollBar::valueChanged, this, [this, view, grid] {
         if (g_drawing) return;

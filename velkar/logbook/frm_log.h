@@ -4,14 +4,13 @@
 // window is loaded hidden at start-up and only ever hidden afterwards.
 #pragma once
 
-#include <QImage>
-#include <QWidget>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 
 #include "velkar/foundation/ui/dialog_form.h"
+#include "velkar/foundation/ui/picture_box.h"
 #include "velkar/logbook/logs.h"
 
 class QCheckBox;
@@ -22,27 +21,19 @@ class QTabWidget;
 
 namespace Logs {
 
-// A picture area: a back buffer drawn by the program and shown as it is, and
-// the mouse reported in the area's pixels.
-class LogPicture : public QWidget {
+// A picture area of a grid or header strip: the picture box's persistent
+// image, drawn by the program, and a double click besides its mouse events.
+class LogPicture : public Common::PictureBox {
   Q_OBJECT
 
  public:
-  explicit LogPicture(QWidget* parent = nullptr);
-  QImage& Buffer() { return m_buffer; }
-  // Clears the buffer to the window background at the area's size.
+  using Common::PictureBox::PictureBox;
+  // Clears the image to the window background at the area's size.
   void Clear();
-  std::function<void(QMouseEvent*)> OnPress, OnMove, OnRelease, OnDoubleClick;
+  std::function<void()> OnDoubleClick;
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
-
- private:
-  QImage m_buffer;
 };
 
 class FrmLog : public Common::DialogForm {
