@@ -24,6 +24,7 @@ class LogWindowTest : public LogbookTest::LogEnv {
  protected:
   void SetUp() override {
     LogEnv::SetUp();
+    Logs::InitLogs();  // the Logs folder in the test's user data folder
     Logs::ResetLogWindow();
     Logs::InitLogColumns();
     f = Logs::LogWindow();
