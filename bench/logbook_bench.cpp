@@ -1,5 +1,6 @@
 // The daily log with 2,000 entries: SaveLog (the file composed and written
-// atomically) beside one AtomicWrite of the same bytes, and the read back.
+// atomically) beside one AtomicWrite of the same bytes, and the read back;
+// the log window's entry grid redrawn during a column drag.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -8,6 +9,10 @@
 #include "bench_user_data.h"
 #include "platform/fs.h"
 #include "qt_bench_main.h"
+#include <QMouseEvent>
+#include <QScrollBar>
+
+#include "velkar/logbook/frm_log.h"
 #include "velkar/logbook/logs.h"
 
 namespace {
@@ -59,6 +64,39 @@ void BM_OpenLog(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenLog)->Unit(benchmark::kMillisecond);
 
+// The log window's entry grid of a 5,000-entry log during a column drag: one
+// mouse move on the header strip moves an edge and redraws the visible rows.
+void BM_EntryGridRedrawDuringDrag(benchmark::State& state) {
+  Logs::S().Log = {};
+  Logs::LogbookRecord& log = Logs::S().Log;
+  log.LogDate = 46095;
+  for (int i = 0; i < 5000; ++i) {
+    const std::string n = std::to_string(i);
+    log.Entries.push_back({"10:00:00", "50 45." + n + "N", "001 17." + n + "W", "090", "5.5", "WP" + n, "1.20",
+                           "045", n, "15", "SW", "1012", "Narrative of entry " + n});
+  }
+  log.NumEntries = 5000;
+  Logs::InitLogColumns();
+  Logs::FrmLog* f = Logs::LogWindow();
+  Logs::DrawLogEntryGrid();
+  f->VScrollLogEntry()->setValue(2500);
+  QWidget* header = f->PicLogEntryHeader();
+  const int edge = Logs::W().EntryEdges[4] - f->HScrollLogEntry()->value();
+  auto send = [header](QEvent::Type type, int x) {
+    QMouseEvent e(type, QPointF(x, 5), header->mapToGlobal(QPointF(x, 5)), Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(header, &e);
+  };
+  send(QEvent::MouseButtonPress, edge);
+  int x = edge;
+  for (auto _ : state) {
+    x = x == edge ? edge + 10 : edge;  // back and forth
+    send(QEvent::MouseMove, x);
+  }
+  send(QEvent::MouseButtonRelease, x);
+}
+BENCHMARK(BM_EntryGridRedrawDuringDrag)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
-int main(int argc, char** argv) { return RunQtBenchmarks(argc, argv); }
+int main(int argc, char** argv) { return RunQtBenchmarks(argc, argv, [] { Logs::ResetLogWindow(); }); }

@@ -1,10 +1,13 @@
 // The logbook's place in the program: the own vessel's side of an entry, the
 // Logs menu and the toolbar's "Log" button, start-up and shut-down, and the
-// vessel update's entries and automatic logging.
+// vessel update's entries and automatic logging, the log window and the
+// Log Listing report.
 #include "velkar/chartdisplay/display_services.h"
+#include "velkar/logbook/frm_log.h"
 #include "velkar/logbook/logs.h"
 #include "velkar/logbook/track_draw.h"
 #include "velkar/logbook/tracks.h"
+#include "velkar/mainwindow/chart_print_job.h"
 #include "velkar/mainwindow/main_window_links.h"
 #include "velkar/mainwindow/menu_services.h"
 #include "velkar/mainwindow/module_hooks.h"
@@ -45,7 +48,18 @@ void Install() {
   MenuServices::H().NewLog = [] { NewLog(); };
   MenuServices::H().OpenOlderLog = [] { OpenOlderLog(); };
   MainWindowLinks::H().AddLogEntry = [](int16_t kind) { AddLogEntry(kind); };
-  MainModules::H().InitLogs = [] { InitLogs(); };
+  // The log window is loaded, hidden, with the logs.
+  MainModules::H().InitLogs = [] {
+    InitLogs();
+    InitLogColumns();
+  };
+  h.ViewCurrentLog = [] { ViewCurrentLog(); };
+  h.DrawLogEntryGrid = [] { DrawLogEntryGrid(); };
+  MenuServices::H().ViewCurrentLog = [] { ViewCurrentLog(); };
+  ChartPrintJob::H().PrintLogListing = [] {
+    PrintLogListing();
+    return int16_t{0};
+  };
   MainModules::H().SaveLog = [] { SaveLog(); };
   // The identifier of kind 8 is the one the position file last gave the vessel.
   VesselUpdate::H().AddLogEntry = [](int16_t kind) {

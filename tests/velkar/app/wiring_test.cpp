@@ -900,8 +900,6 @@ TEST_F(StartedProgram, CourseToSteerRuns) {
 // A menu item and a toolbar button whose subsystem is not built say so.
 TEST_F(StartedProgram, CommandsOfMissingSubsystemsSaySoInTheStatusBar) {
   Start();
-  MainMenus::ItemClick("MLogs", 0);
-  EXPECT_EQ(StatusPrompt(), "The logbook: not available yet");
   MenuServices::H().ShowZoomToKIS();
   EXPECT_EQ(StatusPrompt(), "The chart overlays: not available yet");
 }
