@@ -9,6 +9,7 @@
 #include "velkar/mainwindow/module_hooks.h"
 #include "velkar/passage/passage_install.h"
 #include "velkar/routes/route_db.h"
+#include "velkar/routes/route_upload.h"
 #include "velkar/targets/targets.h"
 #include "velkar/vessel/alarms.h"
 #include "velkar/vessel/nmea_output.h"
@@ -31,6 +32,7 @@ void InstallSubsystems() {
   WaypointUpload::Install();
   Boundaries::Install();
   Routes::Install();
+  RouteUpload::Install();
   Passage::Install();
   Logs::Install();
   // After the vessel's install, whose stand-in look-up it replaces.
