@@ -220,6 +220,29 @@ class RouteUploadTest : public TestSupport::TestEnv {
     return out;
   }
 
+  // pynmea2 parses every captured sentence with its checksum checked.
+  static void ExpectParsedWithChecksums(const std::string& captured) {
+    const std::string python = TestSupport::PythonWith("pynmea2");
+    if (python.empty()) return;
+    const std::string script =
+        "import pynmea2, sys\n"
+        "n = 0\n"
+        "for line in sys.stdin.read().split('\\r\\n'):\n"
+        "    if not line: continue\n"
+        "    pynmea2.parse(line, check=True)\n"
+        "    n += 1\n"
+        "print(n)\n";
+    QProcess p;
+    p.start(QString::fromStdString(python), {"-c", QString::fromStdString(script)});
+    p.write(captured.c_str());
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(20000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    std::size_t lines = 0;
+    for (std::size_t at = captured.find("$"); at != std::string::npos; at = captured.find("$", at + 1)) ++lines;
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed().toStdString(), std::to_string(lines));
+  }
+
   std::unique_ptr<TestSupport::PtyPair> pair;
   std::string received, pending;
   int answered = 0;
@@ -247,6 +270,7 @@ TEST_F(RouteUploadTest, TheWholeRouteGoesOutInEachPlainForm) {
     EXPECT_EQ(panels.front(), "Initialising GPS for Waypoint transfer.");
     EXPECT_NE(std::find(panels.begin(), panels.end(), "Exporting Route message 001."), panels.end());
     EXPECT_EQ(panels.back(), "");
+    ExpectParsedWithChecksums(got);
     // gpsbabel reads the NMEA form's waypoints back, R3.WP1 and R3.WP10 apart.
     if (form != kNmea0183 || QStandardPaths::findExecutable("gpsbabel").isEmpty()) continue;
     const QString in = folder.filePath("route.nmea"), out = folder.filePath("route.csv");
@@ -299,6 +323,19 @@ TEST_F(RouteUploadTest, MagellanWaitsForEachChecksumAndStopsAtTheFirstWrongOrMis
     EXPECT_EQ(CommunicationsProblemShown(), r.problem);
     EXPECT_EQ(Communications::ComPortStatus(5), 0);
   }
+}
+
+TEST_F(RouteUploadTest, TheFarEndClosingMidUploadEndsWithTheCommunicationsMessage) {
+  REQUIRE_PTY();
+  int calls = 0;
+  PortsHooks::H().ProcessEvents = [&] {
+    if (++calls == 3) pair.reset();  // the receiver goes away after two waypoints
+  };
+  RouteUpload::ExportRouteToGPS();
+  EXPECT_TRUE(CommunicationsProblemShown());
+  EXPECT_FALSE(WaypointUpload::IsUploadRunning());
+  ASSERT_FALSE(panels.empty());
+  EXPECT_EQ(panels.back(), "");
 }
 
 TEST_F(RouteUploadTest, ARefusedRouteSendsNothing) {
