@@ -11,6 +11,7 @@
 #include "velkar/overlays/overlays_install.h"
 #include "velkar/passage/passage_install.h"
 #include "velkar/routes/route_db.h"
+#include "velkar/routes/route_upload.h"
 #include "velkar/targets/targets.h"
 #include "velkar/vessel/alarms.h"
 #include "velkar/vessel/nmea_output.h"
@@ -33,6 +34,7 @@ void InstallSubsystems() {
   WaypointUpload::Install();
   Boundaries::Install();
   Routes::Install();
+  RouteUpload::Install();
   Passage::Install();
   Logs::Install();
   Overlays::Install();

@@ -141,7 +141,6 @@ const std::vector<WaitingHook>& WaitingHooks() {
   static const std::vector<WaitingHook> table = {
       WAITING(ChartObjects, IsZoomRectShown, "The zoom rectangle option"),
       WAITING(ChartObjects, ShowToolTip, "The chart tooltips"),
-      WAITING_COMMAND(MenuServices, ViewWaypointDB, "Waypoints"),
       WAITING_COMMAND(MenuServices, ShowSeafishFolders, "The chart overlays"),
       WAITING_COMMAND(MenuServices, ShowTervikFolders, "The chart overlays"),
       WAITING_COMMAND(MenuServices, ShowZoomToKIS, "The chart overlays"),
@@ -152,7 +151,9 @@ const std::vector<WaitingHook>& WaitingHooks() {
       WAITING(MainModules, InitZoomTervik, "The chart overlays"),
       WAITING(MainModules, InitTPNM, "The chart library"),
       WAITING(MainModules, SetCDDrives, "The chart library"),
-      WAITING(ChartPrintJob, PrintWaypointDBListing, "Waypoints"),
+      WAITING_COMMAND_AT(ChartManagerCommands, H, ChartSetAdd, "Chart installation"),
+      WAITING_COMMAND_AT(ChartManagerCommands, H, ChartSetUpdate, "Chart updates"),
+      WAITING_COMMAND_AT(ChartManagerCommands, H, InstallUpdateInfo, "Chart updates"),
       WAITING(ChartPrintJob, PrintRouteFromToListing, "Routes"),
       WAITING(ChartPrintJob, PrintRouteDescriptionListing, "Routes"),
       WAITING(PassageServices, IsTideStreamDisplay, "Tidal streams"),

@@ -32,6 +32,7 @@
 #include "velkar/waypoints/boundary_chart.h"
 #include "velkar/waypoints/boundary_db.h"
 #include "velkar/waypoints/boundary_draw.h"
+#include "velkar/waypoints/list_window.h"
 
 namespace Boundaries {
 
@@ -52,7 +53,6 @@ struct Windows {
   Common::cListBox boundaries;
   Common::cListBox marks;
   bool fromList = false;
-  QPoint pointer;  // of the last mouse event on either list
 };
 Windows& W() {
   static Windows w;
@@ -82,10 +82,7 @@ QPixmap PatternSwatch(int16_t pattern) {
   return QPixmap::fromImage(image);
 }
 
-int16_t RowNumber(const Common::cListBox& list, int row) {
-  if (row < 1 || row > list.Rows()) return 0;
-  return static_cast<int16_t>(Vb::Val(list.Item(1, row)));
-}
+using ListWindow::RowNumber;
 
 void CaptionDisplayButton() {
   const int16_t slot = S().SelectedBoundary;
@@ -103,36 +100,6 @@ void TakeHighlightedBoundary() {
 void TakeHighlightedMark() {
   if (BoundaryMarksList().Rows() == 0) return;
   S().SelectedMark = RowNumber(BoundaryMarksList(), BoundaryMarksList().Selected());
-}
-
-void BindList(Common::cListBox& list, Common::PictureBox* canvas, QScrollBar* bar, void (*mouse)(int),
-              void (*keys)(int), void (*scroll)()) {
-  Common::AttachListBox(list, canvas, bar);
-  canvas->SetMouseHandler([mouse](int kind, QPoint at, Qt::MouseButton) {
-    W().pointer = at;
-    Platform::ErrorTail("ListMouse", [&] { mouse(kind); });
-  });
-  canvas->SetKeyDownHandler([keys](int key, Qt::KeyboardModifiers) { Platform::ErrorTail("ListKeyDown", [&] { keys(key); }); });
-  QObject::disconnect(bar, &QScrollBar::valueChanged, nullptr, nullptr);
-  QObject::connect(bar, &QScrollBar::valueChanged, canvas, [scroll, canvas] {
-    Platform::ErrorTail("ScrollList", scroll);
-    canvas->setFocus();
-  });
-}
-
-bool IsNavigationKey(int key) { return key == 36 || key == 35 || key == 33 || key == 34 || key == 38 || key == 40; }
-
-// A list's mouse and keys: the row under the pointer on a release, or the
-// row the keys move to, becomes the selection.
-void ListMouse(Common::cListBox& list, int kind, void (*take)()) {
-  if (list.Rows() == 0) return;
-  list.MouseEvent(kind, W().pointer.x(), W().pointer.y());
-  if (kind == 2) take();
-}
-void ListKeyDown(Common::cListBox& list, int key, void (*take)()) {
-  if (list.Rows() == 0 || !IsNavigationKey(key)) return;
-  list.KeyScroll(key);
-  take();
 }
 
 }  // namespace
@@ -296,7 +263,7 @@ void InitBoundaryLists() {
   if (!w.list) {
     w.list = new FrmBoundaryDB(Common::MainWindow());
     w.boundaries = Common::cListBox();
-    BindList(w.boundaries, w.list->PicBoundaries(), w.list->VScroll1(), BoundaryListMouse, BoundaryListKeyDown,
+    ListWindow::Bind(w.boundaries, w.list->PicBoundaries(), w.list->VScroll1(), BoundaryListMouse, BoundaryListKeyDown,
              ScrollBoundaryList);
     w.boundaries.AddColumn("No.", 44);
     w.boundaries.AddColumn("Name", 200);
@@ -307,7 +274,7 @@ void InitBoundaryLists() {
   if (!w.properties) {
     w.properties = new FrmBoundary(Common::MainWindow());
     w.marks = Common::cListBox();
-    BindList(w.marks, w.properties->PicBoundaryMarks(), w.properties->VScroll1(), BoundaryMarksListMouse,
+    ListWindow::Bind(w.marks, w.properties->PicBoundaryMarks(), w.properties->VScroll1(), BoundaryMarksListMouse,
              BoundaryMarksListKeyDown, ScrollBoundaryMarksList);
     w.marks.AddColumn("No.", 44);
     w.marks.AddColumn("Name", 120);
@@ -358,9 +325,9 @@ void FillBoundaryList() {
   list.Draw();
 }
 
-void BoundaryListMouse(int kind) { ListMouse(BoundaryList(), kind, TakeHighlightedBoundary); }
+void BoundaryListMouse(int kind) { ListWindow::Mouse(BoundaryList(), kind, TakeHighlightedBoundary); }
 
-void BoundaryListKeyDown(int key) { ListKeyDown(BoundaryList(), key, TakeHighlightedBoundary); }
+void BoundaryListKeyDown(int key) { ListWindow::KeyDown(BoundaryList(), key, TakeHighlightedBoundary); }
 
 void ScrollBoundaryList() {
   if (BoundaryDBForm().isVisible()) BoundaryList().Draw();
@@ -438,19 +405,14 @@ void FillBoundaryMarksList() {
   list.Draw();
 }
 
-void BoundaryMarksListMouse(int kind) { ListMouse(BoundaryMarksList(), kind, TakeHighlightedMark); }
+void BoundaryMarksListMouse(int kind) { ListWindow::Mouse(BoundaryMarksList(), kind, TakeHighlightedMark); }
 
-void BoundaryMarksListKeyDown(int key) { ListKeyDown(BoundaryMarksList(), key, TakeHighlightedMark); }
+void BoundaryMarksListKeyDown(int key) { ListWindow::KeyDown(BoundaryMarksList(), key, TakeHighlightedMark); }
 
 void ScrollBoundaryMarksList() {
   if (BoundaryForm().isVisible()) BoundaryMarksList().Draw();
 }
 
-int16_t SelectBoundaryRowAbove() {
-  Common::cListBox& list = BoundaryList();
-  const int row = std::max(list.Selected() - 1, 0);
-  list.Selected(row);
-  return RowNumber(list, row);
-}
+int16_t SelectBoundaryRowAbove() { return ListWindow::SelectRowAbove(BoundaryList()); }
 
 }  // namespace Boundaries

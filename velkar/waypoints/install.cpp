@@ -20,6 +20,8 @@
 #include "velkar/mainwindow/module_hooks.h"
 #include "velkar/waypoints/db_catalogue.h"
 #include "velkar/waypoints/waypoint_db.h"
+#include "velkar/waypoints/waypoint_list.h"
+#include "velkar/mainwindow/chart_print_job.h"
 
 namespace Waypoints {
 
@@ -78,9 +80,24 @@ void InstallChartLinks() {
   h.DeactivateWaypoint = [](int16_t noRedraw) { DeactivateWaypoint(noRedraw); };
 }
 
+// The list window (made at start-up, opened from the menu) and the listing.
+void InstallListWindow() {
+  Hooks& h = H();
+  h.CreateWaypointList = InitWaypointList;
+  h.FillWaypointList = FillWaypointList;
+  h.SelectListRowAbove = SelectWaypointRowAbove;
+  h.MoveWaypointListWindow = MoveWaypointListWindow;
+  MenuServices::H().ViewWaypointDB = Command("ViewWaypointDB", ViewWaypointDB);
+  ChartPrintJob::H().PrintWaypointDBListing = [] {
+    int16_t result = 0;
+    Platform::ErrorTail("PrintWaypointDBListing", [&] { result = PrintWaypointDBListing(); });
+    return result;
+  };
+}
+
 // The report printout's waypoint pictures come from the same icon art.
 void InstallIconArt() {
-  for (int i = 0; i <= 26; ++i) Printout::SetWaypointIcon(i, IconArt::WaypointIconOnWhite(i));
+  for (int i = 0; i <= 35; ++i) Printout::SetWaypointIcon(i, IconArt::WaypointIconOnWhite(i));
 }
 
 }  // namespace
@@ -111,6 +128,7 @@ void Install() {
   InstallChartCommands();
   InstallChartLinks();
   InstallIconArt();
+  InstallListWindow();
 }
 
 }  // namespace Waypoints

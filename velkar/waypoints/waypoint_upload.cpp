@@ -1,6 +1,7 @@
 #include "velkar/waypoints/waypoint_upload.h"
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "platform/prompter.h"
@@ -17,18 +18,6 @@
 namespace WaypointUpload {
 
 namespace {
-
-// A text that goes into a field: no field separator, checksum mark,
-// sentence start or line break, nor any other control character.
-std::string FieldText(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7F || c == ',' || c == '*' || c == '$' || c == '!') continue;
-    out.push_back(c);
-  }
-  return out;
-}
 
 std::string Upper(std::string text) {
   for (char& c : text)
@@ -65,10 +54,9 @@ std::string AwaitMagellanReply() {
   return reply;
 }
 
-// One upload: the port opened once, `send` run, the port closed; the
-// commands wait meanwhile; the message when it failed.
-template <class F>
-void Upload(F&& send) {
+}  // namespace
+
+void RunUpload(const std::function<bool()>& send) {
   Comm::State& c = Comm::S();
   if (c.uploadRunning) return;
   c.uploadRunning = true;
@@ -87,7 +75,36 @@ void Upload(F&& send) {
   if (failed) ShowCommunicationsProblem();
 }
 
-}  // namespace
+bool SendSentence(const std::string& sentence, int16_t form) {
+  if (form == kMagellan) NmeaInput::S().MagellanCSMReply.clear();
+  Comm::SendToGPS(sentence);
+  // A write that did not go through fails the upload whatever the form.
+  if (Comm::S().outputFailing) return false;
+  if (form != kMagellan) {
+    if (PortsHooks::H().ProcessEvents) PortsHooks::H().ProcessEvents();
+    return true;
+  }
+  const std::size_t star = sentence.rfind('*');
+  return star != std::string::npos && AwaitMagellanReply() == sentence.substr(star + 1, 2);
+}
+
+void SetStatus(const std::string& text) { SetPanel(text); }
+
+std::string FieldText(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F || c == ',' || c == '*' || c == '$' || c == '!') continue;
+    out.push_back(c);
+  }
+  return out;
+}
+
+std::string MagellanName(const std::string& name) {
+  std::string out = name;
+  MakeGPSWaypointName(out);
+  return Upper(FieldText(out)).substr(0, 6);
+}
 
 bool IsUploadRunning() { return Comm::S().uploadRunning; }
 
@@ -119,7 +136,7 @@ std::string WaypointSentence(const PointRecord& point, int16_t routeNumber, int1
     nameField = name;
     MakeGPSWaypointName(nameField);
   } else if (form == kMagellan) {
-    nameField = Upper(name).substr(0, 6);
+    nameField = MagellanName(name);
   } else {
     nameField = name;
   }
@@ -145,14 +162,7 @@ std::string WaypointSentence(const PointRecord& point, int16_t routeNumber, int1
 bool ExportWaypointToGPS(const PointRecord& point, int16_t routeNumber) {
   SetPanel("Exporting Waypoint " + Digits(point.Number, "000") + " (" + point.Name + ").");
   const int16_t form = Comm::S().settings.WPMode;
-  const std::string sentence = WaypointSentence(point, routeNumber, form);
-  if (form == kMagellan) NmeaInput::S().MagellanCSMReply.clear();
-  Comm::SendToGPS(sentence);
-  // A write that did not go through fails the point whatever the form.
-  if (Comm::S().outputFailing) return false;
-  if (form != kMagellan) return true;
-  const std::size_t star = sentence.rfind('*');
-  return AwaitMagellanReply() == sentence.substr(star + 1, 2);
+  return SendSentence(WaypointSentence(point, routeNumber, form), form);
 }
 
 void ExportSelectedWaypointToGPS() {
@@ -160,11 +170,11 @@ void ExportSelectedWaypointToGPS() {
   const int16_t selected = w.SelectedWaypoint;
   if (selected < 1 || selected > static_cast<int>(w.WaypointTable.size())) return;
   const PointRecord point = w.WaypointTable[static_cast<std::size_t>(selected - 1)];
-  Upload([&] { return ExportWaypointToGPS(point, 0); });
+  RunUpload([&] { return ExportWaypointToGPS(point, 0); });
 }
 
 void ExportWaypointDBToGPS() {
-  Upload([] {
+  RunUpload([] {
     // A copy: the events run during the MAGELLAN wait.
     const std::vector<PointRecord> table = Waypoints::S().WaypointTable;
     for (const PointRecord& point : table) {
@@ -174,19 +184,6 @@ void ExportWaypointDBToGPS() {
     return true;
   });
 }
-
-namespace {
-
-// A command that does nothing while an upload runs.
-template <class... A>
-void HoldDuringUpload(std::function<void(A...)>& hook) {
-  if (!hook) return;
-  hook = [inner = hook](A... args) {
-    if (!IsUploadRunning()) inner(args...);
-  };
-}
-
-}  // namespace
 
 void Install() {
   auto& m = MenuServices::H();

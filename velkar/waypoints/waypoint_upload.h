@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "velkar/waypoints/point_record.h"
@@ -28,8 +29,33 @@ void MakeGPSWaypointName(std::string& name);
 void ExportSelectedWaypointToGPS();
 void ExportWaypointDBToGPS();
 
+// One upload, shared by the waypoint and route uploads: the hourglass and
+// the first status text, the port opened once, `send` run, the port closed,
+// the status emptied; the communications message when `send` gave false.
+// Nothing happens while another upload runs.
+void RunUpload(const std::function<bool()>& send);
+// Sends one sentence; false when the write failed or a MAGELLAN receiver
+// did not answer with its checksum within the wait. Other forms let the
+// events run once.
+bool SendSentence(const std::string& sentence, int16_t form);
+void SetStatus(const std::string& text);
+// A text for a sentence field: without "," "*" "$" "!" and control characters.
+std::string FieldText(const std::string& text);
+// A point's name in the MAGELLAN form: MakeGPSWaypointName, then upper case
+// cut to 6 characters (R3.WP10 goes out as R3W10, not as a second R3.WP1).
+std::string MagellanName(const std::string& name);
+
 // True while an upload is under way.
 bool IsUploadRunning();
+
+// A command that does nothing while an upload runs.
+template <class... A>
+void HoldDuringUpload(std::function<void(A...)>& hook) {
+  if (!hook) return;
+  hook = [inner = hook](A... args) {
+    if (!IsUploadRunning()) inner(args...);
+  };
+}
 
 // The "Export Database to &GPS" command, and the database commands held
 // back while an upload runs.

@@ -198,8 +198,8 @@ TEST_F(UiPrintoutTest, RowHeightFromTallestTextCell) {
   const double top3 = pr.CurrentY;
   Printout::PrintTableRow({{"", 0, 0, 3}, {"##0.0", 3.14159, 0, 10}}, 2);
   EXPECT_NEAR(pr.CurrentY - top3, 0.1 * t, 1e-6);
-  // An icon number outside the 27 pictures is an error.
-  EXPECT_THROW(Printout::PrintTableRow({{"", 0, 0, 3}, {"~27", 4, 0, 5}}, 2), Platform::VbError);
+  // An icon number outside the 36 pictures of the icon strip is an error.
+  EXPECT_THROW(Printout::PrintTableRow({{"", 0, 0, 3}, {"~36", 4, 0, 5}}, 2), Platform::VbError);
 }
 
 TEST_F(UiPrintoutTest, PageNumbersAndLetterheadOnFake) {

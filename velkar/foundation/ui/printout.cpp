@@ -15,7 +15,7 @@ namespace Printout {
 
 namespace {
 
-constexpr int kIcons = 27;
+constexpr int kIcons = 36;
 
 std::optional<QImage>& LogoSlot() {
   static std::optional<QImage> logo;

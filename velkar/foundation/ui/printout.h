@@ -42,11 +42,11 @@ using PrintRow = std::vector<PrintCell>;
 enum RuleKind : int16_t { RuleAbove = 1, RuleBelow = 2, RuleAboveAndBelow = 3, NoRules = 5 };
 
 // The pictures the reports print: the maker's logo of the letterhead and the
-// 27 waypoint icons (16 x 16 on white). Plain drawn stand-ins until the
+// 36 waypoint icons of the whole icon strip (16 x 16 on white). Plain drawn stand-ins until the
 // program installs its own art.
 QImage Logo();
 void SetLogo(const QImage& logo);
-QImage WaypointIcon(int index);  // error 340 outside 0 to 26
+QImage WaypointIcon(int index);  // error 340 outside 0 to 35
 void SetWaypointIcon(int index, const QImage& icon);
 
 // The device reports print on. Without one set, InitPrintout asks the print
