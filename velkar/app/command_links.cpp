@@ -170,7 +170,6 @@ const std::vector<WaitingHook>& WaitingHooks() {
       WAITING(FileOverlayServices, DrawSeafishData, "The chart overlays"),
       WAITING(FileOverlayServices, DrawTervikData, "The chart overlays"),
       WAITING(FileOverlayServices, DrawGDD, "The chart overlays"),
-      WAITING(ChartPrintServices, PrintChartRoutes, "Routes"),
       WAITING(ChartPrintServices, PrintCoastData, "The chart overlays"),
       WAITING(ChartPrintServices, PrintSeafishData, "The chart overlays"),
       WAITING(ChartPrintServices, PrintTervikData, "The chart overlays"),

@@ -42,6 +42,7 @@ void Install() {
   Routes::H().FillPassageGrid = [](int16_t state) { PassagePlanning::FillPassageGrid(state); };
   Routes::H().GetPassagePlanState = [] { return PassagePlanning::GetPassagePlanState(); };
   Routes::H().GetPassageSpeed = [] { return PassagePlanning::Results().PassageSpeed; };
+  Routes::H().PrintChartPassage = [] { PassagePlanning::PrintChartPassage(); };
 }
 
 }  // namespace Passage
