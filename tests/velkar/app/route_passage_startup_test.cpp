@@ -54,22 +54,12 @@ class RoutePassageStartup : public TestSupport::TestEnv {
  protected:
   void TearDown() override {
     FrmPopups::SetMenuRunner(nullptr);
-    QuorvelMain::Reset();
-    FrmPopups::Destroy();
-    MainLoop::Reset();
-    MainModules::Reset();
-    Chart::Reset();
-    Chart::ResetChartView();
-    ChartDisplay::Reset();
-    ChartMouse::Reset();
     Selection::ClearPick();
     Routes::Reset();
-    Vessel::Reset();
     Tides::Reset();
     TideStream::Reset();
     PassagePlanning::Reset();
-    Registry::Reset();
-    Globals::Reset();
+    StartedProgram::ResetModules();
     TestEnv::TearDown();
   }
   // The WGS84 position `x` nm east and `y` nm north of the demo chart's
