@@ -167,7 +167,7 @@ LegEnds Leg20() {
 }
 
 void RunLeg(benchmark::State& state, const LegEnds& leg, float speed, const long& requests) {
-  PassagePlanning::Panel().ChkUseTides = 1;
+  PassagePlanning::Panel().useTides = true;
   long steps = 0;
   for (auto _ : state) {
     const long before = requests;
@@ -239,10 +239,10 @@ void MakeZigZagRoute() {
   s.RouteCount = 1;
   s.SelectedRoute = 1;
   auto& p = PassagePlanning::Panel();
-  p.ChkUseTides = 1;
-  p.ChkBestDepTime = 1;
-  p.OptCalcBasis = 0;
-  p.TxtSetSpeed.assign(1, '5');  // 5 knots
+  p.useTides = true;
+  p.bestDepTime = true;
+  p.calcBasis = 0;
+  p.setSpeed.assign(1, '5');  // 5 knots
 }
 
 void RunSearch(benchmark::State& state, const long& requests) {

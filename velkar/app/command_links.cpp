@@ -162,7 +162,6 @@ const std::vector<WaitingHook>& WaitingHooks() {
       WAITING(PassageServices, DrawTideStreams, "Tidal streams"),
       WAITING(FileOverlayServices, DrawSeafishData, "The chart overlays"),
       WAITING(FileOverlayServices, DrawTervikData, "The chart overlays"),
-      WAITING(ChartPrintServices, PrintChartRoutes, "Routes"),
       WAITING(ChartPrintServices, PrintSeafishData, "The chart overlays"),
       WAITING(ChartPrintServices, PrintTervikData, "The chart overlays"),
       WAITING(ChartPrintServices, PrintChartTideStreams, "Tidal streams"),

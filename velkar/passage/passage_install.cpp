@@ -35,6 +35,14 @@ void Install() {
   Routes::H().ClearPassageTrials = [] { PassagePlanning::ClearPassageTrials(); };
   Routes::H().GetPlannedRoute = [] { return PassagePlanning::Results().PassageRouteIndex; };
   Routes::H().GetBestDepartureIndex = [] { return PassagePlanning::Results().BestDepartureIndex; };
+  // The route window's passage inputs, totals and grid are the planner's own
+  // (PassagePlanning::Panel() and PassageGrid() are the window's panel and
+  // passage list), so its buttons only start the planner.
+  Routes::H().CalcRoute = [] { PassagePlanning::CalcRoute(); };
+  Routes::H().FillPassageGrid = [](int16_t state) { PassagePlanning::FillPassageGrid(state); };
+  Routes::H().GetPassagePlanState = [] { return PassagePlanning::GetPassagePlanState(); };
+  Routes::H().GetPassageSpeed = [] { return PassagePlanning::Results().PassageSpeed; };
+  Routes::H().PrintChartPassage = [] { PassagePlanning::PrintChartPassage(); };
 }
 
 }  // namespace Passage

@@ -61,8 +61,8 @@ std::optional<double> TypedDeparture(const std::string& dateText, const std::str
   return Platform::ToSerialDate(QDateTime(date, time, QTimeZone::utc()));
 }
 
-void ShowNotAvailable(PassagePanel& p) {
-  p.TxtArrDate = p.TxtArrTime = p.TxtTotTime = p.TxtTidalGain = kNotAvailable;
+void ShowNotAvailable(Routes::RouteWindowPanel& p) {
+  p.arrDate = p.arrTime = p.totTime = p.tidalGain = kNotAvailable;
 }
 
 void DrawGrid() {
@@ -80,9 +80,9 @@ struct PassOutcome {
 
 PassOutcome RunPass(RouteRecord& route, double departure, int trial, bool inTrial) {
   PlanResults& r = Results();
-  const PassagePanel& panel = Panel();
+  const Routes::RouteWindowPanel& panel = Panel();
   PassOutcome out;
-  float speedText = static_cast<float>(Vb::Val(panel.TxtSetSpeed));
+  float speedText = static_cast<float>(Vb::Val(panel.setSpeed));
   r.PassageSpeed = Units::ToNauticalUnits(1, speedText);
   const int16_t count = route.PointCount;
   const int16_t trialFlag = inTrial ? int16_t{-1} : int16_t{0};
@@ -115,7 +115,7 @@ PassOutcome RunPass(RouteRecord& route, double departure, int trial, bool inTria
   int16_t first = 1;
   const int16_t active = Routes::S().ActiveRoutePoint;
   r.HasVesselLeg = false;
-  if (panel.ChkUseCurrVesPos == 1 && active > 0) {
+  if (panel.useCurrVesPos && active > 0) {
     const int16_t k = static_cast<int16_t>(active - 1);
     for (int16_t i = 0; i < k; ++i) r.Legs[static_cast<std::size_t>(i)].CourseToSteer = -1.0;
     const Vessel::ActiveWaypointRecord target = Vessel::GetActiveWaypoint();
@@ -145,25 +145,25 @@ PassOutcome RunPass(RouteRecord& route, double departure, int trial, bool inTria
 }
 
 void ShowResults(RouteRecord& route, bool best, const PassOutcome& pass) {
-  PassagePanel& p = Panel();
+  Routes::RouteWindowPanel& p = Panel();
   PlanResults& r = Results();
   DrawGrid();
   if (best || r.TrialFailed.size() < 2 || r.TrialFailed[1]) return ShowNotAvailable(p);
   const double arrival = pass.lastArrival;
   const QDateTime a = ToDateTime(arrival);
-  p.TxtArrDate = LocaleText(QLocale().toString(a.date(), QLocale::ShortFormat));
-  p.TxtArrTime = LocaleText(a.time().toString("hh:mm:ss"));
+  p.arrDate = LocaleText(QLocale().toString(a.date(), QLocale::ShortFormat));
+  p.arrTime = LocaleText(a.time().toString("hh:mm:ss"));
   const double last = r.Legs[static_cast<std::size_t>(route.PointCount - 1)].Arrival;
   const double seconds = WholeSeconds(r.PassageDeparture, last);
-  p.TxtTotTime = DurationText(WholeMinutes(r.PassageDeparture, last));
+  p.totTime = DurationText(WholeMinutes(r.PassageDeparture, last));
   const double stillWater = static_cast<double>(pass.total) / r.PassageSpeed * 3600.0;
   if (stillWater == 0.0) {
-    p.TxtTidalGain = kNotAvailable;
+    p.tidalGain = kNotAvailable;
   } else {
     r.TidalGain[0] = static_cast<float>((1.0 - seconds / stillWater) * 100.0);
-    p.TxtTidalGain = Vb::Format(r.TidalGain[0], "##0");
+    p.tidalGain = Vb::Format(r.TidalGain[0], "##0");
   }
-  p.TxtTotalDistance = Units::FormatInUnits(0, pass.total, ChartDisplay::GetRangeFormat());
+  p.totalDistance = Units::FormatInUnits(0, pass.total, ChartDisplay::GetRangeFormat());
 }
 
 void CreateTables(std::size_t upper) {
@@ -176,40 +176,40 @@ void CreateTables(std::size_t upper) {
 }
 
 void CalcRouteBody() {
-  PassagePanel& p = Panel();
+  Routes::RouteWindowPanel& p = Panel();
   PlanResults& r = Results();
   Platform::Prompter& prompter = Platform::GetPrompter();
   const std::string title = Globals::S().ProgramTitle;
-  const bool best = p.ChkBestDepTime == 1 && p.ChkBestDepTimeEnabled;
+  const bool best = p.bestDepTime && p.bestDepTimeEnabled;
   RouteRecord* route = Routes::Route(Routes::S().SelectedRoute);
   // A route without a leg has no passage.
   if (!route || route->PointCount < 2 || route->Legs.size() < static_cast<std::size_t>(route->PointCount) + 1 ||
       route->Points.size() < static_cast<std::size_t>(route->PointCount) + 1) {
     ShowNotAvailable(p);
-    p.TxtTotalDistance = kNotAvailable;
+    p.totalDistance = kNotAvailable;
     return;
   }
   const int16_t count = route->PointCount;
   const int16_t active = Routes::S().ActiveRoutePoint;
-  if (p.ChkUseCurrVesPos == 1) {
+  if (p.useCurrVesPos) {
     if (!best && Vessel::GetActiveWaypoint().Kind == 0) {
       prompter.MsgBox("Cannot Calculate From Vessel Without an Active Route Point.", Platform::Mb::OKOnly, title);
-      p.FocusedControl = "ChkUseCurrVesPos";
+      p.focus = "ChkUseCurrVesPos";
       return;
     }
     // The active point of another, longer route lies beyond this one.
     if (active > count) {
       prompter.MsgBox("Cannot Calculate From Vessel: the Active Route Point is not a point of this Route.",
                       Platform::Mb::OKOnly, title);
-      p.FocusedControl = "ChkUseCurrVesPos";
+      p.focus = "ChkUseCurrVesPos";
       return;
     }
   }
   double departure = 0.0;
-  if (p.OptCalcBasis == 0) {
+  if (p.calcBasis == 0) {
     departure = Platform::GetClock().Now();
   } else {
-    const std::optional<double> typed = TypedDeparture(p.TxtStartDate, p.TxtStartTime);
+    const std::optional<double> typed = TypedDeparture(p.startDate, p.startTime);
     if (!typed) Platform::Raise(13);
     departure = *typed;
   }
@@ -229,7 +229,7 @@ void CalcRouteBody() {
   }
 
   CreateTables(24);
-  p.GaugeProgressVisible = true;
+  p.progressVisible = true;
   ShowNotAvailable(p);
   ChartDisplay::RedrawChartView();
   r.TrialDepartures[0] = departure - 13 * kHour;
@@ -238,7 +238,7 @@ void CalcRouteBody() {
   for (int n = 1; n <= 24; ++n) {
     const auto at = static_cast<std::size_t>(n);
     r.TrialDepartures[at] = r.TrialDepartures[at - 1] + kHour;
-    p.GaugeProgress = n;
+    p.progress = n;
     pass = RunPass(*route, r.TrialDepartures[at], n, true);
     if (r.TrialFailed[at]) continue;
     r.TrialMinutes[at] = static_cast<float>(WholeMinutes(r.TrialDepartures[at], pass.lastArrival));
@@ -248,7 +248,7 @@ void CalcRouteBody() {
       r.BestDepartureIndex = static_cast<int16_t>(n);
     }
   }
-  p.GaugeProgressVisible = false;
+  p.progressVisible = false;
   // Every trial failed: a table is held, but no row is best.
   const bool none = r.BestDepartureIndex == 0;
   if (none) r.BestDepartureIndex = kNoBestTrial;
@@ -256,7 +256,7 @@ void CalcRouteBody() {
   FillPassageGrid(GetPassagePlanState());
   Common::cListBox& grid = PassageGrid();
   grid.Selected(none ? 0 : r.BestDepartureIndex);
-  p.VscrollPassage = std::min(std::max(grid.Selected() - 1, p.VscrollPassageMin), p.VscrollPassageMax);
+  p.passageScroll = std::min(std::max(grid.Selected() - 1, 1), 24);  // the 24 trial rows
   ShowResults(*route, true, pass);
 }
 
@@ -273,10 +273,7 @@ void ClearPassageTrials() {
   r.TrialFailed.assign(1, false);
 }
 
-Common::cListBox& PassageGrid() {
-  static Common::cListBox grid;
-  return grid;
-}
+Common::cListBox& PassageGrid() { return Routes::W().passageList; }
 
 int32_t WholeMinutes(double from, double to) {
   return static_cast<int32_t>(FloorDiv(SerialSeconds(to), 60) - FloorDiv(SerialSeconds(from), 60));
@@ -306,12 +303,12 @@ void PassageGridDoubleClick() {
   const PlanResults& r = Results();
   if (static_cast<std::size_t>(row) >= r.TrialDepartures.size()) return;
   const QDateTime departure = ToDateTime(r.TrialDepartures[static_cast<std::size_t>(row)]);
-  PassagePanel& p = Panel();
-  p.TxtStartTime = LocaleText(QLocale().toString(departure.time(), QLocale::ShortFormat));
-  p.TxtStartDate = LocaleText(QLocale().toString(departure.date(), QLocale::ShortFormat));
-  p.SSTab1 = 0;
-  p.ChkBestDepTime = 0;
-  p.OptCalcBasis = 1;
+  Routes::RouteWindowPanel& p = Panel();
+  p.startTime = LocaleText(QLocale().toString(departure.time(), QLocale::ShortFormat));
+  p.startDate = LocaleText(QLocale().toString(departure.date(), QLocale::ShortFormat));
+  p.tab = 0;
+  p.bestDepTime = false;
+  p.calcBasis = 1;
   CalcRoute();
 }
 
@@ -329,7 +326,7 @@ void FillPassageGrid(int16_t state) {
     grid.AddColumn("Tide Drift  (" + Units::UnitsLabel(1) + ")", 80);
     const int16_t active = Routes::S().ActiveRoutePoint;
     int first = 1;
-    if (active >= 1) first = Panel().ChkUseCurrVesPos == 1 ? active - 1 : active;
+    if (active >= 1) first = Panel().useCurrVesPos ? active - 1 : active;
     const int16_t bearings = Units::GetBearingUnits();
     int row = 0;
     for (int i = std::max(first, 0); i < route->PointCount && static_cast<std::size_t>(i) < r.Legs.size(); ++i) {
@@ -367,7 +364,7 @@ void FillPassageGrid(int16_t state) {
         grid.Item(3, row, DurationText(static_cast<int32_t>(r.TrialMinutes[n])));
       }
     }
-    Panel().SSTab1 = 4;
+    Panel().tab = 4;
   }
   if (grid.Selected() > grid.Rows()) grid.Selected(grid.Rows());
   DrawGrid();

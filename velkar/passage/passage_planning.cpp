@@ -23,7 +23,6 @@ namespace PassagePlanning {
 namespace {
 
 State g_state;
-PassagePanel g_panel;
 
 constexpr Platform::ColourRef kTrackColour = Platform::Rgb(0, 0, 255);
 constexpr int16_t kTrackPrintStyle = 4608;  // 0x1200: solid, 1/100 inch
@@ -94,10 +93,10 @@ void WalkTracks(Segment&& segment) {
 }  // namespace
 
 State& S() { return g_state; }
-PassagePanel& Panel() { return g_panel; }
+Routes::RouteWindowPanel& Panel() { return Routes::Panel(); }
 void Reset() {
   g_state = State();
-  g_panel = PassagePanel();
+  Routes::Panel() = Routes::RouteWindowPanel();
   ResetResults();
   Common::cListBox& grid = PassageGrid();
   grid.ClearRows();
@@ -139,7 +138,7 @@ bool CalcLegCourseToSteer(double course, float distanceRun, float set, float dri
 void CalcPassageLeg(const PositionRecord& start, const PositionRecord& end, const double& distance,
                     const double& course, const float& speed, const double& departure, double& arrival,
                     float& courseToSteer, const int16_t& trial, int16_t& set, float& drift) {
-  const bool useTides = Panel().ChkUseTides == 1;
+  const bool useTides = Panel().useTides;
   TideStream::SetTideStreamTime(departure);
   GeoPosition at = start.wgs84;
   const float minutesPerMile = 1.0f / speed * 60.0f;

@@ -8,31 +8,15 @@
 #include <vector>
 
 #include "velkar/chartdisplay/chart_records.h"
+#include "velkar/routes/route_window.h"
 
 struct OravelDc;
 
 namespace PassagePlanning {
 
-// The passage controls of the route window. The route window binds its
-// widgets to this model; until it does, the planner reads it bare.
-struct PassagePanel {
-  int16_t ChkUseTides = 0;          // "Calc using Tides": 1 when streams are used
-  int16_t ChkBestDepTime = 0;       // "Calc Best Departure Time"
-  bool ChkBestDepTimeEnabled = true;
-  int16_t OptCalcBasis = 0;         // 0 current date and time, 1 the typed departure
-  std::string TxtStartDate, TxtStartTime, TxtSetSpeed;
-  int16_t ChkUseCurrVesPos = 0;     // "Use Vessel Position as First WP"
-  // The progress of the 24 trials.
-  bool GaugeProgressVisible = false;
-  int GaugeProgress = 0;
-  // The results: "ETA at last Waypoint", "Total Time", "Tidal Gain %", "Total distance".
-  std::string TxtArrDate, TxtArrTime, TxtTotTime, TxtTidalGain, TxtTotalDistance;
-  // The passage grid's scroll bar and the window's tab control.
-  int VscrollPassage = 1, VscrollPassageMin = 1, VscrollPassageMax = 24;
-  int SSTab1 = 0;
-  std::string FocusedControl;  // the control given the focus, by name
-};
-PassagePanel& Panel();
+// The passage controls are the route window's own panel: the planner reads
+// its inputs there and writes its totals, progress and grid scroll back.
+Routes::RouteWindowPanel& Panel();
 
 // PassagePlanState values.
 constexpr int16_t kNoPlan = 0, kPassagePlan = 1, kBestDepartureTable = 2, kTrialUnderWay = 3;

@@ -20,6 +20,7 @@
 #include "velkar/routes/route_operations.h"
 #include "velkar/routes/route_db.h"
 #include "velkar/routes/route_picking.h"
+#include "velkar/routes/route_print.h"
 #include "velkar/routes/route_table.h"
 #include "velkar/routes/ui/route_forms.h"
 #include "velkar/vessel/alarms.h"
@@ -109,6 +110,7 @@ void Install() {
 
   RouteServices::H().GetLastNewRoutePoint = GetLastNewRoutePoint;
   RouteServices::H().DrawRoutes = DrawRoutes;
+  ChartPrintServices::H().PrintChartRoutes = [](bool icons) { PrintChartRoutes(icons); };
   Vessel::CH().ToggleActiveRoutePointFlash = ToggleActiveRoutePointFlash;
   // The arrival alarm moves a followed route on to its next point.
   Alarms::H().HasNextRoutePoint = HasNextRoutePoint;

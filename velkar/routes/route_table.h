@@ -140,6 +140,9 @@ struct Hooks {
   std::function<int16_t()> GetPassagePlanState;
   std::function<float()> GetPassageSpeed;
   std::function<int16_t()> GetTideStreamRegionCount;
+  // The planned passage track on the chart printout, printed with the
+  // selected route (nothing without a passage plan).
+  std::function<void()> PrintChartPassage;
   // The from/to listing of the selected route; the GPS upload of the
   // selected route and of the selected route point.
   std::function<void()> PrintSelectedRouteListing;

@@ -50,6 +50,8 @@ struct RouteWindowPanel {
   std::string activateCaption = "&Activate";
   // Scroll ranges (the minimum is 1)
   int pointScrollMax = 1, legScrollMax = 1, passageScrollMax = 1;
+  // The passage grid's scroll position, set by the planner after a search.
+  int passageScroll = 1;
   // The control the last message sent the focus to ("" none).
   std::string focus;
   bool visible = false;

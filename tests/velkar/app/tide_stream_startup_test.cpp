@@ -189,7 +189,7 @@ TEST_F(TideStreamStartup, APlannedPassageIsDrawnOnTheChart) {
   };
   const int before = blue();
 
-  PassagePlanning::Panel().ChkUseTides = 1;
+  PassagePlanning::Panel().useTides = true;
   const GeoPosition points[] = {DemoPoint(-3.0, 0.9), DemoPoint(-2.0, 0.55), DemoPoint(-0.6, 0.3), DemoPoint(0.6, 0.3)};
   PassagePlanning::S().PassageTracks.assign(3, std::vector<PositionRecord>(1));
   double departure = Platform::GetClock().Now();

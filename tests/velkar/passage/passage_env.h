@@ -39,7 +39,7 @@ class PassageLegs : public NavLinesEnv {
     fake->domains[1] = {1800000000, -1800000000, 900000000, -900000000};
     TideStream::InitTideStream();
     ASSERT_EQ(TideStream::GetTideStreamRegionCount(), 1);
-    PP::Panel().ChkUseTides = 1;
+    PP::Panel().useTides = true;
   }
   void TearDown() override {
     PP::Reset();

@@ -32,10 +32,10 @@ class PassagePlans : public PassageTest::PassageLegs {
     PassageLegs::SetUp();
     m_locale = QLocale();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-    PP::Panel().TxtSetSpeed = "5";
-    PP::Panel().OptCalcBasis = 1;
-    PP::Panel().TxtStartDate = "14/03/2026";
-    PP::Panel().TxtStartTime = "08:30";
+    PP::Panel().setSpeed = "5";
+    PP::Panel().calcBasis = 1;
+    PP::Panel().startDate = "14/03/2026";
+    PP::Panel().startTime = "08:30";
   }
   void TearDown() override {
     QLocale::setDefault(m_locale);
@@ -130,17 +130,17 @@ TEST_F(PassagePlans, AThreeLegPlanInATidalStreamShowsItsTotals) {
   }
   // As shown: the arrival, "dd, hh, mm", the gain against still water.
   const QDateTime start = ToTime(Departure()), end = ToTime(r.Legs[3].Arrival);
-  EXPECT_EQ(PP::Panel().TxtArrDate, "14/03/2026");
-  EXPECT_EQ(PP::Panel().TxtArrTime, end.time().toString("hh:mm:ss").toStdString());
+  EXPECT_EQ(PP::Panel().arrDate, "14/03/2026");
+  EXPECT_EQ(PP::Panel().arrTime, end.time().toString("hh:mm:ss").toStdString());
   const long minutes = end.toSecsSinceEpoch() / 60 - start.toSecsSinceEpoch() / 60;
   char total[32];
   std::snprintf(total, sizeof total, "%02ld, %02ld, %02ld", minutes / 1440, minutes % 1440 / 60, minutes % 60);
-  EXPECT_EQ(PP::Panel().TxtTotTime, total);
+  EXPECT_EQ(PP::Panel().totTime, total);
   const double distance = route.Legs[1].Distance + route.Legs[2].Distance + route.Legs[3].Distance;
   const double gain = (1 - start.secsTo(end) / (distance / 5 * 3600)) * 100;
-  EXPECT_EQ(PP::Panel().TxtTidalGain, std::to_string(std::lround(gain)));
+  EXPECT_EQ(PP::Panel().tidalGain, std::to_string(std::lround(gain)));
   EXPECT_NE(std::lround(gain), 0);
-  EXPECT_EQ(PP::Panel().TxtTotalDistance,
+  EXPECT_EQ(PP::Panel().totalDistance,
             Units::FormatInUnits(0, static_cast<float>(distance), ChartDisplay::GetRangeFormat()));
   // The grid lists the three legs.
   EXPECT_EQ(Column(1), (std::vector<std::string>{"1", "2", "3"}));
@@ -148,7 +148,7 @@ TEST_F(PassagePlans, AThreeLegPlanInATidalStreamShowsItsTotals) {
 
 TEST_F(PassagePlans, WithoutTidesCoursesAndDistancesAreTheRhumbLinesAndTheGainIsNothing) {
   MakeRoute(kChannel);
-  PP::Panel().ChkUseTides = 0;
+  PP::Panel().useTides = false;
   PP::CalcRoute();
   ASSERT_EQ(PP::GetPassagePlanState(), PP::kPassagePlan);
   const RouteRecord& route = Routes::S().RouteTable[1];
@@ -162,15 +162,15 @@ TEST_F(PassagePlans, WithoutTidesCoursesAndDistancesAreTheRhumbLinesAndTheGainIs
     EXPECT_EQ(PP::Results().Legs[static_cast<std::size_t>(i)].TideDrift, 0.0f);
     total += peer[1];
   }
-  EXPECT_EQ(PP::Panel().TxtTidalGain, "0");
-  EXPECT_EQ(PP::Panel().TxtTotalDistance,
+  EXPECT_EQ(PP::Panel().tidalGain, "0");
+  EXPECT_EQ(PP::Panel().totalDistance,
             Units::FormatInUnits(0, static_cast<float>(total), ChartDisplay::GetRangeFormat()));
 }
 
 TEST_F(PassagePlans, ShortAndEmptyRoutesShowNotAvailableWithoutAnErrorReport) {
   // A leg inside one minute: a stream over it, but no drift rate.
   MakeRoute({{-2, 0.5}, {-2, 0.55}});
-  PP::Panel().TxtSetSpeed = "20";
+  PP::Panel().setSpeed = "20";
   Uniform(1000, 900);
   PP::CalcRoute();
   ASSERT_EQ(PP::GetPassagePlanState(), PP::kPassagePlan);
@@ -180,19 +180,19 @@ TEST_F(PassagePlans, ShortAndEmptyRoutesShowNotAvailableWithoutAnErrorReport) {
   // Zero total distance: no gain can be divided out.
   MakeRoute({{-2, 0.5}, {-2, 0.5}});
   PP::CalcRoute();
-  EXPECT_EQ(PP::Panel().TxtTidalGain, "N/A");
+  EXPECT_EQ(PP::Panel().tidalGain, "N/A");
   // One point: no leg at all.
   MakeRoute({{-2, 0.5}});
   PP::CalcRoute();
-  EXPECT_EQ(PP::Panel().TxtArrDate, "N/A");
-  EXPECT_EQ(PP::Panel().TxtTotalDistance, "N/A");
+  EXPECT_EQ(PP::Panel().arrDate, "N/A");
+  EXPECT_EQ(PP::Panel().totalDistance, "N/A");
   EXPECT_TRUE(Messages().empty()) << Messages()[0];
 }
 
 TEST_F(PassagePlans, BestDepartureSearchesTwentyFourHoursAndPlansTheRowChosen) {
   MakeRoute(kChannel);
   Sinusoid();
-  PP::Panel().ChkBestDepTime = 1;
+  PP::Panel().bestDepTime = true;
   PP::Results().PassageDeparture = 123.0;
   PP::CalcRoute();
   const PP::PlanResults& r = PP::Results();
@@ -205,15 +205,15 @@ TEST_F(PassagePlans, BestDepartureSearchesTwentyFourHoursAndPlansTheRowChosen) {
   EXPECT_EQ(r.BestDepartureIndex, best);
   EXPECT_EQ(r.TrialMinutes[0], r.TrialMinutes[static_cast<std::size_t>(best)]);
   EXPECT_EQ(r.PassageDeparture, 123.0);
-  EXPECT_EQ(PP::Panel().GaugeProgress, 24);
-  EXPECT_FALSE(PP::Panel().GaugeProgressVisible);
-  for (const std::string* box : {&PP::Panel().TxtArrDate, &PP::Panel().TxtArrTime, &PP::Panel().TxtTotTime,
-                                 &PP::Panel().TxtTidalGain})
+  EXPECT_EQ(PP::Panel().progress, 24);
+  EXPECT_FALSE(PP::Panel().progressVisible);
+  for (const std::string* box : {&PP::Panel().arrDate, &PP::Panel().arrTime, &PP::Panel().totTime,
+                                 &PP::Panel().tidalGain})
     EXPECT_EQ(*box, "N/A");
   EXPECT_EQ(PP::PassageGrid().Rows(), 24);
   EXPECT_EQ(PP::PassageGrid().Selected(), best);
-  EXPECT_EQ(PP::Panel().VscrollPassage, std::min(std::max(best - 1, 1), 24));
-  EXPECT_EQ(PP::Panel().SSTab1, 4);
+  EXPECT_EQ(PP::Panel().passageScroll, std::min(std::max(best - 1, 1), 24));
+  EXPECT_EQ(PP::Panel().tab, 4);
   EXPECT_EQ(PP::PassageGrid().Item(1, 13), PP::GridDateTime(Departure()));
 
   // A double click on row 5 plans that departure.
@@ -222,21 +222,21 @@ TEST_F(PassagePlans, BestDepartureSearchesTwentyFourHoursAndPlansTheRowChosen) {
   PP::PassageGridDoubleClick();
   EXPECT_EQ(PP::GetPassagePlanState(), PP::kPassagePlan);
   EXPECT_NEAR(r.PassageDeparture, fifth, 1e-9);
-  EXPECT_EQ(PP::Panel().SSTab1, 0);
-  EXPECT_EQ(PP::Panel().ChkBestDepTime, 0);
+  EXPECT_EQ(PP::Panel().tab, 0);
+  EXPECT_FALSE(PP::Panel().bestDepTime);
   EXPECT_EQ(r.BestDepartureIndex, 0);
-  EXPECT_NE(PP::Panel().TxtArrDate, "N/A");
+  EXPECT_NE(PP::Panel().arrDate, "N/A");
 }
 
 TEST_F(PassagePlans, EqualTrialsKeepTheEarlierAndAFailedFirstTrialLetsTheSecondSeed) {
   MakeRoute(kChannel);
-  PP::Panel().ChkBestDepTime = 1;
-  PP::Panel().ChkUseTides = 0;
+  PP::Panel().bestDepTime = true;
+  PP::Panel().useTides = false;
   PP::CalcRoute();
   EXPECT_EQ(PP::Results().BestDepartureIndex, 1);
 
   // Ten knots across the route while trial 1 is under way.
-  PP::Panel().ChkUseTides = 1;
+  PP::Panel().useTides = true;
   const double trialTwo = (Departure() - 11.0 / 24) * 24;
   fake->field = [trialTwo](const StreamRequest& q) {
     return Hours(q) < trialTwo - 1e-6 ? StreamAnswer{0, 5144, 0} : StreamAnswer{0, 0, 0};
@@ -252,14 +252,14 @@ TEST_F(PassagePlans, EqualTrialsKeepTheEarlierAndAFailedFirstTrialLetsTheSecondS
 
 TEST_F(PassagePlans, WhenEveryTrialFailsNoRowIsNamed) {
   MakeRoute(kChannel);
-  PP::Panel().ChkBestDepTime = 1;
+  PP::Panel().bestDepTime = true;
   Uniform(5144, 0);  // ten knots across: no leg can be made good
   Passage::Install();
   PP::CalcRoute();
   ASSERT_EQ(PP::GetPassagePlanState(), PP::kBestDepartureTable);
   EXPECT_EQ(Column(2), std::vector<std::string>(24, "N/A"));
   EXPECT_EQ(PP::PassageGrid().Selected(), 0);
-  EXPECT_EQ(PP::Panel().VscrollPassage, 1);
+  EXPECT_EQ(PP::Panel().passageScroll, 1);
   // Selected again, the route shows that table, still with no row named.
   Routes::SetSelectedRoute(1, 0, 0);
   EXPECT_EQ(PP::GetPassagePlanState(), PP::kBestDepartureTable);
@@ -289,7 +289,7 @@ class FromTheVessel : public PassagePlans {
 
 TEST_F(FromTheVessel, ThePlanRunsFromTheVesselToTheActivePointAndOn) {
   ActivatePoint(4);
-  PP::Panel().ChkUseCurrVesPos = 1;
+  PP::Panel().useCurrVesPos = true;
   PP::CalcRoute();
   ASSERT_EQ(PP::GetPassagePlanState(), PP::kPassagePlan);
   const PP::PlanResults& r = PP::Results();
@@ -322,10 +322,10 @@ TEST_F(FromTheVessel, APlanFromThePointsListsFromTheActivePoint) {
 }
 
 TEST_F(FromTheVessel, RefusalsAndABestDepartureBoxThatIsDisabled) {
-  PP::Panel().ChkUseCurrVesPos = 1;
+  PP::Panel().useCurrVesPos = true;
   PP::CalcRoute();
   ASSERT_EQ(Messages(), std::vector<std::string>{"Cannot Calculate From Vessel Without an Active Route Point."});
-  EXPECT_EQ(PP::Panel().FocusedControl, "ChkUseCurrVesPos");
+  EXPECT_EQ(PP::Panel().focus, "ChkUseCurrVesPos");
   EXPECT_EQ(PP::Results().PassageRouteIndex, 0);
   EXPECT_EQ(PP::GetPassagePlanState(), PP::kNoPlan);
 
@@ -340,18 +340,18 @@ TEST_F(FromTheVessel, RefusalsAndABestDepartureBoxThatIsDisabled) {
 
   // Checked but disabled: a passage plan.
   Prompter().Clear();
-  PP::Panel().ChkUseCurrVesPos = 0;
-  PP::Panel().ChkBestDepTime = 1;
-  PP::Panel().ChkBestDepTimeEnabled = false;
+  PP::Panel().useCurrVesPos = false;
+  PP::Panel().bestDepTime = true;
+  PP::Panel().bestDepTimeEnabled = false;
   PP::CalcRoute();
   EXPECT_EQ(PP::GetPassagePlanState(), PP::kPassagePlan);
-  EXPECT_NE(PP::Panel().TxtTotTime, "N/A");
+  EXPECT_NE(PP::Panel().totTime, "N/A");
   EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(PassagePlans, TheGridShowsTheLegsAndTheTrialsAsTheUserReadsThem) {
   RouteRecord& route = MakeRoute(kChannel);
-  PP::Panel().ChkUseTides = 0;
+  PP::Panel().useTides = false;
   PP::CalcRoute();
   Common::cListBox& grid = PP::PassageGrid();
   ASSERT_EQ(grid.Cols(), 5);
@@ -392,7 +392,7 @@ TEST_F(PassagePlans, TheGridShowsTheLegsAndTheTrialsAsTheUserReadsThem) {
   r.TrialMinutes.assign(25, 1505.0f);
   r.TrialFailed.assign(25, false);
   r.TrialFailed[4] = true;
-  PP::Panel().SSTab1 = 0;
+  PP::Panel().tab = 0;
   PP::FillPassageGrid(PP::kBestDepartureTable);
   EXPECT_EQ(grid.Rows(), 24);
   EXPECT_EQ(grid.ColumnTitle(3), "Duration (dd,hh,mm)");
@@ -400,7 +400,7 @@ TEST_F(PassagePlans, TheGridShowsTheLegsAndTheTrialsAsTheUserReadsThem) {
   EXPECT_EQ(grid.Item(1, 4), PP::GridDateTime(Departure()));
   EXPECT_EQ(grid.Item(2, 4), "N/A");
   EXPECT_EQ(grid.Item(3, 4), "N/A");
-  EXPECT_EQ(PP::Panel().SSTab1, 4);
+  EXPECT_EQ(PP::Panel().tab, 4);
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST(PassageTests, CalcLegCourseToSteer) {
 }
 
 TEST_F(PassageLegs, WithoutTidesTheLegIsTheRhumbLineAtTheSpeedThroughTheWater) {
-  PP::Panel().ChkUseTides = 0;
+  PP::Panel().useTides = false;
   Uniform(2000, 900);  // a stream there that must not be asked
   Leg leg = MakeLeg(At(-3.5, 0.9), At(-0.6, 0.2), 5.0f);
   PP::S().PassageLegIndex = 2;

@@ -283,7 +283,9 @@ FrmRoute::FrmRoute(QWidget* parent) : DialogForm(parent) {
     if (isVisible()) m_picLegs->setFocus();
   });
   connect(m_scrollPassage, &QScrollBar::valueChanged, this, [this] {
-    if (m_pushing || !H().FillPassageGrid) return;
+    if (m_pushing) return;
+    Panel().passageScroll = m_scrollPassage->value();
+    if (!H().FillPassageGrid) return;
     Run("VscrollPassage_Change", [] {
       H().FillPassageGrid(H().GetPassagePlanState ? H().GetPassagePlanState() : int16_t{0});
     });
@@ -393,6 +395,8 @@ void FrmRoute::Push() {
   WindowState& w = W();
   for (Common::cListBox* list : {&w.pointList, &w.legList, &w.passageList})
     if (list->Canvas() && list->VScrollBar()) list->Draw();
+  // The planner scrolls its grid to the best departure through the panel.
+  if (m_scrollPassage->value() != p.passageScroll) m_scrollPassage->setValue(p.passageScroll);
   m_pushing = false;
 }
 
