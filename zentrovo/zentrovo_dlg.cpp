@@ -27,16 +27,16 @@
 namespace {
 
 constexpr const char* kProgram = "Zentrovo";
-constexpr const char* kSpecProperty = "settingName";
+constexpr const char* kFieldProperty = "settingName";
 
-const SettingSpec* SpecOf(QObject* control) {
+const SettingField* FieldOf(QObject* control) {
   using namespace ZentrovoSetting;
-  static const SettingSpec* const kAll[] = {&kTrackingFolder, &kServer,     &kUser,      &kPassword,      &kCheckRate,
+  static const SettingField* const kAll[] = {&kTrackingFolder, &kServer,     &kUser,      &kPassword,      &kCheckRate,
                                             &kTimeout,        &kAutoStart,  &kAutoRemove, &kRemoveAfter,  &kGenerateRoutes,
                                             &kPort,           &kAllowPlain, &kCaFile,    &kServiceSender};
-  const QByteArray name = control->property(kSpecProperty).toByteArray();
-  for (const SettingSpec* spec : kAll)
-    if (name == spec->name) return spec;
+  const QByteArray name = control->property(kFieldProperty).toByteArray();
+  for (const SettingField* field : kAll)
+    if (name == field->name) return field;
   return nullptr;
 }
 
@@ -126,12 +126,12 @@ CZentrovoDlg::CZentrovoDlg(QWidget* parent) : QDialog(parent) {
   layout->addLayout(buttons);
   resize(560, 720);
 
-  for (auto [box, spec] : {std::pair{m_allowPlain, &kAllowPlain}, std::pair{m_autoStart, &kAutoStart},
+  for (auto [box, field] : {std::pair{m_allowPlain, &kAllowPlain}, std::pair{m_autoStart, &kAutoStart},
                            std::pair{m_autoRemove, &kAutoRemove}, std::pair{m_generateRoutes, &kGenerateRoutes}}) {
-    box->setProperty(kSpecProperty, spec->name);
+    box->setProperty(kFieldProperty, field->name);
     connect(box, &QCheckBox::clicked, this, [this, b = box] { TakeAndWrite(b); });
   }
-  m_folderBox->setProperty(kSpecProperty, kTrackingFolder.name);
+  m_folderBox->setProperty(kFieldProperty, kTrackingFolder.name);
   m_startStop->setObjectName("StartStop");
   m_exit->setObjectName("Exit");
   m_erase->setObjectName("EraseAll");
@@ -152,14 +152,14 @@ CZentrovoDlg::~CZentrovoDlg() {
   m_runner.reset();
 }
 
-QLineEdit* CZentrovoDlg::AddEdit(const char* name, const SettingSpec& spec) {
+QLineEdit* CZentrovoDlg::AddEdit(const char* name, const SettingField& field) {
   auto* edit = new QLineEdit;
   edit->setObjectName(name);
-  edit->setProperty(kSpecProperty, spec.name);
-  if (spec.number)
+  edit->setProperty(kFieldProperty, field.name);
+  if (field.number)
     edit->setMaxLength(6);
   else
-    edit->setMaxLength(spec.high);
+    edit->setMaxLength(field.high);
   edit->installEventFilter(this);
   return edit;
 }
@@ -206,44 +206,44 @@ void CZentrovoDlg::ShowValues() {
 }
 
 void CZentrovoDlg::TakeAndWrite(QObject* control) {
-  const SettingSpec* spec = SpecOf(control);
-  if (!spec || m_running) return;
+  const SettingField* field = FieldOf(control);
+  if (!field || m_running) return;
   using namespace ZentrovoSetting;
   ZentrovoSettings& s = m_settings;
   std::string text;
   if (auto* box = qobject_cast<QCheckBox*>(control)) {
     const bool on = box->isChecked();
     text = on ? "1" : "0";
-    if (spec == &kAllowPlain) s.allowPlainLogin = on;
-    if (spec == &kAutoStart) s.autoStart = on;
-    if (spec == &kAutoRemove) s.vesselAutoRemove = on;
-    if (spec == &kGenerateRoutes) s.generateRoutes = on;
+    if (field == &kAllowPlain) s.allowPlainLogin = on;
+    if (field == &kAutoStart) s.autoStart = on;
+    if (field == &kAutoRemove) s.vesselAutoRemove = on;
+    if (field == &kGenerateRoutes) s.generateRoutes = on;
   } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
     const std::string typed = Platform::Fs::PathFromQString(edit->text()).string();
-    if (spec->number) {
+    if (field->number) {
       TextScan scan(typed);
       int n = 0;
       const bool whole = scan.Int(n) && TrimCSpace(std::string_view(typed).substr(scan.Position())).empty();
-      if (!whole || n < spec->low || n > spec->high) {
+      if (!whole || n < field->low || n > field->high) {
         // The value is not taken: the box shows the stored one again.
-        Platform::GetPrompter().MsgBox("Please enter an integer between " + std::to_string(spec->low) + " and " +
-                                           std::to_string(spec->high) + ".",
+        Platform::GetPrompter().MsgBox("Please enter an integer between " + std::to_string(field->low) + " and " +
+                                           std::to_string(field->high) + ".",
                                        Platform::Mb::OKOnly | Platform::Mb::Exclamation, kProgram);
         ShowValues();
         return;
       }
       text = std::to_string(n);
-      if (spec == &kCheckRate) s.checkRate = n;
-      if (spec == &kTimeout) s.timeout = n;
-      if (spec == &kRemoveAfter) s.removeAfterDays = n;
-      if (spec == &kPort) s.port = n;
+      if (field == &kCheckRate) s.checkRate = n;
+      if (field == &kTimeout) s.timeout = n;
+      if (field == &kRemoveAfter) s.removeAfterDays = n;
+      if (field == &kPort) s.port = n;
     } else {
-      text = typed.substr(0, static_cast<size_t>(spec->high));
-      if (spec == &kServer) s.server = text;
-      if (spec == &kUser) s.user = text;
-      if (spec == &kServiceSender) s.serviceSender = text;
-      if (spec == &kCaFile) s.caFile = text;
-      if (spec == &kPassword) {
+      text = typed.substr(0, static_cast<size_t>(field->high));
+      if (field == &kServer) s.server = text;
+      if (field == &kUser) s.user = text;
+      if (field == &kServiceSender) s.serviceSender = text;
+      if (field == &kCaFile) s.caFile = text;
+      if (field == &kPassword) {
         s.password = text;
         const bool saved = WritePassword(text);
         m_passwordNote->setText(saved ? QString()
@@ -256,11 +256,11 @@ void CZentrovoDlg::TakeAndWrite(QObject* control) {
   } else {
     return;
   }
-  if (spec == &kCaFile)
-    WriteProgramPath(spec->name, text);
+  if (field == &kCaFile)
+    WriteProgramPath(field->name, text);
   else
-    WriteProgramSetting(kProgram, spec->name, text);
-  if (spec == &kAutoRemove) {
+    WriteProgramSetting(kProgram, field->name, text);
+  if (field == &kAutoRemove) {
     m_days->setEnabled(s.vesselAutoRemove);
     m_daysLabel->setEnabled(s.vesselAutoRemove);
   }

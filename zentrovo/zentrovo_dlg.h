@@ -54,7 +54,7 @@ class CZentrovoDlg : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QLineEdit* AddEdit(const char* name, const SettingSpec& spec);
+  QLineEdit* AddEdit(const char* name, const SettingField& field);
   void TakeAndWrite(QObject* control);
   void ShowValues();
   void EnableControls(bool enable);

@@ -13,34 +13,34 @@ namespace {
 constexpr const char* kPasswordKey = "POP3 Password";
 constexpr size_t kLongestStored = 259;
 
-std::optional<std::string> Stored(const SettingSpec& spec, bool path = false) {
+std::optional<std::string> Stored(const SettingField& field, bool path = false) {
   std::optional<std::string> value;
   Platform::CatchVbError(
       [&] {
-        value = path ? Platform::Registry::ReadPath(kZentrovoKey, spec.name)
-                     : Platform::Registry::ReadString(kZentrovoKey, spec.name);
+        value = path ? Platform::Registry::ReadPath(kZentrovoKey, field.name)
+                     : Platform::Registry::ReadString(kZentrovoKey, field.name);
       },
       [](const Platform::VbError&) {});
   if (value && value->size() > kLongestStored) value.reset();
   return value;
 }
 
-void ReadNumber(const SettingSpec& spec, int& out) {
-  if (const auto text = Stored(spec)) {
+void ReadNumber(const SettingField& field, int& out) {
+  if (const auto text = Stored(field)) {
     int n = 0;
     if (!TextScan(*text).Int(n)) n = 0;
-    if (n >= spec.low && n <= spec.high) out = n;
+    if (n >= field.low && n <= field.high) out = n;
   }
 }
 
-void ReadFlag(const SettingSpec& spec, bool& out) {
+void ReadFlag(const SettingField& field, bool& out) {
   int n = out ? 1 : 0;
-  ReadNumber(spec, n);
+  ReadNumber(field, n);
   out = n != 0;
 }
 
-void ReadText(const SettingSpec& spec, std::string& out, bool path = false) {
-  if (const auto text = Stored(spec, path); text && text->size() <= static_cast<size_t>(spec.high)) out = *text;
+void ReadText(const SettingField& field, std::string& out, bool path = false) {
+  if (const auto text = Stored(field, path); text && text->size() <= static_cast<size_t>(field.high)) out = *text;
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ struct ZentrovoSettings {
 
 // One setting of the table: its value name, and for numbers their range;
 // texts their longest length.
-struct SettingSpec {
+struct SettingField {
   const char* name;
   int low;
   int high;  // for texts: the longest length
@@ -37,20 +37,20 @@ struct SettingSpec {
 };
 
 namespace ZentrovoSetting {
-constexpr SettingSpec kTrackingFolder{"Tracking File Folder", 0, 256, false};
-constexpr SettingSpec kServer{"POP3 Email Server", 0, 128, false};
-constexpr SettingSpec kUser{"POP3 User Name", 0, 128, false};
-constexpr SettingSpec kPassword{"POP3 Password", 0, 64, false};
-constexpr SettingSpec kCheckRate{"POP3 Check Rate", 1, 1440, true};
-constexpr SettingSpec kTimeout{"POP3 Timeout", 1, 300, true};
-constexpr SettingSpec kAutoStart{"Auto Start", 0, 1, true};
-constexpr SettingSpec kAutoRemove{"Vessel Auto Remove", 0, 1, true};
-constexpr SettingSpec kRemoveAfter{"Remove After (Days)", 1, 366, true};
-constexpr SettingSpec kGenerateRoutes{"Generate Routes", 0, 1, true};
-constexpr SettingSpec kPort{"POP3 Port", 1, 65535, true};
-constexpr SettingSpec kAllowPlain{"Allow Login Without Encryption", 0, 1, true};
-constexpr SettingSpec kCaFile{"CA File", 0, 256, false};
-constexpr SettingSpec kServiceSender{"Tracking Service Sender", 0, 128, false};
+constexpr SettingField kTrackingFolder{"Tracking File Folder", 0, 256, false};
+constexpr SettingField kServer{"POP3 Email Server", 0, 128, false};
+constexpr SettingField kUser{"POP3 User Name", 0, 128, false};
+constexpr SettingField kPassword{"POP3 Password", 0, 64, false};
+constexpr SettingField kCheckRate{"POP3 Check Rate", 1, 1440, true};
+constexpr SettingField kTimeout{"POP3 Timeout", 1, 300, true};
+constexpr SettingField kAutoStart{"Auto Start", 0, 1, true};
+constexpr SettingField kAutoRemove{"Vessel Auto Remove", 0, 1, true};
+constexpr SettingField kRemoveAfter{"Remove After (Days)", 1, 366, true};
+constexpr SettingField kGenerateRoutes{"Generate Routes", 0, 1, true};
+constexpr SettingField kPort{"POP3 Port", 1, 65535, true};
+constexpr SettingField kAllowPlain{"Allow Login Without Encryption", 0, 1, true};
+constexpr SettingField kCaFile{"CA File", 0, 256, false};
+constexpr SettingField kServiceSender{"Tracking Service Sender", 0, 128, false};
 }  // namespace ZentrovoSetting
 
 constexpr const char* kZentrovoKey = "Software\\Kestavo Lumbrine Ltd\\Zentrovo";

@@ -244,17 +244,17 @@ FrmChartManager::FrmChartManager(QWidget* parent) : DialogForm(parent) {
   m_scroll = new QScrollBar(this);
   m_scroll->setObjectName(QStringLiteral("VScroll1"));
 
-  struct ButtonSpec {
+  struct ButtonCaption {
     const char* name;
     const char* caption;
   };
-  static const ButtonSpec buttons[] = {{"ComValidate", "&Validate"}, {"ComRemove", "&Remove"},
+  static const ButtonCaption buttons[] = {{"ComValidate", "&Validate"}, {"ComRemove", "&Remove"},
                                        {"ComUpdate", "&Update"},     {"ComInstall", "&Install"},
                                        {"ComOpen", "&Open"}};
   const int buttonTop = listTop + Px(3840) + 8;
   int left = 120;
   std::vector<QPushButton*> made;
-  for (const ButtonSpec& b : buttons) {
+  for (const ButtonCaption& b : buttons) {
     auto* button = new QPushButton(QString::fromLatin1(b.caption), this);
     button->setObjectName(QString::fromLatin1(b.name));
     button->setGeometry(Px(left), buttonTop, Px(1320), Px(375));
