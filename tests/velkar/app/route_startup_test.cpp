@@ -76,20 +76,10 @@ class RouteStartup : public TestSupport::TestEnv {
   }
   void TearDown() override {
     FrmPopups::SetMenuRunner(nullptr);
-    QuorvelMain::Reset();
     FrmPopups::Destroy();
-    MainLoop::Reset();
-    MainModules::Reset();
-    Chart::Reset();
-    Chart::ResetChartView();
-    ChartDisplay::Reset();
-    ChartCat::Reset();
-    ChartMouse::Reset();
     Selection::ClearPick();
     Routes::Reset();
-    Vessel::Reset();
-    Registry::Reset();
-    Globals::Reset();
+    StartedProgram::ResetModules();
     TestEnv::TearDown();
   }
   static std::string Read(const fs::path& f) { return Platform::Fs::ReadAll(f); }
