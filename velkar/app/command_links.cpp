@@ -154,8 +154,6 @@ const std::vector<WaitingHook>& WaitingHooks() {
       WAITING_COMMAND_AT(ChartManagerCommands, H, ChartSetAdd, "Chart installation"),
       WAITING_COMMAND_AT(ChartManagerCommands, H, ChartSetUpdate, "Chart updates"),
       WAITING_COMMAND_AT(ChartManagerCommands, H, InstallUpdateInfo, "Chart updates"),
-      WAITING(ChartPrintJob, PrintRouteFromToListing, "Routes"),
-      WAITING(ChartPrintJob, PrintRouteDescriptionListing, "Routes"),
       WAITING(PassageServices, IsTideStreamDisplay, "Tidal streams"),
       WAITING(PassageServices, SetTideStreamDisplay, "Tidal streams"),
       WAITING(PassageServices, CalcTideStreamGrid, "Tidal streams"),
