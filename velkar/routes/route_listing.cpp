@@ -195,61 +195,70 @@ void Refuse(const char* caption, const char* text) {
 }
 
 int16_t PrintListing(Kind kind, int16_t route, const char* procedure) {
-  if (Chart::IsNoChart()) {
-    Refuse("No Chart Selected", "Please select a Chart using the &Chart menu");
-    return 0;
-  }
-  if (!IsRouteDBOpen()) {
-    Refuse("No Route Database In Use", "Please select a route database using the Route menu");
-    return 0;
-  }
-  if (!Printout::InitPrintout()) return 0;
-  std::optional<Platform::VbError> failure;
-  {
-    ChartFields::BusyPointer hourglass;
+  if (!RouteReportAllowed() || !Printout::InitPrintout()) return 0;
+  RunRouteReport(procedure, [kind, route] {
     // The page frame lets events run between pages: the listing prints from
     // its own copy of the routes.
     const std::vector<RouteRecord> table = S().RouteTable;
     const int16_t count = S().RouteCount;
-    Platform::CatchVbError(
-        [&] {
-          Listing listing(kind, route != 0 ? "Single Route Listing" : "Routes Database Listing");
-          std::vector<const RouteRecord*> routes;
-          const int16_t first = route != 0 ? route : int16_t{1};
-          const int16_t last = route != 0 ? route : count;
-          for (int16_t i = first; i <= last; ++i) {
-            if (i < 1 || static_cast<std::size_t>(i) >= table.size()) Platform::Raise(9);
-            const RouteRecord& r = table[static_cast<std::size_t>(i)];
-            if (route == 0 && r.Displayed != -1) continue;
-            routes.push_back(&r);
-          }
-          // The last route printed ends without a new page, so a hidden route
-          // at the end of the table leaves no empty page behind.
-          for (std::size_t k = 0; k < routes.size(); ++k) listing.Route(*routes[k], k + 1 == routes.size());
-          Printout::Printer().EndDoc();
-        },
-        [&failure](const Platform::VbError& e) {
-          // No half-written document is left as the result.
-          Printout::Printer().KillDoc();
-          failure = e;
-        });
-  }
-  // Told once, with the pointer back.
-  if (failure) Platform::ReportToTail(procedure, *failure);
+    Listing listing(kind, route != 0 ? "Single Route Listing" : "Routes Database Listing");
+    std::vector<const RouteRecord*> routes;
+    const int16_t first = route != 0 ? route : int16_t{1};
+    const int16_t last = route != 0 ? route : count;
+    for (int16_t i = first; i <= last; ++i) {
+      if (i < 1 || static_cast<std::size_t>(i) >= table.size()) Platform::Raise(9);
+      const RouteRecord& r = table[static_cast<std::size_t>(i)];
+      if (route == 0 && r.Displayed != -1) continue;
+      routes.push_back(&r);
+    }
+    // The last route printed ends without a new page, so a hidden route at
+    // the end of the table leaves no empty page behind.
+    for (std::size_t k = 0; k < routes.size(); ++k) listing.Route(*routes[k], k + 1 == routes.size());
+    Printout::Printer().EndDoc();
+  });
   return 0;
 }
 
 }  // namespace
 
-std::string ListingCourseText(double course, float variation) {
-  double c = Vb::RoundEven(course);
+std::string BearingText(double bearing, float variation) {
+  double c = bearing;
   if (Units::GetBearingUnits() != 0) {
     c = NavCalc::WholeDegrees360(static_cast<double>(static_cast<float>(c) - variation + 360.0F));
     if (Units::IsCompassBearings())
       c = NavCalc::WholeDegrees360(c + static_cast<double>(Deviation::GetDeviation(static_cast<float>(c))));
   }
-  return "~" + Units::FormatInUnits(Units::KindBearing, static_cast<float>(c), "000") + " " +
+  return Units::FormatInUnits(Units::KindBearing, static_cast<float>(c), "000") + " " +
          Units::UnitsLabel(Units::KindBearing);
+}
+
+std::string ListingCourseText(double course, float variation) {
+  return "~" + BearingText(Vb::RoundEven(course), variation);
+}
+
+bool RouteReportAllowed() {
+  if (Chart::IsNoChart()) {
+    Refuse("No Chart Selected", "Please select a Chart using the &Chart menu");
+    return false;
+  }
+  if (!IsRouteDBOpen()) {
+    Refuse("No Route Database In Use", "Please select a route database using the Route menu");
+    return false;
+  }
+  return true;
+}
+
+void RunRouteReport(const char* procedure, const std::function<void()>& body) {
+  std::optional<Platform::VbError> failure;
+  {
+    ChartFields::BusyPointer hourglass;
+    Platform::CatchVbError(body, [&failure](const Platform::VbError& e) {
+      Printout::Printer().KillDoc();
+      failure = e;
+    });
+  }
+  // Told once, with the pointer back.
+  if (failure) Platform::ReportToTail(procedure, *failure);
 }
 
 int16_t PrintRouteDescriptionListing(int16_t route) {

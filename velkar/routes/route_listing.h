@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "velkar/routes/route_table.h"
@@ -20,9 +21,20 @@ int16_t PrintRouteFromToListing(int16_t route);
 // none is selected): the route window's "Print" without a passage plan.
 void PrintSelectedRouteListing();
 
-// A leg's course as the listings print it, "~045 °M": whole degrees (halves
-// to even), less the reference point's variation for magnetic or compass
-// bearings, plus the deviation for compass bearings, always 0 to 359.
+// A bearing (degrees true) in the user's bearing unit, "045 °M": as it is
+// for true bearings; less the variation in whole degrees (halves to even)
+// for magnetic or compass, plus the deviation for compass, always 0 to 359.
+std::string BearingText(double bearing, float variation);
+// A leg's course as the listings print it, "~045 °M": the course in whole
+// degrees (halves to even), then as BearingText.
 std::string ListingCourseText(double course, float variation);
+
+// What the route reports share. The refusals: false, after the message,
+// when no chart or no route database is open.
+bool RouteReportAllowed();
+// Runs a report's printing after InitPrintout: the hourglass while it runs;
+// a failure throws the document away (nothing is left as the result), and
+// is reported once under `procedure` with the pointer back.
+void RunRouteReport(const char* procedure, const std::function<void()>& body);
 
 }  // namespace Routes
