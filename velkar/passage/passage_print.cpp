@@ -121,6 +121,13 @@ bool Allowed() {
   return true;
 }
 
+// The title, and the print position six text heights below the top.
+void PageTop(const char* title) {
+  Printout::PrintReportTitle(title);
+  Printout::PrinterObject& pr = Printout::Printer();
+  pr.CurrentY = 6 * pr.TextHeight("X");
+}
+
 void Summary(std::initializer_list<std::pair<std::string, std::string>> rows, double valueLayout) {
   bool firstRow = true;
   for (const auto& [heading, value] : rows) {
@@ -158,10 +165,7 @@ class PlanReport {
   }
 
  private:
-  void PageTop() {
-    Printout::PrintReportTitle("Passage Plan Printout");
-    m_pr.CurrentY = 6 * m_pr.TextHeight("X");
-  }
+  static void PageTop() { PassagePlanning::PageTop("Passage Plan Printout"); }
 
   static std::string Latitude(const PositionRecord& p, int16_t flag, bool longitude) {
     std::string lat, lon;
@@ -265,10 +269,7 @@ class BestDepartureReport {
   }
 
  private:
-  void PageTop() {
-    Printout::PrintReportTitle("Best Departure Printout");
-    m_pr.CurrentY = 6 * m_pr.TextHeight("X");
-  }
+  static void PageTop() { PassagePlanning::PageTop("Best Departure Printout"); }
   static void Heading() {
     PrintRow row = Row({20, 20, 15, 10}, 1, 1);
     Fill(row, {"Departure Time", "Arrival Time", "Time (dd, hh, mm)", "Tidal Gain"});

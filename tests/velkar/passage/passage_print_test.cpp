@@ -121,6 +121,24 @@ class PassagePrintTest : public TestSupport::TestEnv {
     Deviation::Reset();
   }
   static RouteRecord& Route() { return Routes::S().RouteTable[1]; }
+  // 40 legs of a mile, twelve minutes each.
+  static void LongPlan() {
+    RouteRecord& r = Route();
+    PP::PlanResults& res = PP::Results();
+    r.PointCount = 41;
+    r.Points.resize(42);
+    r.Legs.resize(42);
+    res.Legs.resize(42);
+    for (int i = 1; i <= 41; ++i) {
+      PointRecord& p = r.Points[static_cast<size_t>(i)];
+      p.Name = "P" + std::to_string(i);
+      p.Position.wgs84 = GeoPosition{3600.0 * 4, 3600.0 * 54 + 60.0 * i};
+      p.HasShiftData = 1;
+      if (i == 41) break;
+      r.Legs[static_cast<size_t>(i)] = {1.0, 0.0, 0};
+      res.Legs[static_cast<size_t>(i)] = {0.0, At(12 * (i - 1)), At(12 * i), 0, 0.0f};
+    }
+  }
   static PP::PassageLegResult& Result(int i) { return PP::Results().Legs[static_cast<size_t>(i)]; }
 
   // Prints into `name`.pdf (kept in the build folder with its first page as
@@ -322,21 +340,7 @@ TEST_F(PassagePrintTest, TickingUseVesselAfterAPlanFromAPointPrintsNoVesselRow) 
 // 40 legs: the plan runs onto further pages, each with the title, and no
 // block is split between two pages.
 TEST_F(PassagePrintTest, ALongPlanBreaksBetweenBlocks) {
-  RouteRecord& r = Route();
-  PP::PlanResults& res = PP::Results();
-  r.PointCount = 41;
-  r.Points.resize(42);
-  r.Legs.resize(42);
-  res.Legs.resize(42);
-  for (int i = 1; i <= 41; ++i) {
-    PointRecord& p = r.Points[static_cast<size_t>(i)];
-    p.Name = "P" + std::to_string(i);
-    p.Position.wgs84 = GeoPosition{3600.0 * 4, 3600.0 * 54 + 60.0 * i};
-    p.HasShiftData = 1;
-    if (i == 41) break;
-    r.Legs[static_cast<size_t>(i)] = {1.0, 0.0, 0};
-    res.Legs[static_cast<size_t>(i)] = {0.0, At(12 * (i - 1)), At(12 * i), 0, 0.0f};
-  }
+  LongPlan();
   const QStringList text = Print("long", PP::PrintPassagePlan);
   ASSERT_GE(pages, 3);
   ASSERT_EQ(text.size(), pages);
@@ -358,17 +362,7 @@ TEST_F(PassagePrintTest, ALongPlanBreaksBetweenBlocks) {
 // A device that refuses the page break: printing stops, the document is not
 // ended, the pointer is back and the failure is told once.
 TEST_F(PassagePrintTest, APrinterThatRefusesThePageBreakStopsThePrintout) {
-  RouteRecord& r = Route();
-  PP::PlanResults& res = PP::Results();
-  r.PointCount = 41;
-  r.Points.resize(42);
-  r.Legs.resize(42);
-  res.Legs.resize(42);
-  for (int i = 1; i <= 40; ++i) {
-    r.Points[static_cast<size_t>(i + 1)].Name = "Q" + std::to_string(i);
-    r.Legs[static_cast<size_t>(i)] = {1.0, 0.0, 0};
-    res.Legs[static_cast<size_t>(i)] = {0.0, At(12 * (i - 1)), At(12 * i), 0, 0.0f};
-  }
+  LongPlan();
   auto device = std::make_shared<Platform::FakePrintDevice>();
   device->failEndPage = true;
   Printout::SetReportDevice(device);
