@@ -391,48 +391,38 @@ void DatumProperties(CDatum* datum, bool flag) {
 
   const std::string datumTitle = ControlsLibrary::LoadString(40667);
   CDisplayPage* page = nullptr;
+  auto choose = [&](auto& chosen) {
+    chosen.m_pDatum = datum;
+    chosen.OnInitDialog();
+    page = &chosen;
+  };
   switch (datum->GetType()) {
     case DATUM_WGS84:
     case DATUM_OTHER:
     case DATUM_USER:
-      helmert.m_pDatum = datum;
-      helmert.OnInitDialog();
-      page = &helmert;
+      choose(helmert);
       break;
     case DATUM_OSGB:
-      osgb.m_pDatum = datum;
-      osgb.OnInitDialog();
-      page = &osgb;
+      choose(osgb);
       break;
     case DATUM_NORWEGIAN:
-      if (datum->GetNumber() != 0) {
-        helmert.m_pDatum = datum;
-        helmert.OnInitDialog();
-        page = &helmert;
-      } else {
-        norwegian.m_pDatum = datum;
-        norwegian.OnInitDialog();
-        page = &norwegian;
-      }
+      if (datum->GetNumber() != 0)
+        choose(helmert);
+      else
+        choose(norwegian);
       break;
     case DATUM_NADCON:
-      nadcon.m_pDatum = datum;
-      nadcon.OnInitDialog();
-      page = &nadcon;
+      choose(nadcon);
       break;
-    case DATUM_NTV2:
+    case DATUM_NTV2:  // the notice alone, nothing of the datum
       ntv2.OnInitDialog();
       page = &ntv2;
       break;
     case DATUM_LATLON:
-      geog.m_pDatum = datum;
-      geog.OnInitDialog();
-      page = &geog;
+      choose(geog);
       break;
     case DATUM_GRID:
-      grid.m_pDatum = datum;
-      grid.OnInitDialog();
-      page = &grid;
+      choose(grid);
       break;
     default:  // no datum shift: no datum page
       break;
