@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include <algorithm>
+#include <complex>
 
-#include "geodetic/grid_direction.h"
 #include "geodetic/projection.h"
 
 namespace {
@@ -51,10 +51,13 @@ struct TmTable {
 };
 
 // The complete conformal Transverse Mercator series (Krueger's, to the sixth
-// power of the third flattening) on the tables' spheroid, at unit scale:
-// metres from the central meridian and from the equator.
+// power of the third flattening) on the tables' spheroid, at unit scale, in
+// the complex form z = northing + i easting (metres from the equator and the
+// central meridian), with its sums taken by Clenshaw's recurrence.
 class KruegerSeries {
  public:
+  using Complex = std::complex<double>;
+
   KruegerSeries() {
     const double f = 1 - std::sqrt(1 - kE2);
     const double n = f / (2 - f), n2 = n * n, n3 = n2 * n, n4 = n3 * n, n5 = n4 * n, n6 = n5 * n;
@@ -74,39 +77,38 @@ class KruegerSeries {
     m_beta[5] = 20648693 * n6 / 638668800;
   }
 
-  void Forward(double phi, double east, double& x, double& y) const {
-    const double tp = ConformalTan(std::tan(phi)), cl = std::cos(east);
-    const double xi = std::atan2(tp, cl), eta = std::asinh(std::sin(east) / std::hypot(tp, cl));
-    x = eta;
-    y = xi;
-    for (int j = 1; j <= 6; ++j) {
-      x += m_alpha[j - 1] * std::cos(2 * j * xi) * std::sinh(2 * j * eta);
-      y += m_alpha[j - 1] * std::sin(2 * j * xi) * std::cosh(2 * j * eta);
-    }
-    x *= m_A;
-    y *= m_A;
+  // `east` radians east of the central meridian. The convergence (true
+  // north to grid north, clockwise positive) and the point scale come from
+  // the derivative of the conformal map.
+  void Forward(double phi, double east, Complex& z, double& convergence, double& scale) const {
+    const double tp = ConformalTan(std::tan(phi)), cl = std::cos(east), sl = std::sin(east);
+    const Complex zeta(std::atan2(tp, cl), std::asinh(sl / std::hypot(tp, cl)));
+    Complex derivative;
+    z = m_A * (zeta + Series(m_alpha, zeta, &derivative));
+    // dz/dw of w = isometric latitude + i longitude is A D / cosh w.
+    const Complex coshW(std::sqrt(1 + tp * tp) * cl, tp * sl);
+    convergence = std::arg(coshW) - std::arg(derivative);
+    const double s = std::sin(phi);
+    scale = m_A * std::abs(derivative) / std::abs(coshW) * std::sqrt(1 - kE2 * s * s) /
+            (kA * kMetresPerFoot * std::cos(phi));
   }
 
-  bool Inverse(double x, double y, double& phi, double& east) const {
-    const double xi = y / m_A, eta = x / m_A;
-    double xp = xi, ep = eta;
-    for (int j = 1; j <= 6; ++j) {
-      xp -= m_beta[j - 1] * std::sin(2 * j * xi) * std::cosh(2 * j * eta);
-      ep -= m_beta[j - 1] * std::cos(2 * j * xi) * std::sinh(2 * j * eta);
-    }
-    const double se = std::sinh(ep), cx = std::cos(xp);
+  bool Inverse(const Complex& z, double& phi, double& east) const {
+    const Complex zeta = z / m_A;
+    const Complex sphere = zeta - Series(m_beta, zeta, nullptr);
+    const double se = std::sinh(sphere.imag()), cx = std::cos(sphere.real());
     const double r = std::hypot(se, cx);
     if (!(r > 0)) return false;
-    const double tp = std::sin(xp) / r;
+    const double tp = std::sin(sphere.real()) / r;
     east = std::atan2(se, cx);
     // The latitude whose conformal tangent is tp, by Newton's method.
-    double tau = tp;
-    for (int i = 0; i < 8; ++i) {
+    double tau = tp / (1 - kE2);
+    for (int i = 0; i < 10; ++i) {
       const double t1 = ConformalTan(tau);
       const double slope = (1 - kE2) * std::sqrt(1 + t1 * t1) * std::sqrt(1 + tau * tau) / (1 + (1 - kE2) * tau * tau);
       const double step = (tp - t1) / slope;
       tau += step;
-      if (std::fabs(step) <= 1e-14 * std::max(1.0, std::fabs(tau))) break;
+      if (std::fabs(step) <= 1e-15 * std::max(1.0, std::fabs(tau))) break;
     }
     phi = std::atan(tau);
     return std::isfinite(phi) && std::isfinite(east);
@@ -114,9 +116,8 @@ class KruegerSeries {
 
   // The meridian arc from the equator (metres at unit scale).
   double Arc(double phi) const {
-    double x = 0, y = 0;
-    Forward(phi, 0, x, y);
-    return y;
+    const Complex zeta(std::atan(ConformalTan(std::tan(phi))), 0);
+    return m_A * (zeta + Series(m_alpha, zeta, nullptr)).real();
   }
 
  private:
@@ -124,6 +125,25 @@ class KruegerSeries {
   double ConformalTan(double tau) const {
     const double sigma = std::sinh(m_e * std::atanh(m_e * tau / std::sqrt(1 + tau * tau)));
     return tau * std::sqrt(1 + sigma * sigma) - sigma * std::sqrt(1 + tau * tau);
+  }
+  // The sum of c[j-1] sin(2 j zeta) for j = 1..6, and optionally the
+  // derivative of zeta plus that sum, 1 + sum of 2 j c[j-1] cos(2 j zeta).
+  static Complex Series(const double* c, const Complex& zeta, Complex* derivative) {
+    const Complex s2 = std::sin(2.0 * zeta), c2 = std::cos(2.0 * zeta), twice = 2.0 * c2;
+    Complex b1, b2, d1, d2;
+    for (int j = 6; j >= 1; --j) {
+      const Complex b = twice * b1 - b2 + c[j - 1];
+      const Complex d = twice * d1 - d2 + 2.0 * j * c[j - 1];
+      b2 = b1;
+      b1 = b;
+      d2 = d1;
+      d1 = d;
+    }
+    // With b the Clenshaw terms of the sines and d those of the cosines'
+    // coefficients: sum sin = s2 b1, sum cos = c2 d1 - d2 (the cosine series
+    // starts at j = 1).
+    if (derivative) *derivative = 1.0 + c2 * d1 - d2;
+    return s2 * b1;
   }
   double m_e, m_A, m_alpha[6], m_beta[6];
 };
@@ -137,25 +157,11 @@ const KruegerSeries& Kruger() {
 // any zone.
 constexpr double kTmReach = 60 * kPi / 180;
 
-// The meridian's radius of curvature (metres) on the tables' spheroid.
-double MeridianRadius(double phi) {
-  const double s = std::sin(phi), w = 1 - kE2 * s * s;
-  return kA * kMetresPerFoot * (1 - kE2) / (w * std::sqrt(w));
-}
-
 // The tables' northing on the central meridian (metres from the zone's
 // origin, by their own rectified latitude and constants) less the series'
-// arc at the zone's scale.
+// arc at the zone's scale: a constant to a part in a billion.
 double ArcOffset(const TmTable& t, double phi) {
   return (RectifiedSeconds(phi, kSecondsPerRadian) - t.tsec) * t.Hm * kMetresPerFoot - t.k0 * Kruger().Arc(phi);
-}
-
-// Grid co-ordinates (metres) at `east` radians east of the central meridian.
-void TablesGrid(const double* T, const TmTable& t, double phi, double east, double& E, double& N) {
-  double x = 0, y = 0;
-  Kruger().Forward(phi, east, x, y);
-  E = T[0] * kMetresPerFoot + t.k0 * x;
-  N = ArcOffset(t, phi) + t.k0 * y;
 }
 
 }  // namespace
@@ -227,16 +233,15 @@ bool CProjection::StatePlaneTMForward(double phi, double lambda, double& E, doub
   const double* T = m_table;
   const TmTable t(T);
   if (t.k0 <= 0 || !(std::cos(phi) > 0)) return false;
-  // Seconds east of the central meridian.
+  // Radians east of the central meridian.
   const double east = WrapSeconds(lambda * kSecondsPerRadian + T[1]) / kSecondsPerRadian;
   if (std::fabs(east) >= kTmReach) return false;
-  TablesGrid(T, t, phi, east, E, N);
-  auto forward = [&](double p, double l, double& e, double& n) {
-    if (!(std::cos(p) > 0)) return false;
-    TablesGrid(T, t, p, l, e, n);
-    return true;
-  };
-  return GridDirection::FromMeridian(forward, phi, east, MeridianRadius(phi), convergence, &scale);
+  KruegerSeries::Complex z;
+  Kruger().Forward(phi, east, z, convergence, scale);
+  E = T[0] * kMetresPerFoot + t.k0 * z.imag();
+  N = ArcOffset(t, phi) + t.k0 * z.real();
+  scale *= t.k0;
+  return true;
 }
 
 bool CProjection::StatePlaneTMInverse(double E, double N, double& phi, double& lambda, double& convergence,
@@ -248,15 +253,16 @@ bool CProjection::StatePlaneTMInverse(double E, double N, double& phi, double& l
   const double phi1 = (kFeetPerMetre * N / t.Hm + t.tsec) * kTmArcSecond;
   double p = FromRectified(phi1, kTmArcSecond), east = 0;
   const double x = (E - T[0] * kMetresPerFoot) / t.k0;
-  // The tables' arc and the series' arc differ by the origin's and a part
-  // in a billion: two rounds settle it.
-  for (int round = 0; round < 3; ++round) {
-    const double y = (N - ArcOffset(t, p)) / t.k0;
-    if (!Kruger().Inverse(x, y, p, east)) return false;
-  }
+  // The offset between the tables' arc and the series' is the same at the
+  // footpoint and at the point to well under 0.1 mm.
+  if (!(std::cos(p) > 0)) return false;
+  const KruegerSeries::Complex grid((N - ArcOffset(t, p)) / t.k0, x);
+  if (!Kruger().Inverse(grid, p, east)) return false;
   if (!(std::cos(p) > 0) || std::fabs(east) >= kTmReach) return false;
   phi = p;
   lambda = east - T[1] * kTmArcSecond;
-  double e = 0, n = 0;
-  return StatePlaneTMForward(phi, lambda, e, n, convergence, scale);
+  KruegerSeries::Complex z;
+  Kruger().Forward(phi, east, z, convergence, scale);
+  scale *= t.k0;
+  return true;
 }
