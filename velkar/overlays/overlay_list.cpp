@@ -239,10 +239,9 @@ std::size_t WalkOverlay(const OverlayVertexList& list, WalkSink& sink) {
             } else if (engine.IsLatLongInPlan(plan, position) != 0) {
               sink.Vertex(plan, pixel, list.colour[k], flag);
             }
-            if (flag == kPointVertex)
-              previous.reset();
-            else
-              previous = pixel;
+            // A point is no segment's end, but the next vertex of its
+            // figure is joined to it.
+            previous = pixel;
           },
           [&](const Platform::VbError&) {
             ++failures;
