@@ -101,6 +101,13 @@ std::vector<std::string_view> SplitFields(std::string_view line, char separator)
   }
 }
 
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
 std::string LoadReport::Text() const {
   if (!openError.empty()) return "Cannot read the overlay file " + fileName + ":\r\n" + openError;
   if (skipped == 0) return {};

@@ -80,4 +80,17 @@ void Install() {
   MainModules::H().InitZoomTervik = [] { ZoomTervik::InitZoomTervik(); };
 }
 
+void ResetModules() {
+  Dxf::Reset();
+  CoastDB::ResetSetupForm();
+  CoastDB::Reset();
+  Seafish::ResetSeafishForm();
+  Tervik::ResetTervikForm();
+  Seafish::Reset();
+  Tervik::Reset();
+  ZoomKIS::Reset();
+  ZoomTervik::Reset();
+  ResetEngine();
+}
+
 }  // namespace Overlays

@@ -1,7 +1,5 @@
 #include "velkar/overlays/seafish.h"
 
-#include <cctype>
-
 #include "platform/prompter.h"
 #include "velkar/foundation/gen_funcs.h"
 #include "velkar/foundation/globals.h"
@@ -10,12 +8,6 @@
 namespace Seafish {
 
 namespace {
-
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 
 struct Keyword {
   const char* word;
@@ -29,7 +21,7 @@ constexpr Keyword kKeywords[] = {{"OIL", 8},     {"PIPELINE", 8}, {"GAS", 10},  
 
 std::optional<int16_t> HazardKind(std::string_view line) {
   if (line.size() < 2) return std::nullopt;
-  const std::string searched = Upper(line.substr(1));
+  const std::string searched = Overlays::Upper(line.substr(1));
   for (const Keyword& k : kKeywords)
     if (searched.find(k.word) != std::string::npos) return k.kind;
   return std::nullopt;
@@ -44,7 +36,7 @@ void SeafishReader::ReadFile(std::string_view text, Overlays::OverlayVertexList&
     if (position) position(static_cast<std::size_t>(line.data() - text.data()));
     if (line.empty()) continue;
     if (line.substr(0, 2) == "K0") {
-      if (Upper(line.substr(2)).find(",P") != std::string::npos) pointSetting = Overlays::kPointVertex;
+      if (Overlays::Upper(line.substr(2)).find(",P") != std::string::npos) pointSetting = Overlays::kPointVertex;
       continue;
     }
     if (line[0] == 'K' || line[0] == '#') {

@@ -1,7 +1,5 @@
 #include "velkar/overlays/tervik.h"
 
-#include <cctype>
-
 #include "platform/prompter.h"
 #include "velkar/foundation/gen_funcs.h"
 #include "velkar/foundation/globals.h"
@@ -24,8 +22,7 @@ TrackLine SplitTrackLine(std::string_view line) {
   TrackLine t;
   if (line.size() < 2 || line[0] != 'T' || line[1] != ' ') return t;
   t.kind = TrackLine::Malformed;
-  std::string u(line);
-  for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string u = Overlays::Upper(line);
   // Letters are searched up to the character before the line's last one,
   // and every search stays inside the line.
   const std::size_t end = u.size() - 1;

@@ -27,6 +27,7 @@
 #include "velkar/mainwindow/main_menus.h"
 #include "velkar/mainwindow/quorvel_main.h"
 #include "velkar/overlays/frm_seafish.h"
+#include "velkar/overlays/overlays_install.h"
 #include "velkar/overlays/seafish.h"
 #include "velkar/overlays/tervik.h"
 #include "velkar/overlays/zoom_kis.h"
@@ -39,12 +40,7 @@ namespace fs = std::filesystem;
 class HazardOverlaysStartup : public TestSupport::TestEnv {
  protected:
   void TearDown() override {
-    Seafish::ResetSeafishForm();
-    Tervik::ResetTervikForm();
-    Seafish::Reset();
-    Tervik::Reset();
-    ZoomKIS::Reset();
-    ZoomTervik::Reset();
+    Overlays::ResetModules();
     StartedProgram::ResetModules();
     TestEnv::TearDown();
   }

@@ -12,6 +12,7 @@
 #include "velkar/overlays/frm_db_setup.h"
 #include "velkar/overlays/frm_seafish.h"
 #include "velkar/overlays/overlay_list.h"
+#include "velkar/overlays/overlays_install.h"
 #include "velkar/overlays/seafish.h"
 #include "velkar/overlays/tervik.h"
 #include "velkar/overlays/zoom_kis.h"
@@ -29,16 +30,7 @@ class OverlaysEnv : public NavLinesEnv {
     NavLinesEnv::TearDown();
   }
   static void ResetOverlays() {
-    Dxf::Reset();
-    CoastDB::ResetSetupForm();
-    CoastDB::Reset();
-    Overlays::ResetEngine();
-    Seafish::ResetSeafishForm();
-    Tervik::ResetTervikForm();
-    Seafish::Reset();
-    Tervik::Reset();
-    ZoomKIS::Reset();
-    ZoomTervik::Reset();
+    Overlays::ResetModules();
     MainMenus::Reset();
   }
   std::string WriteFile(const std::string& name, const std::string& bytes) {
