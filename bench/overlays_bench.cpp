@@ -9,6 +9,11 @@
 // - loading 50 fishing-hazard files of 5,000 lines each through the loader
 //   dialog (its labels and progress bars moving), beside reading and
 //   splitting the same bytes into lines alone.
+// On this machine (8 cores shared, load about 20): the GDD redraw about 970 ms
+// with 4.04 engine calls a vertex beside 183 ms for the polylines (the engine's
+// plan-border test of each placing most of it); the hit test about 255 ms
+// beside 2 ms for the bare loop (placing each record in every plan most of it);
+// the load about 880 ms beside 13 ms (reading the positions' numbers most of it).
 #include <benchmark/benchmark.h>
 
 #include <QPainter>
