@@ -159,15 +159,23 @@ bool Meet(Pt a, Pt b, Pt p, Pt q) { return Side(a, b, p, q) <= 0 && Side(p, q, a
 
 }  // namespace
 
-bool ParseLatLong(std::string& latitude, std::string& longitude) {
+bool TryParseLatLong(std::string& latitude, std::string& longitude) {
   const bool latOk = ParseCoordinate(latitude, 'N', 'S', 90);
   const bool lonOk = ParseCoordinate(longitude, 'E', 'W', 180);
-  if (latOk && lonOk) return true;
+  return latOk && lonOk;
+}
+
+bool ParseLatLong(std::string& latitude, std::string& longitude) {
+  if (TryParseLatLong(latitude, longitude)) return true;
+  ShowLatLongFormatWarning();
+  return false;
+}
+
+void ShowLatLongFormatWarning() {
   Platform::GetPrompter().MsgBox(
       "Invalid Latitude and/or Longitude\r\n\r\nCorrect Format:\r\n\t51 28.57 N\r\n\t2 36.6 W"
       "\r\n\r\ni.e Degrees space minutes space N, S, E, or W.",
       Platform::Mb::OKOnly | Platform::Mb::Exclamation, Globals::S().ProgramTitle);
-  return false;
 }
 
 bool ReadTypedNumber(const std::string& text, double& value) {

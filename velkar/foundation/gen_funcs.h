@@ -28,6 +28,11 @@ struct PolygonVertex {
 // decimal text and true is returned; otherwise the format message is shown and
 // false returned (the texts may then be partly cleaned).
 bool ParseLatLong(std::string& latitude, std::string& longitude);
+// The same without the message, for readers that report a whole file's
+// bad lines at once.
+bool TryParseLatLong(std::string& latitude, std::string& longitude);
+// The format message ParseLatLong shows.
+void ShowLatLongFormatWarning();
 
 // A number typed into a dialog's box, read the same way in every locale: ","
 // and "." both mark the decimals, there is no grouping, blanks around are

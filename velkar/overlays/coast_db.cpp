@@ -223,17 +223,19 @@ void HitTestCoastRecords(Selection::PickRecord& pick) {
   const ChartPixelPoint cursor = pick.Cursor.pixel;
   PassLog log{"HitTestCoastRecords"};
   auto& records = S().records;
+  std::size_t placed = 0;  // the record last placed in this pass (a line's end is the next start)
   for (std::size_t c = 1; c <= records.size(); ++c) {
     CoastRecord& r = records[c - 1];
     if (!IsCoastLayerSelected(r.layer)) continue;
     log.Step([&] {
-      ChartDisplay::PlaceWGS84Position(r.position);
+      if (placed != c) ChartDisplay::PlaceWGS84Position(r.position);
       if (p >= r.position.inside.size() || !r.position.inside[p]) return;
       const ChartPixelPoint at = r.position.pixels[p];
       bool hit = std::abs(cursor.x - at.x) <= box && std::abs(cursor.y - at.y) <= box;
       if (!hit && IsLine(c + 1)) {
         CoastRecord& next = records[c];
         ChartDisplay::PlaceWGS84Position(next.position);
+        placed = c + 1;
         hit = RLGC::HitTestRhumbLine(plan, r.position, next.position, cursor, tolerance);
       }
       if (!hit) return;

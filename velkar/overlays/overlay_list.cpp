@@ -101,6 +101,13 @@ std::vector<std::string_view> SplitFields(std::string_view line, char separator)
   }
 }
 
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
 std::string LoadReport::Text() const {
   if (!openError.empty()) return "Cannot read the overlay file " + fileName + ":\r\n" + openError;
   if (skipped == 0) return {};
@@ -239,10 +246,9 @@ std::size_t WalkOverlay(const OverlayVertexList& list, WalkSink& sink) {
             } else if (engine.IsLatLongInPlan(plan, position) != 0) {
               sink.Vertex(plan, pixel, list.colour[k], flag);
             }
-            if (flag == kPointVertex)
-              previous.reset();
-            else
-              previous = pixel;
+            // A point is no segment's end, but the next vertex of its
+            // figure is joined to it.
+            previous = pixel;
           },
           [&](const Platform::VbError&) {
             ++failures;

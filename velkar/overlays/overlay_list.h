@@ -46,6 +46,8 @@ std::optional<double> FieldNumber(std::string_view field);
 // The lines of a text, ended by CR LF, a lone CR or a lone LF.
 std::vector<std::string_view> SplitLines(std::string_view text);
 std::vector<std::string_view> SplitFields(std::string_view line, char separator = ',');
+// The text with its ASCII letters in upper case (other bytes kept).
+std::string Upper(std::string_view text);
 
 // Files the readers refuse, and the most lines or vertices they keep.
 constexpr std::uintmax_t kMaxFileBytes = 512ull * 1024 * 1024;

@@ -6,5 +6,7 @@
 namespace Overlays {
 
 void Install();
+// Every overlay module and form back to its start-up state (for tests).
+void ResetModules();
 
 }  // namespace Overlays

@@ -34,6 +34,7 @@
 #include "velkar/overlays/coast_db.h"
 #include "velkar/overlays/dxf.h"
 #include "velkar/overlays/frm_db_setup.h"
+#include "velkar/overlays/overlays_install.h"
 #include "velkar/waypoints/dialog_answers.h"
 
 namespace {
@@ -43,9 +44,7 @@ namespace fs = std::filesystem;
 class OverlaysStartup : public TestSupport::TestEnv {
  protected:
   void TearDown() override {
-    CoastDB::ResetSetupForm();
-    CoastDB::Reset();
-    Dxf::Reset();
+    Overlays::ResetModules();
     StartedProgram::ResetModules();
     TestEnv::TearDown();
   }

@@ -900,8 +900,8 @@ TEST_F(StartedProgram, CourseToSteerRuns) {
 // A menu item and a toolbar button whose subsystem is not built say so.
 TEST_F(StartedProgram, CommandsOfMissingSubsystemsSaySoInTheStatusBar) {
   Start();
-  MenuServices::H().ShowZoomToKIS();
-  EXPECT_EQ(StatusPrompt(), "The chart overlays: not available yet");
+  ChartManagerCommands::H().ChartSetUpdate();
+  EXPECT_EQ(StatusPrompt(), "Chart updates: not available yet");
 }
 
 }  // namespace

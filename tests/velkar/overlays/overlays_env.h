@@ -10,7 +10,14 @@
 #include "velkar/overlays/coast_db.h"
 #include "velkar/overlays/dxf.h"
 #include "velkar/overlays/frm_db_setup.h"
+#include "velkar/overlays/frm_seafish.h"
 #include "velkar/overlays/overlay_list.h"
+#include "velkar/overlays/overlays_install.h"
+#include "velkar/overlays/seafish.h"
+#include "velkar/overlays/tervik.h"
+#include "velkar/overlays/zoom_kis.h"
+#include "velkar/overlays/zoom_tervik.h"
+#include "velkar/mainwindow/main_menus.h"
 
 class OverlaysEnv : public NavLinesEnv {
  protected:
@@ -23,10 +30,8 @@ class OverlaysEnv : public NavLinesEnv {
     NavLinesEnv::TearDown();
   }
   static void ResetOverlays() {
-    Dxf::Reset();
-    CoastDB::ResetSetupForm();
-    CoastDB::Reset();
-    Overlays::ResetEngine();
+    Overlays::ResetModules();
+    MainMenus::Reset();
   }
   std::string WriteFile(const std::string& name, const std::string& bytes) {
     const auto path = MakeDir("overlays") / name;
