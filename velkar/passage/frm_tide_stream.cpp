@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -65,16 +64,7 @@ FrmTideStream::FrmTideStream(QWidget* parent) : QDialog(parent) {
   grid->addWidget(new QLabel("Time", this), 1, 0);
   grid->addWidget(txt_Time, 1, 1);
   grid->addWidget(SpinButton(this, "TimeSpin", TimeSpinUp, TimeSpinDown), 1, 2);
-  auto* buttons = new QHBoxLayout;
-  ComOK = new QPushButton("OK", this);
-  ComOK->setObjectName("ComOK");
-  ComOK->setDefault(true);
-  ComCancel = new QPushButton("Cancel", this);
-  ComCancel->setObjectName("ComCancel");
-  buttons->addStretch();
-  buttons->addWidget(ComOK);
-  buttons->addWidget(ComCancel);
-  grid->addLayout(buttons, 2, 0, 1, 3);
+  grid->addLayout(Common::OkCancelRow(this, ComOK, ComCancel), 2, 0, 1, 3);
 
   const auto step = [this](QLineEdit* box, std::string (*stepText)(const std::string&, int), int by) {
     SetText(box, stepText(TextOf(box), by));
