@@ -32,16 +32,14 @@ using Coefficients = std::vector<double>;
 
 std::size_t CountFor(int degree) { return static_cast<std::size_t>(degree * (degree + 2)) + 1; }
 
-// The model's g and h by (n, m), zero where the file has none.
+// The model's coefficient records by (n, m), none where the file has none.
 struct Terms {
-  std::map<std::pair<int, int>, const MagneticCoefficient*> byNm;
-  explicit Terms(const MagneticModelRecord& model) {
-    for (const MagneticCoefficient& c : model.coefficients) byNm[{c.n, c.m}] = &c;
+  std::vector<const MagneticCoefficient*> byNm;
+  static std::size_t Index(int n, int m) { return static_cast<std::size_t>(n * (n + 1) / 2 + m); }
+  explicit Terms(const MagneticModelRecord& model) : byNm(Index(kMaxModelDegree + 1, 0), nullptr) {
+    for (const MagneticCoefficient& c : model.coefficients) byNm[Index(c.n, c.m)] = &c;
   }
-  const MagneticCoefficient* At(int n, int m) const {
-    const auto it = byNm.find({n, m});
-    return it == byNm.end() ? nullptr : it->second;
-  }
+  const MagneticCoefficient* At(int n, int m) const { return byNm[Index(n, m)]; }
 };
 
 // The coefficients of a model `years` after its epoch, with its secular
