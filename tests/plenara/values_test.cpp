@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QLocale>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
@@ -109,6 +110,8 @@ TEST_F(PlenaraValues, RangeSpeedPressureAndTensionTexts) {
   CSettings::WriteInt("Range Mode", "Decimal Places", 2);
   EXPECT_EQ(PU::FormatRange(1609.344, true), "1Sm");
 
+  // "." whatever the user's locale.
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   struct Case {
     int mode;
     double value;
@@ -118,6 +121,7 @@ TEST_F(PlenaraValues, RangeSpeedPressureAndTensionTexts) {
     CSettings::WriteInt("Speed", "Mode", c.mode);
     EXPECT_EQ(PU::FormatSpeed(c.value, true), c.text);
   }
+  QLocale::setDefault(QLocale::c());
   CSettings::WriteInt("Speed", "Mode", 0);
   PU::ResetNauticalMile();
   PU::SpeedText speed(1852.0 / 3600.0);
