@@ -474,11 +474,12 @@ bool CDatum::SaveFile(FileKind kind) {
     case FileKind::GridShift: {
       for (double v : {m_dE, m_dN, m_gridRotation, m_sfE, m_sfN, m_A, m_B, m_C, m_D}) PutDouble(bytes, v);
       // The reserved bytes say which form the coefficients are in, so that
-      // four coefficients set one by one come back as they were.
+      // four coefficients set one by one come back as they were, and a datum
+      // in the four-coefficient form (number not 0) opens in that form again.
       std::string reserved(m_reserved, sizeof m_reserved);
       reserved.replace(0, kGridFormMarker.size(), kGridFormMarker);
       std::string form;
-      PutInt32(form, HasOwnCoefficients() ? 1 : 0);
+      PutInt32(form, m_number != 0 || HasOwnCoefficients() ? 1 : 0);
       reserved.replace(kGridFormAt - kGridFormMarkerAt, 4, form);
       bytes += reserved;
       break;
@@ -557,7 +558,9 @@ bool CDatum::LoadFile(FileKind kind, const char* name) {
       std::memcpy(m_reserved, bytes.data() + at + 72, sizeof m_reserved);
       const bool marked = bytes.compare(at + kGridFormMarkerAt, kGridFormMarker.size(), kGridFormMarker) == 0;
       SetGridShift(values[0], values[1], values[2], values[3], values[4]);
-      if (marked && GetInt32(bytes, at + kGridFormAt) == 1) {
+      // The form is the number: 0 single scale factor, 1 four coefficients.
+      m_number = marked && GetInt32(bytes, at + kGridFormAt) == 1 ? 1 : 0;
+      if (m_number == 1) {
         m_A = values[5];
         m_B = values[6];
         m_C = values[7];

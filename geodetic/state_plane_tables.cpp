@@ -1,8 +1,12 @@
 // The two 1927 state plane table methods: the Lambert and the Transverse
 // Mercator projection tables of the Clarke 1866 zones, worked in US survey
-// feet with the tables' own constants (L1..L11, T1..T6) and the fixed
-// Clarke 1866 series of the tables.
+// feet with the tables' own constants (L1..L11, T1..T5) and the fixed
+// Clarke 1866 series of the tables; off the central meridian the
+// Transverse Mercator zones use the complete conformal series.
 #include <cmath>
+
+#include <algorithm>
+#include <complex>
 
 #include "geodetic/projection.h"
 
@@ -17,10 +21,6 @@ constexpr double kFeetPerMetre = 3.2808333333333333;
 constexpr double kFeetPerArcSecond = 101.2794065;  // meridional arc, Clarke 1866
 constexpr double kE2 = 0.006768658;
 constexpr double kA = 20925832.16;  // semi-major axis, feet
-constexpr double kMetresPerArcSecond = 30.92241724;
-constexpr double kC1 = 1.2374292282040178e-14;
-constexpr double kC2 = 3.9174e-12;
-constexpr double kC3 = 4.0831e-15;
 
 // Latitude (radians) to the tables' rectified latitude, in seconds of arc.
 double RectifiedSeconds(double phi, double secondsPerRadian) {
@@ -42,26 +42,126 @@ double WrapSeconds(double seconds) {
   return seconds;
 }
 
-// The Transverse Mercator tables' constants derived from T1..T6.
+// The Transverse Mercator tables' constants derived from T1..T5: the
+// central scale, the meridian arc's feet per second at that scale and the
+// origin's rectified latitude in seconds.
 struct TmTable {
-  explicit TmTable(const double* T)
-      : k0(T[4]),
-        H1(3.28083333 * k0),
-        Hm(kFeetPerArcSecond * k0),
-        tsec(60 * T[2] + T[3]),
-        K2(k0 != 0 ? 1 / (8.81749162e14 * k0 * k0) : 0) {}
-  // Point scale at the grid easting x (feet from the central meridian).
-  double Scale(double x, double cosPhi) const {
-    const double xs = x * (1 + 0.0068147849 * cosPhi * cosPhi);
-    return (K2 * xs * xs + 1) * k0;
-  }
-  double k0, H1, Hm, tsec, K2;
+  explicit TmTable(const double* T) : k0(T[4]), Hm(kFeetPerArcSecond * k0), tsec(60 * T[2] + T[3]) {}
+  double k0, Hm, tsec;
 };
 
-// Grid convergence at `seconds` of longitude from the central meridian.
-double TmConvergence(double seconds, double phiM) {
-  const double sm = std::sin(phiM), cm = std::cos(phiM);
-  return seconds * (sm + sm * cm * cm * seconds * seconds * 1.9587e-12) * kTmArcSecond;
+// The complete conformal Transverse Mercator series (Krueger's, to the sixth
+// power of the third flattening) on the tables' spheroid, at unit scale, in
+// the complex form z = northing + i easting (metres from the equator and the
+// central meridian), with its sums taken by Clenshaw's recurrence.
+class KruegerSeries {
+ public:
+  using Complex = std::complex<double>;
+
+  KruegerSeries() {
+    const double f = 1 - std::sqrt(1 - kE2);
+    const double n = f / (2 - f), n2 = n * n, n3 = n2 * n, n4 = n3 * n, n5 = n4 * n, n6 = n5 * n;
+    m_e = std::sqrt(kE2);
+    m_A = kA * kMetresPerFoot / (1 + n) * (1 + n2 / 4 + n4 / 64 + n6 / 256);
+    m_alpha[0] = n / 2 - 2 * n2 / 3 + 5 * n3 / 16 + 41 * n4 / 180 - 127 * n5 / 288 + 7891 * n6 / 37800;
+    m_alpha[1] = 13 * n2 / 48 - 3 * n3 / 5 + 557 * n4 / 1440 + 281 * n5 / 630 - 1983433 * n6 / 1935360;
+    m_alpha[2] = 61 * n3 / 240 - 103 * n4 / 140 + 15061 * n5 / 26880 + 167603 * n6 / 181440;
+    m_alpha[3] = 49561 * n4 / 161280 - 179 * n5 / 168 + 6601661 * n6 / 7257600;
+    m_alpha[4] = 34729 * n5 / 80640 - 3418889 * n6 / 1995840;
+    m_alpha[5] = 212378941 * n6 / 319334400;
+    m_beta[0] = n / 2 - 2 * n2 / 3 + 37 * n3 / 96 - n4 / 360 - 81 * n5 / 512 + 96199 * n6 / 604800;
+    m_beta[1] = n2 / 48 + n3 / 15 - 437 * n4 / 1440 + 46 * n5 / 105 - 1118711 * n6 / 3870720;
+    m_beta[2] = 17 * n3 / 480 - 37 * n4 / 840 - 209 * n5 / 4480 + 5569 * n6 / 90720;
+    m_beta[3] = 4397 * n4 / 161280 - 11 * n5 / 504 - 830251 * n6 / 7257600;
+    m_beta[4] = 4583 * n5 / 161280 - 108847 * n6 / 3991680;
+    m_beta[5] = 20648693 * n6 / 638668800;
+  }
+
+  // `east` radians east of the central meridian. The convergence (true
+  // north to grid north, clockwise positive) and the point scale come from
+  // the derivative of the conformal map.
+  void Forward(double phi, double east, Complex& z, double& convergence, double& scale) const {
+    const double tp = ConformalTan(std::tan(phi)), cl = std::cos(east), sl = std::sin(east);
+    const Complex zeta(std::atan2(tp, cl), std::asinh(sl / std::hypot(tp, cl)));
+    Complex derivative;
+    z = m_A * (zeta + Series(m_alpha, zeta, &derivative));
+    // dz/dw of w = isometric latitude + i longitude is A D / cosh w.
+    const Complex coshW(std::sqrt(1 + tp * tp) * cl, tp * sl);
+    convergence = std::arg(coshW) - std::arg(derivative);
+    const double s = std::sin(phi);
+    scale = m_A * std::abs(derivative) / std::abs(coshW) * std::sqrt(1 - kE2 * s * s) /
+            (kA * kMetresPerFoot * std::cos(phi));
+  }
+
+  bool Inverse(const Complex& z, double& phi, double& east) const {
+    const Complex zeta = z / m_A;
+    const Complex sphere = zeta - Series(m_beta, zeta, nullptr);
+    const double se = std::sinh(sphere.imag()), cx = std::cos(sphere.real());
+    const double r = std::hypot(se, cx);
+    if (!(r > 0)) return false;
+    const double tp = std::sin(sphere.real()) / r;
+    east = std::atan2(se, cx);
+    // The latitude whose conformal tangent is tp, by Newton's method.
+    double tau = tp / (1 - kE2);
+    for (int i = 0; i < 10; ++i) {
+      const double t1 = ConformalTan(tau);
+      const double slope = (1 - kE2) * std::sqrt(1 + t1 * t1) * std::sqrt(1 + tau * tau) / (1 + (1 - kE2) * tau * tau);
+      const double step = (tp - t1) / slope;
+      tau += step;
+      if (std::fabs(step) <= 1e-15 * std::max(1.0, std::fabs(tau))) break;
+    }
+    phi = std::atan(tau);
+    return std::isfinite(phi) && std::isfinite(east);
+  }
+
+  // The meridian arc from the equator (metres at unit scale).
+  double Arc(double phi) const {
+    const Complex zeta(std::atan(ConformalTan(std::tan(phi))), 0);
+    return m_A * (zeta + Series(m_alpha, zeta, nullptr)).real();
+  }
+
+ private:
+  // tan of the conformal latitude from tan of the latitude.
+  double ConformalTan(double tau) const {
+    const double sigma = std::sinh(m_e * std::atanh(m_e * tau / std::sqrt(1 + tau * tau)));
+    return tau * std::sqrt(1 + sigma * sigma) - sigma * std::sqrt(1 + tau * tau);
+  }
+  // The sum of c[j-1] sin(2 j zeta) for j = 1..6, and optionally the
+  // derivative of zeta plus that sum, 1 + sum of 2 j c[j-1] cos(2 j zeta).
+  static Complex Series(const double* c, const Complex& zeta, Complex* derivative) {
+    const Complex s2 = std::sin(2.0 * zeta), c2 = std::cos(2.0 * zeta), twice = 2.0 * c2;
+    Complex b1, b2, d1, d2;
+    for (int j = 6; j >= 1; --j) {
+      const Complex b = twice * b1 - b2 + c[j - 1];
+      const Complex d = twice * d1 - d2 + 2.0 * j * c[j - 1];
+      b2 = b1;
+      b1 = b;
+      d2 = d1;
+      d1 = d;
+    }
+    // With b the Clenshaw terms of the sines and d those of the cosines'
+    // coefficients: sum sin = s2 b1, sum cos = c2 d1 - d2 (the cosine series
+    // starts at j = 1).
+    if (derivative) *derivative = 1.0 + c2 * d1 - d2;
+    return s2 * b1;
+  }
+  double m_e, m_A, m_alpha[6], m_beta[6];
+};
+
+const KruegerSeries& Kruger() {
+  static const KruegerSeries series;
+  return series;
+}
+
+// The series is used to 60 degrees from the central meridian, far beyond
+// any zone.
+constexpr double kTmReach = 60 * kPi / 180;
+
+// The tables' northing on the central meridian (metres from the zone's
+// origin, by their own rectified latitude and constants) less the series'
+// arc at the zone's scale: a constant to a part in a billion.
+double ArcOffset(const TmTable& t, double phi) {
+  return (RectifiedSeconds(phi, kSecondsPerRadian) - t.tsec) * t.Hm * kMetresPerFoot - t.k0 * Kruger().Arc(phi);
 }
 
 }  // namespace
@@ -119,28 +219,28 @@ bool CProjection::StatePlaneLambertInverse(double E, double N, double& phi, doub
   return true;
 }
 
+// The Transverse Mercator tables' own series (the Part of the 1927 tables:
+// the easting to the third and the northing to the second power of the
+// longitude difference, with a latitude shift for part of the fourth) hold
+// 2 cm only to about 0.9 degrees from the central meridian: the northing's
+// fourth power term is missing (1.7 cm at 1 degree, 29 cm at 2, metres at
+// the 5.3 degrees that Michigan (West)'s area of use reaches). The tables'
+// constants and meridian arc stay; the part of the grid off the central
+// meridian comes from the complete conformal series below, so every zone
+// holds over its whole area.
 bool CProjection::StatePlaneTMForward(double phi, double lambda, double& E, double& N, double& convergence,
                                       double& scale) const {
   const double* T = m_table;
   const TmTable t(T);
-  if (t.k0 <= 0) return false;
-  const double H3 = T[5] * std::pow(1e-5 * t.H1, 3);
-  const double sn = std::sin(phi), c = std::cos(phi);
-  if (c <= 0) return false;
-  const double w2 = 1 - kE2 * sn * sn;
-  // Seconds east of the central meridian.
-  const double delta = WrapSeconds(lambda * kSecondsPerRadian + T[1]);
-  double H = c * kMetresPerArcSecond / std::sqrt(w2) * (delta - kC2 * delta * delta * delta);
-  H *= kC3 * H * H + 1;
-  const double x = H * (t.H1 + H3 * H * H);
-  E = (x + T[0]) * kMetresPerFoot;
-  scale = t.Scale(x, c);
-  const double a = kC1 * H * H;
-  const double phiA = phi + w2 * w2 * a * std::tan(phi);
-  const double sa = std::sin(phiA), w2a = 1 - kE2 * sa * sa;
-  const double phiB = phi + w2a * w2a * a * std::tan(phiA);
-  N = (RectifiedSeconds(phiB, kSecondsPerRadian) - t.tsec) * t.Hm * kMetresPerFoot;
-  convergence = TmConvergence(delta, (phi + phiB) / 2);
+  if (t.k0 <= 0 || !(std::cos(phi) > 0)) return false;
+  // Radians east of the central meridian.
+  const double east = WrapSeconds(lambda * kSecondsPerRadian + T[1]) / kSecondsPerRadian;
+  if (std::fabs(east) >= kTmReach) return false;
+  KruegerSeries::Complex z;
+  Kruger().Forward(phi, east, z, convergence, scale);
+  E = T[0] * kMetresPerFoot + t.k0 * z.imag();
+  N = ArcOffset(t, phi) + t.k0 * z.real();
+  scale *= t.k0;
   return true;
 }
 
@@ -149,23 +249,20 @@ bool CProjection::StatePlaneTMInverse(double E, double N, double& phi, double& l
   const double* T = m_table;
   const TmTable t(T);
   if (t.k0 <= 0) return false;
-  const double T6e = 1e-15 * T[5];
+  // The tables' footpoint: the latitude whose meridian arc is the northing.
   const double phi1 = (kFeetPerMetre * N / t.Hm + t.tsec) * kTmArcSecond;
-  const double phi2 = FromRectified(phi1, kTmArcSecond);
-  const double s2 = std::sin(phi2), w2 = 1 - kE2 * s2 * s2;
-  const double x = kFeetPerMetre * E - T[0];
-  const double p1 = x - T6e * x * x * x;
-  const double p = (x - T6e * p1 * p1 * p1) / t.H1;
-  phi = phi2 - p * p * w2 * w2 * std::tan(phi2) * kC1;
-  const double q1 = p - kC3 * p * p * p;
-  const double q = p - kC3 * q1 * q1 * q1;
-  const double sn = std::sin(phi), c = std::cos(phi);
-  if (c <= 0 || std::fabs(phi) >= kPi / 2) return false;
-  double J = std::sqrt(1 - kE2 * sn * sn) * q / (c * kMetresPerArcSecond);
-  const double Lj = J + kC2 * J * J * J;
-  J += kC2 * Lj * Lj * Lj;
-  lambda = (J - T[1]) * kTmArcSecond;
-  convergence = TmConvergence(J, (phi2 + phi) / 2);
-  scale = t.Scale(x, c);
+  double p = FromRectified(phi1, kTmArcSecond), east = 0;
+  const double x = (E - T[0] * kMetresPerFoot) / t.k0;
+  // The offset between the tables' arc and the series' is the same at the
+  // footpoint and at the point to well under 0.1 mm.
+  if (!(std::cos(p) > 0)) return false;
+  const KruegerSeries::Complex grid((N - ArcOffset(t, p)) / t.k0, x);
+  if (!Kruger().Inverse(grid, p, east)) return false;
+  if (!(std::cos(p) > 0) || std::fabs(east) >= kTmReach) return false;
+  phi = p;
+  lambda = east - T[1] * kTmArcSecond;
+  KruegerSeries::Complex z;
+  Kruger().Forward(phi, east, z, convergence, scale);
+  scale *= t.k0;
   return true;
 }

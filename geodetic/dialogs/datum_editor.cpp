@@ -1,5 +1,6 @@
 #include "geodetic/dialogs/datum_editor.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -23,12 +24,6 @@ constexpr const char* kDatumExtension = "DMF";
 const unsigned UM_UNITS_PREFERENCE = Platform::Messages::Register(kUmUnitsPreference);
 
 QString Q(const std::string& text) { return Platform::Text::FromCp1252(text); }
-
-std::string Stripped(const char* format, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return TrimTrailingZeros(text);
-}
 
 // A datum of the editor's folder: a built-in row or a user file; false when
 // the file cannot be read.
@@ -148,6 +143,50 @@ void CRotationMethodCombo::OnSelendok(int index) {
   if (m_datum) m_datum->SetRotationMethod(ItemData(index));
 }
 
+// ------------------------------------------------- what both edit dialogs share
+
+namespace GeodeticDialogs {
+
+DatumNameFields::DatumNameFields(QDialog* dialog, const DialogUnits& du, CDatum& datum, int fromDrop, int toDrop) {
+  Label(dialog, du, "Description", 14, 17, 50, 14);
+  description = Place<CTextEdit>(dialog, du, 28027, 67, 17, 147, 14);
+  Group(dialog, du, "", 7, 38, 267, 32);
+  Label(dialog, du, "From Datum", 12, 52, 34, 13);
+  fromName = Place<CTextEdit>(dialog, du, 28055, 47, 52, 77, 13);
+  Label(dialog, du, "To Datum", 128, 53, 28, 13);
+  toName = Place<CTextEdit>(dialog, du, 28177, 157, 53, 77, 13);
+  Group(dialog, du, "From Spheroid", 7, 75, 126, 32);
+  fromSpheroid = Place<CSpheroidCombo>(dialog, du, 28065, 13, 87, 114, 12);
+  Group(dialog, du, "To Spheroid", 147, 75, 126, 32);
+  toSpheroid = Place<CSpheroidCombo>(dialog, du, 28187, 153, 87, 113, 12);
+  fromSpheroid->setMaxVisibleItems(std::max(1, fromDrop / 10));
+  toSpheroid->setMaxVisibleItems(std::max(1, toDrop / 10));
+  for (const auto& [edit, id] : {std::pair{description, 28027}, {fromName, 28055}, {toName, 28177}}) {
+    Attach(edit, id);
+    AllowNames(edit);
+  }
+  OnKillFocus(description, [this, &datum] { datum.SetDescription(description->GetText().c_str()); });
+  OnKillFocus(fromName, [this, &datum] { datum.SetNames(fromName->GetText().c_str(), datum.GetToName().c_str()); });
+  OnKillFocus(toName, [this, &datum] { datum.SetNames(datum.GetFromName().c_str(), toName->GetText().c_str()); });
+}
+
+void DatumNameFields::Show(CDatum& datum) {
+  fromSpheroid->SetSpheroid(&datum);
+  toSpheroid->SetSpheroid(datum.GetToSpheroid());
+  description->SetText(datum.GetDescription());
+  fromName->SetText(datum.GetFromName());
+  toName->SetText(datum.GetToName());
+}
+
+void PrepareWorkingDatum(CDatum& datum, CProjection& toProjection, CSpheroid& toSpheroid, const std::string& folder) {
+  toSpheroid.SetSpheroid(0);
+  toProjection.SetSpheroid(&toSpheroid);
+  datum.SetToProjection(&toProjection);
+  datum.SetFolder(folder);
+}
+
+}  // namespace GeodeticDialogs
+
 // ---------------------------------------------------------------- Edit Datum
 
 CEditDatum::CEditDatum(QWidget* parent) : QDialog(parent) {
@@ -155,17 +194,7 @@ CEditDatum::CEditDatum(QWidget* parent) : QDialog(parent) {
   m_Folder = m_datum.GetFolder();
   const DialogUnits du(*this);
   Frame(this, du, "Edit Datum", 281, 279);
-  Label(this, du, "Description", 14, 17, 50, 14);
-  m_description = Place<CTextEdit>(this, du, 28027, 67, 17, 147, 14);
-  Group(this, du, "", 7, 38, 267, 32);
-  Label(this, du, "From Datum", 12, 52, 34, 13);
-  m_fromName = Place<CTextEdit>(this, du, 28055, 47, 52, 77, 13);
-  Label(this, du, "To Datum", 128, 53, 28, 13);
-  m_toName = Place<CTextEdit>(this, du, 28177, 157, 53, 77, 13);
-  Group(this, du, "From Spheroid", 7, 75, 126, 32);
-  m_fromSpheroid = Place<CSpheroidCombo>(this, du, 28065, 13, 87, 114, 12);
-  Group(this, du, "To Spheroid", 147, 75, 126, 32);
-  m_toSpheroidCombo = Place<CSpheroidCombo>(this, du, 28187, 153, 87, 113, 12);
+  m_names = std::make_unique<DatumNameFields>(this, du, m_datum, 353, 324);
   Label(this, du, "Scale  Factor", 50, 128, 48, 12);
   m_scale = Place<CRealEdit>(this, du, 28150, 101, 128, 64, 12);
   Label(this, du, "(ppm)", 168, 128, 24, 12);
@@ -187,24 +216,11 @@ CEditDatum::CEditDatum(QWidget* parent) : QDialog(parent) {
   OkCancelButton(this, du, false, 126, 246);
   OkCancelButton(this, du, true, 156, 246);
 
-  Attach(m_description, 28027);
-  Attach(m_fromName, 28055);
-  Attach(m_toName, 28177);
-  AllowNames(m_description);
-  AllowNames(m_fromName);
-  AllowNames(m_toName);
   Attach(m_scale, 28150);
   for (int i = 0; i < 3; ++i) {
     Attach(m_shift[i], 28030 + 2 * i);
     Attach(m_rotation[i], 28143 + 2 * i);
   }
-  OnKillFocus(m_description, [this] { m_datum.SetDescription(m_description->GetText().c_str()); });
-  OnKillFocus(m_fromName, [this] {
-    m_datum.SetNames(m_fromName->GetText().c_str(), m_datum.GetToName().c_str());
-  });
-  OnKillFocus(m_toName, [this] {
-    m_datum.SetNames(m_datum.GetFromName().c_str(), m_toName->GetText().c_str());
-  });
   OnKillFocus(m_shift[0], [this] { m_datum.SetDX(m_shift[0]->GetDistance()); });
   OnKillFocus(m_shift[1], [this] { m_datum.SetDY(m_shift[1]->GetDistance()); });
   OnKillFocus(m_shift[2], [this] { m_datum.SetDZ(m_shift[2]->GetDistance()); });
@@ -224,13 +240,8 @@ int CEditDatum::DoModal() {
 }
 
 void CEditDatum::OnInitDialog() {
-  m_toSpheroid.SetSpheroid(0);
-  m_toProjection.SetSpheroid(&m_toSpheroid);
-  m_datum.SetToProjection(&m_toProjection);
-  m_datum.SetFolder(m_Folder);
+  PrepareWorkingDatum(m_datum, m_toProjection, m_toSpheroid, m_Folder);
   if (!m_FileTitle.empty()) m_datum.LoadHelmertFile(m_FileTitle.c_str());
-  m_fromSpheroid->SetSpheroid(&m_datum);
-  m_toSpheroidCombo->SetSpheroid(m_datum.GetToSpheroid());
   for (int i = 0; i < 3; ++i) {
     m_shift[i]->SetFormat(9, 3);
     m_shift[i]->SetSigned(true);
@@ -239,9 +250,7 @@ void CEditDatum::OnInitDialog() {
   }
   m_scale->SetFormat(9, 4);
   m_scale->SetSigned(true);
-  m_description->SetText(m_datum.GetDescription());
-  m_fromName->SetText(m_datum.GetFromName());
-  m_toName->SetText(m_datum.GetToName());
+  m_names->Show(m_datum);
   m_shift[0]->SetDistance(m_datum.GetDX());
   m_shift[1]->SetDistance(m_datum.GetDY());
   m_shift[2]->SetDistance(m_datum.GetDZ());

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 
+#include <memory>
 #include <string>
 
 #include "common/controls/display_statics.h"
@@ -19,6 +20,28 @@
 #include "geodetic/dialogs/selection_combos.h"
 
 inline constexpr int kBuiltInHelmertDatums = 54;
+
+namespace GeodeticDialogs {
+
+// The top of the datum editing dialogs: description, from- and to-name and
+// the two spheroids, each name stored into the working datum when it is
+// left changed.
+struct DatumNameFields {
+  CTextEdit* description;
+  CTextEdit* fromName;
+  CTextEdit* toName;
+  CSpheroidCombo* fromSpheroid;
+  CSpheroidCombo* toSpheroid;
+  DatumNameFields(QDialog* dialog, const DialogUnits& du, CDatum& datum, int fromDrop, int toDrop);
+  // Shows the datum's names and binds the combos to its spheroids.
+  void Show(CDatum& datum);
+};
+
+// Makes the dialog's own projection and spheroid the working datum's to
+// side and points the datum and its grids at the folder.
+void PrepareWorkingDatum(CDatum& datum, CProjection& toProjection, CSpheroid& toSpheroid, const std::string& folder);
+
+}  // namespace GeodeticDialogs
 
 class CDatumEditor : public GeodeticDialogs::CListEditor {
   Q_OBJECT
@@ -76,11 +99,7 @@ class CEditDatum : public QDialog {
   CDatum m_datum;
   CProjection m_toProjection;
   CSpheroid m_toSpheroid;
-  CTextEdit* m_description;
-  CTextEdit* m_fromName;
-  CTextEdit* m_toName;
-  CSpheroidCombo* m_fromSpheroid;
-  CSpheroidCombo* m_toSpheroidCombo;
+  std::unique_ptr<GeodeticDialogs::DatumNameFields> m_names;
   CRealEdit* m_scale;
   CDistanceEdit* m_shift[3];
   CUnitsStatic* m_units[3];

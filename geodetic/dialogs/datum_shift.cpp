@@ -2,12 +2,11 @@
 
 #include "common/controls/control_support.h"
 #include "common/controls/registered_messages.h"
+#include "geodetic/dialogs/datum_properties.h"
 #include "geodetic/dialogs/dialog_parts.h"
 #include "geodetic/dialogs/select_datum.h"
 #include "geodetic/geodetic_print.h"
 #include "outside/controls/edit_file_name_dlg.h"
-#include "outside/controls/property_sheet.h"
-#include "outside/controls/string_table.h"
 #include "platform/prompter.h"
 #include "platform/text.h"
 
@@ -249,9 +248,7 @@ void CDatumShift::OnEditUpdate() {
 }
 
 void CDatumShift::OnProperties() {
-  // The preference pages; the datum's own pages join them when they exist.
-  CMyPropertySheet sheet(ControlsLibrary::LoadString(41622), 1, nullptr, 0);
-  AddProperties(&sheet, 0x89, nullptr);
+  DatumProperties(m_datum, false);
   m_compute->SetCheck(true);
   DisplayDatumShift();
   m_units->DisplayUnits();

@@ -2,6 +2,9 @@
 
 #include <QEvent>
 
+#include <cstdio>
+
+#include "common/number_format.h"
 #include "common/units.h"
 #include "geodetic/datum.h"
 #include "outside/controls/string_table.h"
@@ -120,6 +123,12 @@ std::pair<std::string, std::string> RotationConvention(int method) {
 void AllowNames(CTextEdit* edit) {
   edit->SetCharacterClasses(EditEntry::TEXT_LETTERS | EditEntry::TEXT_DIGITS | EditEntry::TEXT_SPACE |
                             EditEntry::TEXT_PRINTABLE);
+}
+
+std::string Stripped(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return TrimTrailingZeros(text);
 }
 }  // namespace GeodeticDialogs
 

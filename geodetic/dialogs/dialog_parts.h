@@ -86,6 +86,8 @@ void Attach(CMyEdit* edit, int id);
 std::pair<std::string, std::string> RotationConvention(int method);
 // Lets a name edit take every printable character ("E.D. 50", "N.Z. Map Grid").
 void AllowNames(CTextEdit* edit);
+// A number in a printf format ("%.3lf") without its trailing zeros: 1.5, 2.
+std::string Stripped(const char* format, double value);
 }  // namespace GeodeticDialogs
 
 namespace GeodeticDialogs {

@@ -385,39 +385,37 @@ bool CStatePlanesPP::OnSetActive() {
   return true;
 }
 
+CPropertyPage* ProjectionPages::For(CProjection* projection, const std::string& title) {
+  const int type = projection->GetType(), method = projection->GetMethod();
+  CDisplayPage* page = &general;
+  if (type == PROJ_STATE_PLANE && (method == 1 || method == 2)) {
+    statePlanes.m_pProjection = projection;
+    statePlanes.OnInitDialog();
+    page = &statePlanes;
+  } else if (type == PROJ_MERCATOR) {
+    mercator.m_pProjection = projection;
+    page = &mercator;
+  } else if (type == PROJ_LAMBERT) {
+    lambert.m_pProjection = projection;
+    page = &lambert;
+  } else {
+    general.m_pProjection = projection;
+  }
+  page->OnSetActive();
+  page->SetTitle(title);
+  return page;
+}
+
 void ProjectionProperties(CProjection* projection, bool edit) {
   if (!projection) return;
   CSpheroidPP spheroidPage;
-  CProjectionPP general;
-  CStatePlanesPP statePlanes;
-  CLambertPP lambert;
-  CMercatorPP mercator;
+  ProjectionPages pages;
   CMyPropertySheet sheet(ControlsLibrary::LoadString(41622), 1, nullptr, 0);
   spheroidPage.SetTitle(ControlsLibrary::LoadString(41939));
   spheroidPage.m_pSpheroid = projection->GetSpheroid();
   spheroidPage.OnInitDialog();
   spheroidPage.OnSetActive();
   sheet.AddPage(&spheroidPage);
-  const int type = projection->GetType(), method = projection->GetMethod();
-  CPropertyPage* page = &general;
-  if (type == PROJ_STATE_PLANE && (method == 1 || method == 2)) {
-    statePlanes.m_pProjection = projection;
-    statePlanes.OnInitDialog();
-    statePlanes.OnSetActive();
-    page = &statePlanes;
-  } else if (type == PROJ_MERCATOR) {
-    mercator.m_pProjection = projection;
-    mercator.OnSetActive();
-    page = &mercator;
-  } else if (type == PROJ_LAMBERT) {
-    lambert.m_pProjection = projection;
-    lambert.OnSetActive();
-    page = &lambert;
-  } else {
-    general.m_pProjection = projection;
-    general.OnSetActive();
-  }
-  page->SetTitle(ControlsLibrary::LoadString(41635));
-  sheet.AddPage(page);
+  sheet.AddPage(pages.For(projection, ControlsLibrary::LoadString(41635)));
   AddProperties(&sheet, edit ? 0x88 : 0x89, "");
 }

@@ -15,6 +15,7 @@
 
 #include "common/controls/display_statics.h"
 #include "geodetic/dialogs/list_editor.h"
+#include "geodetic/dialogs/projection_dialogs.h"
 #include "geodetic/dialogs/selection_combos.h"
 #include "geodetic/projection.h"
 #include "geodetic/spheroid.h"
@@ -119,6 +120,18 @@ class CStatePlanesPP : public GeodeticDialogs::CDisplayPage {
   QLabel* m_method;
   QLabel* m_labels[11];
   QLabel* m_values[11];
+};
+
+// The pages that can show a projection, and the one chosen by its type and
+// method: the state plane table methods (1, 2) their own page, Mercator and
+// Lambert theirs, every other projection the general page.
+struct ProjectionPages {
+  CProjectionPP general;
+  CStatePlanesPP statePlanes;
+  CLambertPP lambert;
+  CMercatorPP mercator;
+  // Binds the chosen page to the projection, fills it and titles it.
+  CPropertyPage* For(CProjection* projection, const std::string& title);
 };
 
 // Shows the projection in a property sheet: its spheroid and the page of

@@ -124,6 +124,45 @@ TEST_F(DatumEditorTest, AddEditAndRemoveADatumWhoseTitleHoldsPoints) {
     EXPECT_EQ(e->List()->GetItemText(row, 8), "-0.156");
     EXPECT_EQ(e->List()->GetItemText(row, 10), "Co-ordinate Frame");
 
+    // A second datum of the same names proposes the existing file: refused,
+    // then cancelled, it writes nothing; confirmed, it replaces the file.
+    const std::string before = Platform::Fs::ReadAll(fs::path(m_folder) / "WGS_84_E.D._50_North_Sea.DMF");
+    for (const int answer : {IDNO, IDYES}) {
+      Prompter().QueueForm([&, answer](QDialog* d) -> int {
+        Type(Child<CTextEdit>(d, 28055), "WGS 84");
+        Type(Child<CTextEdit>(d, 28177), "E.D. 50");
+        Type(Child<CTextEdit>(d, 28027), "North Sea");
+        Type(Child<CDistanceEdit>(d, 28030), "7");
+        Prompter().QueueForm([](QDialog*) { return static_cast<int>(QDialog::Accepted); });
+        Prompter().QueueMsgBox(answer);
+        if (answer == IDNO) Prompter().QueueForm([](QDialog*) { return static_cast<int>(QDialog::Rejected); });
+        const size_t asked = Prompter().Records().size();
+        Child<QPushButton>(d, 1)->click();
+        EXPECT_GT(Prompter().Records().size(), asked + 1);
+        if (Prompter().Records().size() > asked + 1) {
+          EXPECT_NE(Prompter().Records()[asked + 1].text.find("already exists"), std::string::npos);
+        }
+        if (answer == IDNO) {
+          EXPECT_NE(d->result(), QDialog::Accepted);
+          EXPECT_EQ(Platform::Fs::ReadAll(fs::path(m_folder) / "WGS_84_E.D._50_North_Sea.DMF"), before);
+          return static_cast<int>(QDialog::Rejected);
+        }
+        return d->result();
+      });
+      e->OnAddItem();
+    }
+    ASSERT_EQ(e->List()->GetItemCount(), 55);
+    EXPECT_EQ(e->List()->GetItemText(RowOf(e, "WGS_84_E.D._50_North_Sea"), 3), "7");
+    Prompter().QueueForm([&](QDialog* d) {  // back to the first values
+      Type(Child<CDistanceEdit>(d, 28030), "-89.5");
+      Type(Child<CRealEdit>(d, 28147), "-0.156");
+      Child<QPushButton>(d, 1)->click();
+      return d->result();
+    });
+    Choose(e, RowOf(e, "WGS_84_E.D._50_North_Sea"));
+    e->OnEditItem();
+    EXPECT_EQ(RowOf(e, "WGS_84_E.D._50_North_Sea"), row);
+
     // It opens again with its values; zeroing the rotation empties its columns in place.
     Choose(e, row);
     Prompter().QueueForm([&](QDialog* d) {

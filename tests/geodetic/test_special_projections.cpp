@@ -22,9 +22,6 @@ namespace {
 
 constexpr double kToRad = M_PI / 180;
 constexpr double kMetresPerDegree = 111320.0;
-// How far from the central meridian the Transverse Mercator table rows are
-// compared (degrees of longitude).
-constexpr double kTmTableReach = 0.9;
 
 struct Pair {
   double x, y;
@@ -329,7 +326,8 @@ double InitAngle(const std::string& text) {
 
 // Every table row of the state plane type against PROJ's definition of its
 // zone in the nad27 init file, both ways: Transverse Mercator table rows over
-// the zone's EPSG area of use, Lambert table rows over its longitudes and to
+// the zone's whole EPSG area of use (Michigan (West)'s reaches 5.3 degrees
+// east of its central meridian), Lambert table rows over its longitudes and to
 // half a degree beyond their standard parallels; "Alaska (Zone 10)" at
 // negative longitudes only. Prints the largest difference of every row.
 TEST_F(SpecialProjectionTest, StatePlaneTablesAgreeWithProjInitNad27) {
@@ -380,14 +378,6 @@ TEST_F(SpecialProjectionTest, StatePlaneTablesAgreeWithProjInitNad27) {
     ASSERT_TRUE(areas.count(code)) << m_projection->GetName();
     std::vector<double> box = areas[code];
     if (box[0] > box[1]) box[0] = -180;  // across the 180th meridian: the western part
-    if (method == 2) {
-      // The tables' series lose accuracy with the fourth power of the
-      // distance from the central meridian (2.4 cm at 1 degree, 5 cm at
-      // 1.2); some areas of use reach 2 degrees out.
-      const double central = -m_projection->GetTMTableValue(2) / 3600;
-      box[0] = std::max(box[0], central - kTmTableReach);
-      box[1] = std::min(box[1], central + kTmTableReach);
-    }
     if (method == 1) {
       ASSERT_TRUE(parallels.count(code)) << code;
       box[2] = std::min(parallels[code].first, parallels[code].second) - 0.5;

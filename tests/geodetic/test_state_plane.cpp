@@ -261,7 +261,7 @@ TEST_F(StatePlaneTest, ConvergenceAndScaleAgreeWithProj) {
     int index;
     double lon, lat;
   } cases[] = {{15, -93.5, 35.2}, {15, -90.5, 36.3}, {0, -85.0, 31.2}, {0, -86.6, 34.8},
-               {2, -141, 60},    {2, -130, 55}};
+               {2, -141, 60},    {2, -130, 55},    {62, -84.0, 46.0}};  // 4.75 degrees east of its meridian
   for (const Case& c : cases) {
     ASSERT_EQ(m_projection.SetProjection(c.index, PROJ_STATE_PLANE, 0), 1);
     const Zone& zone = kZones[c.index];

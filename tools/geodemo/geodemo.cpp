@@ -19,6 +19,8 @@
 #include "common/settings.h"
 #include "geodetic/dialogs/bearing_options_page.h"
 #include "geodetic/dialogs/datum_editor.h"
+#include "geodetic/dialogs/datum_properties.h"
+#include "geodetic/dialogs/datum_shift_editor.h"
 #include "geodetic/dialogs/datum_shift.h"
 #include "geodetic/dialogs/grid_geog.h"
 #include "geodetic/dialogs/grid_to_geogs.h"
@@ -35,14 +37,16 @@ namespace {
 
 const char* const kDialogs[] = {"datumshift",      "gridgeog",       "gridtogeogs", "bearing",    "selectdatum",
                                 "wgs84setup",      "spheroideditor", "editprojection", "editlambert", "editmercator",
-                                "projectioneditor", "selectprojection", "projectionproperties", "datumeditor"};
+                                "projectioneditor", "selectprojection", "projectionproperties", "datumeditor", "datumshifteditor",
+                                "datumproperties"};
 
 void Usage(std::FILE* to) {
   std::fputs(
       "Usage: geodemo <dialog> [--screenshot FILE] [--fields]\n"
       "Dialogs: datumshift, gridgeog, gridtogeogs, bearing, selectdatum, wgs84setup,\n"
       "         spheroideditor, editprojection, editlambert, editmercator,\n"
-      "         projectioneditor, selectprojection, projectionproperties, datumeditor\n"
+      "         projectioneditor, selectprojection, projectionproperties, datumeditor,\n"
+      "         datumshifteditor, datumproperties\n"
       "  --screenshot FILE   render the dialog off screen into FILE (PNG) and end\n"
       "  --fields            with --screenshot: print each field as id=text\n",
       to);
@@ -191,6 +195,11 @@ int main(int argc, char** argv) {
   } else if (dialog == "datumeditor") {
     CDatumEditor dlg;
     dlg.DoModal();
+  } else if (dialog == "datumshifteditor") {
+    CDatumShiftEditor dlg;
+    dlg.DoModal();
+  } else if (dialog == "datumproperties") {
+    DatumProperties(sample.datum.get(), false);
   } else if (dialog == "editmercator") {
     CEditMercator dlg;
     dlg.DoModal();

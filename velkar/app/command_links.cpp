@@ -153,8 +153,6 @@ const std::vector<WaitingHook>& WaitingHooks() {
       WAITING_COMMAND_AT(ChartManagerCommands, H, ChartSetAdd, "Chart installation"),
       WAITING_COMMAND_AT(ChartManagerCommands, H, ChartSetUpdate, "Chart updates"),
       WAITING_COMMAND_AT(ChartManagerCommands, H, InstallUpdateInfo, "Chart updates"),
-      WAITING(ChartPrintJob, PrintRouteFromToListing, "Routes"),
-      WAITING(ChartPrintJob, PrintRouteDescriptionListing, "Routes"),
       WAITING(FileOverlayServices, DrawSeafishData, "The chart overlays"),
       WAITING(FileOverlayServices, DrawTervikData, "The chart overlays"),
       WAITING(ChartPrintServices, PrintSeafishData, "The chart overlays"),

@@ -9,6 +9,7 @@
 #include "velkar/navcalc/tides.h"
 #include "velkar/passage/passage_plan.h"
 #include "velkar/passage/passage_planning.h"
+#include "velkar/passage/passage_print.h"
 #include "velkar/passage/stream_arrows.h"
 #include "velkar/passage/tide_stream.h"
 #include "velkar/routes/route_table.h"
@@ -56,6 +57,9 @@ void Install() {
   Routes::H().GetPassagePlanState = [] { return PassagePlanning::GetPassagePlanState(); };
   Routes::H().GetPassageSpeed = [] { return PassagePlanning::Results().PassageSpeed; };
   Routes::H().PrintChartPassage = [] { PassagePlanning::PrintChartPassage(); };
+  // The route window's "Print" by the plan held.
+  Routes::H().PrintPassagePlan = [] { PassagePlanning::PrintPassagePlan(); };
+  Routes::H().PrintBestDeparture = [] { PassagePlanning::PrintBestDeparture(); };
 }
 
 }  // namespace Passage

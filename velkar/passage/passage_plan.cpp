@@ -106,6 +106,7 @@ PassOutcome RunPass(RouteRecord& route, double departure, int trial, bool inTria
     const Vessel::ActiveWaypointRecord target = Vessel::GetActiveWaypoint();
     r.PassageStartPosition = Vessel::GetVesselPosition();
     VesselLeg& v = r.FromVessel;
+    v.Leg = k;
     v.Distance = target.Range;
     v.Course = target.Bearing;
     v.LegType = target.GreatCircle != 0 ? int16_t{-1} : int16_t{0};

@@ -28,6 +28,7 @@ struct PassageLegResult {
 // The leg from the vessel to the active route point of a plan from the
 // vessel (the printouts' "Vessel" row).
 struct VesselLeg {
+  int16_t Leg = 0;  // the leg's index: the active route point less one
   double Distance = 0.0;
   double Course = 0.0;
   int16_t LegType = 0;  // -1 great circle, 0 rhumb line

@@ -6,9 +6,11 @@
 // menu's database commands, the command line's database, the pick's route
 // hit tests, the selection and the popups' activation, and the arrival
 // alarm's step to the next point, the routes drawn in every redraw, the
-// editing on the chart, the whole-route commands and the two route windows.
+// editing on the chart, the whole-route commands, the two route windows and
+// the printed listings.
 #include "velkar/chartdisplay/display_services.h"
 #include "velkar/mainwindow/chart_object_hooks.h"
+#include "velkar/mainwindow/chart_print_job.h"
 #include "velkar/mainwindow/main_window_links.h"
 #include "velkar/mainwindow/menu_services.h"
 #include "velkar/mainwindow/module_hooks.h"
@@ -19,6 +21,7 @@
 #include "velkar/routes/route_editing.h"
 #include "velkar/routes/route_operations.h"
 #include "velkar/routes/route_db.h"
+#include "velkar/routes/route_listing.h"
 #include "velkar/routes/route_picking.h"
 #include "velkar/routes/route_print.h"
 #include "velkar/routes/route_table.h"
@@ -111,6 +114,10 @@ void Install() {
   RouteServices::H().GetLastNewRoutePoint = GetLastNewRoutePoint;
   RouteServices::H().DrawRoutes = DrawRoutes;
   ChartPrintServices::H().PrintChartRoutes = [](bool icons) { PrintChartRoutes(icons); };
+  // The Chart menu's two listings and the route window's "Print" without a plan.
+  ChartPrintJob::H().PrintRouteFromToListing = PrintRouteFromToListing;
+  ChartPrintJob::H().PrintRouteDescriptionListing = PrintRouteDescriptionListing;
+  H().PrintSelectedRouteListing = Command("PrintSelectedRouteListing", PrintSelectedRouteListing);
   Vessel::CH().ToggleActiveRoutePointFlash = ToggleActiveRoutePointFlash;
   // The arrival alarm moves a followed route on to its next point.
   Alarms::H().HasNextRoutePoint = HasNextRoutePoint;

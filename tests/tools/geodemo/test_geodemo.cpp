@@ -47,6 +47,8 @@ TEST(GeodemoTest, EachDialogRendersWithItsResultsFilled) {
       {"selectprojection", {28096, 28102, 28044, 28150}},
       {"projectionproperties", {}},
       {"datumeditor", {}},
+      {"datumshifteditor", {}},
+      {"datumproperties", {32155, 28015, 28016, 28017}},
   };
   for (const auto& [dialog, results] : cases) {
     const QString png = QString(TEST_BINARY_DIR) + "/geodemo_" + dialog + ".png";

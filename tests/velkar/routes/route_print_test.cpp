@@ -84,6 +84,63 @@ TEST_F(RoutePrintTest, StylesColoursCirclesAndSymbols) {
   EXPECT_EQ(Calls("Point").at(0).numbers[2], 4);
 }
 
+// What each label mode of the print options shows: leg labels by the
+// route's own switch, names and positions by each point's label mode; the
+// symbols by the icons flag and the circles whatever the mode. The route's
+// last point lies in no plan: no symbol, circle or text, its leg still goes
+// to the line printer.
+TEST_F(RoutePrintTest, LabelModesShowWhatTheTableSays) {
+  auto route = MakeRoute("Labels", 1,
+                         {PointAt("P1", 1, 0, 1000, 1000), PointAt("P2", 2, 0, 1300, 1000),
+                          PointAt("P3", 3, 0, 1600, 1000), PointAt("P4", 4, 0, 1900, 1000)},
+                         {-1, 0, 0});
+  route.Legs[1] = {12.35, 90.0, -1};
+  route.Points[1].LabelMode = 1;  // name
+  route.Points[2].LabelMode = 2;  // position
+  route.Points[3].LabelMode = 0;
+  route.Points[4].LabelMode = 3;
+  route.Points[4].Position.inside.assign(route.Points[4].Position.inside.size(), false);
+  for (int j = 1; j <= 4; ++j) {
+    route.Points[static_cast<size_t>(j)].AlarmRange = -0.25f;
+    route.Points[static_cast<size_t>(j)].Icon = 2;
+  }
+  SetRouteTable({route});
+  struct Case {
+    int16_t labels;
+    bool own, icons;
+    bool legLabels;
+    const char* names;      // which of P1..P3 print their name
+    const char* positions;  // which of P1..P3 print their position
+  } cases[] = {
+      {0, true, true, true, "100", "010"},  {0, false, false, false, "100", "010"},
+      {1, false, true, true, "111", "111"}, {1, true, false, true, "111", "111"},
+      {2, true, true, false, "000", "000"}, {2, false, false, false, "000", "000"},
+  };
+  for (const Case& c : cases) {
+    const std::string what = "labels " + std::to_string(c.labels) + (c.own ? " own" : "") + (c.icons ? " icons" : "");
+    Globals::S().ChartLabelMode = c.labels;
+    Routes::S().RouteTable[1].ShowLegText = c.own;
+    prints.clear();
+    Routes::PrintChartRoutes(c.icons);
+    int gcLabels = 0, rlLabels = 0;
+    for (const PrintCall& t : Calls("Text")) (t.texts[0].ends_with(" RL") ? rlLabels : gcLabels)++;
+    EXPECT_EQ(gcLabels > 0, c.legLabels) << what;
+    EXPECT_EQ(rlLabels, c.legLabels ? 2 : 0) << what;
+    const std::vector<PrintCall> points = Calls("Point");
+    ASSERT_EQ(points.size(), 3u) << what;
+    for (size_t j = 0; j < 3; ++j) {
+      EXPECT_EQ(points[j].numbers[2], c.icons ? 2 : -1) << what;
+      EXPECT_EQ(points[j].texts[0], c.names[j] == '1' ? "P" + std::to_string(j + 1) : "") << what << " point " << j + 1;
+      EXPECT_EQ(!points[j].texts[1].empty() && !points[j].texts[2].empty(), c.positions[j] == '1') << what << j + 1;
+    }
+    EXPECT_EQ(Calls("Ellipse").size(), 3u) << what;
+    // The leg into the point outside every plan is still printed.
+    bool toLast = false;
+    for (const PrintCall& l : Calls("Line")) toLast = toLast || l.numbers[3] > 1700 || l.numbers[1] > 1700;
+    EXPECT_TRUE(toLast) << what;
+  }
+}
+
 TEST_F(RoutePrintTest, AHiddenSelectedRoutePrintsNothingNotEvenItsPassage) {
   auto hidden = MakeRoute("Hidden", 1, {PointAt("H1", 1, 0, 1000, 1000), PointAt("H2", 2, 0, 1200, 1000)}, {0});
   hidden.Displayed = 0;
