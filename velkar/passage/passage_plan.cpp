@@ -137,7 +137,7 @@ void ShowResults(RouteRecord& route, bool best, const PassOutcome& pass) {
   if (best || r.TrialFailed.size() < 2 || r.TrialFailed[1]) return ShowNotAvailable(p);
   const double arrival = pass.lastArrival;
   const QDateTime a = ToDateTime(arrival);
-  p.arrDate = LocaleText(QLocale().toString(a.date(), QLocale::ShortFormat));
+  p.arrDate = TideStream::ShortDateText(a.date());
   p.arrTime = LocaleText(a.time().toString("hh:mm:ss"));
   const double last = r.Legs[static_cast<std::size_t>(route.PointCount - 1)].Arrival;
   const double seconds = WholeSeconds(r.PassageDeparture, last);
@@ -290,8 +290,8 @@ void PassageGridDoubleClick() {
   if (static_cast<std::size_t>(row) >= r.TrialDepartures.size()) return;
   const QDateTime departure = ToDateTime(r.TrialDepartures[static_cast<std::size_t>(row)]);
   Routes::RouteWindowPanel& p = Panel();
-  p.startTime = LocaleText(QLocale().toString(departure.time(), QLocale::ShortFormat));
-  p.startDate = LocaleText(QLocale().toString(departure.date(), QLocale::ShortFormat));
+  p.startTime = TideStream::ShortTimeText(departure.time());
+  p.startDate = TideStream::ShortDateText(departure.date());
   p.tab = 0;
   p.bestDepTime = false;
   p.calcBasis = 1;
