@@ -75,12 +75,17 @@ void FormatLatLong(std::string& latitude, std::string& longitude, const Position
 }
 
 ChartPixelPoint GetCursorChartPixel() {
-  int32_t cx = 0, cy = 0, h = 0, v = 0;
+  int32_t cx = 0, cy = 0;
   ChartViewServices::CursorClientPosition(cx, cy);
+  return ScreenToChartPixel(cx, cy);
+}
+
+ChartPixelPoint ScreenToChartPixel(int32_t x, int32_t y) {
+  int32_t h = 0, v = 0;
   ChartViewServices::GetScrollValues(h, v);
   const double scale = Chart::GetChartPixelScale();
-  return ChartPixelPoint{Vb::CLng(scale * (static_cast<double>(h) + cx)),
-                         Vb::CLng(scale * (static_cast<double>(v) + cy))};
+  return ChartPixelPoint{Vb::CLng(scale * (static_cast<double>(h) + x)),
+                         Vb::CLng(scale * (static_cast<double>(v) + y))};
 }
 
 CursorRecord GetCursorLatLong() { return CursorAtChartPixel(GetCursorChartPixel()); }

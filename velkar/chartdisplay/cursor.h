@@ -29,6 +29,8 @@ void FormatLatLong(std::string& latitude, std::string& longitude, const Position
 
 // The full-resolution pixel under the pointer.
 ChartPixelPoint GetCursorChartPixel();
+// The full-resolution pixel under a point of the chart picture.
+ChartPixelPoint ScreenToChartPixel(int32_t x, int32_t y);
 // The pointer's record: plan, both positions and pixel.
 CursorRecord GetCursorLatLong();
 // The record of the pointer over a full-resolution pixel.

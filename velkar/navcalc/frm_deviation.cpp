@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -51,17 +50,8 @@ FrmDeviation::FrmDeviation(QWidget* parent) : QDialog(parent ? parent : Common::
   label3->setObjectName("Label3");
   grid->addWidget(label3, 2, 0, 1, 3);
 
-  auto* buttons = new QHBoxLayout;
-  ComOK = new QPushButton("OK", this);
-  ComOK->setObjectName("ComOK");
-  ComOK->setDefault(true);
-  ComCancel = new QPushButton("Cancel", this);
-  ComCancel->setObjectName("ComCancel");
+  grid->addLayout(Common::OkCancelRow(this, ComOK, ComCancel), 3, 0, 1, 3);
   ComCancel->setAutoDefault(false);
-  buttons->addStretch();
-  buttons->addWidget(ComOK);
-  buttons->addWidget(ComCancel);
-  grid->addLayout(buttons, 3, 0, 1, 3);
   grid->setSizeConstraint(QLayout::SetFixedSize);
 
   connect(SpinButton1, &QSpinBox::valueChanged, this, [this](int value) { ShowIndex(value); });

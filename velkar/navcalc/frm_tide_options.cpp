@@ -1,30 +1,26 @@
 #include "velkar/navcalc/frm_tide_options.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include "velkar/foundation/ui/common.h"
 
 FrmTideOptions::FrmTideOptions(QWidget* parent) : QDialog(parent) {
   setObjectName("FrmTideOptions");
   setWindowTitle("Tide Options");
   setModal(true);
+  // A fixed border, no minimise or maximise box.
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   auto* layout = new QVBoxLayout(this);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
   ChkUseVarnholt = new QCheckBox("Use Varnholt data to update tide information", this);
   ChkUseVarnholt->setObjectName("ChkUseVarnholt");
   layout->addWidget(ChkUseVarnholt);
-  auto* buttons = new QHBoxLayout;
-  CmdOK = new QPushButton("OK", this);
-  CmdOK->setObjectName("CmdOK");
-  CmdOK->setDefault(true);
-  CmdCancel = new QPushButton("Cancel", this);
-  CmdCancel->setObjectName("CmdCancel");
-  buttons->addStretch();
-  buttons->addWidget(CmdOK);
-  buttons->addWidget(CmdCancel);
-  layout->addLayout(buttons);
-  connect(CmdOK, &QPushButton::clicked, this, [this] { accept(); });
-  connect(CmdCancel, &QPushButton::clicked, this, [this] { reject(); });
+  layout->addLayout(Common::OkCancelRow(this, ComOK, ComCancel));
+  connect(ComOK, &QPushButton::clicked, this, [this] { accept(); });
+  connect(ComCancel, &QPushButton::clicked, this, [this] { reject(); });
+  Common::CentreFormWithIcon(this);
 }
 
 void FrmTideOptions::reject() {

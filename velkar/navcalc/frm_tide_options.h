@@ -16,8 +16,8 @@ class FrmTideOptions : public QDialog {
   const std::string& Tag() const { return m_tag; }
 
   QCheckBox* ChkUseVarnholt = nullptr;
-  QPushButton* CmdOK = nullptr;
-  QPushButton* CmdCancel = nullptr;
+  QPushButton* ComOK = nullptr;
+  QPushButton* ComCancel = nullptr;
 
  public slots:
   // Cancel, Escape and the close box.

@@ -4,11 +4,13 @@
 
 #include "velkar/chartdisplay/display_services.h"
 #include "velkar/mainwindow/chart_object_hooks.h"
+#include "velkar/mainwindow/main_window_links.h"
 #include "velkar/mainwindow/module_hooks.h"
 #include "velkar/navcalc/tides.h"
 #include "velkar/passage/passage_plan.h"
 #include "velkar/passage/passage_planning.h"
 #include "velkar/passage/passage_print.h"
+#include "velkar/passage/stream_arrows.h"
 #include "velkar/passage/tide_stream.h"
 #include "velkar/routes/route_table.h"
 
@@ -32,6 +34,17 @@ void Install() {
   MainModules::H().InitTideStream = [] { TideStream::InitTideStream(); };
   ChartObjects::H().GetTideStreamRegionCount = [] { return TideStream::GetTideStreamRegionCount(); };
   PassageServices::H().DrawPassage = [](OravelDc* dc) { PassagePlanning::DrawPassage(dc); };
+  // The stream arrows: the menu item and tool button, the redraw, the
+  // recomputation after a scroll or re-centre, and the chart printout.
+  MainWindowLinks::H().ViewTideStreams = [] { TideStream::ViewTideStreams(); };
+  auto& p = PassageServices::H();
+  p.IsTideStreamDisplay = [] { return TideStream::S().TideStreamsShown; };
+  p.SetTideStreamDisplay = [](bool on) { TideStream::S().TideStreamsShown = on; };
+  p.CalcTideStreamGrid = [](OravelDc* dc) { TideStream::CalcTideStreamGrid(dc); };
+  p.DrawTideStreams = [](OravelDc* dc) { TideStream::DrawTideStreams(dc); };
+  ChartPrintServices::H().PrintChartTideStreams = [](const ChartPrintServices::PageArea& area) {
+    TideStream::PrintChartTideStreams(area);
+  };
   Routes::H().SetPassagePlanState = [](int16_t state) { PassagePlanning::SetPassagePlanState(state); };
   Routes::H().ClearPassageTrials = [] { PassagePlanning::ClearPassageTrials(); };
   Routes::H().GetPlannedRoute = [] { return PassagePlanning::Results().PassageRouteIndex; };

@@ -19,6 +19,7 @@
 #include "velkar/foundation/units.h"
 #include "velkar/navcalc/deviation.h"
 #include "velkar/passage/passage_planning.h"
+#include "velkar/passage/typed_moment.h"
 #include "velkar/routes/route_table.h"
 #include "velkar/vessel/vessel.h"
 
@@ -44,22 +45,6 @@ QDateTime ToDateTime(double when) {
 
 std::string LocaleText(const QString& text) { return Platform::Text::ToCp1252(text); }
 
-// A typed date and time in the user's locale, as a date-time; nullopt when
-// either cannot be read.
-std::optional<double> TypedDeparture(const std::string& dateText, const std::string& timeText) {
-  const QLocale locale;
-  const QString dateString = Platform::Text::FromCp1252(dateText).trimmed();
-  const QString timeString = Platform::Text::FromCp1252(timeText).trimmed();
-  QDate date = locale.toDate(dateString, QLocale::ShortFormat);
-  if (!date.isValid()) date = locale.toDate(dateString, QLocale::LongFormat);
-  if (!date.isValid()) date = QDate::fromString(dateString, Qt::ISODate);
-  QTime time = locale.toTime(timeString, QLocale::ShortFormat);
-  if (!time.isValid()) time = locale.toTime(timeString, QLocale::LongFormat);
-  if (!time.isValid()) time = QTime::fromString(timeString, "H:mm:ss");
-  if (!time.isValid()) time = QTime::fromString(timeString, "H:mm");
-  if (!date.isValid() || !time.isValid()) return std::nullopt;
-  return Platform::ToSerialDate(QDateTime(date, time, QTimeZone::utc()));
-}
 
 void ShowNotAvailable(Routes::RouteWindowPanel& p) {
   p.arrDate = p.arrTime = p.totTime = p.tidalGain = kNotAvailable;
@@ -152,7 +137,7 @@ void ShowResults(RouteRecord& route, bool best, const PassOutcome& pass) {
   if (best || r.TrialFailed.size() < 2 || r.TrialFailed[1]) return ShowNotAvailable(p);
   const double arrival = pass.lastArrival;
   const QDateTime a = ToDateTime(arrival);
-  p.arrDate = LocaleText(QLocale().toString(a.date(), QLocale::ShortFormat));
+  p.arrDate = TideStream::ShortDateText(a.date());
   p.arrTime = LocaleText(a.time().toString("hh:mm:ss"));
   const double last = r.Legs[static_cast<std::size_t>(route.PointCount - 1)].Arrival;
   const double seconds = WholeSeconds(r.PassageDeparture, last);
@@ -210,7 +195,7 @@ void CalcRouteBody() {
   if (p.calcBasis == 0) {
     departure = Platform::GetClock().Now();
   } else {
-    const std::optional<double> typed = TypedDeparture(p.startDate, p.startTime);
+    const std::optional<double> typed = TideStream::ReadTypedMoment(p.startDate, p.startTime);
     if (!typed) Platform::Raise(13);
     departure = *typed;
   }
@@ -305,8 +290,8 @@ void PassageGridDoubleClick() {
   if (static_cast<std::size_t>(row) >= r.TrialDepartures.size()) return;
   const QDateTime departure = ToDateTime(r.TrialDepartures[static_cast<std::size_t>(row)]);
   Routes::RouteWindowPanel& p = Panel();
-  p.startTime = LocaleText(QLocale().toString(departure.time(), QLocale::ShortFormat));
-  p.startDate = LocaleText(QLocale().toString(departure.date(), QLocale::ShortFormat));
+  p.startTime = TideStream::ShortTimeText(departure.time());
+  p.startDate = TideStream::ShortDateText(departure.date());
   p.tab = 0;
   p.bestDepTime = false;
   p.calcBasis = 1;

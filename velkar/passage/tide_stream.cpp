@@ -147,23 +147,28 @@ bool GetTideStream(const GeoPosition& position, float& rate, float& set) {
       return false;
     }
     SelectRegion(s.StreamRegions[static_cast<std::size_t>(region - 1)]);
-    const DateParts when = SplitDate(s.TideStreamTime);
-    int32_t latitude = TenMillionths(position.lat), longitude = TenMillionths(position.lon);
-    int32_t height = 0, east = 0, north = 0, speed = 0, direction = 0;
-    const int32_t result =
-        Library().WrapperDoPrediction(1, latitude, longitude, when.day, when.month, when.year, when.hour,
-                                      when.minute, when.second, 0, height, east, north, speed, direction);
-    if (result >= 1) {
+    if (!PredictStream(position, SplitDate(s.TideStreamTime), rate, set)) {
       rate = 0.0f;
       set = 0.0f;
       return false;
     }
-    set = static_cast<float>(direction / 10.0);
-    rate = static_cast<float>(speed / 1000000.0 * 3600.0 * 0.54);
     return true;
   } catch (const std::exception&) {
     return false;
   }
+}
+
+bool PredictStream(const GeoPosition& position, const DateParts& when, float& rate, float& set) {
+  int32_t latitude = TenMillionths(position.lat), longitude = TenMillionths(position.lon);
+  int32_t height = 0, east = 0, north = 0, speed = 0, direction = 0;
+  const int32_t result = Library().WrapperDoPrediction(1, latitude, longitude, when.day, when.month, when.year,
+                                                       when.hour, when.minute, when.second, 0, height, east, north,
+                                                       speed, direction);
+  if (result >= 1) return false;
+  set = static_cast<float>(direction / 10.0);
+  // 0.54 knots per kilometre an hour: 1000 mm/s is 1.944 knots.
+  rate = static_cast<float>(speed / 1000000.0 * 3600.0 * 0.54);
+  return true;
 }
 
 void StartTideStream() {}

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "velkar/chartdisplay/chart_records.h"
 #include "velkar/foundation/geo_position.h"
 
 namespace TideStream {
@@ -25,12 +26,27 @@ struct StreamRegionRecord {
   float WestLimit = 0.0f;
 };
 
+// One cell of the stream arrow grid: the sample point placed on the open
+// chart, the set (degrees true) and the rate (knots; 0 marks an empty cell).
+struct StreamCellRecord {
+  PositionRecord position;
+  float Set = 0.0f;
+  float Rate = 0.0f;
+};
+
 struct State {
   // Region n at index n - 1; region 0 stands for none.
   std::vector<StreamRegionRecord> StreamRegions;
   bool RegionsBuilt = false;  // InitTideStream has emptied the table once
   // Days since 1899-12-30 with the time of day as fraction, local clock time.
   double TideStreamTime = 0.0;
+  // The stream arrows: the grid by column then row, both from 0, and
+  // whether it is drawn.
+  std::vector<std::vector<StreamCellRecord>> StreamGrid;
+  bool TideStreamsShown = false;
+  // The moment typed in the stream window, for which its grid is computed
+  // (TideStreamTime moves with every other stream request).
+  double StreamWindowTime = 0.0;
 };
 State& S();
 void Reset();
@@ -62,5 +78,11 @@ struct DateParts {
   int32_t day = 30, month = 12, year = 1899, hour = 0, minute = 0, second = 0;
 };
 DateParts SplitDate(double when);
+
+// One prediction of the selected region at a position (seconds of arc) for
+// a moment: true with the rate (knots) and set (degrees true) when the
+// library made one; false leaves both as they were. Library errors go on to
+// the caller.
+bool PredictStream(const GeoPosition& position, const DateParts& when, float& rate, float& set);
 
 }  // namespace TideStream

@@ -142,7 +142,7 @@ TEST_F(NavCalcTides, OptionsDialog) {
     EXPECT_FALSE(f->ChkUseVarnholt->isChecked());
     EXPECT_EQ(f->ChkUseVarnholt->text(), "Use Varnholt data to update tide information");
     f->ChkUseVarnholt->setChecked(true);
-    f->CmdOK->click();
+    f->ComOK->click();
     return d->result();
   });
   Tides::ShowFrmTideOptions();
@@ -153,7 +153,7 @@ TEST_F(NavCalcTides, OptionsDialog) {
     auto* f = static_cast<FrmTideOptions*>(d);
     EXPECT_TRUE(f->ChkUseVarnholt->isChecked());
     f->ChkUseVarnholt->setChecked(false);
-    f->CmdCancel->click();
+    f->ComCancel->click();
     return d->result();
   });
   Tides::ShowFrmTideOptions();
@@ -169,7 +169,7 @@ TEST_F(NavCalcTides, OptionsDialog) {
   // Untick and OK: off, and the vessel's tide is reset.
   Prompter().QueueForm([](QDialog* d) {
     static_cast<FrmTideOptions*>(d)->ChkUseVarnholt->setChecked(false);
-    static_cast<FrmTideOptions*>(d)->CmdOK->click();
+    static_cast<FrmTideOptions*>(d)->ComOK->click();
     return d->result();
   });
   Tides::ShowFrmTideOptions();

@@ -4,10 +4,12 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <cmath>
@@ -80,6 +82,19 @@ void CentreFormWithIcon(QWidget* form) {
   else
     Place(form, ScreenRect(), 1.0 / 3.0);
   form->setWindowIcon(ProgramIcon());
+}
+
+QHBoxLayout* OkCancelRow(QWidget* form, QPushButton*& ok, QPushButton*& cancel) {
+  auto* row = new QHBoxLayout;
+  ok = new QPushButton("OK", form);
+  ok->setObjectName("ComOK");
+  ok->setDefault(true);
+  cancel = new QPushButton("Cancel", form);
+  cancel->setObjectName("ComCancel");
+  row->addStretch();
+  row->addWidget(ok);
+  row->addWidget(cancel);
+  return row;
 }
 
 void CancelForm(DialogForm* form) {

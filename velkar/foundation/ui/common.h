@@ -6,8 +6,10 @@
 #include <string>
 
 class QIcon;
+class QHBoxLayout;
 class QLineEdit;
 class QPainter;
+class QPushButton;
 class QWidget;
 
 namespace Common {
@@ -28,6 +30,9 @@ void CentreForm(QWidget* form);
 // As CentreForm but always a third of the way down, and gives the form the
 // program icon.
 void CentreFormWithIcon(QWidget* form);
+// The row of a dialog's "OK" (the default button) and "Cancel", named
+// ComOK and ComCancel, at the right; the caller places the row.
+QHBoxLayout* OkCancelRow(QWidget* form, QPushButton*& ok, QPushButton*& cancel);
 // Sets the form's Tag to "Cancel" and hides it.
 void CancelForm(DialogForm* form);
 
