@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -90,7 +91,15 @@ TEST_F(DialogPartsTest, ButtonsDeliverTheirMessages) {
 
   auto* colour = new CColourSelect(&parent, 19801, "Curve");
   colour->SetColour(0x0000FF);  // silent
-  colour->Choose(0x00FF8040);
+  Prompter().QueueForm([](QDialog* dialog) {
+    EXPECT_EQ(static_cast<QColorDialog*>(dialog)->currentColor(), QColor(0xFF, 0, 0));  // starts at its colour
+    static_cast<QColorDialog*>(dialog)->setCurrentColor(QColor(0x40, 0x80, 0xFF));
+    return static_cast<int>(QDialog::Accepted);
+  });
+  colour->click();
+  EXPECT_EQ(Prompter().Last().text, "ColourSelect");
+  Prompter().QueueForm([](QDialog*) { return static_cast<int>(QDialog::Rejected); });
+  EXPECT_FALSE(colour->Ask());  // cancelled: no message
   ASSERT_EQ(colours.Delivered().size(), 1u);
   EXPECT_EQ(colours.seen[0], std::make_pair(quintptr{19801}, qintptr{0x00FF8040}));
   EXPECT_EQ(colour->GetColour(), 0x00FF8040u);
