@@ -24,15 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
 std::function<std::vector<std::string>()>& VolumeSource() {
   static std::function<std::vector<std::string>()> source;
   return source;
@@ -88,6 +79,13 @@ std::vector<std::string> RemovableVolumes() {
 
 void SetRemovableVolumeSource(std::function<std::vector<std::string>()> source) {
   VolumeSource() = std::move(source);
+}
+
+std::string ExtensionPatterns(const std::string& extension) {
+  std::string lower = extension, upper = extension;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return "*." + lower + " *." + upper;
 }
 
 std::string EntryNameProblem(const std::string& name) {
@@ -207,8 +205,7 @@ UnpackResult Unpack(const std::string& archivePath, const std::string& targetFol
 }  // namespace DataArchives
 
 std::string FindFile(const std::string& description, const std::string& extension, QWidget*) {
-  const std::string filter =
-      description + " (*." + Lower(extension) + " *." + Upper(extension) + ");;All Files (*)";
+  const std::string filter = description + " (" + DataArchives::ExtensionPatterns(extension) + ");;All Files (*)";
   return Platform::GetPrompter().OpenFile("Find " + description, Platform::Folders::UserDocuments().string(), filter);
 }
 

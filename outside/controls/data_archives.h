@@ -53,6 +53,8 @@ struct UnpackResult {
 // The unpack itself, without messages: into `target`, through a temporary
 // folder beside it.
 UnpackResult Unpack(const std::string& archive, const std::string& target);
+// The file-dialog patterns of an extension in both letter cases ("*.tdz *.TDZ").
+std::string ExtensionPatterns(const std::string& extension);
 // Why an entry name may not be unpacked under a folder ("" when it may).
 std::string EntryNameProblem(const std::string& name);
 

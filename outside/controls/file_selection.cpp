@@ -10,6 +10,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "outside/controls/data_archives.h"
 #include "outside/controls/edit_file_name_dlg.h"
 #include "platform/prompter.h"
 #include "platform/text.h"
@@ -18,10 +19,6 @@ namespace {
 
 std::string Upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
 }
 // The type text's extension: after its last ".", or the whole text.
@@ -77,7 +74,7 @@ std::string CFileSelection::Filter() const {
   std::string patterns;
   for (const Type& t : m_types) {
     if (!patterns.empty()) patterns += ' ';
-    patterns += "*." + Lower(t.extension) + " *." + t.extension;
+    patterns += DataArchives::ExtensionPatterns(t.extension);
   }
   return patterns.empty() ? "All Files (*)" : "Data Files (" + patterns + ");;All Files (*)";
 }
