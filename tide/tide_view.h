@@ -126,6 +126,8 @@ class TIDE_API CTideView : public QWidget {
   // Makes the view's font at a pixel height and average width (0: the face's own).
   static QFont SelectFont(int height, int width);
 
+  // The engine's data changed (a reload): the next drawing computes the heights again.
+  void InvalidateHeights() { m_heightsValid = false; }
   const QImage& Bitmap() const { return m_Bitmap; }
   const std::string& Caption() const { return m_Caption; }
   const std::vector<double>& Heights() const { return m_Heights; }
