@@ -2,8 +2,12 @@
 
 #include <QHBoxLayout>
 #include <QSignalBlocker>
+#include <QSlider>
+#include <QTimeEdit>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstdio>
 
 #include "common/clock_functions.h"
@@ -13,6 +17,24 @@
 #include "tide/engine/np159.h"
 #include "tide/port_boxes.h"
 #include "tide/tide_view.h"
+#include "platform/messages.h"
+
+unsigned TideStreamClockMessage() {
+  static const unsigned message = Platform::Messages::Register(kUmTideStreamClockUpdate);
+  return message;
+}
+
+double ClockTimeOf(qintptr lParam) { return std::bit_cast<double>(static_cast<qint64>(lParam)); }
+
+double MoveToDayOfMonth(double time, int day, int month) {
+  int dayOfYear = 0, year = 0;
+  double seconds = 0;
+  SecondsToDate(time, &dayOfYear, &year, &seconds);
+  // A day the month lacks (the 30th in February) is its last day, never a
+  // day outside the year.
+  day = std::clamp(day, 1, GetDaysInMonth(month, year));
+  return DateToSeconds(DayOfYear(day, month, year), year, seconds);
+}
 
 // ---- the port bar -------------------------------------------------------------
 
@@ -210,15 +232,8 @@ void CTideBar::OnSelchangeDstModeCb() {
 }
 
 void CTideBar::MoveToDate(int day, int month) {
-  int dayOfYear = 0, year = 0;
-  double seconds = 0;
-  SecondsToDate(m_pNP159->m_DisplayTime, &dayOfYear, &year, &seconds);
-  // A day the month lacks (the 30th in February) is its last day, never a
-  // day outside the year.
-  day = std::clamp(day, 1, GetDaysInMonth(month, year));
-  const int target = DayOfYear(day, month, year);
   if (m_view) m_view->SetTimeDisplayFollowsNow(false);
-  m_pNP159->SetDisplayTime(DateToSeconds(target, year, seconds));
+  m_pNP159->SetDisplayTime(MoveToDayOfMonth(m_pNP159->m_DisplayTime, day, month));
   if (m_view) {
     m_view->ComputeStartTime();
     m_view->OnDraw();
@@ -242,4 +257,146 @@ void CTideBar::OnSelchangeMonthCombo() {
   int day = 1;
   MonthOfDayOfYear(dayOfYear, year, &day);
   MoveToDate(day, m_month->GetSelection());
+}
+
+// ---- the tidal-stream clock ---------------------------------------------------
+
+CTidalStreamBar::CTidalStreamBar(QWidget* parent)
+    : QWidget(parent), m_ClockTime(GetLocalSeconds()), m_LastUpdate(GetLocalSeconds()) {
+  setObjectName(QStringLiteral("CTidalStreamBar"));
+}
+
+bool CTidalStreamBar::Create(QWidget* frame, int year) {
+  m_frame = frame;
+  if (frame && parentWidget() != frame) setParent(frame);
+  if (!m_slider) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    m_slider = new QSlider(Qt::Horizontal, this);
+    m_slider->setObjectName(QStringLiteral("19459"));
+    m_year = new QLabel(this);
+    m_year->setObjectName(QStringLiteral("32275"));
+    auto* now = new QPushButton(QStringLiteral("Now"), this);
+    now->setObjectName(QStringLiteral("19497"));
+    now->setToolTip(QStringLiteral("Time Now"));
+    m_time = new QTimeEdit(this);
+    m_time->setObjectName(QStringLiteral("32611"));
+    m_time->setDisplayFormat(QStringLiteral("HH:mm"));
+    auto* start = new QPushButton(QStringLiteral(">"), this);
+    start->setObjectName(QStringLiteral("19723"));
+    start->setToolTip(QStringLiteral("Start"));
+    auto* stop = new QPushButton(QStringLiteral("||"), this);
+    stop->setObjectName(QStringLiteral("19724"));
+    stop->setToolTip(QStringLiteral("Stop"));
+    m_month = new CMonthCombo(this);
+    m_month->setObjectName(QStringLiteral("19717"));
+    m_day = new CDayCombo(this);
+    m_day->setObjectName(QStringLiteral("19716"));
+    for (QWidget* w : std::initializer_list<QWidget*>{m_slider, m_year, m_day, m_month, m_time, now, start, stop})
+      layout->addWidget(w);
+    connect(now, &QPushButton::clicked, this, &CTidalStreamBar::OnTimeNow);
+    connect(start, &QPushButton::clicked, this, &CTidalStreamBar::OnPlayTides);
+    connect(stop, &QPushButton::clicked, this, &CTidalStreamBar::OnPauseTides);
+    connect(m_month, &QComboBox::activated, this, [this] { OnSelchangeMonthCombo(); });
+    connect(m_day, &QComboBox::activated, this, [this] { OnSelchangeDayCombo(); });
+    connect(m_time, &QTimeEdit::timeChanged, this, [this] { OnDatetimechangeTime(); });
+  }
+  m_Year = year;
+  m_YearStart = DateToSeconds(1, year, 0);
+  m_YearEnd = DateToSeconds(1, year + 1, 0);
+  OnTimeNow();
+  char text[16];
+  std::snprintf(text, sizeof text, "%4d", year);
+  m_year->setText(QString::fromLatin1(text));
+  m_slider->setRange(0, 60);
+  return true;
+}
+
+double CTidalStreamBar::PresentInYear() const {
+  int dayOfYear = 0, year = 0;
+  double seconds = 0;
+  SecondsToDate(GetLocalSeconds(), &dayOfYear, &year, &seconds);
+  return DateToSeconds(std::min(dayOfYear, DayOfYear(31, 12, m_Year)), m_Year, seconds);
+}
+
+void CTidalStreamBar::OnTimeNow() {
+  m_ClockTime = PresentInYear();
+  UpdateDate();
+  m_bFollowsNow = true;
+}
+
+void CTidalStreamBar::OnSelchangeDayCombo() {
+  int dayOfYear = 0, year = 0;
+  double seconds = 0;
+  SecondsToDate(m_ClockTime, &dayOfYear, &year, &seconds);
+  m_ClockTime = MoveToDayOfMonth(m_ClockTime, m_day->GetSelection(), MonthOfDayOfYear(dayOfYear, year));
+  m_bFollowsNow = false;
+  UpdateDate();
+}
+
+void CTidalStreamBar::OnSelchangeMonthCombo() {
+  int dayOfYear = 0, year = 0;
+  double seconds = 0;
+  SecondsToDate(m_ClockTime, &dayOfYear, &year, &seconds);
+  int day = 1;
+  MonthOfDayOfYear(dayOfYear, year, &day);
+  m_ClockTime = MoveToDayOfMonth(m_ClockTime, day, m_month->GetSelection());
+  m_bFollowsNow = false;
+  UpdateDate();
+}
+
+void CTidalStreamBar::OnDatetimechangeTime() {
+  const double day = std::floor(m_ClockTime / 86400.0) * 86400.0;
+  const QTime t = m_time->time();
+  m_ClockTime = day + t.hour() * 3600 + t.minute() * 60;
+}
+
+void CTidalStreamBar::OnPlayTides() {
+  m_bPlaying = true;
+  m_bFollowsNow = false;
+}
+
+void CTidalStreamBar::OnPauseTides() {
+  m_bPlaying = false;
+  m_bFollowsNow = true;
+}
+
+void CTidalStreamBar::UpdateDate() {
+  m_ClockTime = std::clamp(m_ClockTime, m_YearStart, std::max(m_YearStart, m_YearEnd - 1));
+  if (!m_month) return;
+  int dayOfYear = 0, year = 0;
+  double seconds = 0;
+  SecondsToDate(m_ClockTime, &dayOfYear, &year, &seconds);
+  int day = 1;
+  const int month = MonthOfDayOfYear(dayOfYear, year, &day);
+  const QSignalBlocker a(m_month), b(m_day), c(m_time);
+  m_month->Select(month);
+  m_day->SetMonth(month, year);
+  m_day->Select(day);
+  int hour = 0, minute = 0;
+  SplitSecondsOfDay(seconds, &hour, &minute, nullptr, nullptr);
+  m_time->setTime(QTime(hour, minute));
+}
+
+void CTidalStreamBar::Report() {
+  UpdateDate();
+  // The clock time itself travels with the message, so the receiver reads
+  // the time of this report even when the bar has moved on or gone.
+  if (m_frame)
+    Platform::Messages::Post(m_frame, TideStreamClockMessage(), TideStreamClockMessage(),
+                             static_cast<qintptr>(std::bit_cast<qint64>(m_ClockTime)));
+}
+
+void CTidalStreamBar::Update() {
+  if (!isVisible() || m_bFollowsNow) {
+    const double now = GetLocalSeconds();
+    if (now - m_LastUpdate >= 60) {
+      m_ClockTime = PresentInYear();
+      m_LastUpdate = now;
+      Report();
+    }
+  } else if (m_bPlaying) {
+    m_ClockTime += m_slider->value() * 60.0;
+    Report();
+  }
 }

@@ -17,6 +17,18 @@ class CPortNameComboBoxEx;
 class CMonthCombo;
 class CDayCombo;
 class CIconButton;
+class QSlider;
+class QTimeEdit;
+
+// The stream clock's message to its frame: wParam its own number, lParam the
+// clock time itself (the double's bits; ClockTimeOf reads it back).
+inline constexpr const char* kUmTideStreamClockUpdate =
+    "UM_TIDESTREAM_CLOCK_UPDATE-{272ABE05-6BAB-4672-BDA3-29A4D3E7BF7B}";
+TIDE_API unsigned TideStreamClockMessage();
+TIDE_API double ClockTimeOf(qintptr lParam);
+// A time moved to day `day` of `month` of its year at the same time of day;
+// a day the month lacks becomes the month's last day.
+TIDE_API double MoveToDayOfMonth(double time, int day, int month);
 
 class TIDE_API CNP159Bar : public QWidget {
   Q_OBJECT
@@ -92,4 +104,53 @@ class TIDE_API CTideBar : public QWidget {
   CNP159* m_pNP159 = nullptr;
   QPointer<CTideView> m_view;
   QPointer<QWidget> m_frame;
+};
+
+// The tidal-stream clock: year, month, day and hour-minute of a clock that
+// follows the present or runs at the slider's speed (minutes per update),
+// reported to the frame at each move.
+class TIDE_API CTidalStreamBar : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kBarId = 19018;
+  explicit CTidalStreamBar(QWidget* parent = nullptr);
+  virtual bool Create(QWidget* frame, int year);
+  void OnTimeNow();
+  void Start() { OnTimeNow(); }
+  void SetTime() { OnTimeNow(); }
+  void OnSelchangeDayCombo();
+  void OnSelchangeMonthCombo();
+  void OnDatetimechangeTime();
+  void OnPlayTides();
+  void OnPauseTides();
+  void UpdateDate();
+  // Called by the owner whenever the clock may move.
+  void Update();
+
+  double ClockTime() const { return m_ClockTime; }
+  bool Playing() const { return m_bPlaying; }
+  bool FollowsNow() const { return m_bFollowsNow; }
+  QSlider* Slider() const { return m_slider; }
+  CMonthCombo* MonthBox() const { return m_month; }
+  CDayCombo* DayBox() const { return m_day; }
+  QTimeEdit* TimePicker() const { return m_time; }
+
+ private:
+  // The local clock's present day and time placed in the bar's year.
+  double PresentInYear() const;
+  void Report();
+
+  QPointer<QWidget> m_frame;
+  double m_ClockTime;
+  double m_YearStart = 0, m_YearEnd = 0;
+  double m_LastUpdate;
+  int m_Year = 0;
+  bool m_bPlaying = false;
+  bool m_bFollowsNow = true;
+  QSlider* m_slider = nullptr;
+  QLabel* m_year = nullptr;
+  QTimeEdit* m_time = nullptr;
+  CMonthCombo* m_month = nullptr;
+  CDayCombo* m_day = nullptr;
 };

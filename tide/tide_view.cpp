@@ -284,8 +284,8 @@ void CTideView::OnDraw() {
     const CTidalPort* port = m_pNP159->GetPort();
     const QString title =
         port ? Platform::Text::FromCp1252(port->m_Number + "  -  " + port->m_Name) : QString();
-    emit TitleChanged(title);
     window()->setWindowTitle(title);
+    emit TitleChanged(title);
   }
 }
 
