@@ -52,6 +52,23 @@ const std::vector<QIcon>& FlagIcons() {
   return icons;
 }
 
+// Null empties and disables the box; otherwise it is enabled and, only while
+// empty, filled with one row per port.
+void FillPortBox(QComboBox& box, const TidalPortArray* ports,
+                 const std::function<std::pair<QIcon, std::string>(const CTidalPort&)>& row) {
+  if (!ports) {
+    box.clear();
+    box.setEnabled(false);
+    return;
+  }
+  box.setEnabled(true);
+  if (box.count() > 0) return;
+  for (const auto& port : *ports) {
+    const auto [icon, text] = row(*port);
+    box.addItem(icon, Platform::Text::FromCp1252(text));
+  }
+}
+
 }  // namespace
 
 int CountryImageIndex(const std::string& country) {
@@ -80,15 +97,9 @@ CPortNumberComboBoxEx::CPortNumberComboBoxEx(QWidget* parent) : QComboBox(parent
 }
 
 void CPortNumberComboBoxEx::SetPorts(const TidalPortArray* ports) {
-  if (!ports) {
-    clear();
-    setEnabled(false);
-    return;
-  }
-  setEnabled(true);
-  if (count() > 0) return;
-  for (const auto& port : *ports)
-    addItem(PortMarks()[static_cast<size_t>(PortNameImage(*port))], Platform::Text::FromCp1252(port->m_Number));
+  FillPortBox(*this, ports, [](const CTidalPort& port) {
+    return std::make_pair(PortMarks()[static_cast<size_t>(PortNameImage(port))], port.m_Number);
+  });
 }
 
 CPortNameComboBoxEx::CPortNameComboBoxEx(QWidget* parent) : QComboBox(parent) {
@@ -96,16 +107,9 @@ CPortNameComboBoxEx::CPortNameComboBoxEx(QWidget* parent) : QComboBox(parent) {
 }
 
 void CPortNameComboBoxEx::SetPorts(const TidalPortArray* ports) {
-  if (!ports) {
-    clear();
-    setEnabled(false);
-    return;
-  }
-  setEnabled(true);
-  if (count() > 0) return;
-  for (const auto& port : *ports)
-    addItem(FlagIcons()[static_cast<size_t>(CountryImageIndex(port->m_Country))],
-            Platform::Text::FromCp1252(port->m_Name));
+  FillPortBox(*this, ports, [](const CTidalPort& port) {
+    return std::make_pair(FlagIcons()[static_cast<size_t>(CountryImageIndex(port.m_Country))], port.m_Name);
+  });
 }
 
 // ---- the list of ports --------------------------------------------------------

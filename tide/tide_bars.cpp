@@ -81,17 +81,13 @@ void CNP159Bar::Update() {
   SelectBoth(m_pNP159->m_PortIndex);
 }
 
-void CNP159Bar::OnSelchangePortNameComboboxex() {
-  if (!m_pNP159) return;
-  const int index = m_name->currentIndex();
-  m_pNP159->SelectPort(index);
-  SelectBoth(index);
-  if (m_parent) m_parent->update();
-}
+void CNP159Bar::OnSelchangePortNameComboboxex() { OnSelchange(m_name); }
 
-void CNP159Bar::OnSelchangePortNumberComboboxex() {
+void CNP159Bar::OnSelchangePortNumberComboboxex() { OnSelchange(m_number); }
+
+void CNP159Bar::OnSelchange(QComboBox* changed) {
   if (!m_pNP159) return;
-  const int index = m_number->currentIndex();
+  const int index = changed->currentIndex();
   m_pNP159->SelectPort(index);
   SelectBoth(index);
   if (m_parent) m_parent->update();

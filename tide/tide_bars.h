@@ -49,6 +49,8 @@ class TIDE_API CNP159Bar : public QWidget {
 
  private:
   void SelectBoth(int index);
+  // The engine takes the changed box's port, and the other box follows.
+  void OnSelchange(QComboBox* changed);
   CPortNumberComboBoxEx* m_number = nullptr;
   CPortNameComboBoxEx* m_name = nullptr;
   CNP159* m_pNP159 = nullptr;

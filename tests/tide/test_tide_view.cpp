@@ -10,6 +10,7 @@
 #include "common/clock_functions.h"
 #include "common/common_test.h"
 #include "common/settings.h"
+#include "outside/controls/colour_select.h"
 #include "platform/messages.h"
 #include "tide/engine/clearance.h"
 #include "tide/engine/np159.h"
@@ -149,6 +150,21 @@ TEST_F(TideViewTest, KeysPostTheirCodesAndColoursAreStoredAtOnce) {
   CTideView second;
   EXPECT_EQ(second.GetTideCurveColour(), 0x123456u);
   EXPECT_EQ(second.GetBackgroundColour(), 0u);
+}
+
+TEST_F(TideViewTest, ColourDialogSetsTheViewsColoursAtOnce) {
+  CTideView* view = MakeView();
+  Prompter().QueueForm([](QDialog* dialog) {
+    auto* curve = dialog->findChild<CColourSelect*>("19489");
+    EXPECT_EQ(curve->GetColour(), 0xFFFF00u);  // the view's cyan
+    curve->Choose(0x0000C0);
+    QCoreApplication::sendPostedEvents();
+    return static_cast<int>(QDialog::Accepted);
+  });
+  view->OnKeyDown(Qt::Key_Insert);
+  EXPECT_EQ(Prompter().Last().text, "CTideColoursDlg");
+  EXPECT_EQ(view->GetTideCurveColour(), 0x0000C0u);
+  EXPECT_EQ(CSettings::GetDWord("TideWnd", "TideCurveColour", 0), 0x0000C0u);
 }
 
 TEST_F(TideViewTest, CaptionUnderThePointer) {
