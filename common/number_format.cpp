@@ -75,3 +75,22 @@ std::string TrimTrailingZeros(std::string_view text) {
   if (text[end] == '.') return std::string(text.substr(0, end));
   return std::string(text.substr(0, end + 1));
 }
+
+std::string FormatInteger(int32_t value, int width, bool plusSign, bool leadingZeros) {
+  if (width < 0) width = 0;
+  // The bounds as the nines of the field; a field wider than ten places
+  // holds every int32.
+  const auto nines = [](int digits) -> long long {
+    long long v = 0;
+    for (int i = 0; i < std::min(digits, 10); ++i) v = v * 10 + 9;
+    return v;
+  };
+  const long long upper = nines(plusSign ? width - 1 : width);
+  const long long lower = -nines(width - 1);
+  const long long clamped = std::clamp(static_cast<long long>(value), lower, upper);
+  char format[32];
+  std::snprintf(format, sizeof format, "%%%s%s%dd", plusSign ? "+" : "", leadingZeros ? "0" : "", width);
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, format, static_cast<int>(clamped));
+  return buffer;
+}

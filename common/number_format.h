@@ -19,3 +19,7 @@ ColourRef PaletteColour(ColourRef colour);
 // field is shown as `width` asterisks (never a different number).
 std::string FormatNumber(double value, unsigned width, int decimals, bool isSigned, bool leadingZeros);
 std::string TrimTrailingZeros(std::string_view text);
+// An integer in a field of `width` characters: clamped between all nines
+// ("+" in place of the first with the plus sign) and "-" followed by nines,
+// then printed as "%+05d" and the like.
+std::string FormatInteger(int32_t value, int width, bool plusSign, bool leadingZeros);

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 struct StatisticsRecord {
   int started = 0;
@@ -70,3 +71,26 @@ class CCsvLine {
 // `name` (or `target` itself when name is null) cut before its first "." in
 // the file name, then "." and the extension when one is given.
 void ChangeFileExtension(std::string& target, const char* name, const char* extension);
+
+// The name of a named record: its m_Name (or name) member, through a pointer too.
+template <class T>
+std::string_view EntryName(const T& entry) {
+  if constexpr (std::is_pointer_v<T>)
+    return entry ? EntryName(*entry) : std::string_view();
+  else if constexpr (requires { entry.m_Name; })
+    return entry.m_Name;
+  else
+    return entry.name;
+}
+
+// The index of the first record whose name is `name` exactly (letter case
+// counts), -1 when none is.
+template <class List>
+int FindNamedEntry(const List& list, std::string_view name) {
+  int index = 0;
+  for (const auto& entry : list) {
+    if (EntryName(entry) == name) return index;
+    ++index;
+  }
+  return -1;
+}

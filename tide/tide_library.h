@@ -7,3 +7,8 @@
 
 // The folder the tide library reads its yearly data files from (created when missing).
 TIDE_API std::string TideDataFolder();
+
+// The suite's data folder as the tide library finds it: "Data Path" of the
+// program's settings when it names an existing folder, else the machine's
+// all-users data folder; always with a trailing separator.
+TIDE_API std::string GetCommonDataPath();

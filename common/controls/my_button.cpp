@@ -159,6 +159,12 @@ void CIconButton::SetIcon() {
   if (!m_toolTip.Created()) m_toolTip.SetTipId(this, m_toolTipId);
 }
 
+void CIconButton::SetIconHandle(const QIcon& icon) {
+  if (!m_toolTip.Created()) m_toolTip.SetTipId(this, m_toolTipId);
+  m_shownIconId = 0;
+  setIcon(icon);
+}
+
 void CIconButton::SetIcons(int icon, int latchedIcon) {
   SetIconIds(icon, latchedIcon);
   SetIcon();

@@ -132,6 +132,9 @@ class CIconButton : public CMyButton {
   // The latched icon while latched (when set), else the icon; and the tool
   // tip from its string id when none was made yet.
   void SetIcon();
+  // Shows an icon the caller made itself (the tool tip added first when
+  // none was made yet); the shown id is 0 then.
+  void SetIconHandle(const QIcon& icon);
   // Stores both icon ids and shows the one that fits.
   void SetIcons(int icon, int latchedIcon);
   // Lights the button from outside (a key standing in for it): with both

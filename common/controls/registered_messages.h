@@ -18,6 +18,8 @@ inline constexpr const char* kUmTextboxSetupData =
 inline constexpr const char* kUmPrint = "UM_PRINT-{58089A77-E8DB-4BE2-BDDE-A3E9788B3E95}";
 inline constexpr const char* kUmGeogPreference = "UM_GEOG_PREFERENCE-{DE03992B-D736-4CA4-ADF4-5B581D334199}";
 inline constexpr const char* kUmUnitsPreference = "UM_UNITS_PREFERENCE-{CE8BC8A8-96AC-4608-94A6-61AB63BA9416}";
+inline constexpr const char* kUmSpeedPreference = "UM_SPEED_PREFERENCE-{42740089-829D-49B8-A4BB-891910D61B1B}";
+inline constexpr const char* kUmSetPath = "UM_SETPATH-{9B3E51C4-27A8-4F0D-B6E2-5C18D7A40F93}";
 
 // The wParam of an edit's messages: the message number in the high word, the
 // control id in the low word, so a receiver can tell them from a reused wParam.

@@ -108,6 +108,26 @@ void CTextBox::SetText(const std::string& text) {
   setText(Platform::Text::FromCp1252(text));
 }
 
+void CTextBox::SetFontSize(int size) {
+  m_fontHeight = size;
+  m_fontWidth = 0;
+  CreateBoxFont();
+}
+
+void CTextBox::SetStyle(uint32_t style) {
+  const uint32_t changed = m_style ^ style;
+  m_style = style;
+  if (changed & (kAlignMask | kCentreImage)) {
+    Qt::Alignment horizontal = Qt::AlignLeft;
+    if ((style & kAlignMask) == 1) horizontal = Qt::AlignHCenter;
+    if ((style & kAlignMask) == 2) horizontal = Qt::AlignRight;
+    setAlignment(horizontal | ((style & kCentreImage) ? Qt::AlignVCenter : Qt::AlignTop));
+  }
+  if (changed & kBorder) setFrameStyle((style & kBorder) ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
+  if (changed & kDisabled) setEnabled(!(style & kDisabled));
+  update();
+}
+
 void CTextBox::CreateBoxFont() {
   setFont(Controls::MakeControlFont(m_fontName, m_fontHeight, m_fontWidth, m_fontWeight, m_italics));
   update();

@@ -40,6 +40,15 @@ class CTextBox : public QLabel {
   void SetNight(bool on) { m_night = on; update(); }
   void SetAlarm(bool on) { m_alarm = on; update(); }
   void SetState(int state) { m_state = state; update(); }
+  // The font's cell height in pixels; the width follows the face again.
+  void SetFontSize(int size);
+  // Window style bits of a static: SS_LEFT 0, SS_CENTER 1, SS_RIGHT 2 in
+  // the low bits, SS_CENTERIMAGE (vertical centre), WS_BORDER and
+  // WS_DISABLED; only the bits that changed are applied. Showing and hiding
+  // stay with the owner (a style change alone never showed a window).
+  enum StyleBits : uint32_t { kAlignMask = 0x3, kCentreImage = 0x200, kBorder = 0x00800000, kDisabled = 0x08000000 };
+  void SetStyle(uint32_t style);
+  uint32_t GetStyle() const { return m_style; }
 
   // The colours of the next paint, each through PaletteColour; `dcText` is
   // the text colour the painter has before the box sets one (a state outside
@@ -95,4 +104,5 @@ class CTextBox : public QLabel {
   int m_state = StateNormal;
   CLookAndFeelFile m_lookAndFeel;
   int m_controlId = 0;
+  uint32_t m_style = 0;
 };

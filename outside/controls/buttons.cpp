@@ -20,6 +20,8 @@ namespace {
 const unsigned UM_PRINT = Platform::Messages::Register(kUmPrint);
 const unsigned UM_GEOG_PREFERENCE = Platform::Messages::Register(kUmGeogPreference);
 const unsigned UM_UNITS_PREFERENCE = Platform::Messages::Register(kUmUnitsPreference);
+const unsigned UM_SETPATH = Platform::Messages::Register(kUmSetPath);
+const unsigned UM_SPEED_PREFERENCE = Platform::Messages::Register(kUmSpeedPreference);
 
 // One page in a dialog with OK and Cancel; the page saves on OK.
 bool RunPage(QWidget* owner, CPropertyPage* page, const char* caption, const char* name) {
@@ -104,4 +106,43 @@ bool CUnitsPreference::Run() {
   if (!RunPage(window(), new CUnitsPage(false), "Units", "CUnitsPreference")) return false;
   if (QObject* receiver = parent()) Platform::Messages::Post(receiver, UM_UNITS_PREFERENCE, 0, 0, this);
   return true;
+}
+
+CSetPath::CSetPath(QWidget* parent, int controlId) : QPushButton(parent), m_controlId(controlId) {
+  setObjectName(QStringLiteral("SetPath"));
+  setText(QStringLiteral("..."));
+  setToolTip(QStringLiteral("Select a folder"));
+  connect(this, &QPushButton::clicked, this, [this] { Choose(); });
+}
+
+bool CSetPath::Choose() {
+  const std::string chosen = Platform::GetPrompter().ChooseFolder(m_title, m_path);
+  if (chosen.empty()) return false;
+  m_path = chosen;
+  if (QObject* receiver = parent())
+    Platform::Messages::Post(receiver, UM_SETPATH, static_cast<quintptr>(m_controlId), 0, this);
+  return true;
+}
+
+CNauticalSpeedPreference::CNauticalSpeedPreference(QWidget* parent, int controlId) : CIconButton(parent) {
+  SetControlId(controlId);
+  setObjectName(QStringLiteral("SpeedPreference"));
+  SetIcon();
+  connect(this, &QPushButton::clicked, this, &CNauticalSpeedPreference::OnClicked);
+}
+
+void CNauticalSpeedPreference::SetCheck(int knots) {
+  m_knots = knots != 0;
+  SetIcon();
+}
+
+void CNauticalSpeedPreference::SetIcon() {
+  setText(m_knots ? QStringLiteral("Knots") : QStringLiteral("m/s"));
+  setToolTip(m_knots ? QStringLiteral("Rates in knots") : QStringLiteral("Rates in metres per second"));
+}
+
+void CNauticalSpeedPreference::OnClicked() {
+  SetCheck(!m_knots);
+  if (QObject* receiver = parent())
+    Platform::Messages::Post(receiver, UM_SPEED_PREFERENCE, static_cast<quintptr>(GetDlgCtrlID()), GetCheck(), this);
 }

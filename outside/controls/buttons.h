@@ -2,7 +2,9 @@
 // parent after its own click handler), the compute status, the help button
 // and the two preference buttons, which let the user change the
 // latitude/longitude format or the length unit and then post
-// UM_GEOG_PREFERENCE or UM_UNITS_PREFERENCE to their parent.
+// UM_GEOG_PREFERENCE or UM_UNITS_PREFERENCE to their parent; the folder
+// button (UM_SETPATH after a choice) and the knots / metres per second
+// switch (UM_SPEED_PREFERENCE at each click).
 #pragma once
 
 #include <QCheckBox>
@@ -75,4 +77,42 @@ class CUnitsPreference : public QPushButton {
  public:
   explicit CUnitsPreference(QWidget* parent = nullptr);
   bool Run();
+};
+
+// The folder button: a click asks for a folder through the prompter, starting
+// at the present one; a chosen folder is kept and UM_SETPATH (wParam the
+// control id) posted to the parent. Cancel changes nothing.
+class CSetPath : public QPushButton {
+  Q_OBJECT
+
+ public:
+  explicit CSetPath(QWidget* parent = nullptr, int controlId = 0);
+  void SetPath(const std::string& path) { m_path = path; }
+  const std::string& GetPath() const { return m_path; }
+  void SetTitle(const std::string& title) { m_title = title; }
+  // What a click does; true when a folder was chosen.
+  bool Choose();
+
+ private:
+  int m_controlId;
+  std::string m_path;
+  std::string m_title = "Select Folder";
+};
+
+// Rates in knots (checked) or in metres per second: each click switches and
+// posts UM_SPEED_PREFERENCE (wParam the control id, lParam the new check) to
+// the parent, which then shows its rates again.
+class CNauticalSpeedPreference : public CIconButton {
+  Q_OBJECT
+
+ public:
+  explicit CNauticalSpeedPreference(QWidget* parent = nullptr, int controlId = 0);
+  void SetCheck(int knots);
+  int GetCheck() const { return m_knots ? 1 : 0; }
+  // Shows the caption of the unit in force.
+  void SetIcon();
+
+ private:
+  void OnClicked();
+  bool m_knots = true;
 };

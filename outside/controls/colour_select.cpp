@@ -7,6 +7,7 @@
 #include "common/controls/control_support.h"
 #include "common/number_format.h"
 #include "platform/messages.h"
+#include "platform/prompter.h"
 
 CColourSelect::CColourSelect(QWidget* parent, int controlId, const QString& text)
     : QToolButton(parent), m_ControlId(controlId) {
@@ -31,7 +32,15 @@ void CColourSelect::Choose(uint32_t colour) {
                            static_cast<qintptr>(colour));
 }
 
-void CColourSelect::OnClicked() {
-  const QColor chosen = QColorDialog::getColor(Controls::ToQColor(m_Colour), this);
-  if (chosen.isValid()) Choose(Controls::FromQColor(chosen));
+bool CColourSelect::Ask() {
+  // Through the prompter like every other question (form "ColourSelect").
+  QColorDialog dialog(Controls::ToQColor(m_Colour), this);
+  dialog.setObjectName(QStringLiteral("ColourSelect"));
+  if (Platform::GetPrompter().ShowModal(&dialog, "ColourSelect") != QDialog::Accepted) return false;
+  const QColor chosen = dialog.selectedColor().isValid() ? dialog.selectedColor() : dialog.currentColor();
+  if (!chosen.isValid()) return false;
+  Choose(Controls::FromQColor(chosen));
+  return true;
 }
+
+void CColourSelect::OnClicked() { Ask(); }

@@ -19,6 +19,9 @@ class CColourSelect : public QToolButton {
   uint32_t GetColour() const { return m_Colour; }
   // A choice made: the colour is shown and posted to the parent.
   void Choose(uint32_t colour);
+  // What a click does: the colour dialog through the prompter; true when a
+  // colour was chosen.
+  bool Ask();
 
  private:
   void OnClicked();

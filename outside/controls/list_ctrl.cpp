@@ -97,7 +97,30 @@ int CMyListCtrl::GetItemImage(int row) const {
   return item ? item->data(0, kImageRole).toInt() : -1;
 }
 
+void CMyListCtrl::SetImageList(const std::vector<QIcon>& images) {
+  m_images = images;
+  for (int r = 0; r < topLevelItemCount(); ++r) SetItemImage(r, GetItemImage(r));
+}
+
+void CMyListCtrl::SetImageList(const Platform::ImageList& images, int kind) {
+  if (kind != LVSIL_NORMAL && kind != LVSIL_SMALL) return;
+  std::vector<QIcon> icons;
+  for (int i = 0; i < images.GetImageCount(); ++i) icons.emplace_back(QPixmap::fromImage(images.GetImage(i)));
+  if (!icons.empty()) setIconSize(images.GetImageSize());
+  SetImageList(icons);
+}
+
+void CMyListCtrl::SetColumnColour(int column, ColourRef colour) {
+  m_columnColours[column] = colour;
+  viewport()->update();
+}
+
 void CMyListCtrl::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  for (const auto& [column, colour] : m_columnColours) {
+    if (column < 0 || column >= columnCount()) continue;
+    const QRect cell(columnViewportPosition(column), option.rect.top(), columnWidth(column), option.rect.height());
+    painter->fillRect(cell, Controls::ToQColor(colour));
+  }
   if (m_HighlightItem >= 0 && index.row() == m_HighlightItem && !index.parent().isValid())
     painter->fillRect(option.rect, Controls::ToQColor(m_HighlightColour));
   QTreeWidget::drawRow(painter, option, index);

@@ -8,10 +8,12 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "common/number_format.h"
+#include "platform/image_list.h"
 
 class CMyListCtrl : public QTreeWidget {
   Q_OBJECT
@@ -27,8 +29,16 @@ class CMyListCtrl : public QTreeWidget {
   int GetColumnCount() const { return columnCount(); }
   std::string GetColumnHeading(int column) const;
 
-  // The images the rows show, by number.
-  void SetImageList(const std::vector<QIcon>& images) { m_images = images; }
+  // The images the rows show, by number (the rows already in take theirs at once).
+  void SetImageList(const std::vector<QIcon>& images);
+  // An image list of the class library as the list's normal (0) or small (1)
+  // images, both shown beside the first text; the state images (2) are not kept.
+  enum ImageListKind { LVSIL_NORMAL = 0, LVSIL_SMALL = 1, LVSIL_STATE = 2 };
+  void SetImageList(const Platform::ImageList& images, int kind);
+  // The background of every cell of a column (0x00BBGGRR); ClearColumnColour
+  // takes it away again.
+  void SetColumnColour(int column, ColourRef colour);
+  void ClearColumnColour(int column) { m_columnColours.erase(column); viewport()->update(); }
   // A row at `row` (or the end) with its first text and image (-1: none).
   int InsertItem(int row, const std::string& text, int image = -1);
   bool SetItemText(int row, int column, const std::string& text);
@@ -49,6 +59,7 @@ class CMyListCtrl : public QTreeWidget {
 
  private:
   std::vector<QIcon> m_images;
+  std::map<int, ColourRef> m_columnColours;
 };
 
 // The base of the three buttons: the bound list and its title (the editor's

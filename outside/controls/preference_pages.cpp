@@ -8,6 +8,7 @@
 #include "common/clock_functions.h"
 #include "common/settings.h"
 #include "common/units.h"
+#include "outside/controls/string_table.h"
 #include "platform/text.h"
 
 namespace {
@@ -133,4 +134,19 @@ bool CClockPage::OnApply() {
   if (m_readOnly) return true;
   return CSettings::WriteInt("Clock", "Date", m_date->currentData().toInt()) &&
          CSettings::WriteInt("Clock", "Time", m_time->currentData().toInt());
+}
+
+CProgramOptionsUnitsPP::CProgramOptionsUnitsPP(QWidget* parent) : CUnitsPage(false, parent) {
+  setObjectName(QStringLiteral("CProgramOptionsUnitsPP"));
+  SetTitle(ControlsLibrary::LoadString(42136));
+}
+
+CProgramOptionsAnglePP::CProgramOptionsAnglePP(QWidget* parent) : CAnglePage(false, parent) {
+  setObjectName(QStringLiteral("CProgramOptionsAnglePP"));
+  SetTitle(ControlsLibrary::LoadString(41034));
+}
+
+CProgramOptionsClockPP::CProgramOptionsClockPP(QWidget* parent) : CClockPage(false, parent) {
+  setObjectName(QStringLiteral("CProgramOptionsClockPP"));
+  SetTitle(ControlsLibrary::LoadString(40555));
 }

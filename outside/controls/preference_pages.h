@@ -71,3 +71,26 @@ class CClockPage : public CPropertyPage {
   QComboBox* m_date;
   QComboBox* m_time;
 };
+
+// The pages under the names the programs' option sheets use: editable, each
+// with its title from the library's strings ("Units", "Geographical", "Clock").
+class CProgramOptionsUnitsPP : public CUnitsPage {
+  Q_OBJECT
+
+ public:
+  explicit CProgramOptionsUnitsPP(QWidget* parent = nullptr);
+};
+
+class CProgramOptionsAnglePP : public CAnglePage {
+  Q_OBJECT
+
+ public:
+  explicit CProgramOptionsAnglePP(QWidget* parent = nullptr);
+};
+
+class CProgramOptionsClockPP : public CClockPage {
+  Q_OBJECT
+
+ public:
+  explicit CProgramOptionsClockPP(QWidget* parent = nullptr);
+};

@@ -31,9 +31,35 @@ QFont ReportFont() {
 
 CPrint::CPrint() = default;
 
-CPrint::~CPrint() = default;
+CPrint::~CPrint() {
+  if (m_printer) m_printer->Abort();
+}
+
+Platform::Dc* CPrint::GetPrinterDC() {
+  if (!m_open || m_openMode != ModePrint) return nullptr;
+  if (!m_printer) {
+    auto printer = std::make_unique<Platform::Printer>(m_settings);
+    if (!printer->StartDoc(m_name) || !printer->StartPage()) {
+      printer->Abort();
+      return nullptr;
+    }
+    m_printer = std::move(printer);
+  }
+  return m_printer->GetDc();
+}
+
+QRect CPrint::GetDrawingRect() {
+  const Platform::Dc* dc = GetPrinterDC();
+  const QPainter* painter = dc ? dc->Painter() : nullptr;
+  if (!painter || !painter->device()) return {};
+  return {0, 0, painter->device()->width(), painter->device()->height()};
+}
+
+bool CPrint::NewPage() { return m_printer && m_printer->NewPage(); }
 
 bool CPrint::Open() {
+  if (m_printer) m_printer->Abort();
+  m_printer.reset();
   m_lines.clear();
   m_centre = false;
   m_tab = 0;
@@ -93,11 +119,21 @@ bool CPrint::WriteExport() {
 }
 
 bool CPrint::PrintPages() {
-  Platform::Printer printer(m_settings);
-  if (!printer.StartDoc(m_name) || !printer.StartPage()) {
-    printer.Abort();
-    return false;
+  // A job drawn on through its device context goes on in the same document.
+  std::unique_ptr<Platform::Printer> owned = std::move(m_printer);
+  if (owned) {
+    if (!m_lines.empty() && !owned->NewPage()) {
+      owned->Abort();
+      return false;
+    }
+  } else {
+    owned = std::make_unique<Platform::Printer>(m_settings);
+    if (!owned->StartDoc(m_name) || !owned->StartPage()) {
+      owned->Abort();
+      return false;
+    }
   }
+  Platform::Printer& printer = *owned;
   QPainter* painter = printer.GetDc() ? printer.GetDc()->Painter() : nullptr;
   if (!painter) {
     printer.Abort();

@@ -1,9 +1,13 @@
 // CPrint: one report, written line by line to the printer or to an export
 // file. The lines are kept until Close, which lays them out on paper (a
 // fixed-pitch font, so columns line up) or writes the export file whole.
+// A print job may also be drawn on through its device context.
 // Texts are Windows-1252.
 #pragma once
 
+#include <QRect>
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,6 +48,15 @@ class CPrint {
   void SetTab(int columns) { m_tab = columns > 0 ? columns : 0; }
   void ClearTab() { m_tab = 0; }
 
+  // Drawing on the printer of an open print job: the device context of its
+  // page (the document starts at the first call), or null for an export job
+  // or no job; the printable rectangle of the page in device pixels (empty
+  // without a page); and the next page. Lines written too print after the
+  // drawn pages, on a page of their own.
+  Platform::Dc* GetPrinterDC();
+  QRect GetDrawingRect();
+  bool NewPage();
+
   // Prints the pages or writes the file (temporary file, then renamed).
   // False when nothing could be written; the job is over either way.
   bool Close();
@@ -75,6 +88,7 @@ class CPrint {
   std::string m_folder;
   std::string m_exportFile;
   Platform::PrintSettings m_settings;
+  std::unique_ptr<Platform::Printer> m_printer;  // while a job draws on it
   std::vector<Line> m_lines;
   std::string m_lastOutput;
   int m_lastPages = 0;

@@ -42,15 +42,23 @@ CPropertyPage* CMyPropertySheet::GetPage(int index) const {
 int CMyPropertySheet::DoModal() {
   if (m_selectPage >= 0 && m_selectPage < m_tabs->count()) m_tabs->setCurrentIndex(m_selectPage);
   const int result = Platform::GetPrompter().ShowModal(this, "CMyPropertySheet");
-  // Pages the caller owns are taken out again, so neither owner deletes
-  // the other's.
+  ReleasePages();
+  return result == QDialog::Accepted ? 1 : 2;
+}
+
+CMyPropertySheet::~CMyPropertySheet() { ReleasePages(); }
+
+void CMyPropertySheet::ReleasePages() {
+  // Pages the caller owns are taken out again, so neither owner deletes the
+  // other's. A page the caller destroyed first has left the tabs already
+  // (and is not touched).
   for (CPropertyPage* page : m_pages) {
     const int at = m_tabs->indexOf(page);
-    if (at >= 0) m_tabs->removeTab(at);
+    if (at < 0) continue;
+    m_tabs->removeTab(at);
     page->setParent(nullptr);
   }
   m_pages.clear();
-  return result == QDialog::Accepted ? 1 : 2;
 }
 
 void CMyPropertySheet::accept() {

@@ -18,6 +18,7 @@ class CMyPropertySheet : public QDialog {
  public:
   // Caption, style (1: tabs), parent, first page shown.
   CMyPropertySheet(const std::string& caption, int style, QWidget* parent, int selectPage);
+  ~CMyPropertySheet() override;
 
   // The sheet does not own a page the caller made on the stack; pages made
   // with new are owned by the caller too, as in the callers' code: the
@@ -34,6 +35,7 @@ class CMyPropertySheet : public QDialog {
   void reject() override;
 
  private:
+  void ReleasePages();
   QTabWidget* m_tabs;
   std::vector<CPropertyPage*> m_pages;
   int m_selectPage;

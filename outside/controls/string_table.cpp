@@ -16,6 +16,7 @@ const std::map<int, const char*>& Table() {
       {40422, "True"},
       {40424, "Bearings"},
       {40469, "Cancel"},
+      {40555, "Clock"},
       {40667, "Datum"},
       {40780, "Distance Decimal Places"},
       {40781, "Distance Mode"},
@@ -24,6 +25,7 @@ const std::map<int, const char*>& Table() {
       {41012, "Four"},
       {41018, "From Projection"},
       {41019, "From Spheroid"},
+      {41034, "Geographical"},
       {41056, "Spheroid"},
       {41059, "Great Circle"},
       {41202, "Kilometres"},
@@ -44,6 +46,7 @@ const std::map<int, const char*>& Table() {
       {42077, "To Projection"},
       {42078, "To Spheroid"},
       {42107, "Two"},
+      {42136, "Units"},
   };
   return table;
 }

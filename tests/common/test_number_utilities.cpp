@@ -2,6 +2,8 @@
 #include <QTimeZone>
 #include <cmath>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "common/number_format.h"
 #include "common/settings.h"
@@ -224,6 +226,23 @@ TEST_F(UtilitiesTest, FileExtensions) {
     ChangeFileExtension(target, c.name, c.extension);
     EXPECT_EQ(target, c.result);
   }
+}
+
+TEST_F(UtilitiesTest, NamedEntriesMatchWithLetterCase) {
+  struct Port {
+    std::string m_Name;
+  };
+  struct Region {
+    std::string name;
+  };
+  const Port portrush{"PORTRUSH"}, port{"PORT"}, second{"Port"};
+  const std::vector<const Port*> ports = {&portrush, &port, &second, &second};
+  EXPECT_EQ(FindNamedEntry(ports, "PORT"), 1);
+  EXPECT_EQ(FindNamedEntry(ports, "Port"), 2);  // the first of two
+  EXPECT_EQ(FindNamedEntry(ports, "port"), -1);
+  EXPECT_EQ(FindNamedEntry(std::vector<Port>{{"PORT"}}, "Port"), -1);
+  EXPECT_EQ(FindNamedEntry(std::vector<Region>{{"Solent"}, {"Port"}}, "Port"), 1);
+  EXPECT_EQ(FindNamedEntry(std::vector<Region>{}, ""), -1);
 }
 
 }  // namespace

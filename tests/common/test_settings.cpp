@@ -302,3 +302,30 @@ TEST_F(SettingsTest, UnreadableRegistryStoreKeepsItsValues) {
 }
 
 }  // namespace
+
+namespace {
+
+// An unsigned 32-bit value in both stores: the whole range comes back, a
+// missing one gives the default without writing it, another type gives 0.
+TEST_F(SettingsTest, DWordValuesInBothStores) {
+  for (const bool registry : {false, true}) {
+    SetRegistryKey(registry ? std::optional<std::string>(kCompanyKestavo) : std::nullopt);
+    SCOPED_TRACE(registry ? "registry" : "INI file");
+    EXPECT_EQ(CSettings::GetDWord("Tide View", "Missing", 0xDEADBEEF), 0xDEADBEEFu);
+    EXPECT_EQ(CSettings::GetDWord("Tide View", "Missing", 5), 5u);  // not written back by the first read
+    for (const uint32_t value : {0u, 1u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu}) {
+      ASSERT_TRUE(CSettings::WriteDWord("Tide View", "Colour", value));
+      EXPECT_EQ(CSettings::GetDWord("Tide View", "Colour", 7), value);
+    }
+    ASSERT_TRUE(CSettings::WriteString("Tide View", "Text", "abc"));
+    if (registry) {
+      EXPECT_EQ(CSettings::GetDWord("Tide View", "Text", 7), 0u);
+    }
+  }
+  const std::string ini = Platform::Fs::ReadAll(ProgramDir() / "test_common.INI");
+  EXPECT_EQ(ini.find("Missing"), std::string::npos);
+  EXPECT_NE(ini.find("Colour=4294967295\r\n"), std::string::npos);
+  EXPECT_FALSE(Platform::Registry::KindOf(RegistryKey("Tide View"), "Missing"));
+}
+
+}  // namespace
