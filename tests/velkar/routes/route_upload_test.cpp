@@ -201,6 +201,12 @@ class RouteUploadTest : public TestSupport::TestEnv {
       }
     };
   }
+  // `count` bytes (or what came within 3 seconds), then anything that
+  // followed within 50 ms: two statements, read in that order.
+  std::string Arrived(std::size_t count) {
+    std::string got = pair->PeerReadCount(count, 3000);
+    return got + pair->PeerRead(50);
+  }
   std::string Received(std::size_t total) {
     if (received.size() < total) received += pair->PeerReadCount(total - received.size(), 3000);
     return received + pair->PeerRead(50);
@@ -262,7 +268,7 @@ TEST_F(RouteUploadTest, TheWholeRouteGoesOutInEachPlainForm) {
     panels.clear();
     RouteUpload::ExportRouteToGPS();
     const std::string expected = Expected(form);
-    const std::string got = pair->PeerReadCount(expected.size(), 3000) + pair->PeerRead(50);
+    const std::string got = Arrived(expected.size());
     EXPECT_EQ(got, expected);
     EXPECT_EQ(Communications::ComPortStatus(5), 0) << "closed after the upload";
     EXPECT_FALSE(CommunicationsProblemShown());
@@ -294,7 +300,7 @@ TEST_F(RouteUploadTest, OnePointGoesOutAloneWithoutTheLeadingLineEnd) {
   Routes::S().SelectedRoutePoint = 2;
   RouteUpload::ExportRoutePointToGPS();
   const std::string expected = WaypointUpload::WaypointSentence(R3().Points[2], 0, kNmea0183);
-  EXPECT_EQ(pair->PeerReadCount(expected.size(), 3000) + pair->PeerRead(50), expected);
+  EXPECT_EQ(Arrived(expected.size()), expected);
   EXPECT_FALSE(CommunicationsProblemShown());
 }
 
