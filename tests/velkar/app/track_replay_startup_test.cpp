@@ -138,18 +138,15 @@ TEST_F(TrackReplayStartup, AReceiversLogReplayedOverThePortIsRecordedDrawnAndSav
   const fs::path charts = MakeDir("charts"), user = MakeDir("user");
   WriteRiverChart(charts);
   StartedProgram::WriteDemoChartSettings(charts, user);
-  Registry::WriteSetting(Setting::LastChartNumber, "4100");
-  Registry::WriteSetting(Setting::Fixora, " 5");
-  // Recording a point every 0.001 mile run (the boat makes 5 knots), drawn
-  // light red and 4 wide.
-  Registry::WriteSetting(Setting::VesselTrackMode, "True");
-  Registry::WriteSetting(Setting::VesselTrackDisplay, "True");
-  Registry::WriteSetting(Setting::VesselTrackTimeMode, "False");
-  Registry::WriteSetting(Setting::VesselTrackCourseMode, "False");
-  Registry::WriteSetting(Setting::VesselTrackDistanceMode, "True");
-  Registry::WriteSetting(Setting::VesselTrackDistance, "0.001");
-  Registry::WriteSetting(Setting::VesselTrackColour, "12");
-  Registry::WriteSetting(Setting::VesselTrackLineStyle, "5");
+  // The river chart at start-up, the GPS on port 5; a track point every
+  // 0.001 mile run (the boat makes 5 knots), drawn light red and 4 wide.
+  const std::pair<Registry::SettingIndex, const char*> settings[] = {
+      {Setting::LastChartNumber, "4100"},      {Setting::Fixora, " 5"},
+      {Setting::VesselTrackMode, "True"},      {Setting::VesselTrackDisplay, "True"},
+      {Setting::VesselTrackTimeMode, "False"}, {Setting::VesselTrackCourseMode, "False"},
+      {Setting::VesselTrackDistanceMode, "True"}, {Setting::VesselTrackDistance, "0.001"},
+      {Setting::VesselTrackColour, "12"},      {Setting::VesselTrackLineStyle, "5"}};
+  for (const auto& [setting, value] : settings) Registry::WriteSetting(setting, value);
   StartedProgram::InstallAndAcceptDisclaimer(Prompter());
   Prompter().QueueMsgBox(Mb::No);  // not connecting at start-up
   ASSERT_TRUE(QuorvelMain::Main("NOSPLASH"));
