@@ -7,7 +7,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -324,7 +326,25 @@ TEST_F(RouteUploadTest, MagellanWaitsForEachChecksumAndStopsAtTheFirstWrongOrMis
     answered = 0;
     Prompter().Clear();
     Receiver(r.answer, r.wrongAt);
+    // The silent receiver's wait crosses midnight on the program's clock: it
+    // still lasts its 5 seconds.
+    const bool silent = std::string(r.answer) == "none";
+    if (silent) {
+      Clock().Set(QDateTime(QDate(2026, 7, 1), QTime(23, 59, 58), QTimeZone::utc()));
+      const auto answer = PortsHooks::H().ProcessEvents;
+      PortsHooks::H().ProcessEvents = [this, answer] {
+        answer();
+        // Midnight passes once the first waypoint waits for its reply.
+        if (answered > 0 && Clock().LocalNow().time().hour() == 23)
+          Clock().Set(QDateTime(QDate(2026, 7, 2), QTime(0, 0, 0, 500), QTimeZone::utc()));
+      };
+    }
+    const auto start = std::chrono::steady_clock::now();
     RouteUpload::ExportRouteToGPS();
+    if (silent) {
+      EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+      EXPECT_EQ(Clock().LocalNow().date(), QDate(2026, 7, 2)) << "the wait ran past midnight";
+    }
     EXPECT_EQ(Received(r.sent.size()), r.sent);
     EXPECT_EQ(CommunicationsProblemShown(), r.problem);
     EXPECT_EQ(Communications::ComPortStatus(5), 0);
