@@ -1,9 +1,10 @@
 // Route upload in the started program, the GPS port a socat pty: the route
 // list window's "&Export to GPS" sends the selected route (its waypoints,
 // then its route sentences) and the route window's sends its selected point
-// alone; in the MAGELLAN form a receiver on the far end answers every
-// sentence with its checksum. What arrives is read back by pynmea2 (every
-// checksum checked) and by gpsbabel (the waypoints' names and positions).
+// alone, and neither is offered while GPS mode holds the port; in the
+// MAGELLAN form a receiver on the far end answers every sentence with its
+// checksum. What arrives is read back by pynmea2 (every checksum checked)
+// and by gpsbabel (the waypoints' names and positions).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -215,10 +216,22 @@ TEST_F(RouteUploadStartup, TheExportButtonsOfTheRouteListAndTheRouteWindowSendOv
   EXPECT_EQ(Communications::ComPortStatus(5), 0) << "the port is closed after each upload";
   EXPECT_FALSE(CommunicationsProblemShown());
   ExpectParsedWithChecksums(fromList + fromWindow);
-  if (QStandardPaths::findExecutable("gpsbabel").isEmpty()) return;
-  const std::string read = Gpsbabel("nmea", fromList);
-  EXPECT_NE(read.find("54.833333,4.675000,\"R3.WP1\""), std::string::npos) << read;
-  EXPECT_NE(read.find("54.983333,4.750000,\"R3.WP10\""), std::string::npos) << read;
+  if (!QStandardPaths::findExecutable("gpsbabel").isEmpty()) {
+    const std::string read = Gpsbabel("nmea", fromList);
+    EXPECT_NE(read.find("54.833333,4.675000,\"R3.WP1\""), std::string::npos) << read;
+    EXPECT_NE(read.find("54.983333,4.750000,\"R3.WP10\""), std::string::npos) << read;
+  }
+
+  // Once GPS mode holds the port (the Vessel menu), the list's Export is off.
+  ASSERT_TRUE(StartedProgram::ClickMenu("MVesselMain", "MGPS", 0));
+  bool exportEnabled = true;
+  Prompter().QueueForm([&](QDialog* list) {
+    exportEnabled = list->findChild<QPushButton*>("ComExport")->isEnabled();
+    return 0;
+  });
+  ASSERT_TRUE(StartedProgram::ClickMenu("MRoutesMain", "MRoutes", 0));
+  EXPECT_FALSE(exportEnabled);
+  for (const auto& r : Prompter().Records()) EXPECT_EQ(r.text.find("Error"), std::string::npos) << r.text;
 }
 
 TEST_F(RouteUploadStartup, AMagellanReceiverAnswersEverySentenceOfTheRoute) {
