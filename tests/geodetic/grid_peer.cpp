@@ -2,7 +2,9 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QStringList>
+#include <cmath>
 #include <sstream>
 
 namespace GridPeer {
@@ -38,6 +40,22 @@ std::vector<Point> Cs2cs(const std::string& grid, const std::string& fromEllipso
     answers.push_back(p);
   }
   return answers;
+}
+
+double ProjConvergence(const std::string& definition, double lon, double lat) {
+  QProcess process;
+  process.start("proj", QStringList{"-V"} + QString::fromStdString(definition).split(' ', Qt::SkipEmptyParts));
+  std::ostringstream in;
+  in.precision(15);
+  in << lon << ' ' << lat << '\n';
+  const std::string input = in.str();
+  process.write(input.data(), static_cast<qint64>(input.size()));
+  process.closeWriteChannel();
+  if (!process.waitForFinished(30000)) return NAN;
+  // "Convergence : -1d34'34.558" [ -1.57626600 ]"
+  const QRegularExpressionMatch m = QRegularExpression(R"(Convergence\s*:.*\[\s*(\S+)\s*\])")
+                                        .match(QString::fromUtf8(process.readAllStandardOutput()));
+  return m.hasMatch() ? m.captured(1).toDouble() : NAN;
 }
 
 }  // namespace GridPeer

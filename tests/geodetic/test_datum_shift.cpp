@@ -1,8 +1,9 @@
 // The datum shift calculator with WGS 84 to E.D. 50 ("UKOOA Recommended",
 // type 1 number 2) and U.T.M zone 31 on both sides, driven as a user drives
 // it; point A against PROJ (cs2cs from E.D. 50 with the row's parameters
-// negated, the approximate reverse the calculator uses), the printout
-// against poppler.
+// negated, the approximate reverse the calculator uses), both points'
+// convergence against proj -V, a point outside a loaded NTv2 grid, the
+// printout against poppler.
 #include <gtest/gtest.h>
 
 #include <QFocusEvent>
@@ -10,16 +11,19 @@
 #include <QTest>
 
 #include <filesystem>
+#include <sstream>
 
 #include "common/controls/registered_messages.h"
 #include "common/settings.h"
 #include "common_test.h"
 #include "dialog_test_support.h"
+#include "grid_peer.h"
 #include "geodetic/dialogs/datum_shift.h"
 #include "outside/controls/edit_file_name_dlg.h"
 #include "platform/fs.h"
 #include "platform/printer.h"
 #include "platform/text.h"
+#include "testenv/test_env.h"
 
 namespace fs = std::filesystem;
 
@@ -91,6 +95,33 @@ TEST_F(DatumShiftTest, TypedLatitudeOfBRecomputesBThenAAgainstProj) {
     EXPECT_NEAR(m_a.GetEasting(), 499908.0081, 1e-3);
     EXPECT_NEAR(m_a.GetNorthing(), 5649731.2727, 1e-3);
     EXPECT_NEAR(m_a.GetLatitude() * kRadToDeg, 50.9991581550, 1e-8);
+    // cs2cs run again here agrees within 0.1 mm.
+    if (!QStandardPaths::findExecutable("cs2cs").isEmpty()) {
+      std::istringstream out(Run("cs2cs", {"-f", "%.6f", "+proj=longlat", "+ellps=intl",
+                                           "+towgs84=-89.5,-93.8,-123.1,0,0,-0.156,1.2", "+no_defs", "+to",
+                                           "+proj=utm", "+zone=31", "+ellps=WGS84", "+towgs84=0,0,0", "+no_defs"},
+                                 "3 51 0\n"));
+      double easting = 0, northing = 0;
+      ASSERT_TRUE(out >> easting >> northing);
+      EXPECT_NEAR(m_a.GetEasting(), easting, 1e-4);
+      EXPECT_NEAR(m_a.GetNorthing(), northing, 1e-4);
+    }
+    // Each point's convergence, signed as proj -V gives it on its own side:
+    // A lies just west of the central meridian (negative), B on it.
+    if (!QStandardPaths::findExecutable("proj").isEmpty()) {
+      const struct {
+        int id;
+        const CCoords& point;
+        const char* definition;
+      } sides[] = {{28054, m_a, "+proj=utm +zone=31 +ellps=WGS84"}, {28176, m_b, "+proj=utm +zone=31 +ellps=intl"}};
+      for (const auto& side : sides) {
+        const double proj = GridPeer::ProjConvergence(side.definition, side.point.GetLongitude() * kRadToDeg,
+                                                      side.point.GetLatitude() * kRadToDeg);
+        EXPECT_NEAR(side.point.GetConvergence() * kRadToDeg, proj, 1e-7) << side.id;
+        EXPECT_NEAR(Child<CAngleStatic>(d, side.id)->Angle().Radians(), side.point.GetConvergence(), 1e-12) << side.id;
+      }
+      EXPECT_LT(m_a.GetConvergence(), 0);
+    }
 
     // Every shown value is the point's own, to the shown precision.
     const std::pair<int, double> shown[] = {
@@ -133,25 +164,37 @@ TEST_F(DatumShiftTest, ChoicesSaveTheDatumAndNoShiftCopiesTheSpheroid) {
 }
 
 TEST_F(DatumShiftTest, APointTheDatumCannotCarryIsNotComputed) {
-  // NTv2 with no grid loaded: nothing can be carried across.
+  // NTv2 through the French grid (41 to 52 N, 5.5 W to 10 E), loaded.
+  REQUIRE_SHARED_DATA();
   ASSERT_TRUE(m_datum->SetDatum(DATUM_NTV2, 0, 1));
+  ASSERT_TRUE(m_datum->GetNTv2Grid().LoadBytes(
+      Platform::Fs::ReadAll(TestSupport::SharedData() / "geodesy" / "ntf_r93.gsb")));
   m_datum->GetFromProjection()->SetUTM(31, 0);
   m_toProjection.SetUTM(31, 0);
   const fs::path file = Home() / "shift.txt";
-  RunDialog([&](QDialog* d) {
-    EXPECT_EQ(Child<QLabel>(d, 28054)->text(), "N/A");
-    EXPECT_EQ(Child<CDistanceEdit>(d, 28056)->text().trimmed(), "n/a");
-    EXPECT_EQ(Back(d, 28064), QColor(255, 153, 204));
-    Prompter().QueueText(file.string());
-    Child<QPushButton>(d, 28043)->click();
-  });
-  // The export has point B's lines only.
-  const std::string text = Platform::Fs::ReadAll(file);
-  size_t grids = 0;
-  for (size_t at = text.find("Grid         :"); at != std::string::npos; at = text.find("Grid         :", at + 1))
-    ++grids;
-  EXPECT_EQ(grids, 1u);
-  EXPECT_EQ(text.find("     0.000E"), std::string::npos);
+  const struct {
+    double lat, lon;
+    bool carried;
+  } cases[] = {{47, 2, true}, {55, 3, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lat);
+    m_b.SetGeographicalsByDegrees(c.lat, c.lon, 0);
+    fs::remove(file);
+    RunDialog([&](QDialog* d) {
+      EXPECT_EQ(Child<QLabel>(d, 28054)->text() == "N/A", !c.carried);
+      EXPECT_EQ(Child<CDistanceEdit>(d, 28056)->text().trimmed() == "n/a", !c.carried);
+      EXPECT_EQ(Back(d, 28064) == QColor(255, 153, 204), !c.carried);
+      Prompter().QueueText(file.string());
+      Child<QPushButton>(d, 28043)->click();
+    });
+    // Without a result the export has point B's lines only, never a 0, 0 grid.
+    const std::string text = Platform::Fs::ReadAll(file);
+    size_t grids = 0;
+    for (size_t at = text.find("Grid         :"); at != std::string::npos; at = text.find("Grid         :", at + 1))
+      ++grids;
+    EXPECT_EQ(grids, c.carried ? 2u : 1u);
+    EXPECT_EQ(text.find("     0.000E"), std::string::npos);
+  }
 }
 
 TEST_F(DatumShiftTest, PrintAndExportGiveTheSameLines) {

@@ -13,6 +13,7 @@
 #include "common_test.h"
 #include "dialog_test_support.h"
 #include "geodetic/dialogs/grid_to_geogs.h"
+#include "grid_peer.h"
 #include "outside/controls/edit_file_name_dlg.h"
 #include "platform/fs.h"
 
@@ -20,6 +21,8 @@ namespace {
 
 using DialogTest::Child;
 using DialogTest::Leave;
+
+constexpr const char* kUtm31 = "+proj=utm +zone=31 +ellps=WGS84";
 
 // A length as the distance statics show it: three decimals.
 std::string StringOf(double metres) {
@@ -90,11 +93,16 @@ TEST_F(GridToGeogsTest, DerivedFiguresAgainstGeodSolveAndProj) {
     EXPECT_NEAR(m_point.GetOneSecondLongitude(), secondLongitude, 1e-6);
     EXPECT_EQ(Child<QLabel>(d, 28123)->text().trimmed().toStdString(), StringOf(secondLatitude));
     EXPECT_EQ(Child<QLabel>(d, 28124)->text().trimmed().toStdString(), StringOf(secondLongitude));
-    // proj -V +proj=utm +zone=31 +ellps=WGS84 at 5E 52N: scale 0.99983141, convergence 1.57626600 degrees.
+    // proj -V +proj=utm +zone=31 +ellps=WGS84 at 5E 52N: scale 0.99983141, convergence 1.57626600 degrees,
+    // east of the central meridian and so positive (grid north clockwise from true north).
     EXPECT_NEAR(m_point.GetPointScaleFactor(), 0.99983141, 1e-8);
-    EXPECT_NEAR(std::fabs(m_point.GetConvergence()) * kRadToDeg, 1.57626600, 1e-7);
+    EXPECT_NEAR(m_point.GetConvergence() * kRadToDeg, GridPeer::ProjConvergence(kUtm31, 5, 52), 1e-7);
     EXPECT_EQ(Child<CScaleFactorStatic>(d, 28130)->ScaleFactor(), m_point.GetPointScaleFactor());
   });
+  // West of the central meridian the sign turns.
+  m_point.SetGeographicalsByDegrees(52, 1, 0);
+  EXPECT_NEAR(m_point.GetConvergence() * kRadToDeg, GridPeer::ProjConvergence(kUtm31, 1, 52), 1e-7);
+  EXPECT_LT(m_point.GetConvergence(), 0);
 }
 
 TEST_F(GridToGeogsTest, ExportHoldsThePointsBlocks) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "platform/errors.h"
 #include "platform/prompter.h"
 #include "platform/vbnum.h"
 #include "velkar/foundation/globals.h"
@@ -175,6 +176,9 @@ void ExportRoutePointToGPS() {
 }
 
 void Install() {
+  // The route list window's and the route window's "Export to GPS".
+  Routes::H().ExportRouteToGPS = [] { Platform::ErrorTail("ExportRouteToGPS", ExportRouteToGPS); };
+  Routes::H().ExportRoutePointToGPS = [] { Platform::ErrorTail("ExportRoutePointToGPS", ExportRoutePointToGPS); };
   auto& m = MenuServices::H();
   WaypointUpload::HoldDuringUpload(m.CreateNewRouteDB);
   WaypointUpload::HoldDuringUpload(m.OpenExistingRouteDB);

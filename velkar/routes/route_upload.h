@@ -30,8 +30,8 @@ bool SendRouteSentences(const RouteRecord& route, int16_t routeNumber);
 void ExportRouteToGPS();
 // The selected point of the selected route, as one waypoint of route 0.
 void ExportRoutePointToGPS();
-// The route database commands held back while an upload runs (after the
-// routes' own install).
+// The two windows' "Export to GPS" buttons, and the route database commands
+// held back while an upload runs (after the routes' own install).
 void Install();
 
 }  // namespace RouteUpload

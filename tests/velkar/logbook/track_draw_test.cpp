@@ -1,6 +1,7 @@
 // Tracks on a chart: the pen codes and colours the printout passes to the
 // engine (recorded), the chart window's drawing with its pen put back, the
-// 0,0 rule and the line to the vessel, and reading before a chart is open.
+// 0,0 rule and the line to the vessel, each of the sixteen colours on the
+// window, and reading before a chart is open.
 #include <gtest/gtest.h>
 
 #include <QPainter>
@@ -142,6 +143,29 @@ TEST_F(TrackDrawTest, TheWindowDrawsEachStyleAndPutsThePenBack) {
   EXPECT_EQ(painter.pen().width(), 1);
   ASSERT_EQ(Prompter().Records().size(), 1U);
   EXPECT_EQ(Prompter().Last().text.rfind("Error in 'DrawTracks'", 0), 0U) << Prompter().Last().text;
+}
+
+TEST_F(TrackDrawTest, TheWindowDrawsEachOfTheSixteenTrackColours) {
+  // The colour table as the user's colour list names it.
+  static const QRgb kTable[16] = {qRgb(0, 0, 0),       qRgb(0, 0, 128),     qRgb(0, 128, 0),   qRgb(0, 128, 128),
+                                  qRgb(128, 0, 0),     qRgb(128, 0, 128),   qRgb(128, 128, 0), qRgb(192, 192, 192),
+                                  qRgb(128, 128, 128), qRgb(0, 0, 255),     qRgb(0, 255, 0),   qRgb(0, 255, 255),
+                                  qRgb(255, 0, 0),     qRgb(255, 0, 255),   qRgb(255, 255, 0), qRgb(255, 255, 255)};
+  Tracks::S().TrackStore = {Segment({{100, 300}, {500, 300}})};
+  Vessel::S().vessel.TrackLineStyle = 5;
+  QImage image(1200, 900, QImage::Format_RGB32);
+  const ChartPixelPoint mid = GenFuncs::ChartPixelToScreen(ChartPixelPoint{300, 300});
+  for (int16_t index = 0; index < 16; ++index) {
+    SCOPED_TRACE(index);
+    image.fill(qRgb(20, 40, 60));  // no colour of the table
+    Vessel::S().vessel.TrackColour = index;
+    QPainter painter(&image);
+    OravelDc dc{&image, &painter};
+    Tracks::DrawTracks(&dc);
+    painter.end();
+    EXPECT_EQ(image.pixel(mid.x, mid.y), kTable[index]);
+  }
+  EXPECT_TRUE(Prompter().Records().empty());
 }
 
 TEST_F(TrackDrawTest, PositionsReadWithoutAChartArePlacedWhenOneOpens) {

@@ -7,7 +7,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -201,6 +203,12 @@ class RouteUploadTest : public TestSupport::TestEnv {
       }
     };
   }
+  // `count` bytes (or what came within 3 seconds), then anything that
+  // followed within 50 ms: two statements, read in that order.
+  std::string Arrived(std::size_t count) {
+    std::string got = pair->PeerReadCount(count, 3000);
+    return got + pair->PeerRead(50);
+  }
   std::string Received(std::size_t total) {
     if (received.size() < total) received += pair->PeerReadCount(total - received.size(), 3000);
     return received + pair->PeerRead(50);
@@ -262,7 +270,7 @@ TEST_F(RouteUploadTest, TheWholeRouteGoesOutInEachPlainForm) {
     panels.clear();
     RouteUpload::ExportRouteToGPS();
     const std::string expected = Expected(form);
-    const std::string got = pair->PeerReadCount(expected.size(), 3000) + pair->PeerRead(50);
+    const std::string got = Arrived(expected.size());
     EXPECT_EQ(got, expected);
     EXPECT_EQ(Communications::ComPortStatus(5), 0) << "closed after the upload";
     EXPECT_FALSE(CommunicationsProblemShown());
@@ -294,7 +302,7 @@ TEST_F(RouteUploadTest, OnePointGoesOutAloneWithoutTheLeadingLineEnd) {
   Routes::S().SelectedRoutePoint = 2;
   RouteUpload::ExportRoutePointToGPS();
   const std::string expected = WaypointUpload::WaypointSentence(R3().Points[2], 0, kNmea0183);
-  EXPECT_EQ(pair->PeerReadCount(expected.size(), 3000) + pair->PeerRead(50), expected);
+  EXPECT_EQ(Arrived(expected.size()), expected);
   EXPECT_FALSE(CommunicationsProblemShown());
 }
 
@@ -318,7 +326,25 @@ TEST_F(RouteUploadTest, MagellanWaitsForEachChecksumAndStopsAtTheFirstWrongOrMis
     answered = 0;
     Prompter().Clear();
     Receiver(r.answer, r.wrongAt);
+    // The silent receiver's wait crosses midnight on the program's clock: it
+    // still lasts its 5 seconds.
+    const bool silent = std::string(r.answer) == "none";
+    if (silent) {
+      Clock().Set(QDateTime(QDate(2026, 7, 1), QTime(23, 59, 58), QTimeZone::utc()));
+      const auto answer = PortsHooks::H().ProcessEvents;
+      PortsHooks::H().ProcessEvents = [this, answer] {
+        answer();
+        // Midnight passes once the first waypoint waits for its reply.
+        if (answered > 0 && Clock().LocalNow().time().hour() == 23)
+          Clock().Set(QDateTime(QDate(2026, 7, 2), QTime(0, 0, 0, 500), QTimeZone::utc()));
+      };
+    }
+    const auto start = std::chrono::steady_clock::now();
     RouteUpload::ExportRouteToGPS();
+    if (silent) {
+      EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+      EXPECT_EQ(Clock().LocalNow().date(), QDate(2026, 7, 2)) << "the wait ran past midnight";
+    }
     EXPECT_EQ(Received(r.sent.size()), r.sent);
     EXPECT_EQ(CommunicationsProblemShown(), r.problem);
     EXPECT_EQ(Communications::ComPortStatus(5), 0);
