@@ -15,6 +15,9 @@
 #include <QThread>
 #include <algorithm>
 #include <cmath>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <optional>
 #include <unordered_map>
 
@@ -202,8 +205,15 @@ static QColor ModeColour(uint32_t rgb, DrawMode mode) {
 
 void Dc::ApplyPen() {
   const QColor colour = ModeColour(Resolve(m_penColour), m_drawMode);
+  // The pen built last time, while the painter still holds it.
+  if (m_pen && m_penKey.rgb == colour.rgb() && m_penKey.width == m_penWidth && m_penKey.style == m_penStyle &&
+      m_painter->pen() == *m_pen)
+    return;
+  if (!m_pen) m_pen = std::make_unique<QPen>();
+  m_penKey = {colour.rgb(), m_penWidth, m_penStyle};
   if (m_penStyle == PenStyle::Null) {
-    m_painter->setPen(Qt::NoPen);
+    *m_pen = QPen(Qt::NoPen);
+    m_painter->setPen(*m_pen);
     return;
   }
   QPen pen(colour);
@@ -216,7 +226,8 @@ void Dc::ApplyPen() {
   // One-pixel lines leave out their end point; wide lines have round ends.
   pen.setCapStyle(m_penWidth <= 1 ? Qt::FlatCap : Qt::RoundCap);
   pen.setJoinStyle(m_penWidth <= 1 ? Qt::MiterJoin : Qt::RoundJoin);
-  m_painter->setPen(pen);
+  *m_pen = pen;
+  m_painter->setPen(*m_pen);
 }
 
 void Dc::ApplyBrush() {
@@ -347,6 +358,19 @@ void Dc::Ellipse(const Rect& rect) {
 
 void Dc::FillRect(const Rect& rect, ColourRef colour) {
   if (!IsValid() || rect.Width() < 1 || rect.Height() < 1) return;
+  // An opaque colour written straight into the pixels where that is exact.
+  if (m_painter->opacity() == 1.0) {
+    if (const std::optional<QRect> area = DirectArea(QRect(rect.left, rect.top, rect.Width(), rect.Height()))) {
+      const uint32_t pixel = Resolve(colour) | 0xFF000000u;
+      auto* bits = m_image->bits();
+      const qsizetype stride = m_image->bytesPerLine();
+      for (int row = area->top(); row <= area->bottom(); ++row) {
+        auto* line = reinterpret_cast<uint32_t*>(bits + row * stride) + area->left();
+        std::fill(line, line + area->width(), pixel);
+      }
+      return;
+    }
+  }
   m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
   m_painter->fillRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()),
                       QColor::fromRgb(Resolve(colour)));
@@ -400,7 +424,8 @@ struct Dc::FontEntry {
     };
     std::vector<Kept> kept;  // a few colours at most
   };
-  static constexpr std::size_t kMaxTexts = 4096;
+  // Enough for every name of a full route database (10,000 points named).
+  static constexpr std::size_t kMaxTexts = 16384;
 
   FontEntry(const FontChoice& wanted, const QPaintDevice* device)
       : chosen(wanted), dpiX(device->logicalDpiX()), dpiY(device->logicalDpiY()),
@@ -591,7 +616,7 @@ void Dc::TextOut(int x, int y, const std::string& text) {
       m_painter->worldTransform().type() == QTransform::TxNone) {
     font.Runs(text, *shaped, m_device);
     if (const FontEntry::Shaped::Kept* kept = FontEntry::KeptImage(*shaped, Resolve(m_textColour))) {
-      m_painter->drawImage(QPoint(left, baseline) + kept->offset, kept->image);
+      DrawImageOver(*m_painter, QPoint(left, baseline) + kept->offset, kept->image);
       if ((m_textAlign & Ta::UpdateCp) != 0 && horizontal == Ta::Left) m_current.x = x + width;
       return;
     }
@@ -686,14 +711,183 @@ void Dc::BitBlt(int x, int y, int width, int height, const Dc& source, int sx, i
   }
 }
 
+void Dc::MaskedBlt(int x, int y, int width, int height, const QImage& source, int sx, int sy, int maskX,
+                   int maskY) {
+  const QRect cell(sx, sy, width, height), mask(maskX, maskY, width, height);
+  const std::optional<QRect> direct =
+      IsValid() && width > 0 && height > 0 && source.format() == QImage::Format_RGB32 &&
+              source.rect().contains(cell) && source.rect().contains(mask)
+          ? DirectArea(QRect(x, y, width, height))
+          : std::nullopt;
+  if (!direct) {
+    BitBlt(x, y, width, height, source, sx, sy, SRCINVERT);
+    BitBlt(x, y, width, height, source, maskX, maskY, SRCAND);
+    BitBlt(x, y, width, height, source, sx, sy, SRCINVERT);
+    return;
+  }
+  const QRect area = *direct;
+  if (area.isEmpty()) return;
+  constexpr uint32_t opaque = 0xFF000000u;
+  auto* bits = m_image->bits();
+  const qsizetype stride = m_image->bytesPerLine();
+  for (int row = 0; row < area.height(); ++row) {
+    auto* d = reinterpret_cast<uint32_t*>(bits + (area.top() + row) * stride) + area.left();
+    const int dx = area.left() - x, dy = area.top() - y + row;
+    const auto* s = reinterpret_cast<const uint32_t*>(source.constScanLine(sy + dy)) + sx + dx;
+    const auto* m = reinterpret_cast<const uint32_t*>(source.constScanLine(maskY + dy)) + maskX + dx;
+    for (int i = 0; i < area.width(); ++i)
+      d[i] = (s[i] ^ ((m[i] & ((s[i] ^ d[i]) | opaque)) | opaque)) | opaque;
+  }
+}
+
 void Dc::StretchBlt(const Rect& dest, const QImage& source, const Rect& src, RasterOp op) {
   Blit(dest, source, src, op);
+}
+
+// The raster operations as Qt's raster engine applies them to 32-bit
+// pixels (its results are always opaque; OR keeps the two alphas, which are
+// opaque on these formats).
+template <RasterOp op>
+static void CombineRow(uint32_t* d, const uint32_t* s, int n) {
+  for (int i = 0; i < n; ++i) {
+    if constexpr (op == SRCAND)
+      d[i] = (s[i] & d[i]) | 0xFF000000u;
+    else if constexpr (op == SRCPAINT)
+      d[i] |= s[i];
+    else if constexpr (op == SRCINVERT)
+      d[i] = (s[i] ^ d[i]) | 0xFF000000u;
+    else
+      d[i] = ~s[i] | 0xFF000000u;
+  }
+}
+
+// The part of `wanted` that may be written straight into `image`: the
+// painter's own raster 32-bit image, untransformed and clipped at most to one
+// rectangle, where that gives what the painter would draw, pixel for pixel.
+static std::optional<QRect> WritableArea(const QPainter& painter, QImage* image, const QRect& wanted) {
+  if (!image || !painter.isActive() || painter.device() != image || !painter.paintEngine() ||
+      painter.paintEngine()->type() != QPaintEngine::Raster || !image->isDetached())
+    return std::nullopt;
+  if (image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32_Premultiplied)
+    return std::nullopt;
+  if (image->devicePixelRatio() != 1.0 || painter.viewTransformEnabled() ||
+      (painter.worldMatrixEnabled() && painter.worldTransform().type() != QTransform::TxNone))
+    return std::nullopt;
+  QRect area = wanted & image->rect();
+  if (painter.hasClipping()) {
+    const QRegion clip = painter.clipRegion();
+    if (clip.rectCount() > 1) return std::nullopt;
+    area &= clip.boundingRect();
+  }
+  return area;
+}
+
+std::optional<QRect> Dc::DirectArea(const QRect& wanted) const {
+  if (!IsValid()) return std::nullopt;
+  return WritableArea(*m_painter, m_image, wanted);
+}
+
+bool Dc::DirectBlit(const Rect& dest, const QImage& source, const Rect& src, RasterOp op) {
+  // Only an unscaled transfer of an opaque picture.
+  if (op != SRCAND && op != SRCPAINT && op != SRCINVERT && op != NOTSRCCOPY) return false;
+  if (source.format() != QImage::Format_RGB32 || dest.Width() != src.Width() || dest.Height() != src.Height())
+    return false;
+  const std::optional<QRect> direct = DirectArea(QRect(dest.left, dest.top, dest.Width(), dest.Height()));
+  if (!direct) return false;
+  const QRect area = *direct;
+  if (area.isEmpty()) return true;
+  const int sx = src.left + (area.left() - dest.left), sy = src.top + (area.top() - dest.top);
+  if (!source.rect().contains(QRect(sx, sy, area.width(), area.height()))) return false;
+  auto* bits = m_image->bits();
+  const qsizetype stride = m_image->bytesPerLine();
+  for (int row = 0; row < area.height(); ++row) {
+    auto* d = reinterpret_cast<uint32_t*>(bits + (area.top() + row) * stride) + area.left();
+    const auto* s = reinterpret_cast<const uint32_t*>(source.constScanLine(sy + row)) + sx;
+    switch (op) {
+      case SRCAND: CombineRow<SRCAND>(d, s, area.width()); break;
+      case SRCPAINT: CombineRow<SRCPAINT>(d, s, area.width()); break;
+      case SRCINVERT: CombineRow<SRCINVERT>(d, s, area.width()); break;
+      default: CombineRow<NOTSRCCOPY>(d, s, area.width()); break;
+    }
+  }
+  return true;
+}
+
+// x * a / 255 on each channel, rounded as Qt's raster engine rounds it.
+static inline uint32_t ByteMul(uint32_t x, uint32_t a) {
+  uint32_t t = (x & 0xFF00FFu) * a;
+  t = ((t + ((t >> 8) & 0xFF00FFu) + 0x800080u) >> 8) & 0xFF00FFu;
+  x = ((x >> 8) & 0xFF00FFu) * a;
+  x = (x + ((x >> 8) & 0xFF00FFu) + 0x800080u) & 0xFF00FF00u;
+  return x | t;
+}
+
+// Premultiplied pixels laid over the destination as Qt's raster engine lays
+// them (source plus the destination times the source's transparency); four
+// at a time with the same arithmetic in 16-bit lanes where the processor
+// has them.
+static void BlendRow(uint32_t* d, const uint32_t* s, int n) {
+  int i = 0;
+#ifdef __SSE2__
+  const __m128i rb = _mm_set1_epi32(0x00FF00FF), half = _mm_set1_epi16(0x80), full = _mm_set1_epi32(255);
+  const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF00));
+  for (; i + 4 <= n; i += 4) {
+    const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const int alphas = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(src, 24), full));
+    if (alphas == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), src);
+      continue;
+    }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(src, _mm_setzero_si128())) == 0xFFFF) continue;
+    const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    __m128i a = _mm_sub_epi32(full, _mm_srli_epi32(src, 24));
+    a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+    __m128i lo = _mm_mullo_epi16(_mm_and_si128(dst, rb), a);
+    __m128i hi = _mm_mullo_epi16(_mm_srli_epi16(dst, 8), a);
+    lo = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), half), 8);
+    hi = _mm_and_si128(_mm_add_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), half), high);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_add_epi32(src, _mm_or_si128(lo, hi)));
+  }
+#endif
+  for (; i < n; ++i) {
+    const uint32_t p = s[i];
+    if (p >= 0xFF000000u)
+      d[i] = p;
+    else if (p != 0)
+      d[i] = p + ByteMul(d[i], (~p) >> 24);
+  }
+}
+
+void DrawImageOver(QPainter& painter, const QPoint& at, const QImage& image) {
+  QImage* target = painter.device() && painter.device()->devType() == QInternal::Image
+                       ? static_cast<QImage*>(painter.device())
+                       : nullptr;
+  const std::optional<QRect> direct =
+      image.format() == QImage::Format_ARGB32_Premultiplied && painter.isActive() && painter.opacity() == 1.0 &&
+              painter.compositionMode() == QPainter::CompositionMode_SourceOver
+          ? WritableArea(painter, target, QRect(at, image.size()))
+          : std::nullopt;
+  if (!direct) {
+    painter.drawImage(at, image);
+    return;
+  }
+  const QRect area = *direct;
+  if (area.isEmpty()) return;
+  auto* bits = target->bits();
+  const qsizetype stride = target->bytesPerLine();
+  for (int row = 0; row < area.height(); ++row) {
+    auto* d = reinterpret_cast<uint32_t*>(bits + (area.top() + row) * stride) + area.left();
+    const auto* s = reinterpret_cast<const uint32_t*>(image.constScanLine(area.top() + row - at.y())) +
+                    (area.left() - at.x());
+    BlendRow(d, s, area.width());
+  }
 }
 
 void Dc::Blit(const Rect& dest, const QImage& source, const Rect& src, RasterOp op) {
   if (!IsValid() || source.isNull() || dest.Width() == 0 || dest.Height() == 0 ||
       src.Width() <= 0 || src.Height() <= 0)
     return;
+  if (DirectBlit(dest, source, src, op)) return;
   QImage part = source.copy(QRect(src.left, src.top, src.Width(), src.Height()));
   if (part.isNull()) return;
   // A negative destination size mirrors the picture, as it does on Windows.

@@ -69,6 +69,7 @@ class RouteDrawing {
     m_dc.SetTextColour(m_text);
     m_dc.SetBackMode(Platform::BackMode::Transparent);
     m_dc.SetTextAlign(Platform::Ta::Left | Platform::Ta::Top);
+    m_dc.SetKeepTextImages(true);  // the same names come back on every mouse move
     m_defaultRange = Alarms::GetWaypointAlarmRange();
     m_bearingUnit = Units::GetBearingUnits();
     m_palette = ChartViewServices::GetPaletteIndex();
@@ -117,8 +118,27 @@ class RouteDrawing {
   void Rhumb(const PositionRecord& from, const PositionRecord& to, bool showLabel, double variation) {
     if (H().DrawRhumbLine)
       H().DrawRhumbLine(m_dc, from, to, showLabel, m_bearingUnit, variation);
-    else
+    else if (LegLabelWanted(showLabel) || !UnlabelledRhumb(from, to))
       RLGC::DrawRhumbLine(m_dc, from, to, showLabel, m_bearingUnit, variation);
+  }
+  // A leg without a label whose two ends lie in the same plans: its pieces
+  // in those plans, and in any plan it crosses with both ends outside, need
+  // neither its course nor its drawing angle. False, drawing nothing, for
+  // any other leg. Leaves the pen as the line drawer does.
+  bool UnlabelledRhumb(const PositionRecord& from, const PositionRecord& to) {
+    for (int16_t k = m_firstPlan; k <= m_lastPlan; ++k)
+      if (InsidePlan(from, k) != InsidePlan(to, k)) return false;
+    for (int16_t k = m_firstPlan; k <= m_lastPlan; ++k) {
+      const auto piece = RLGC::SegmentInPlan(k, from, to, RLGC::ClipMethod::DrawingAngle, 0, 0);
+      if (!piece) continue;
+      const ChartPixelPoint a = GenFuncs::ChartPixelToScreen(piece->start);
+      const ChartPixelPoint b = GenFuncs::ChartPixelToScreen(piece->end);
+      m_dc.MoveTo(a.x, a.y);
+      m_dc.LineTo(b.x, b.y);
+    }
+    m_dc.SetDrawWidth(1);
+    m_dc.SetForeColour(m_text);
+    return true;
   }
   void GreatCircle(const PositionRecord& from, const PositionRecord& to, double course, double distance,
                    const std::string& label) {
@@ -185,9 +205,7 @@ class RouteDrawing {
       m_dc.BitBlt(x, y, kCell, kCell, strip, sx, sy, Platform::NOTSRCCOPY);
       return;
     }
-    m_dc.BitBlt(x, y, kCell, kCell, strip, sx, sy, Platform::SRCINVERT);
-    m_dc.BitBlt(x, y, kCell, kCell, strip, sx, IconArt::kMaskRow, Platform::SRCAND);
-    m_dc.BitBlt(x, y, kCell, kCell, strip, sx, sy, Platform::SRCINVERT);
+    m_dc.MaskedBlt(x, y, kCell, kCell, strip, sx, sy, sx, IconArt::kMaskRow);
   }
 
   // A text centred on x, its width and left edge in whole pixels.
