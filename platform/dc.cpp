@@ -15,9 +15,6 @@
 #include <QThread>
 #include <algorithm>
 #include <cmath>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 #include <optional>
 #include <unordered_map>
 
@@ -616,7 +613,7 @@ void Dc::TextOut(int x, int y, const std::string& text) {
       m_painter->worldTransform().type() == QTransform::TxNone) {
     font.Runs(text, *shaped, m_device);
     if (const FontEntry::Shaped::Kept* kept = FontEntry::KeptImage(*shaped, Resolve(m_textColour))) {
-      DrawImageOver(*m_painter, QPoint(left, baseline) + kept->offset, kept->image);
+      m_painter->drawImage(QPoint(left, baseline) + kept->offset, kept->image);
       if ((m_textAlign & Ta::UpdateCp) != 0 && horizontal == Ta::Left) m_current.x = x + width;
       return;
     }
@@ -811,76 +808,6 @@ bool Dc::DirectBlit(const Rect& dest, const QImage& source, const Rect& src, Ras
     }
   }
   return true;
-}
-
-// x * a / 255 on each channel, rounded as Qt's raster engine rounds it.
-static inline uint32_t ByteMul(uint32_t x, uint32_t a) {
-  uint32_t t = (x & 0xFF00FFu) * a;
-  t = ((t + ((t >> 8) & 0xFF00FFu) + 0x800080u) >> 8) & 0xFF00FFu;
-  x = ((x >> 8) & 0xFF00FFu) * a;
-  x = (x + ((x >> 8) & 0xFF00FFu) + 0x800080u) & 0xFF00FF00u;
-  return x | t;
-}
-
-// Premultiplied pixels laid over the destination as Qt's raster engine lays
-// them (source plus the destination times the source's transparency); four
-// at a time with the same arithmetic in 16-bit lanes where the processor
-// has them.
-static void BlendRow(uint32_t* d, const uint32_t* s, int n) {
-  int i = 0;
-#ifdef __SSE2__
-  const __m128i rb = _mm_set1_epi32(0x00FF00FF), half = _mm_set1_epi16(0x80), full = _mm_set1_epi32(255);
-  const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF00));
-  for (; i + 4 <= n; i += 4) {
-    const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    const int alphas = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(src, 24), full));
-    if (alphas == 0xFFFF) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), src);
-      continue;
-    }
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(src, _mm_setzero_si128())) == 0xFFFF) continue;
-    const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-    __m128i a = _mm_sub_epi32(full, _mm_srli_epi32(src, 24));
-    a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
-    __m128i lo = _mm_mullo_epi16(_mm_and_si128(dst, rb), a);
-    __m128i hi = _mm_mullo_epi16(_mm_srli_epi16(dst, 8), a);
-    lo = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), half), 8);
-    hi = _mm_and_si128(_mm_add_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), half), high);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_add_epi32(src, _mm_or_si128(lo, hi)));
-  }
-#endif
-  for (; i < n; ++i) {
-    const uint32_t p = s[i];
-    if (p >= 0xFF000000u)
-      d[i] = p;
-    else if (p != 0)
-      d[i] = p + ByteMul(d[i], (~p) >> 24);
-  }
-}
-
-void DrawImageOver(QPainter& painter, const QPoint& at, const QImage& image) {
-  QImage* target = painter.device() && painter.device()->devType() == QInternal::Image
-                       ? static_cast<QImage*>(painter.device())
-                       : nullptr;
-  const std::optional<QRect> direct =
-      image.format() == QImage::Format_ARGB32_Premultiplied && painter.isActive() && painter.opacity() == 1.0 &&
-              painter.compositionMode() == QPainter::CompositionMode_SourceOver
-          ? WritableArea(painter, target, QRect(at, image.size()))
-          : std::nullopt;
-  if (!direct) {
-    painter.drawImage(at, image);
-    return;
-  }
-  const QRect area = *direct;
-  if (area.isEmpty()) return;
-  auto* bits = target->bits();
-  const qsizetype stride = target->bytesPerLine();
-  for (int row = 0; row < area.height(); ++row) {
-    auto* d = reinterpret_cast<uint32_t*>(bits + (area.top() + row) * stride) + area.left();
-    const auto* s = reinterpret_cast<const uint32_t*>(image.constScanLine(area.top() + row - at.y())) +
-                    (area.left() - at.x());
-    BlendRow(d, s, area.width());
-  }
 }
 
 void Dc::Blit(const Rect& dest, const QImage& source, const Rect& src, RasterOp op) {

@@ -105,12 +105,6 @@ struct FontChoice {
   bool operator==(const FontChoice&) const = default;
 };
 
-// Draws a premultiplied image with its top left at `at` as
-// painter.drawImage does (source over), writing the pixels itself where the
-// painter draws untransformed onto a 32-bit image: the same pixels, without
-// the painter's cost for each of many small images (kept texts and symbols).
-void DrawImageOver(QPainter& painter, const QPoint& at, const QImage& image);
-
 class Dc {
  public:
   // Draws on an image (the back buffer). The image must outlive the Dc.

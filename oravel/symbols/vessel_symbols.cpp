@@ -17,7 +17,6 @@
 #include "oravel/draw_target.h"
 #include "oravel/file_set.h"
 #include "oravel/oravel.h"
-#include "platform/dc.h"
 #include "platform/errors.h"
 #include "platform/fs.h"
 
@@ -256,7 +255,7 @@ int32_t DrawShape(OravelDc* dc, const OravelDisplayPoint* point,
                          painter.Device(0, 2)};
     if (const KeptShapes::Kept* kept = TheKeptShapes().Find(*painter.operator->(), polygon, cross, brush)) {
       const QPoint at(point ? point->x : 0, point ? point->y : 0);
-      Platform::DrawImageOver(*painter.operator->(), at + kept->offset, kept->image);
+      painter->drawImage(at + kept->offset, kept->image);
       return 1;
     }
     painter.SetPosition(point);

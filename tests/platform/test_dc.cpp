@@ -574,30 +574,14 @@ bool SameBits(const QImage& a, const QImage& b) {
   return true;
 }
 
-// Premultiplied pixels: clear, opaque and partly covered, as kept texts and
-// symbols hold them.
-QImage PremultipliedNoise(int width, int height, unsigned seed) {
-  QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-  std::mt19937 random(seed);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const unsigned kind = random() % 3;
-      const unsigned alpha = kind == 0 ? 0 : kind == 1 ? 255 : random() % 256;
-      const auto channel = [&] { return alpha == 0 ? 0u : random() % (alpha + 1); };
-      image.setPixel(x, y, qRgba(channel(), channel(), channel(), alpha));
-    }
-  return image;
-}
-
 }  // namespace
 
 // What the device context writes into the image itself gives the very
-// pixels Qt's painter gives: transfers, the masked picture's single pass,
-// fills and premultiplied images, on both 32-bit formats, partly outside the
-// image, inside a clip, drawn a second time over the first.
+// pixels Qt's painter gives: transfers, the masked picture's single pass and
+// fills, on both 32-bit formats, partly outside the image, inside a clip,
+// drawn a second time over the first.
 TEST_F(DcTest, DirectPixelWritesMatchThePainter) {
   const QImage strip = Noise(32, 48, 11);  // two pictures in the top row, their masks in the last
-  const QImage over = PremultipliedNoise(26, 20, 13);
   const auto painted = [](QPainter& p, int x, int y, const QImage& part, QPainter::CompositionMode mode) {
     p.setCompositionMode(mode);
     p.drawImage(x, y, part);
@@ -636,8 +620,6 @@ TEST_F(DcTest, DirectPixelWritesMatchThePainter) {
        }},
       {"fill", [](Dc& dc, int x, int y) { dc.FillRect({x, y, x + 9, y + 7}, Rgb(200, 30, 90)); },
        [](QPainter& p, int x, int y) { p.fillRect(QRect(x, y, 9, 7), QColor(200, 30, 90)); }},
-      {"premultiplied image", [&](Dc& dc, int x, int y) { DrawImageOver(*dc.Painter(), QPoint(x, y), over); },
-       [&](QPainter& p, int x, int y) { painted(p, x, y, over, QPainter::CompositionMode_SourceOver); }},
   };
   for (const Case& c : cases)
     for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied})

@@ -80,6 +80,7 @@ class RouteDrawing {
     m_iconsOff = Globals::S().RouteIconsOff != 0;
     m_liveDisplay = NavLines::IsActivePositionDisplay();
     m_datum = Globals::S().ForceWGS84Display != 0 ? int16_t{1} : int16_t{0};
+    m_screen = GenFuncs::CurrentScreenMapping();
   }
 
   void DrawRoute(int16_t i) {
@@ -131,8 +132,8 @@ class RouteDrawing {
     for (int16_t k = m_firstPlan; k <= m_lastPlan; ++k) {
       const auto piece = RLGC::SegmentInPlan(k, from, to, RLGC::ClipMethod::DrawingAngle, 0, 0);
       if (!piece) continue;
-      const ChartPixelPoint a = GenFuncs::ChartPixelToScreen(piece->start);
-      const ChartPixelPoint b = GenFuncs::ChartPixelToScreen(piece->end);
+      const ChartPixelPoint a = m_screen(piece->start);
+      const ChartPixelPoint b = m_screen(piece->end);
       m_dc.MoveTo(a.x, a.y);
       m_dc.LineTo(b.x, b.y);
     }
@@ -229,7 +230,7 @@ class RouteDrawing {
     ChartPixelPoint pt{};
     bool placed = false;
     Step([&] {
-      pt = GenFuncs::ChartPixelToScreen(Entry(p.Position.pixels, plan));
+      pt = m_screen(Entry(p.Position.pixels, plan));
       placed = true;
     });
     if (!placed) return;
@@ -248,7 +249,7 @@ class RouteDrawing {
     const PositionRecord& end = S().RubberBandEnd;
     for (int16_t k = m_firstPlan; k <= m_lastPlan; ++k) {
       if (!InsidePlan(end, k)) continue;
-      const ChartPixelPoint pt = GenFuncs::ChartPixelToScreen(end.pixels[static_cast<std::size_t>(k)]);
+      const ChartPixelPoint pt = m_screen(end.pixels[static_cast<std::size_t>(k)]);
       if (m_defaultRange < 0) Step([&] { ArrivalCircle(pt, m_defaultRange, k); });
       Step([&] { Symbol(pt, 0, false); });
       if (m_liveDisplay) Step([&] { PositionTexts(pt, end, k); });
@@ -267,6 +268,7 @@ class RouteDrawing {
   bool m_iconsOff = false;
   bool m_liveDisplay = false;
   int16_t m_datum = 0;
+  GenFuncs::ScreenMapping m_screen;
 };
 
 }  // namespace
