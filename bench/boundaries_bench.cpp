@@ -6,7 +6,8 @@
 // (outlines, squares and hatched areas) on a 1,024 x 768 picture. Aims: under
 // 10 ms a pick, under 20 ms a redraw. Apart from the chart: CheckBoundaries
 // with 200 boundaries of 1,000 marks, the vessel and the predictor outside
-// all of them (every polygon is walked twice); aim under 5 ms an update.
+// all of them (every outline's marks are walked for its box); aim under 5 ms
+// an update.
 #include <benchmark/benchmark.h>
 
 #include "qt_bench_main.h"

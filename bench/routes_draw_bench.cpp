@@ -4,9 +4,12 @@
 // symbol and every tenth with its name, five of the routes ending in a great
 // circle of about 3,000 NM, the last route being entered with its rubber
 // band; beside QPainter drawing the same legs as plain polylines on the same
-// image. Aim: DrawRoutes under 20 ms; on this machine it took about 950 ms
-// beside 65 to 95 ms for the polylines (the symbols' three transfers about
-// half of it, the 10,000 names a third, the rhumb lines a fifth).
+// image. Aim: DrawRoutes under 20 ms; on this machine it took about 1,000 ms
+// (the symbols' three transfers about half of it, the 10,000 names a third,
+// the rhumb lines a fifth); with each symbol in one pass, the names kept as
+// images and the unlabelled legs drawn from their plan pieces, 165 to 200 ms
+// under load, beside 80 to 95 ms for the polylines: Qt's line drawing is
+// most of what is left.
 #include <benchmark/benchmark.h>
 
 #include <QPainter>

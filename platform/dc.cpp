@@ -202,8 +202,15 @@ static QColor ModeColour(uint32_t rgb, DrawMode mode) {
 
 void Dc::ApplyPen() {
   const QColor colour = ModeColour(Resolve(m_penColour), m_drawMode);
+  // The pen built last time, while the painter still holds it.
+  if (m_pen && m_penKey.rgb == colour.rgb() && m_penKey.width == m_penWidth && m_penKey.style == m_penStyle &&
+      m_painter->pen() == *m_pen)
+    return;
+  if (!m_pen) m_pen = std::make_unique<QPen>();
+  m_penKey = {colour.rgb(), m_penWidth, m_penStyle};
   if (m_penStyle == PenStyle::Null) {
-    m_painter->setPen(Qt::NoPen);
+    *m_pen = QPen(Qt::NoPen);
+    m_painter->setPen(*m_pen);
     return;
   }
   QPen pen(colour);
@@ -216,7 +223,8 @@ void Dc::ApplyPen() {
   // One-pixel lines leave out their end point; wide lines have round ends.
   pen.setCapStyle(m_penWidth <= 1 ? Qt::FlatCap : Qt::RoundCap);
   pen.setJoinStyle(m_penWidth <= 1 ? Qt::MiterJoin : Qt::RoundJoin);
-  m_painter->setPen(pen);
+  *m_pen = pen;
+  m_painter->setPen(*m_pen);
 }
 
 void Dc::ApplyBrush() {
@@ -347,6 +355,19 @@ void Dc::Ellipse(const Rect& rect) {
 
 void Dc::FillRect(const Rect& rect, ColourRef colour) {
   if (!IsValid() || rect.Width() < 1 || rect.Height() < 1) return;
+  // An opaque colour written straight into the pixels where that is exact.
+  if (m_painter->opacity() == 1.0) {
+    if (const std::optional<QRect> area = DirectArea(QRect(rect.left, rect.top, rect.Width(), rect.Height()))) {
+      const uint32_t pixel = Resolve(colour) | 0xFF000000u;
+      auto* bits = m_image->bits();
+      const qsizetype stride = m_image->bytesPerLine();
+      for (int row = area->top(); row <= area->bottom(); ++row) {
+        auto* line = reinterpret_cast<uint32_t*>(bits + row * stride) + area->left();
+        std::fill(line, line + area->width(), pixel);
+      }
+      return;
+    }
+  }
   m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
   m_painter->fillRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()),
                       QColor::fromRgb(Resolve(colour)));
@@ -400,7 +421,8 @@ struct Dc::FontEntry {
     };
     std::vector<Kept> kept;  // a few colours at most
   };
-  static constexpr std::size_t kMaxTexts = 4096;
+  // Enough for every name of a full route database (10,000 points named).
+  static constexpr std::size_t kMaxTexts = 16384;
 
   FontEntry(const FontChoice& wanted, const QPaintDevice* device)
       : chosen(wanted), dpiX(device->logicalDpiX()), dpiY(device->logicalDpiY()),
@@ -686,14 +708,113 @@ void Dc::BitBlt(int x, int y, int width, int height, const Dc& source, int sx, i
   }
 }
 
+void Dc::MaskedBlt(int x, int y, int width, int height, const QImage& source, int sx, int sy, int maskX,
+                   int maskY) {
+  const QRect cell(sx, sy, width, height), mask(maskX, maskY, width, height);
+  const std::optional<QRect> direct =
+      IsValid() && width > 0 && height > 0 && source.format() == QImage::Format_RGB32 &&
+              source.rect().contains(cell) && source.rect().contains(mask)
+          ? DirectArea(QRect(x, y, width, height))
+          : std::nullopt;
+  if (!direct) {
+    BitBlt(x, y, width, height, source, sx, sy, SRCINVERT);
+    BitBlt(x, y, width, height, source, maskX, maskY, SRCAND);
+    BitBlt(x, y, width, height, source, sx, sy, SRCINVERT);
+    return;
+  }
+  const QRect area = *direct;
+  if (area.isEmpty()) return;
+  constexpr uint32_t opaque = 0xFF000000u;
+  auto* bits = m_image->bits();
+  const qsizetype stride = m_image->bytesPerLine();
+  for (int row = 0; row < area.height(); ++row) {
+    auto* d = reinterpret_cast<uint32_t*>(bits + (area.top() + row) * stride) + area.left();
+    const int dx = area.left() - x, dy = area.top() - y + row;
+    const auto* s = reinterpret_cast<const uint32_t*>(source.constScanLine(sy + dy)) + sx + dx;
+    const auto* m = reinterpret_cast<const uint32_t*>(source.constScanLine(maskY + dy)) + maskX + dx;
+    for (int i = 0; i < area.width(); ++i)
+      d[i] = (s[i] ^ ((m[i] & ((s[i] ^ d[i]) | opaque)) | opaque)) | opaque;
+  }
+}
+
 void Dc::StretchBlt(const Rect& dest, const QImage& source, const Rect& src, RasterOp op) {
   Blit(dest, source, src, op);
+}
+
+// The raster operations as Qt's raster engine applies them to 32-bit
+// pixels (its results are always opaque; OR keeps the two alphas, which are
+// opaque on these formats).
+template <RasterOp op>
+static void CombineRow(uint32_t* d, const uint32_t* s, int n) {
+  for (int i = 0; i < n; ++i) {
+    if constexpr (op == SRCAND)
+      d[i] = (s[i] & d[i]) | 0xFF000000u;
+    else if constexpr (op == SRCPAINT)
+      d[i] |= s[i];
+    else if constexpr (op == SRCINVERT)
+      d[i] = (s[i] ^ d[i]) | 0xFF000000u;
+    else
+      d[i] = ~s[i] | 0xFF000000u;
+  }
+}
+
+// The part of `wanted` that may be written straight into `image`: the
+// painter's own raster 32-bit image, untransformed and clipped at most to one
+// rectangle, where that gives what the painter would draw, pixel for pixel.
+static std::optional<QRect> WritableArea(const QPainter& painter, QImage* image, const QRect& wanted) {
+  if (!image || !painter.isActive() || painter.device() != image || !painter.paintEngine() ||
+      painter.paintEngine()->type() != QPaintEngine::Raster || !image->isDetached())
+    return std::nullopt;
+  if (image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32_Premultiplied)
+    return std::nullopt;
+  if (image->devicePixelRatio() != 1.0 || painter.viewTransformEnabled() ||
+      (painter.worldMatrixEnabled() && painter.worldTransform().type() != QTransform::TxNone))
+    return std::nullopt;
+  QRect area = wanted & image->rect();
+  if (painter.hasClipping()) {
+    const QRegion clip = painter.clipRegion();
+    if (clip.rectCount() > 1) return std::nullopt;
+    area &= clip.boundingRect();
+  }
+  return area;
+}
+
+std::optional<QRect> Dc::DirectArea(const QRect& wanted) const {
+  if (!IsValid()) return std::nullopt;
+  return WritableArea(*m_painter, m_image, wanted);
+}
+
+bool Dc::DirectBlit(const Rect& dest, const QImage& source, const Rect& src, RasterOp op) {
+  // Only an unscaled transfer of an opaque picture.
+  if (op != SRCAND && op != SRCPAINT && op != SRCINVERT && op != NOTSRCCOPY) return false;
+  if (source.format() != QImage::Format_RGB32 || dest.Width() != src.Width() || dest.Height() != src.Height())
+    return false;
+  const std::optional<QRect> direct = DirectArea(QRect(dest.left, dest.top, dest.Width(), dest.Height()));
+  if (!direct) return false;
+  const QRect area = *direct;
+  if (area.isEmpty()) return true;
+  const int sx = src.left + (area.left() - dest.left), sy = src.top + (area.top() - dest.top);
+  if (!source.rect().contains(QRect(sx, sy, area.width(), area.height()))) return false;
+  auto* bits = m_image->bits();
+  const qsizetype stride = m_image->bytesPerLine();
+  for (int row = 0; row < area.height(); ++row) {
+    auto* d = reinterpret_cast<uint32_t*>(bits + (area.top() + row) * stride) + area.left();
+    const auto* s = reinterpret_cast<const uint32_t*>(source.constScanLine(sy + row)) + sx;
+    switch (op) {
+      case SRCAND: CombineRow<SRCAND>(d, s, area.width()); break;
+      case SRCPAINT: CombineRow<SRCPAINT>(d, s, area.width()); break;
+      case SRCINVERT: CombineRow<SRCINVERT>(d, s, area.width()); break;
+      default: CombineRow<NOTSRCCOPY>(d, s, area.width()); break;
+    }
+  }
+  return true;
 }
 
 void Dc::Blit(const Rect& dest, const QImage& source, const Rect& src, RasterOp op) {
   if (!IsValid() || source.isNull() || dest.Width() == 0 || dest.Height() == 0 ||
       src.Width() <= 0 || src.Height() <= 0)
     return;
+  if (DirectBlit(dest, source, src, op)) return;
   QImage part = source.copy(QRect(src.left, src.top, src.Width(), src.Height()));
   if (part.isNull()) return;
   // A negative destination size mirrors the picture, as it does on Windows.

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,10 @@ class QFont;
 class QImage;
 class QPaintDevice;
 class QPainter;
+class QPen;
 class QPixmap;
+class QPoint;
+class QRect;
 
 namespace Platform {
 
@@ -205,6 +209,12 @@ class Dc {
               RasterOp op);
   void BitBlt(int x, int y, int width, int height, const Dc& source, int sx, int sy, RasterOp op);
   void StretchBlt(const Rect& dest, const QImage& source, const Rect& src, RasterOp op);
+  // A picture drawn through its mask, both in `source`: the three transfers
+  // SRCINVERT, SRCAND, SRCINVERT in one pass where the image allows it, with
+  // the same pixels (the picture where the mask is black, the image where
+  // it is white).
+  void MaskedBlt(int x, int y, int width, int height, const QImage& source, int sx, int sy, int maskX,
+                 int maskY);
 
   // A font built for a device, kept with its measured texts (dc.cpp).
   struct FontEntry;
@@ -221,6 +231,11 @@ class Dc {
   FontEntry& CurrentFont(std::unique_ptr<FontEntry>& local) const;
   uint32_t Resolve(ColourRef colour) const;
   void Blit(const Rect& dest, const QImage& source, const Rect& src, RasterOp op);
+  // Transfers and fills written straight into the image's pixels where
+  // that gives exactly what the painter gives; false when the painter must
+  // do it. DirectArea is the part of `wanted` they may write, if any.
+  std::optional<QRect> DirectArea(const QRect& wanted) const;
+  bool DirectBlit(const Rect& dest, const QImage& source, const Rect& src, RasterOp op);
 
   QPaintDevice* m_device = nullptr;
   QImage* m_image = nullptr;
@@ -244,6 +259,13 @@ class Dc {
   FontChoice m_font;
   Point m_current;
   std::vector<SavedState> m_saved;
+  // The painter's pen as ApplyPen last built it, and what it was built from.
+  struct PenKey {
+    uint32_t rgb = 0;
+    int width = 0;
+    PenStyle style = PenStyle::Solid;
+  } m_penKey;
+  std::unique_ptr<QPen> m_pen;
 };
 
 }  // namespace Platform

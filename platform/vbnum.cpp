@@ -327,11 +327,17 @@ bool IsNumeric(std::string_view text) {
 
 double RoundEven(double value) {
   if (!std::isfinite(value)) return value;
+  // Below 2^51 the sum with 1.5 x 2^52 keeps no fraction: the processor
+  // rounds it half to even, as wanted (zero keeps its sign).
+  constexpr double kShift = 6755399441055744.0;
+  if (value != 0 && std::fabs(value) < 2251799813685248.0) return (value + kShift) - kShift;
   const double floor = std::floor(value);
   const double diff = value - floor;
   if (diff > 0.5) return floor + 1;
   if (diff < 0.5) return floor;
-  return std::fmod(floor, 2.0) == 0 ? floor : floor + 1;
+  // Halfway: to the even neighbour (floor is a whole number, so half of it
+  // is whole exactly when it is even).
+  return std::floor(floor * 0.5) * 2.0 == floor ? floor : floor + 1;
 }
 
 int16_t CInt(double value) {

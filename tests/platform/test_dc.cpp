@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPixmap>
 #include <algorithm>
+#include <functional>
+#include <utility>
 #include <cstdlib>
 #include <random>
 
@@ -560,4 +562,83 @@ TEST_F(DcTest, WrapsAPainterWithoutChangingIt) {
   EXPECT_FALSE(cannot.IsValid());
   cannot.LineTo(3, 3);  // harmless
   EXPECT_EQ(cannot.GetPixel(0, 0), InvalidColour);
+}
+
+namespace {
+
+// Raw pixels, alpha bytes included.
+bool SameBits(const QImage& a, const QImage& b) {
+  if (a.size() != b.size() || a.format() != b.format()) return false;
+  for (int y = 0; y < a.height(); ++y)
+    if (!std::equal(a.constScanLine(y), a.constScanLine(y) + a.width() * 4, b.constScanLine(y))) return false;
+  return true;
+}
+
+}  // namespace
+
+// What the device context writes into the image itself gives the very
+// pixels Qt's painter gives: transfers, the masked picture's single pass and
+// fills, on both 32-bit formats, partly outside the image, inside a clip,
+// drawn a second time over the first.
+TEST_F(DcTest, DirectPixelWritesMatchThePainter) {
+  const QImage strip = Noise(32, 48, 11);  // two pictures in the top row, their masks in the last
+  const auto painted = [](QPainter& p, int x, int y, const QImage& part, QPainter::CompositionMode mode) {
+    p.setCompositionMode(mode);
+    p.drawImage(x, y, part);
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Dc&, int x, int y)> ours;
+    std::function<void(QPainter&, int x, int y)> painter;
+  } cases[] = {
+      {"SRCAND", [&](Dc& dc, int x, int y) { dc.BitBlt(x, y, 12, 10, strip, 3, 2, SRCAND); },
+       [&](QPainter& p, int x, int y) {
+         painted(p, x, y, strip.copy(3, 2, 12, 10), QPainter::RasterOp_SourceAndDestination);
+       }},
+      {"SRCPAINT", [&](Dc& dc, int x, int y) { dc.BitBlt(x, y, 12, 10, strip, 3, 2, SRCPAINT); },
+       [&](QPainter& p, int x, int y) {
+         painted(p, x, y, strip.copy(3, 2, 12, 10), QPainter::RasterOp_SourceOrDestination);
+       }},
+      {"SRCINVERT", [&](Dc& dc, int x, int y) { dc.BitBlt(x, y, 12, 10, strip, 3, 2, SRCINVERT); },
+       [&](QPainter& p, int x, int y) {
+         painted(p, x, y, strip.copy(3, 2, 12, 10), QPainter::RasterOp_SourceXorDestination);
+       }},
+      {"NOTSRCCOPY", [&](Dc& dc, int x, int y) { dc.BitBlt(x, y, 12, 10, strip, 3, 2, NOTSRCCOPY); },
+       [&](QPainter& p, int x, int y) { painted(p, x, y, strip.copy(3, 2, 12, 10), QPainter::RasterOp_NotSource); }},
+      {"masked pictures",
+       [&](Dc& dc, int x, int y) {
+         dc.MaskedBlt(x, y, 16, 16, strip, 0, 0, 0, 32);
+         dc.MaskedBlt(x + 5, y + 3, 16, 16, strip, 16, 0, 16, 32);
+       },
+       [&](QPainter& p, int x, int y) {
+         for (int cell = 0; cell < 2; ++cell) {
+           const int cx = x + 5 * cell, cy = y + 3 * cell;
+           painted(p, cx, cy, strip.copy(16 * cell, 0, 16, 16), QPainter::RasterOp_SourceXorDestination);
+           painted(p, cx, cy, strip.copy(16 * cell, 32, 16, 16), QPainter::RasterOp_SourceAndDestination);
+           painted(p, cx, cy, strip.copy(16 * cell, 0, 16, 16), QPainter::RasterOp_SourceXorDestination);
+         }
+       }},
+      {"fill", [](Dc& dc, int x, int y) { dc.FillRect({x, y, x + 9, y + 7}, Rgb(200, 30, 90)); },
+       [](QPainter& p, int x, int y) { p.fillRect(QRect(x, y, 9, 7), QColor(200, 30, 90)); }},
+  };
+  for (const Case& c : cases)
+    for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied})
+      for (bool clipped : {false, true}) {
+        const QImage background = Noise(40, 30, 5).convertToFormat(format);
+        QImage ours = background, theirs = background;
+        {
+          Dc dc(&ours);
+          if (clipped) dc.IntersectClip({6, 4, 30, 20});
+          for (const auto& [x, y] : {std::pair{10, 8}, std::pair{13, 10}, std::pair{-4, 22}, std::pair{33, -3}})
+            c.ours(dc, x, y);
+        }
+        {
+          QPainter p(&theirs);
+          if (clipped) p.setClipRect(QRect(6, 4, 24, 16));
+          for (const auto& [x, y] : {std::pair{10, 8}, std::pair{13, 10}, std::pair{-4, 22}, std::pair{33, -3}})
+            c.painter(p, x, y);
+        }
+        EXPECT_TRUE(SameBits(ours, theirs)) << c.what << " format " << format << (clipped ? " clipped" : "");
+        EXPECT_FALSE(SameBits(ours, background)) << c.what;
+      }
 }

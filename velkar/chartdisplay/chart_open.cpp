@@ -51,9 +51,12 @@ std::string GetChartFile() { return S().rasterPath; }
 bool IsLoResChart() {
   const std::string& path = S().rasterPath;
   if (path.size() < 3) return false;
-  std::string last = path.substr(path.size() - 3);
-  for (char& c : last) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return last == "LOR";
+  // Asked for every point drawn: no copy of the name.
+  const auto is = [&](std::size_t fromEnd, char upper) {
+    const char c = path[path.size() - fromEnd];
+    return c == upper || c == upper + ('a' - 'A');
+  };
+  return is(3, 'L') && is(2, 'O') && is(1, 'R');
 }
 
 int16_t GetFirstPlan() { return S().header.firstPlan; }

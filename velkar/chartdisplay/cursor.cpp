@@ -108,10 +108,16 @@ CursorRecord CursorAtChartPixel(const ChartPixelPoint& chartPixel) {
   return cursor;
 }
 
-ChartPixelPoint ChartPixelToScreen(const ChartPixelPoint& point) {
-  int32_t h = 0, v = 0;
-  ChartViewServices::GetScrollValues(h, v);
-  const double scale = Chart::GetChartPixelScale();
+ChartPixelPoint ChartPixelToScreen(const ChartPixelPoint& point) { return CurrentScreenMapping()(point); }
+
+ScreenMapping CurrentScreenMapping() {
+  ScreenMapping m;
+  ChartViewServices::GetScrollValues(m.h, m.v);
+  m.scale = Chart::GetChartPixelScale();
+  return m;
+}
+
+ChartPixelPoint ScreenMapping::operator()(const ChartPixelPoint& point) const {
   return ChartPixelPoint{Vb::CLng(point.x / scale - h), Vb::CLng(point.y / scale - v)};
 }
 

@@ -37,5 +37,13 @@ CursorRecord GetCursorLatLong();
 CursorRecord CursorAtChartPixel(const ChartPixelPoint& chartPixel);
 // A full-resolution pixel as a point of the chart picture.
 ChartPixelPoint ChartPixelToScreen(const ChartPixelPoint& point);
+// The same mapping with the scale and scroll position taken once, for a
+// drawing that maps many points while neither changes.
+struct ScreenMapping {
+  double scale = 1;
+  int32_t h = 0, v = 0;
+  ChartPixelPoint operator()(const ChartPixelPoint& point) const;
+};
+ScreenMapping CurrentScreenMapping();
 
 }  // namespace GenFuncs

@@ -69,6 +69,7 @@ class RouteDrawing {
     m_dc.SetTextColour(m_text);
     m_dc.SetBackMode(Platform::BackMode::Transparent);
     m_dc.SetTextAlign(Platform::Ta::Left | Platform::Ta::Top);
+    m_dc.SetKeepTextImages(true);  // the same names come back on every mouse move
     m_defaultRange = Alarms::GetWaypointAlarmRange();
     m_bearingUnit = Units::GetBearingUnits();
     m_palette = ChartViewServices::GetPaletteIndex();
@@ -79,6 +80,7 @@ class RouteDrawing {
     m_iconsOff = Globals::S().RouteIconsOff != 0;
     m_liveDisplay = NavLines::IsActivePositionDisplay();
     m_datum = Globals::S().ForceWGS84Display != 0 ? int16_t{1} : int16_t{0};
+    m_screen = GenFuncs::CurrentScreenMapping();
   }
 
   void DrawRoute(int16_t i) {
@@ -117,8 +119,27 @@ class RouteDrawing {
   void Rhumb(const PositionRecord& from, const PositionRecord& to, bool showLabel, double variation) {
     if (H().DrawRhumbLine)
       H().DrawRhumbLine(m_dc, from, to, showLabel, m_bearingUnit, variation);
-    else
+    else if (LegLabelWanted(showLabel) || !UnlabelledRhumb(from, to))
       RLGC::DrawRhumbLine(m_dc, from, to, showLabel, m_bearingUnit, variation);
+  }
+  // A leg without a label whose two ends lie in the same plans: its pieces
+  // in those plans, and in any plan it crosses with both ends outside, need
+  // neither its course nor its drawing angle. False, drawing nothing, for
+  // any other leg. Leaves the pen as the line drawer does.
+  bool UnlabelledRhumb(const PositionRecord& from, const PositionRecord& to) {
+    for (int16_t k = m_firstPlan; k <= m_lastPlan; ++k)
+      if (InsidePlan(from, k) != InsidePlan(to, k)) return false;
+    for (int16_t k = m_firstPlan; k <= m_lastPlan; ++k) {
+      const auto piece = RLGC::SegmentInPlan(k, from, to, RLGC::ClipMethod::DrawingAngle, 0, 0);
+      if (!piece) continue;
+      const ChartPixelPoint a = m_screen(piece->start);
+      const ChartPixelPoint b = m_screen(piece->end);
+      m_dc.MoveTo(a.x, a.y);
+      m_dc.LineTo(b.x, b.y);
+    }
+    m_dc.SetDrawWidth(1);
+    m_dc.SetForeColour(m_text);
+    return true;
   }
   void GreatCircle(const PositionRecord& from, const PositionRecord& to, double course, double distance,
                    const std::string& label) {
@@ -185,9 +206,7 @@ class RouteDrawing {
       m_dc.BitBlt(x, y, kCell, kCell, strip, sx, sy, Platform::NOTSRCCOPY);
       return;
     }
-    m_dc.BitBlt(x, y, kCell, kCell, strip, sx, sy, Platform::SRCINVERT);
-    m_dc.BitBlt(x, y, kCell, kCell, strip, sx, IconArt::kMaskRow, Platform::SRCAND);
-    m_dc.BitBlt(x, y, kCell, kCell, strip, sx, sy, Platform::SRCINVERT);
+    m_dc.MaskedBlt(x, y, kCell, kCell, strip, sx, sy, sx, IconArt::kMaskRow);
   }
 
   // A text centred on x, its width and left edge in whole pixels.
@@ -211,7 +230,7 @@ class RouteDrawing {
     ChartPixelPoint pt{};
     bool placed = false;
     Step([&] {
-      pt = GenFuncs::ChartPixelToScreen(Entry(p.Position.pixels, plan));
+      pt = m_screen(Entry(p.Position.pixels, plan));
       placed = true;
     });
     if (!placed) return;
@@ -230,7 +249,7 @@ class RouteDrawing {
     const PositionRecord& end = S().RubberBandEnd;
     for (int16_t k = m_firstPlan; k <= m_lastPlan; ++k) {
       if (!InsidePlan(end, k)) continue;
-      const ChartPixelPoint pt = GenFuncs::ChartPixelToScreen(end.pixels[static_cast<std::size_t>(k)]);
+      const ChartPixelPoint pt = m_screen(end.pixels[static_cast<std::size_t>(k)]);
       if (m_defaultRange < 0) Step([&] { ArrivalCircle(pt, m_defaultRange, k); });
       Step([&] { Symbol(pt, 0, false); });
       if (m_liveDisplay) Step([&] { PositionTexts(pt, end, k); });
@@ -249,6 +268,7 @@ class RouteDrawing {
   bool m_iconsOff = false;
   bool m_liveDisplay = false;
   int16_t m_datum = 0;
+  GenFuncs::ScreenMapping m_screen;
 };
 
 }  // namespace

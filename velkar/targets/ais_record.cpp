@@ -65,11 +65,24 @@ constexpr Int16Field kInt16s[] = {
 
 AisTargetRecord DecodeAisRecord(const Block& block) {
   AisTargetRecord r;
-  for (const TextField& f : kTexts)
-    r.*f.member = ChartFields::Trim(std::string_view(reinterpret_cast<const char*>(block.data() + f.offset), f.width));
+  DecodeAisRecord(block, r);
+  return r;
+}
+
+void DecodeAisRecord(const Block& block, AisTargetRecord& r) {
+  for (const TextField& f : kTexts) {
+    // Trimmed in place: the record's texts keep their storage from one
+    // fetch to the next.
+    const std::string_view text(reinterpret_cast<const char*>(block.data() + f.offset), f.width);
+    const std::size_t first = text.find_first_not_of(' ');
+    std::string& field = r.*f.member;
+    if (first == std::string_view::npos)
+      field.clear();
+    else
+      field.assign(text.substr(first, text.find_last_not_of(' ') - first + 1));
+  }
   for (const DoubleField& f : kDoubles) r.*f.member = Communications::RecordDouble(block, f.offset);
   for (const Int16Field& f : kInt16s) r.*f.member = Communications::RecordInt16(block, f.offset);
-  return r;
 }
 
 void EncodeAisRecord(const AisTargetRecord& record, Block& block) {

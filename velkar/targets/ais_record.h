@@ -46,6 +46,9 @@ struct AisTargetRecord {
 
 // The block's fields, texts trimmed.
 AisTargetRecord DecodeAisRecord(const Communications::AisRecordBlock& block);
+// The same into a record that keeps its texts' storage (no other field of
+// the record is left as it was).
+void DecodeAisRecord(const Communications::AisRecordBlock& block, AisTargetRecord& record);
 // The record into the block: texts cut to their field and padded with
 // blanks, the two filler bytes left as they are.
 void EncodeAisRecord(const AisTargetRecord& record, Communications::AisRecordBlock& block);

@@ -185,7 +185,7 @@ bool FetchAisTarget(int16_t index, AisTargetRecord& record) {
     const int16_t result = AisH().GetAisTarget ? AisH().GetAisTarget(index, block)
                                                : Communications::GetAisTarget(index, block);
     if (result == 0) return;
-    record = DecodeAisRecord(block);
+    DecodeAisRecord(block, record);
     filled = true;
   });
   return filled;

@@ -81,45 +81,52 @@ MercatorPoint ToMercator(const GeoPosition& wgs84) {
 
 namespace {
 
-// A boundary's outline prepared once for the points of one check.
+// A boundary's outline prepared once for the points of one check: its box
+// first, the ring itself only for a point inside the box.
 class Outline {
  public:
   explicit Outline(const BoundaryRecord& b) : m_b(b) {
-    const std::size_t n = std::min(static_cast<std::size_t>(std::max<int16_t>(b.PointCount, 0)), b.Marks.size());
-    if (n < 3) return;
+    m_n = std::min(static_cast<std::size_t>(std::max<int16_t>(b.PointCount, 0)), b.Marks.size());
+    if (m_n < 3) return;
     // Longitudes along the outline, each edge the short way round as the
     // chart draws it, and the box they make with the latitudes.
-    m_ring.resize(n);
-    for (std::size_t m = 0; m < n; ++m) {
+    double lon = 0;
+    for (std::size_t m = 0; m < m_n; ++m) {
       const GeoPosition& g = b.Marks[m].Position.wgs84;
-      double lon = g.lon;
-      if (m > 0) {
-        const double step = lon - b.Marks[m - 1].Position.wgs84.lon;
-        lon = m_ring[m - 1].x + (std::fabs(step) <= kFullTurn / 2 ? step : std::remainder(step, kFullTurn));
-      }
-      m_ring[m].x = lon;
+      lon = m == 0 ? g.lon : NextLongitude(lon, b.Marks[m - 1].Position.wgs84.lon, g.lon);
       m_lonMin = m == 0 ? lon : std::min(m_lonMin, lon), m_lonMax = m == 0 ? lon : std::max(m_lonMax, lon);
       m_latMin = m == 0 ? g.lat : std::min(m_latMin, g.lat), m_latMax = m == 0 ? g.lat : std::max(m_latMax, g.lat);
     }
   }
   bool Contains(const GeoPosition& wgs84) {
-    if (m_ring.empty()) return false;
+    if (m_n < 3) return false;
     // The point's longitude in the turn that starts at the outline's west end.
     const double lon = m_lonMin + std::fmod(std::fmod(wgs84.lon - m_lonMin, kFullTurn) + kFullTurn, kFullTurn);
     // The isometric latitude grows with the latitude: outside the box is outside.
     if (lon > m_lonMax || wgs84.lat < m_latMin || wgs84.lat > m_latMax) return false;
-    if (!m_projected) {
-      for (std::size_t m = 0; m < m_ring.size(); ++m) m_ring[m].y = ToMercator(m_b.Marks[m].Position.wgs84).y;
-      m_projected = true;
+    if (m_ring.empty()) {
+      m_ring.resize(m_n);
+      for (std::size_t m = 0; m < m_n; ++m) {
+        const GeoPosition& g = m_b.Marks[m].Position.wgs84;
+        m_ring[m].x = m == 0 ? g.lon : NextLongitude(m_ring[m - 1].x, m_b.Marks[m - 1].Position.wgs84.lon, g.lon);
+        m_ring[m].y = ToMercator(g).y;
+      }
     }
     return EvenOdd(m_ring, MercatorPoint{lon, ToMercator(wgs84).y});
   }
 
  private:
+  // The unwrapped longitude of a mark after one at `previous` (unwrapped
+  // `unwrapped`): the edge between them the short way round.
+  static double NextLongitude(double unwrapped, double previous, double lon) {
+    const double step = lon - previous;
+    return unwrapped + (std::fabs(step) <= kFullTurn / 2 ? step : std::remainder(step, kFullTurn));
+  }
+
   const BoundaryRecord& m_b;
+  std::size_t m_n = 0;
   std::vector<MercatorPoint> m_ring;
   double m_lonMin = 0, m_lonMax = 0, m_latMin = 0, m_latMax = 0;
-  bool m_projected = false;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstddef>
 #include <string>
 
@@ -115,24 +116,61 @@ ChartPixelPoint PixelIn(const PositionRecord& p, int16_t plan) {
   return {pixel.x, pixel.y};
 }
 
+// The box of a boundary's vertices in latitude and longitude.
+struct GeoBox {
+  double lonMin = 1e30, lonMax = -1e30, latMin = 1e30, latMax = -1e30;
+  explicit GeoBox(const std::vector<const PositionRecord*>& vertices) {
+    for (const PositionRecord* v : vertices) {
+      lonMin = std::min(lonMin, v->wgs84.lon), lonMax = std::max(lonMax, v->wgs84.lon);
+      latMin = std::min(latMin, v->wgs84.lat), latMax = std::max(latMax, v->wgs84.lat);
+    }
+  }
+};
+
 // A quick answer for the plans a boundary cannot reach: their boxes in
 // latitude and longitude (with a margin for the datum shift) do not meet.
-bool Apart(const std::vector<const PositionRecord*>& vertices, const std::vector<OutlinePoint>& border) {
+bool Apart(const GeoBox& box, const std::vector<OutlinePoint>& border) {
   constexpr double kMargin = 600.0;  // arc-seconds
-  double lonMin = 1e30, lonMax = -1e30, latMin = 1e30, latMax = -1e30;
-  for (const PositionRecord* v : vertices) {
-    lonMin = std::min(lonMin, v->wgs84.lon), lonMax = std::max(lonMax, v->wgs84.lon);
-    latMin = std::min(latMin, v->wgs84.lat), latMax = std::max(latMax, v->wgs84.lat);
-  }
-  if (lonMax - lonMin > 180 * 3600.0) return false;  // across 180: no quick answer
+  if (box.lonMax - box.lonMin > 180 * 3600.0) return false;  // across 180: no quick answer
   double bLonMin = 1e30, bLonMax = -1e30, bLatMin = 1e30, bLatMax = -1e30;
   for (const OutlinePoint& o : border) {
     bLonMin = std::min(bLonMin, o.pos.lon), bLonMax = std::max(bLonMax, o.pos.lon);
     bLatMin = std::min(bLatMin, o.pos.lat), bLatMax = std::max(bLatMax, o.pos.lat);
   }
   if (bLonMax - bLonMin > 180 * 3600.0) return false;
-  return lonMax + kMargin < bLonMin || lonMin - kMargin > bLonMax || latMax + kMargin < bLatMin ||
-         latMin - kMargin > bLatMax;
+  return box.lonMax + kMargin < bLonMin || box.lonMin - kMargin > bLonMax || box.latMax + kMargin < bLatMin ||
+         box.latMin - kMargin > bLatMax;
+}
+
+// The boundary's vertices: its marks, then the pointer's end while it is entered.
+std::vector<const PositionRecord*> Vertices(const BoundaryRecord& b, const PositionRecord* openEnd) {
+  std::vector<const PositionRecord*> vertices;
+  const std::size_t n = MarksHeld(b);
+  vertices.reserve(n + 1);
+  for (std::size_t m = 0; m < n; ++m) vertices.push_back(&b.Marks[m].Position);
+  if (openEnd) vertices.push_back(openEnd);
+  return vertices;
+}
+
+// The area in one plan of vertices known to reach it.
+std::vector<ChartPixelPoint> AreaInPlan(const std::vector<const PositionRecord*>& vertices, int16_t plan,
+                                        const std::vector<OutlinePoint>& border) {
+  std::vector<XY> clip;
+  clip.reserve(border.size());
+  for (const OutlinePoint& o : border) clip.push_back({static_cast<double>(o.pixel.x), static_cast<double>(o.pixel.y)});
+  clip = ConvexHull(std::move(clip));
+  if (clip.size() < 3) return {};
+  std::vector<XY> subject;
+  subject.reserve(vertices.size());
+  for (const PositionRecord* v : vertices) {
+    const ChartPixelPoint p = PixelIn(*v, plan);
+    subject.push_back({static_cast<double>(p.x), static_cast<double>(p.y)});
+  }
+  const std::vector<XY> cut = ClipToConvex(std::move(subject), clip);
+  std::vector<ChartPixelPoint> out;
+  out.reserve(cut.size());
+  for (const XY& p : cut) out.push_back({static_cast<int32_t>(std::lround(p.x)), static_cast<int32_t>(std::lround(p.y))});
+  return out;
 }
 
 // Mode 11 on this slot: the outline stays open towards the pointer.
@@ -195,11 +233,7 @@ void MaskedHatch(Platform::Dc& dc, const std::vector<Platform::Point>& points, P
       for (const Platform::Point& p : points) shifted.push_back({p.x - left, p.y - top});
       paint.Polygon(shifted);
     }
-    QPainter* painter = dc.Painter();
-    painter->save();
-    painter->setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-    painter->drawImage(left, top, layer);
-    painter->restore();
+    dc.BitBlt(left, top, layer.width(), layer.height(), layer, 0, 0, Platform::SRCAND);
   }
   const Platform::BrushStyle style = dc.FillStyle();
   const Platform::Hatch kept = dc.FillHatch();
@@ -214,33 +248,86 @@ void Square(Platform::Dc& dc, const ChartPixelPoint& at, Platform::ColourRef col
   dc.FillRect(Platform::Rect{at.x - 3, at.y - 3, at.x + 3, at.y + 3}, colour);
 }
 
+// What one drawing of a boundary takes once: its vertices, the plans they
+// can reach and those plans' borders, and the chart-to-picture mapping.
+struct Reach {
+  Reach(const BoundaryRecord& b, const PositionRecord* openEnd)
+      : first(Chart::GetFirstPlan()), last(Chart::GetLastPlan()), vertices(Vertices(b, openEnd)),
+        screen(GenFuncs::CurrentScreenMapping()) {
+    const GeoBox box(vertices);
+    const std::size_t plans = last >= 0 ? static_cast<std::size_t>(last) + 1 : 0;
+    reached.assign(plans, 1);
+    borders.resize(plans);
+    for (int16_t plan = std::max<int16_t>(first, 0); plan <= last; ++plan) {
+      const auto k = static_cast<std::size_t>(plan);
+      borders[k] = Chart::GetPlanOutline(plan);
+      reached[k] = !vertices.empty() && !Apart(box, borders[k]);
+    }
+  }
+  bool Reaches(int16_t plan) const { return plan >= 0 && reached[static_cast<std::size_t>(plan)]; }
+
+  int16_t first, last;
+  std::vector<const PositionRecord*> vertices;
+  std::vector<char> reached;
+  std::vector<std::vector<OutlinePoint>> borders;
+  GenFuncs::ScreenMapping screen;
+};
+
 // One outline edge. Without a label, an edge whose two ends lie in the same
 // plans is its pieces in those plans (and in any plan it crosses with both
 // ends outside), which needs neither the drawing angle nor the course; any
 // other edge goes to the line drawer whole.
-void Edge(Platform::Dc& dc, const PositionRecord& from, const PositionRecord& to, bool labelled,
-          const std::vector<char>& reached) {
-  const int16_t first = Chart::GetFirstPlan(), last = Chart::GetLastPlan();
+void Edge(Platform::Dc& dc, const PositionRecord& from, const PositionRecord& to, bool labelled, const Reach& reach) {
   bool same = !labelled;
-  for (int16_t plan = first; plan <= last && same; ++plan)
+  for (int16_t plan = reach.first; plan <= reach.last && same; ++plan)
     same = (PixelOnPlan(from, plan) != nullptr) == (PixelOnPlan(to, plan) != nullptr);
   if (!same) {
     RLGC::DrawRhumbLine(dc, from, to, false, 0, 0.0);
     return;
   }
-  for (int16_t plan = first; plan <= last; ++plan) {
-    if (plan < 0 || !reached[static_cast<std::size_t>(plan)]) continue;
+  // A copied one-pixel line that starts at the mark and ends within two
+  // pixels of it lies under the mark's square, drawn over it later.
+  const bool squareCovers = dc.GetDrawMode() == Platform::DrawMode::Copy && dc.DrawWidth() == 1 &&
+                            dc.DrawStyle() == Platform::PenStyle::Solid;
+  for (int16_t plan = reach.first; plan <= reach.last; ++plan) {
+    if (!reach.Reaches(plan)) continue;
     const auto piece = RLGC::SegmentInPlan(plan, from, to, RLGC::ClipMethod::DrawingAngle, 0, 0);
     if (!piece) continue;
-    const ChartPixelPoint a = GenFuncs::ChartPixelToScreen(piece->start);
-    const ChartPixelPoint b = GenFuncs::ChartPixelToScreen(piece->end);
+    const ChartPixelPoint a = reach.screen(piece->start);
+    const ChartPixelPoint b = reach.screen(piece->end);
+    if (squareCovers && PixelOnPlan(from, plan) && std::abs(b.x - a.x) <= 2 && std::abs(b.y - a.y) <= 2) continue;
     dc.MoveTo(a.x, a.y);
     dc.LineTo(b.x, b.y);
   }
 }
 
+void DrawArea(Platform::Dc& dc, const BoundaryRecord& b, const Reach& reach) {
+  dc.SetFillStyle(Platform::BrushStyle::Hatched, BoundaryHatch(b.Pattern));
+  dc.SetDrawMode(Platform::DrawMode::Mask);
+  dc.SetFillColour(Colour(b));
+  dc.SetPolyFillMode(Platform::FillMode::Alternate);
+  NavLines::SkippableStep([&] {
+    if (reach.vertices.size() < 3) return;
+    for (int16_t plan = reach.first; plan <= reach.last; ++plan) {
+      if (!reach.Reaches(plan) || reach.borders[static_cast<std::size_t>(plan)].size() < 3) continue;
+      const std::vector<ChartPixelPoint> area =
+          AreaInPlan(reach.vertices, plan, reach.borders[static_cast<std::size_t>(plan)]);
+      if (area.size() <= 2) continue;
+      std::vector<Platform::Point> points;
+      points.reserve(area.size());
+      for (const ChartPixelPoint& p : area) {
+        const ChartPixelPoint at = reach.screen(p);
+        points.push_back({at.x, at.y});
+      }
+      MaskedHatch(dc, points, Colour(b), BoundaryHatch(b.Pattern));
+    }
+  });
+  dc.SetFillStyle(Platform::BrushStyle::Null);
+  dc.SetDrawMode(Platform::DrawMode::Copy);
+  dc.SetFillColour(NavLines::GetPaletteColour(1));
+}
+
 void DrawOne(Platform::Dc& dc, int16_t slot, const BoundaryRecord& b) {
-  const int16_t first = Chart::GetFirstPlan(), last = Chart::GetLastPlan();
   const Platform::ColourRef colour = Colour(b);
   const Platform::ColourRef text = NavLines::GetPaletteColour(0);
   const int16_t labels = NavLines::LabelOverride();
@@ -250,18 +337,13 @@ void DrawOne(Platform::Dc& dc, int16_t slot, const BoundaryRecord& b) {
   dc.SetFillStyle(Platform::BrushStyle::Solid);
   dc.SetFillColour(colour);
   dc.SetForeColour(colour);
-  // The plans the boundary can reach at all.
-  std::vector<const PositionRecord*> vertices;
-  for (std::size_t m = 0; m < n; ++m) vertices.push_back(&b.Marks[m].Position);
-  if (openEnd) vertices.push_back(openEnd);
-  std::vector<char> reached(last >= 0 ? static_cast<std::size_t>(last) + 1 : 0, 1);
-  for (int16_t plan = std::max<int16_t>(first, 0); plan <= last; ++plan)
-    reached[static_cast<std::size_t>(plan)] = !vertices.empty() && !Apart(vertices, Chart::GetPlanOutline(plan));
+  const Reach reach(b, openEnd);
+  const int16_t first = reach.first, last = reach.last;
   for (std::size_t m = 0; m < n; ++m) {
     const PositionRecord& end = m + 1 < n ? b.Marks[m + 1].Position : (openEnd ? *openEnd : b.Marks[0].Position);
     // The line drawer leaves its own pen behind.
     dc.SetForeColour(colour);
-    NavLines::SkippableStep([&] { Edge(dc, b.Marks[m].Position, end, labels == 1, reached); });
+    NavLines::SkippableStep([&] { Edge(dc, b.Marks[m].Position, end, labels == 1, reach); });
   }
   dc.SetForeColour(colour);
   const int16_t moving = MovingMark(slot);
@@ -273,7 +355,7 @@ void DrawOne(Platform::Dc& dc, int16_t slot, const BoundaryRecord& b) {
         const ChartPixelPoint* on = PixelOnPlan(mark.Position, plan);
         if (!on) continue;
         NavLines::SkippableStep([&] {
-          const ChartPixelPoint at = GenFuncs::ChartPixelToScreen(*on);
+          const ChartPixelPoint at = reach.screen(*on);
           Square(dc, at, colour);
           if (labels == 2 && !isMoving) return;
           dc.SetForeColour(text);
@@ -291,7 +373,7 @@ void DrawOne(Platform::Dc& dc, int16_t slot, const BoundaryRecord& b) {
       const ChartPixelPoint* on = PixelOnPlan(*openEnd, plan);
       if (!on) continue;
       NavLines::SkippableStep([&] {
-        const ChartPixelPoint at = GenFuncs::ChartPixelToScreen(*on);
+        const ChartPixelPoint at = reach.screen(*on);
         Square(dc, at, colour);
         if (!livePosition) return;
         dc.SetForeColour(text);
@@ -301,7 +383,7 @@ void DrawOne(Platform::Dc& dc, int16_t slot, const BoundaryRecord& b) {
       });
     }
   }
-  if (b.Filled != 0) DrawBoundaryArea(dc, slot);
+  if (b.Filled != 0) DrawArea(dc, b, reach);
 }
 
 }  // namespace
@@ -349,28 +431,11 @@ int16_t EngineHatch(int16_t pattern) {
 }
 
 std::vector<ChartPixelPoint> BoundaryAreaInPlan(const BoundaryRecord& b, int16_t plan, const PositionRecord* openEnd) {
-  std::vector<const PositionRecord*> vertices;
-  const std::size_t n = MarksHeld(b);
-  for (std::size_t m = 0; m < n; ++m) vertices.push_back(&b.Marks[m].Position);
-  if (openEnd) vertices.push_back(openEnd);
+  const std::vector<const PositionRecord*> vertices = Vertices(b, openEnd);
   if (vertices.size() < 3) return {};
   const std::vector<OutlinePoint> border = Chart::GetPlanOutline(plan);
-  if (border.size() < 3 || Apart(vertices, border)) return {};
-  std::vector<XY> clip;
-  for (const OutlinePoint& o : border) clip.push_back({static_cast<double>(o.pixel.x), static_cast<double>(o.pixel.y)});
-  clip = ConvexHull(std::move(clip));
-  if (clip.size() < 3) return {};
-  std::vector<XY> subject;
-  subject.reserve(vertices.size());
-  for (const PositionRecord* v : vertices) {
-    const ChartPixelPoint p = PixelIn(*v, plan);
-    subject.push_back({static_cast<double>(p.x), static_cast<double>(p.y)});
-  }
-  const std::vector<XY> cut = ClipToConvex(std::move(subject), clip);
-  std::vector<ChartPixelPoint> out;
-  out.reserve(cut.size());
-  for (const XY& p : cut) out.push_back({static_cast<int32_t>(std::lround(p.x)), static_cast<int32_t>(std::lround(p.y))});
-  return out;
+  if (border.size() < 3 || Apart(GeoBox(vertices), border)) return {};
+  return AreaInPlan(vertices, plan, border);
 }
 
 void DrawBoundaries(OravelDc* target) {
@@ -398,27 +463,7 @@ void DrawBoundaries(Platform::Dc& dc) {
 void DrawBoundaryArea(Platform::Dc& dc, int16_t slot) {
   if (slot < 1 || static_cast<std::size_t>(slot) > S().BoundaryTable.size()) return;
   const BoundaryRecord& b = Slot(slot);
-  dc.SetFillStyle(Platform::BrushStyle::Hatched, BoundaryHatch(b.Pattern));
-  dc.SetDrawMode(Platform::DrawMode::Mask);
-  dc.SetFillColour(Colour(b));
-  dc.SetPolyFillMode(Platform::FillMode::Alternate);
-  const PositionRecord* openEnd = OpenEnd(slot);
-  NavLines::SkippableStep([&] {
-    for (int16_t plan = Chart::GetFirstPlan(); plan <= Chart::GetLastPlan(); ++plan) {
-      const std::vector<ChartPixelPoint> area = BoundaryAreaInPlan(b, plan, openEnd);
-      if (area.size() <= 2) continue;
-      std::vector<Platform::Point> points;
-      points.reserve(area.size());
-      for (const ChartPixelPoint& p : area) {
-        const ChartPixelPoint at = GenFuncs::ChartPixelToScreen(p);
-        points.push_back({at.x, at.y});
-      }
-      MaskedHatch(dc, points, Colour(b), BoundaryHatch(b.Pattern));
-    }
-  });
-  dc.SetFillStyle(Platform::BrushStyle::Null);
-  dc.SetDrawMode(Platform::DrawMode::Copy);
-  dc.SetFillColour(NavLines::GetPaletteColour(1));
+  DrawArea(dc, b, Reach(b, OpenEnd(slot)));
 }
 
 void PrintChartBoundaries() {

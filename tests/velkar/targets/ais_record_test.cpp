@@ -163,6 +163,14 @@ TEST(AisRecord, BlocksPackedByPythonDecodeAtEveryOffset) {
     SCOPED_TRACE(i);
     ExpectSame(Targets::DecodeAisRecord(blocks[static_cast<std::size_t>(i)]), Expected(i));
   }
+  // Into one record again and again, as the drawing fetches: nothing of the
+  // target before stays.
+  AisTargetRecord reused;
+  for (int i : {2, 0, 1, 2}) {
+    SCOPED_TRACE("reused " + std::to_string(i));
+    Targets::DecodeAisRecord(blocks[static_cast<std::size_t>(i)], reused);
+    ExpectSame(reused, Expected(i));
+  }
   // Written back, a record without leading blanks gives Python's bytes.
   for (int i : {0, 2}) {
     Block written{};

@@ -287,6 +287,41 @@ TEST_F(BoundaryDrawTest, HatchesMaskTheChartAndTheRubberBandFollowsTheMarks) {
   ChartMouse::SetMouseMode(ChartMouse::kModeNone);
 }
 
+// Night as the program switches to it (the chart reloaded in the palette):
+// the chart darkens under the boundaries, and the hatches still mask it.
+TEST_F(BoundaryDrawTest, NightChartUnderTheHatchesAsTheProgramSwitchesToIt) {
+  SetPictureSize(640, 448);
+  ChartViewServices::H().GetPaletteIndex = [] { return ChartDisplay::GetPaletteIndex(); };
+  Chart::CentreHiResChart(ChartPixelPoint{1250, 1050});
+  const QRgb colours[] = {qRgb(255, 0, 0), qRgb(255, 255, 0), qRgb(0, 255, 255)};
+  const int16_t indexes[] = {12, 14, 11};
+  for (int16_t k = 0; k < 3; ++k) {
+    const int x = 1000 + 80 * k;
+    Put(static_cast<int16_t>(k + 1), 0, {{x, 950}, {x + 70, 950}, {x + 70, 1040}, {x, 1040}}, k + 3, indexes[k]);
+  }
+  DrawBoth();
+  const QImage day = plain.copy();
+  ChartDisplay::SetChartPalette(2);
+  DrawBoth();
+  ASSERT_TRUE(m_image.save(QString::fromStdString(OutputPath("boundaries_night.png"))));
+  long dayLight = 0, nightLight = 0;
+  for (int y = 0; y < day.height(); ++y)
+    for (int x = 0; x < day.width(); ++x) {
+      dayLight += qGray(day.pixel(x, y));
+      nightLight += qGray(plain.pixel(x, y));
+    }
+  EXPECT_LT(nightLight * 2, dayLight) << "the chart is drawn in the night palette";
+  for (int16_t k = 0; k < 3; ++k) {
+    const ChartPixelPoint a = Screen(B(static_cast<int16_t>(k + 1)).Marks[0].Position);
+    const ChartPixelPoint c = Screen(B(static_cast<int16_t>(k + 1)).Marks[2].Position);
+    int changed = 0, wrong = 0;
+    Changes(a.x + 5, a.y + 5, c.x - 5, c.y - 5, colours[k] & 0xFFFFFF, changed, wrong);
+    EXPECT_EQ(wrong, 0) << "pattern " << k + 3;
+    EXPECT_GT(changed, 0) << "pattern " << k + 3;
+  }
+  ChartDisplay::SetChartPalette(0);
+}
+
 TEST_F(BoundaryDrawTest, LabelsFollowTheOverrideTheMovingMarkAndTheDatum) {
   SetPictureSize(640, 448);
   Chart::CentreHiResChart(ChartPixelPoint{1250, 1050});
