@@ -3,6 +3,7 @@
 #include "velkar/app/command_links.h"
 #include "velkar/app/port_links.h"
 #include "velkar/app/resources.h"
+#include "velkar/chartlibrary/chart_install.h"
 #include "velkar/chartlibrary/chart_manager.h"
 #include "velkar/chartlibrary/chart_set.h"
 #include "velkar/foundation/error_report.h"
@@ -41,6 +42,7 @@ void InstallSubsystems() {
   // After the vessel's install, whose stand-in look-up it replaces.
   ChartSet::Install();
   ChartManager::Install();
+  ChartSet::InstallCdCommands();
   PortLinks::Install();
   CommandLinks::Install();
 }

@@ -150,8 +150,6 @@ const std::vector<WaitingHook>& WaitingHooks() {
       WAITING(MainModules, InitZoomKIS, "The chart overlays"),
       WAITING(MainModules, InitZoomTervik, "The chart overlays"),
       WAITING(MainModules, InitTPNM, "The chart library"),
-      WAITING(MainModules, SetCDDrives, "The chart library"),
-      WAITING_COMMAND_AT(ChartManagerCommands, H, ChartSetAdd, "Chart installation"),
       WAITING_COMMAND_AT(ChartManagerCommands, H, ChartSetUpdate, "Chart updates"),
       WAITING_COMMAND_AT(ChartManagerCommands, H, InstallUpdateInfo, "Chart updates"),
       WAITING(ChartPrintJob, PrintRouteFromToListing, "Routes"),
