@@ -6,6 +6,7 @@
 #include "velkar/chartlibrary/chart_install.h"
 #include "velkar/chartlibrary/chart_manager.h"
 #include "velkar/chartlibrary/chart_set.h"
+#include "velkar/chartlibrary/licence_data_cd.h"
 #include "velkar/foundation/error_report.h"
 #include "velkar/logbook/logs.h"
 #include "velkar/mainwindow/module_hooks.h"
@@ -43,6 +44,7 @@ void InstallSubsystems() {
   ChartSet::Install();
   ChartManager::Install();
   ChartSet::InstallCdCommands();
+  LicenceDataCD::Install();
   PortLinks::Install();
   CommandLinks::Install();
 }

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <filesystem>
@@ -15,6 +16,8 @@
 #include "velkar/chartdisplay/chart.h"
 #include "velkar/chartlibrary/chart_manager.h"
 #include "velkar/chartlibrary/chart_set.h"
+#include "velkar/chartlibrary/licence_data_cd.h"
+#include "velkar/chartdisplay/validate.h"
 #include "velkar/foundation/registry.h"
 #include "velkar/foundation/ui/folder_lists.h"
 #include "velkar/foundation/ui/frm_cd_paths.h"
@@ -33,6 +36,7 @@ class ChartInstallStartup : public TestSupport::TestEnv {
     ChartManager::Reset();
     ChartManagerCommands::Reset();
     ChartSet::Reset();
+    LicenceDataCD::Reset();
     StartedProgram::ResetModules();
     TestEnv::TearDown();
   }
@@ -102,6 +106,50 @@ TEST_F(ChartInstallStartup, FirstStartAsksForTheDrivesAndInstallTakesAChartFromT
   const fs::path installed = charts / "raschts" / "021" / "2100";
   for (const char* name : {"2100.HDR", "2100.CHR", "2100.P00", "ReadMe.CDV"})
     EXPECT_TRUE(fs::exists(installed / name)) << name;
+  EXPECT_EQ(Prompter().Unanswered(), 0);
+}
+
+TEST_F(ChartInstallStartup, TheValidationDialogOpensTheCdLicenceDataViewer) {
+  ASSERT_TRUE(StartedProgram::StartOnDemoChart(Prompter(), MakeDir("charts"), MakeDir("user")));
+  ChartKit::ChartCdDescription cd;
+  cd.name = "RC7";
+  ChartKit::ChartDescription chart2100 = ChartKit::SampleChart("2100", 128, 128);
+  chart2100.cdIdentifier = "RC7";
+  chart2100.headerNine = "202600777";
+  chart2100.line4 = "END      003004";
+  cd.catalogue = {chart2100};
+  const std::string root = ChartKit::WriteChartCd(cd, MakeDir("rc7").string()).root;
+  Prompter().Clear();
+
+  // Chart Manager, Validate, "CD Licence Data": chart 2100 looked up.
+  std::string caption, row;
+  Prompter().QueueForm([&](QDialog* manager) {
+    Prompter().QueueForm([&](QDialog* validation) {
+      Prompter().QueueForm([&](QDialog* d) {
+        auto* viewer = dynamic_cast<LicenceDataCD::FrmLicenceDataCD*>(d);
+        EXPECT_NE(viewer, nullptr);
+        if (!viewer) return 0;
+        caption = viewer->windowTitle().toStdString();
+        Prompter().QueueText(root);
+        viewer->TxtSearch()->setText(QStringLiteral("2100"));
+        viewer->ComSearch()->click();
+        const Common::cListBox& grid = LicenceDataCD::S().grid;
+        for (int c = 1; c <= 7; ++c) row += grid.Item(c, 1) + "|";
+        viewer->reject();
+        return 0;
+      });
+      validation->findChild<QPushButton*>(QStringLiteral("ComLicenceData"))->click();
+      validation->reject();
+      return 0;
+    });
+    manager->findChild<QPushButton*>(QStringLiteral("ComValidate"))->click();
+    manager->reject();
+    return 0;
+  });
+  ASSERT_TRUE(StartedProgram::ClickMenu("MChartMain", "MChart", 0));
+  EXPECT_EQ(caption, "Licence Data");
+  const std::string date = LicenceDataCD::DateText(chart2100.fileIssueDate);
+  EXPECT_EQ(row, "2100    |" + date + "|" + date + "|2026_00777||003|004|");
   EXPECT_EQ(Prompter().Unanswered(), 0);
 }
 
