@@ -370,11 +370,12 @@ std::optional<std::string> CdIndex::CdOf(const std::string& number) {
   const auto at = m_offsets.find(key);
   if (at == m_offsets.end()) return std::nullopt;
   std::string cd;
-  std::ifstream in(m_cat, std::ios::binary);
-  if (in && in.seekg(at->second)) {
+  if (!m_in.is_open()) m_in.open(m_cat, std::ios::binary);
+  m_in.clear();
+  if (m_in && m_in.seekg(at->second)) {
     std::string line(200, '\0');
-    in.read(line.data(), static_cast<std::streamsize>(line.size()));
-    line.resize(static_cast<size_t>(in.gcount()));
+    m_in.read(line.data(), static_cast<std::streamsize>(line.size()));
+    line.resize(static_cast<size_t>(std::max<std::streamsize>(0, m_in.gcount())));
     line = line.substr(0, line.find_first_of("\r\n"));
     cd = Trim(Mid(line, 159, 10));
   }

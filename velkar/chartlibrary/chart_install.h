@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -61,6 +62,7 @@ class CdIndex {
  private:
   bool m_hasCatalogue = false;
   stdfs::path m_cat;
+  std::ifstream m_in;  // Chart.CAT, opened at the first record read
   std::unordered_map<std::string, int64_t> m_offsets;
   std::unordered_map<std::string, std::string> m_cds;
 };
