@@ -176,13 +176,17 @@ int QtPrompter::ShowModal(QDialog* dialog, const std::string&) {
 
 // ---- Scripted answers ----
 
-void ScriptedPrompter::Queue(Answer answer) { m_answers.push_back(std::move(answer)); }
-void ScriptedPrompter::QueueMsgBox(int result) { m_answers.emplace_back(std::in_place_index<0>, result); }
+void ScriptedPrompter::Queue(Answer answer) { QueueAfter(nullptr, std::move(answer)); }
+void ScriptedPrompter::QueueMsgBox(int result) { QueueAfter(nullptr, Answer(std::in_place_index<0>, result)); }
 void ScriptedPrompter::QueueText(const std::string& text) {
-  m_answers.emplace_back(std::in_place_index<1>, text);
+  QueueAfter(nullptr, Answer(std::in_place_index<1>, text));
 }
 void ScriptedPrompter::QueueForm(FormAction action) {
-  m_answers.emplace_back(std::in_place_index<2>, std::move(action));
+  QueueAfter(nullptr, Answer(std::in_place_index<2>, std::move(action)));
+}
+void ScriptedPrompter::QueueAfter(std::function<void()> step, Answer answer) {
+  m_answers.push_back(std::move(answer));
+  m_steps.push_back(std::move(step));
 }
 
 bool ScriptedPrompter::Next(Answer& out) {
@@ -192,6 +196,9 @@ bool ScriptedPrompter::Next(Answer& out) {
   }
   out = std::move(m_answers.front());
   m_answers.pop_front();
+  std::function<void()> step = std::move(m_steps.front());
+  m_steps.pop_front();
+  if (step) step();
   return true;
 }
 

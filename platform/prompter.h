@@ -110,10 +110,13 @@ class ScriptedPrompter : public Prompter {
   void QueueMsgBox(int result);
   void QueueText(const std::string& text);
   void QueueForm(FormAction action);
+  // Queues an answer that first runs `step` when its question comes (a test
+  // "inserts" a disc, say, before answering "Insert RC2 into your CD drive.").
+  void QueueAfter(std::function<void()> step, Answer answer);
 
   const std::vector<PromptRecord>& Records() const { return m_records; }
   const PromptRecord& Last() const { return m_records.back(); }
-  void Clear() { m_records.clear(); m_answers.clear(); m_unanswered = 0; }
+  void Clear() { m_records.clear(); m_answers.clear(); m_steps.clear(); m_unanswered = 0; }
   int Unanswered() const { return m_unanswered; }
   size_t Pending() const { return m_answers.size(); }
   // The scripted forms are never shown: a test says when a modal one is up.
@@ -135,6 +138,7 @@ class ScriptedPrompter : public Prompter {
  private:
   bool Next(Answer& out);
   std::deque<Answer> m_answers;
+  std::deque<std::function<void()>> m_steps;  // beside each answer; mostly empty
   std::vector<PromptRecord> m_records;
   int m_unanswered = 0;
   bool m_modalUp = false;

@@ -10,6 +10,8 @@
 
 #include <functional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "platform/prompter.h"
 #include "testenv/test_env.h"
@@ -58,6 +60,20 @@ TEST_F(ScriptedPrompterTest, AnswersInOrderAndRecordsEachQuestion) {
   EXPECT_EQ(r[4].title, "Settings");
   EXPECT_EQ(Prompter().Unanswered(), 0);
   EXPECT_EQ(Prompter().Pending(), 0u);
+}
+
+TEST_F(ScriptedPrompterTest, AStepRunsWhenItsQuestionComesBeforeTheAnswer) {
+  std::vector<std::string> seen;
+  Prompter().QueueMsgBox(Mb::OK);
+  Prompter().QueueAfter([&] { seen.push_back("inserted"); }, std::string("/media/cd/"));
+  Prompter().QueueMsgBox(Mb::Cancel);
+  Platform::Prompter& p = GetPrompter();
+  p.MsgBox("First", Mb::OKOnly, "T");
+  EXPECT_TRUE(seen.empty());  // not at the question before its own
+  EXPECT_EQ(p.InputBox("Insert RC2 into your CD drive.", "T", ""), "/media/cd/");
+  EXPECT_EQ(seen, std::vector<std::string>{"inserted"});
+  EXPECT_EQ(p.MsgBox("Last", Mb::OKCancel, "T"), Mb::Cancel);
+  EXPECT_EQ(seen.size(), 1u);
 }
 
 TEST_F(ScriptedPrompterTest, UnansweredQuestionsGetTheDefault) {

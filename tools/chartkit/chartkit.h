@@ -376,6 +376,50 @@ void WriteCdMarker(const std::string& folder, const std::string& fileName,
 // The weekly marker for a chart folder: name "WK<ww>_<yy>", kind "HCRF_B".
 void WriteWeeklyMarker(const std::string& chartFolder, int week, int year2, const std::string& issueDate);
 
+// ---------------------------------------------------------------- chart and update CDs
+
+// A chart CD: readme.cdv ("GB" + name, issue date, kind), the raschts tree of
+// the charts whose catalogue CD identifier is the CD's name, and a ChartCat
+// folder listing every chart of `catalogue` (charts of other CDs too). Every
+// name fits ISO 9660 level 1 once upper-cased (8.3, letters, digits, "_").
+struct ChartCdDescription {
+    std::string name = "RC1";            // "RC" + the CD number
+    std::string issueDate = "20260318";
+    std::string kind = "HCRF_A";
+    std::vector<ChartDescription> catalogue;
+};
+// An update CD: readme.cdv ("GB" + "WK50_26", kind "HCRF_B" or "HCRF_Z"),
+// whole charts (catalogue identifier "UPDATE"), updates of installed charts
+// (.UPI/.UPR, the new notes files, ReadMe.CDV in the chart folder; the
+// catalogue carries the merged check values), further catalogue entries,
+// and notices in Temp_nm with its General sub-folder.
+struct ChartUpdateDescription {
+    ChartDescription before, after;      // the chart as installed, and as updated
+};
+struct UpdateCdDescription {
+    std::string name = "WK50_26";
+    std::string issueDate = "20261210";
+    std::string kind = "HCRF_B";
+    std::vector<ChartDescription> wholeCharts;
+    std::vector<ChartUpdateDescription> updates;
+    std::vector<ChartDescription> catalogue;   // listed only
+    std::map<std::string, std::string> chartNotices;    // "26_00123.txt" -> text
+    std::map<std::string, std::string> generalNotices;
+};
+// What a CD writer wrote: each chart listed in the CD's catalogue with the
+// check values the catalogue holds for it.
+struct WrittenCd {
+    std::string root;                    // the CD's root folder, ending in '/'
+    std::vector<std::pair<ChartDescription, WrittenChart>> catalogue;
+    std::vector<WrittenUpdate> updates;
+};
+WrittenCd WriteChartCd(const ChartCdDescription& cd, const std::string& folder);
+WrittenCd WriteUpdateCd(const UpdateCdDescription& cd, const std::string& folder);
+// The kit's standard CD set below `folder`: the chart CDs RC1 to RC3 and the
+// update CD WK50_26, each in its own sub-folder of that name, with one shared
+// catalogue listing every chart. Returns the CDs' root folders.
+std::vector<std::string> WriteStandardCds(const std::string& folder);
+
 // ---------------------------------------------------------------- sample chart
 
 // A small plain chart for tests and tools: deep sea, land over the left third, a

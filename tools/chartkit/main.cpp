@@ -17,6 +17,7 @@ void Usage(std::FILE* to) {
         "Usage: chartkit <command> [arguments]\n"
         "Commands:\n"
         "  demo <folder>               write the demo chart set, its catalogue, an NMEA and an AIS log\n"
+        "  cds <folder>                write the chart CDs RC1, RC2, RC7 and the update CD WK50_26\n"
         "  png <chart folder> <out.png> [low]\n"
         "                              decode a chart's tiles into a PNG picture\n"
         "  --help                      show this text\n",
@@ -39,6 +40,10 @@ int main(int argc, char** argv) {
             for (const auto& c : r.charts) std::printf("chart: %s\n", c.c_str());
             std::printf("nmea: %s\n", r.nmeaLog.c_str());
             std::printf("ais: %s\n", r.aisLog.c_str());
+            return 0;
+        }
+        if (command == "cds" && argc == 3) {
+            for (const auto& root : ChartKit::WriteStandardCds(argv[2])) std::printf("cd: %s\n", root.c_str());
             return 0;
         }
         if (command == "png" && (argc == 4 || argc == 5)) {

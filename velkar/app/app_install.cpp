@@ -3,8 +3,10 @@
 #include "velkar/app/command_links.h"
 #include "velkar/app/port_links.h"
 #include "velkar/app/resources.h"
+#include "velkar/chartlibrary/chart_install.h"
 #include "velkar/chartlibrary/chart_manager.h"
 #include "velkar/chartlibrary/chart_set.h"
+#include "velkar/chartlibrary/licence_data_cd.h"
 #include "velkar/foundation/error_report.h"
 #include "velkar/logbook/logs.h"
 #include "velkar/mainwindow/module_hooks.h"
@@ -41,6 +43,8 @@ void InstallSubsystems() {
   // After the vessel's install, whose stand-in look-up it replaces.
   ChartSet::Install();
   ChartManager::Install();
+  ChartSet::InstallCdCommands();
+  LicenceDataCD::Install();
   PortLinks::Install();
   CommandLinks::Install();
 }

@@ -143,8 +143,6 @@ const std::vector<WaitingHook>& WaitingHooks() {
       WAITING(ChartObjects, ShowToolTip, "The chart tooltips"),
       WAITING(MainModules, EnableRunMenu, "The Run menu"),
       WAITING(MainModules, InitTPNM, "The chart library"),
-      WAITING(MainModules, SetCDDrives, "The chart library"),
-      WAITING_COMMAND_AT(ChartManagerCommands, H, ChartSetAdd, "Chart installation"),
       WAITING_COMMAND_AT(ChartManagerCommands, H, ChartSetUpdate, "Chart updates"),
       WAITING_COMMAND_AT(ChartManagerCommands, H, InstallUpdateInfo, "Chart updates"),
       WAITING(ChartLibraryServices, ListTPNM, "The chart library"),

@@ -140,6 +140,10 @@ std::string GetPubDateText() {
   return H().GetPubDateText ? H().GetPubDateText() : std::string("Not available");
 }
 
+void ShowCDChartData() {
+  if (H().ShowCDChartData) H().ShowCDChartData();
+}
+
 }  // namespace ChartLibraryServices
 
 namespace PositionServices {

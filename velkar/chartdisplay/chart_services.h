@@ -93,6 +93,8 @@ struct Hooks {
   std::function<std::string(const std::string& number)> GetCorrectionState;
   // The installed update data's publication date, or "Not available".
   std::function<std::string()> GetPubDateText;
+  // The validation dialog's "CD Licence Data": the CD chart data viewer.
+  std::function<void()> ShowCDChartData;
 };
 Hooks& H();
 void Reset();
@@ -105,6 +107,7 @@ std::string SmallestScaleChart(const std::vector<std::string>& numbers);
 void ListTPNM();
 std::string GetCorrectionState(const std::string& number);  // ""
 std::string GetPubDateText();                              // "Not available"
+void ShowCDChartData();
 
 }  // namespace ChartLibraryServices
 

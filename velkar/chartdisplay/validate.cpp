@@ -66,15 +66,15 @@ FrmValidate::FrmValidate(QWidget* parent) : DialogForm(parent) {
   m_scroll->setGeometry(m_picture->width() - 18, 2, 16, m_picture->height() - 4);
 
   auto* validateLabel = new QLabel(QStringLiteral("Validation Options"), this);
-  validateLabel->setGeometry(Twips(120, 3720, 2400, 270));
+  validateLabel->setGeometry(Twips(120, 3720, 2100, 270));
   m_validate = new QComboBox(this);
   m_validate->setObjectName(QStringLiteral("ComboValidate"));
-  m_validate->setGeometry(Twips(120, 4000, 2400, 330));
+  m_validate->setGeometry(Twips(120, 4000, 2100, 330));
   auto* actionsLabel = new QLabel(QStringLiteral("Chart Options"), this);
-  actionsLabel->setGeometry(Twips(2700, 3720, 2400, 270));
+  actionsLabel->setGeometry(Twips(2340, 3720, 1800, 270));
   m_actions = new QComboBox(this);
   m_actions->setObjectName(QStringLiteral("ComboActions"));
-  m_actions->setGeometry(Twips(2700, 4000, 2400, 330));
+  m_actions->setGeometry(Twips(2340, 4000, 1800, 330));
 
   m_ok = new QPushButton(QStringLiteral("OK"), this);
   m_ok->setObjectName(QStringLiteral("ComOK"));
@@ -83,6 +83,12 @@ FrmValidate::FrmValidate(QWidget* parent) : DialogForm(parent) {
   connect(m_ok, &QPushButton::clicked, this, [this] {
     Platform::ErrorTail("RunValidation", [this] { RunValidation(*this); });
   });
+  m_licenceData = new QPushButton(QStringLiteral("CD Licence Data"), this);
+  m_licenceData->setObjectName(QStringLiteral("ComLicenceData"));
+  m_licenceData->setGeometry(Twips(4260, 4000, 1740, 375));
+  m_licenceData->setAutoDefault(false);
+  connect(m_licenceData, &QPushButton::clicked, this,
+          [] { Platform::ErrorTail("ComLicenceData_Click", [] { ChartLibraryServices::ShowCDChartData(); }); });
   StandardLoad();
 }
 

@@ -27,6 +27,7 @@ class FrmValidate : public Common::DialogForm {
   Common::PictureBox* PicValidate() const { return m_picture; }
   QScrollBar* VScroll1() const { return m_scroll; }
   QPushButton* ComOK() const { return m_ok; }
+  QPushButton* ComLicenceData() const { return m_licenceData; }
   // One row per installed chart: the number in column 1, the title in 2.
   Common::cListBox& ChartList() { return m_list; }
 
@@ -36,6 +37,7 @@ class FrmValidate : public Common::DialogForm {
   Common::PictureBox* m_picture;
   QScrollBar* m_scroll;
   QPushButton* m_ok;
+  QPushButton* m_licenceData;
   Common::cListBox m_list;
 };
 

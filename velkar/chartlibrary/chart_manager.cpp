@@ -545,6 +545,12 @@ void OpenManagerChart() {
   Chart::NewChart(number);
 }
 
+int CurrentSelection() { return SelectionOption(); }
+
+void RepaintManager() {
+  if (S().form && S().form->Shown()) S().form->repaint();
+}
+
 void Install() {
   MainModules::H().InitChartSet = [] { InitChartSet(); };
   MainModules::H().ShowChartManager = [] { ShowChartManager(); };

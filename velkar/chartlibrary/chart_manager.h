@@ -126,6 +126,10 @@ void ChartManagerRemove();
 // passed over (false).
 bool RemoveChart(const std::string& number);
 void OpenManagerChart();
+// The selection option chosen in ComboActions (Single Chart without a window).
+int CurrentSelection();
+// Repaints the window, when it is shown, after a question over it.
+void RepaintManager();
 
 // Fills the start-up and chart menu hooks.
 void Install();

@@ -55,8 +55,8 @@ TEST_F(ChartManagerStartup, TheChartManagerAndItsCommandsWorkInTheStartedProgram
   Prompter().Clear();
 
   // The Chart menu's "Chart &Manager": the installed demo chart is listed and
-  // selected; Install, Update and New Update CD wait for their subsystems;
-  // Validate shows the validation dialog.
+  // selected; Install asks before installing it again; Update and New
+  // Update CD wait for their subsystem; Validate shows the validation dialog.
   std::vector<std::string> rows;
   std::vector<std::string> answers;
   bool validateShown = false;
@@ -64,8 +64,9 @@ TEST_F(ChartManagerStartup, TheChartManagerAndItsCommandsWorkInTheStartedProgram
     const Common::cListBox& grid = ChartManager::S().grid;
     for (int r = 1; r <= grid.Rows(); ++r) rows.push_back(grid.Item(1, r));
     EXPECT_EQ(grid.Selected(), 1);
+    Prompter().QueueMsgBox(Mb::No);
     Click(form, "ComInstall");
-    answers.push_back(Status());
+    answers.push_back(Prompter().Last().text);
     Click(form, "ComUpdate");
     answers.push_back(Status());
     form.MUpdate()->trigger();
@@ -80,8 +81,9 @@ TEST_F(ChartManagerStartup, TheChartManagerAndItsCommandsWorkInTheStartedProgram
   ASSERT_TRUE(StartedProgram::ClickMenu("MChartMain", "MChart", 0));
   EXPECT_EQ(StartedProgram::MenuCaption("MChart", 0), "Chart &Manager");
   EXPECT_EQ(rows, std::vector<std::string>{"4000    "});
-  EXPECT_EQ(answers, (std::vector<std::string>{"Chart installation: not available yet", "Chart updates: not available yet",
-                                               "Chart updates: not available yet"}));
+  EXPECT_EQ(answers, (std::vector<std::string>{
+                         "Chart 4000 is already installed on your system.\r\nDo you wish to re-install it.",
+                         "Chart updates: not available yet", "Chart updates: not available yet"}));
   EXPECT_TRUE(validateShown);
 
   // The toolbar button: Remove spares the chart open in the main window, and

@@ -459,6 +459,7 @@ const std::vector<Hook>& AllHooks() {
     HOOK(ChartLibraryServices, H, ListTPNM),
     HOOK(ChartLibraryServices, H, GetCorrectionState),
     HOOK(ChartLibraryServices, H, GetPubDateText),
+    HOOK(ChartLibraryServices, H, ShowCDChartData),
     // ChartManagerCommands (velkar/chartlibrary/chart_manager.h)
     HOOK(ChartManagerCommands, H, ChartSetAdd),
     HOOK(ChartManagerCommands, H, ChartSetUpdate),

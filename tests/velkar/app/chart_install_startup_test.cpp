@@ -1,0 +1,156 @@
+// Chart installation in the started program: the modules installed as main()
+// installs them, a first start that asks for the CD drives, then the chart
+// manager's Install button taking a chart from the kit chart CD in that drive.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <filesystem>
+
+#include "testenv/test_env.h"
+#include "tests/velkar/app/started_program.h"
+#include "tools/chartkit/chartkit.h"
+#include "velkar/chartdisplay/chart.h"
+#include "velkar/chartlibrary/chart_manager.h"
+#include "velkar/chartlibrary/chart_set.h"
+#include "velkar/chartlibrary/licence_data_cd.h"
+#include "velkar/chartdisplay/validate.h"
+#include "velkar/foundation/registry.h"
+#include "velkar/foundation/ui/folder_lists.h"
+#include "velkar/foundation/ui/frm_cd_paths.h"
+#include "velkar/mainwindow/quorvel_main.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace Mb = Platform::Mb;
+namespace Setting = Registry::Setting;
+
+class ChartInstallStartup : public TestSupport::TestEnv {
+ protected:
+  void TearDown() override {
+    Common::SetVolumeSource(nullptr);
+    ChartManager::Reset();
+    ChartManagerCommands::Reset();
+    ChartSet::Reset();
+    LicenceDataCD::Reset();
+    StartedProgram::ResetModules();
+    TestEnv::TearDown();
+  }
+};
+
+TEST_F(ChartInstallStartup, FirstStartAsksForTheDrivesAndInstallTakesAChartFromTheCdThere) {
+  // The demo chart folder whose catalogue also lists chart 2100 of the chart
+  // CD RC7, and that CD (read-only) as one of the machine's volumes.
+  const fs::path charts = MakeDir("charts");
+  ChartKit::WriteDemo(charts.string());
+  ChartKit::ChartCdDescription cd;
+  cd.name = "RC7";
+  ChartKit::ChartDescription chart2100 = ChartKit::SampleChart("2100", 128, 128);
+  chart2100.cdIdentifier = "RC7";
+  cd.catalogue = {ChartKit::DemoChart(), chart2100};
+  const ChartKit::WrittenCd written = ChartKit::WriteChartCd(cd, MakeDir("rc7").string());
+  ChartKit::WriteCatalogue(written.catalogue, charts.string());
+  const fs::path cdRoot = Home() / "rc7";
+  fs::permissions(cdRoot / "raschts" / "021" / "2100", fs::perms::all, fs::perm_options::remove);
+  fs::permissions(cdRoot / "raschts" / "021" / "2100", fs::perms::owner_read | fs::perms::owner_exec,
+                  fs::perm_options::add);
+  Common::SetVolumeSource([cdRoot] {
+    return std::vector<QString>{QStringLiteral("/"), QString::fromStdString(cdRoot.string())};
+  });
+
+  // A first start: the charts in the default folder, then the drive dialog.
+  StartedProgram::WriteDemoChartSettings(charts);
+  Registry::WriteSetting(Setting::MainInstall, "0");
+  Registry::WriteSetting(Setting::ChartManList, "Whole Catalogue");
+  StartedProgram::InstallAndAcceptDisclaimer(Prompter());
+  Prompter().QueueMsgBox(Mb::Yes);
+  bool drivesAsked = false;
+  Prompter().QueueForm([&](QDialog* d) {
+    auto* form = dynamic_cast<Common::FrmCDPaths*>(d);
+    drivesAsked = form != nullptr;
+    if (!form) return 0;
+    form->ChartCDDrive()->setCurrentIndex(form->ChartCDDrive()->findText(QString::fromStdString(cdRoot.string())));
+    form->ComOK()->click();
+    return 0;
+  });
+  Prompter().QueueMsgBox(Mb::No);  // asked when the machine has serial ports: no GPS
+  ASSERT_TRUE(QuorvelMain::Main("NOSPLASH"));
+  QApplication::processEvents();
+  ASSERT_EQ(Chart::GetChartNumber(), "4000");
+  EXPECT_TRUE(drivesAsked);
+  EXPECT_EQ(Registry::ReadSetting(Setting::PathChartCD), cdRoot.string() + "/");
+  EXPECT_EQ(Registry::ReadSetting(Setting::PathUpdateCD), "/");
+  Prompter().Clear();
+
+  // The chart manager on the whole catalogue: 2100 selected and installed.
+  Prompter().QueueMsgBox(Mb::Yes);  // build the whole-catalogue list
+  Prompter().QueueForm([](QDialog* d) {
+    auto* form = dynamic_cast<ChartManager::FrmChartManager*>(d);
+    EXPECT_NE(form, nullptr);
+    if (!form) return 0;
+    Common::cListBox& grid = ChartManager::S().grid;
+    for (int r = 1; r <= grid.Rows(); ++r)
+      if (grid.Item(1, r) == "2100    ") grid.Selected(r);
+    form->findChild<QPushButton*>(QStringLiteral("ComInstall"))->click();
+    form->reject();
+    return 0;
+  });
+  Prompter().QueueMsgBox(Mb::OK);
+  ASSERT_TRUE(StartedProgram::ClickMenu("MChartMain", "MChart", 0));
+  EXPECT_EQ(Prompter().Last().text, "Chart 2100 installed.");
+  EXPECT_EQ(ChartSet::IsChartInstalled("2100    "), -1);
+  const fs::path installed = charts / "raschts" / "021" / "2100";
+  for (const char* name : {"2100.HDR", "2100.CHR", "2100.P00", "ReadMe.CDV"})
+    EXPECT_TRUE(fs::exists(installed / name)) << name;
+  EXPECT_EQ(Prompter().Unanswered(), 0);
+}
+
+TEST_F(ChartInstallStartup, TheValidationDialogOpensTheCdLicenceDataViewer) {
+  ASSERT_TRUE(StartedProgram::StartOnDemoChart(Prompter(), MakeDir("charts"), MakeDir("user")));
+  ChartKit::ChartCdDescription cd;
+  cd.name = "RC7";
+  ChartKit::ChartDescription chart2100 = ChartKit::SampleChart("2100", 128, 128);
+  chart2100.cdIdentifier = "RC7";
+  chart2100.headerNine = "202600777";
+  chart2100.line4 = "END      003004";
+  cd.catalogue = {chart2100};
+  const std::string root = ChartKit::WriteChartCd(cd, MakeDir("rc7").string()).root;
+  Prompter().Clear();
+
+  // Chart Manager, Validate, "CD Licence Data": chart 2100 looked up.
+  std::string caption, row;
+  Prompter().QueueForm([&](QDialog* manager) {
+    Prompter().QueueForm([&](QDialog* validation) {
+      Prompter().QueueForm([&](QDialog* d) {
+        auto* viewer = dynamic_cast<LicenceDataCD::FrmLicenceDataCD*>(d);
+        EXPECT_NE(viewer, nullptr);
+        if (!viewer) return 0;
+        caption = viewer->windowTitle().toStdString();
+        Prompter().QueueText(root);
+        viewer->TxtSearch()->setText(QStringLiteral("2100"));
+        viewer->ComSearch()->click();
+        const Common::cListBox& grid = LicenceDataCD::S().grid;
+        for (int c = 1; c <= 7; ++c) row += grid.Item(c, 1) + "|";
+        viewer->reject();
+        return 0;
+      });
+      validation->findChild<QPushButton*>(QStringLiteral("ComLicenceData"))->click();
+      validation->reject();
+      return 0;
+    });
+    manager->findChild<QPushButton*>(QStringLiteral("ComValidate"))->click();
+    manager->reject();
+    return 0;
+  });
+  ASSERT_TRUE(StartedProgram::ClickMenu("MChartMain", "MChart", 0));
+  EXPECT_EQ(caption, "Licence Data");
+  const std::string date = LicenceDataCD::DateText(chart2100.fileIssueDate);
+  EXPECT_EQ(row, "2100    |" + date + "|" + date + "|2026_00777||003|004|");
+  EXPECT_EQ(Prompter().Unanswered(), 0);
+}
+
+}  // namespace
