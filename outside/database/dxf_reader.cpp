@@ -144,6 +144,11 @@ class Tags {
       if (r.ec != std::errc() || r.ptr != last)
         Fail(m_line, "group " + std::to_string(code) + " needs a whole number, not \"" +
                          std::string(t.substr(0, 40)) + "\"");
+      // As wide as the binary form holds (16-bit values written unsigned too).
+      const bool fits = kind == ValueKind::Int16  ? i >= -32768 && i <= 65535
+                        : kind == ValueKind::Int64 ? true
+                                                   : i >= INT32_MIN && i <= INT32_MAX;
+      if (!fits) Fail(m_line, "group " + std::to_string(code) + " value " + std::string(t.substr(0, 40)) + " out of range");
       tag.number = static_cast<double>(i);
     }
     return true;

@@ -400,6 +400,7 @@ TEST(DxfReader, MalformedFilesLoadNothing) {
       {"no ENDSEC", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1\n", "the section never ends"},
       {"a vertex count that lies", Section("ENTITIES", "0\nLWPOLYLINE\n90\n3\n10\n0\n20\n0\n"), "declares 3 vertices but holds 1"},
       {"a POLYLINE without SEQEND", Section("ENTITIES", "0\nPOLYLINE\n70\n0\n0\nVERTEX\n10\n0\n20\n0\n"), "without its SEQEND"},
+      {"a flag too wide for its group", Section("ENTITIES", "0\nLWPOLYLINE\n70\n4374970000000\n"), "line 8: group 70 value 4374970000000 out of range"},
       {"a colour out of range", Section("ENTITIES", "0\nLINE\n62\n999\n"), "colour 999 out of range"},
       {"an enormous MINSERT", Section("BLOCKS", "0\nBLOCK\n2\nA\n0\nLINE\n0\nENDBLK\n") +
                                   Section("ENTITIES", "0\nINSERT\n2\nA\n70\n30000\n71\n30000\n"),
