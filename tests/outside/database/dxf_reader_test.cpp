@@ -295,10 +295,12 @@ TEST(DxfReader, BinaryCopiesReadTheSame) {
   REQUIRE_SHARED_DATA();
   if (TestSupport::PythonWith("ezdxf").empty()) GTEST_SKIP() << "no python3 with python3-ezdxf";
   QTemporaryDir dir;
+  QStringList args{"binary", dir.path()};
+  for (const char* name : kDrawings) args << QString::fromStdString(DxfPath(name));
+  Peer(args);
   for (const char* name : kDrawings) {
     SCOPED_TRACE(name);
     const QString copy = dir.filePath(QString(name) + ".bin.dxf");
-    Peer({"binary", QString::fromStdString(DxfPath(name)), copy});
     CDxf ascii, binary;
     ASSERT_TRUE(Load(DxfPath(name), ascii).ok);
     const DxfReadResult r = Load(copy.toStdString(), binary);

@@ -3,9 +3,10 @@
 
   polylines FILE      world vertices and bulge arcs of each modelspace polyline
   minsert FILE        the virtual entities of each placement of the first INSERT
-  binary IN OUT       a binary copy of IN
+  binary DIR IN...    a binary copy of each IN, as DIR/<its name>.bin.dxf
 """
 import json
+import os
 import sys
 
 import ezdxf
@@ -55,7 +56,8 @@ def minsert(path):
     json.dump(out, sys.stdout)
 
 
-def binary(src, dst):
+def binary(folder, src):
+    dst = os.path.join(folder, os.path.basename(src) + ".bin.dxf")
     doc = ezdxf.readfile(src)
     # ezdxf 0.18 can't write proxy graphics in binary form; they are nothing the reader keeps.
     for e in doc.entitydb.values():
@@ -71,6 +73,7 @@ if __name__ == "__main__":
     elif command == "minsert":
         minsert(sys.argv[2])
     elif command == "binary":
-        binary(sys.argv[2], sys.argv[3])
+        for name in sys.argv[3:]:
+            binary(sys.argv[2], name)
     else:
         sys.exit("unknown command " + command)
