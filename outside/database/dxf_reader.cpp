@@ -7,7 +7,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "platform/fs.h"
+#include "outside/database/read_support.h"
 
 namespace DataBase {
 
@@ -45,11 +45,8 @@ class ReadError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
+using Support::EqualNoCase;
+using Support::Trim;
 
 // The group-code / value pairs of an ASCII or binary file, one at a time,
 // with one pair of look-ahead.
@@ -111,8 +108,10 @@ class Tags {
     for (;;) {
       if (!Line(codeLine)) return false;
       if (!Trim(codeLine).empty()) break;
-      if (Trim(m_data.substr(m_pos)).find_first_not_of("\r\n \t") != std::string_view::npos)
+      if (m_data.find_first_not_of("\r\n \t", m_pos) != std::string_view::npos)
         Fail(m_line, "empty line where a group code should be");
+      m_pos = m_data.size();
+      return false;
     }
     tag.where = m_line;
     const std::string_view codeText = Trim(codeLine);
@@ -224,11 +223,6 @@ struct Object {
   size_t where = 0;
   std::vector<Tag> tags;
 };
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y)); });
-}
 
 // The arbitrary axis algorithm: object co-ordinates of the plane with normal
 // `n` into world co-ordinates.
@@ -847,15 +841,9 @@ DxfReadResult ReadDxf(std::string_view bytes, CDxf& dxf, const DxfProgress& prog
 }
 
 DxfReadResult ReadDxfFile(CDxf& dxf, const DxfProgress& progress) {
-  std::string bytes;
-  try {
-    bytes = Platform::Fs::ReadAll(dxf.GetPath());
-  } catch (const std::exception& e) {
-    dxf.Clear();
-    return {false, dxf.GetPath() + ": can't be read (" + e.what() + ")"};
-  }
-  DxfReadResult r = ReadDxf(bytes, dxf, progress);
-  if (!r.ok) r.error = dxf.GetPath() + ", " + r.error;
+  const DxfReadResult r =
+      Support::ReadRecordFile(dxf, [&](std::string_view bytes, CDxf& d) { return ReadDxf(bytes, d, progress); });
+  if (!r.ok) dxf.Clear();
   return r;
 }
 

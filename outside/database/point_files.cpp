@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/fs.h"
+#include "outside/database/read_support.h"
 
 namespace DataBase {
 
@@ -14,11 +14,7 @@ namespace {
 constexpr size_t kMaxPoints = 50'000'000;
 constexpr size_t kMaxNodes = 100'000'000;
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
+using Support::Trim;
 
 // The fields of a line split at any of `separators`, empty fields dropped
 // when `collapse` (blank-separated files).
@@ -167,22 +163,8 @@ DxfReadResult ReadDtm(std::string_view bytes, CDtm& dtm) {
   }
 }
 
-namespace {
-template <typename Record, typename Read>
-DxfReadResult ReadFile(Record& record, Read read) {
-  std::string bytes;
-  try {
-    bytes = Platform::Fs::ReadAll(record.GetPath());
-  } catch (const std::exception& e) {
-    return {false, record.GetPath() + ": can't be read (" + e.what() + ")"};
-  }
-  DxfReadResult r = read(bytes, record);
-  if (!r.ok) r.error = record.GetPath() + ", " + r.error;
-  return r;
-}
-}  // namespace
 
-DxfReadResult ReadDigFile(CDig& dig) { return ReadFile(dig, ReadDig); }
-DxfReadResult ReadDtmFile(CDtm& dtm) { return ReadFile(dtm, ReadDtm); }
+DxfReadResult ReadDigFile(CDig& dig) { return Support::ReadRecordFile(dig, ReadDig); }
+DxfReadResult ReadDtmFile(CDtm& dtm) { return Support::ReadRecordFile(dtm, ReadDtm); }
 
 }  // namespace DataBase

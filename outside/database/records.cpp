@@ -5,6 +5,7 @@
 
 #include "common/file_paths.h"
 #include "outside/database/dxf_reader.h"
+#include "outside/database/read_support.h"
 
 namespace DataBase {
 
@@ -17,13 +18,7 @@ void CDigitisedRecord::SetPath(const std::string& path) { SplitPath(path, m_fold
 
 std::string CDigitisedRecord::GetPath() const { return m_folder + m_name + "." + m_extension; }
 
-namespace {
-bool SameNoCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-}  // namespace
+using Support::EqualNoCase;
 
 CDxf::CDxf() : CDigitisedRecord(kDxfRecord, "DXF") {
   for (int i = 0; i < 256; ++i) m_colours[static_cast<size_t>(i)] = GetDxfColour(i);
@@ -32,13 +27,13 @@ CDxf::CDxf() : CDigitisedRecord(kDxfRecord, "DXF") {
 
 int CDxf::FindLayer(const std::string& name) const {
   for (size_t i = 0; i < m_layers.size(); ++i)
-    if (SameNoCase(m_layers[i].name, name)) return static_cast<int>(i);
+    if (EqualNoCase(m_layers[i].name, name)) return static_cast<int>(i);
   return -1;
 }
 
 const CDxfBlock* CDxf::FindBlock(const std::string& name) const {
   for (const CDxfBlock& b : m_blocks)
-    if (SameNoCase(b.name, name)) return &b;
+    if (EqualNoCase(b.name, name)) return &b;
   return nullptr;
 }
 
