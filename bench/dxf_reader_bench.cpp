@@ -1,0 +1,123 @@
+// The DXF reader on a generated drawing of 100,000 entities (lines, circles,
+// arcs, bulged lightweight polylines and texts on a few layers, about 12 MB),
+// in MB/s; beside a plain read of the same bytes and ezdxf's readfile of the
+// same file, which python3 times (manual time).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "bench/scratch_folder.h"
+#include "outside/database/dxf_reader.h"
+#include "platform/fs.h"
+
+namespace {
+
+constexpr int kEntities = 100000;
+
+std::string MakeDrawing() {
+  std::ostringstream out;
+  out.precision(12);
+  out << "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n0\nENDSEC\n";
+  out << "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n4\n";
+  for (int l = 0; l < 4; ++l) out << "0\nLAYER\n2\nL" << l << "\n70\n0\n62\n" << l + 1 << "\n6\nCONTINUOUS\n";
+  out << "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+  for (int i = 0; i < kEntities; ++i) {
+    const double x = 500000 + (i % 1000) * 1.25, y = 6000000 + (i / 1000) * 2.5;
+    const int layer = i % 4;
+    switch (i % 5) {
+      case 0:
+        out << "0\nLINE\n8\nL" << layer << "\n10\n" << x << "\n20\n" << y << "\n30\n0.0\n11\n" << x + 1.1 << "\n21\n"
+            << y + 0.7 << "\n31\n0.0\n";
+        break;
+      case 1:
+        out << "0\nCIRCLE\n8\nL" << layer << "\n10\n" << x << "\n20\n" << y << "\n30\n0.0\n40\n0.45\n";
+        break;
+      case 2:
+        out << "0\nARC\n8\nL" << layer << "\n10\n" << x << "\n20\n" << y << "\n30\n0.0\n40\n0.6\n50\n15.0\n51\n195.0\n";
+        break;
+      case 3:
+        out << "0\nPOLYLINE\n8\nL" << layer << "\n66\n1\n10\n0.0\n20\n0.0\n30\n0.0\n70\n0\n";
+        for (int v = 0; v < 4; ++v)
+          out << "0\nVERTEX\n8\nL" << layer << "\n10\n" << x + v * 0.3 << "\n20\n" << y + (v % 2) * 0.2
+              << "\n30\n0.0\n42\n" << (v == 1 ? 0.4 : 0.0) << "\n";
+        out << "0\nSEQEND\n8\nL" << layer << "\n";
+        break;
+      default:
+        out << "0\nTEXT\n8\nL" << layer << "\n10\n" << x << "\n20\n" << y << "\n30\n0.0\n40\n0.25\n1\nPoint " << i
+            << "\n50\n30.0\n";
+        break;
+    }
+  }
+  out << "0\nENDSEC\n0\nEOF\n";
+  return out.str();
+}
+
+struct Drawing {
+  BenchSupport::ScratchFolder folder{"dxf-bench"};
+  std::filesystem::path file = folder.path / "survey.dxf";
+  size_t size = 0;
+  Drawing() {
+    const std::string bytes = MakeDrawing();
+    size = bytes.size();
+    std::ofstream(file, std::ios::binary) << bytes;
+  }
+};
+
+const Drawing& TheDrawing() {
+  static const Drawing drawing;
+  return drawing;
+}
+
+void BM_ReadDxf(benchmark::State& state) {
+  const Drawing& d = TheDrawing();
+  DataBase::CDxf dxf;
+  dxf.SetPath(d.file.string());
+  for (auto _ : state) {
+    const DataBase::DxfReadResult r = DataBase::ReadDxfFile(dxf);
+    if (!r.ok) state.SkipWithError(r.error.c_str());
+    benchmark::DoNotOptimize(dxf.m_entities.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * d.size));
+  state.counters["entities"] = static_cast<double>(dxf.m_entities.size());
+}
+BENCHMARK(BM_ReadDxf)->Unit(benchmark::kMillisecond);
+
+void BM_ReadBytesOnly(benchmark::State& state) {
+  const Drawing& d = TheDrawing();
+  for (auto _ : state) {
+    const std::string bytes = Platform::Fs::ReadAll(d.file);
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * d.size));
+}
+BENCHMARK(BM_ReadBytesOnly)->Unit(benchmark::kMillisecond);
+
+// ezdxf.readfile of the same file: the best of three, as python measures it.
+void BM_EzdxfReadfile(benchmark::State& state) {
+  const Drawing& d = TheDrawing();
+  static double seconds = [&] {
+    const std::string command =
+        "/usr/bin/python3 -c 'import sys, timeit, ezdxf\n"
+        "print(min(timeit.repeat(lambda: ezdxf.readfile(sys.argv[1]), number=1, repeat=3)))' " +
+        d.file.string() + " 2>/dev/null";
+    double s = -1;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+      if (std::fscanf(pipe, "%lf", &s) != 1) s = -1;
+      pclose(pipe);
+    }
+    return s;
+  }();
+  if (seconds < 0) {
+    state.SkipWithError("python3 with python3-ezdxf failed");
+    return;
+  }
+  for (auto _ : state) state.SetIterationTime(seconds);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * d.size));
+}
+BENCHMARK(BM_EzdxfReadfile)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

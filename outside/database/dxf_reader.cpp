@@ -1,0 +1,879 @@
+#include "outside/database/dxf_reader.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
+#include "outside/database/read_support.h"
+
+namespace DataBase {
+
+namespace {
+
+constexpr std::string_view kBinarySentinel("AutoCAD Binary DXF\r\n\x1a\0", 22);
+constexpr double kPi = 3.14159265358979323846;
+
+enum class ValueKind { String, Double, Int16, Int32, Int64, Bool, Chunk };
+
+ValueKind KindOf(int code) {
+  if ((code >= 10 && code <= 59) || (code >= 110 && code <= 149) || (code >= 210 && code <= 239) ||
+      (code >= 460 && code <= 469) || (code >= 1010 && code <= 1059))
+    return ValueKind::Double;
+  if ((code >= 60 && code <= 79) || (code >= 170 && code <= 179) || (code >= 270 && code <= 289) ||
+      (code >= 370 && code <= 389) || (code >= 400 && code <= 409) || (code >= 1060 && code <= 1070))
+    return ValueKind::Int16;
+  if ((code >= 90 && code <= 99) || (code >= 420 && code <= 429) || (code >= 440 && code <= 459) || code == 1071)
+    return ValueKind::Int32;
+  if (code >= 160 && code <= 169) return ValueKind::Int64;
+  if (code >= 290 && code <= 299) return ValueKind::Bool;
+  if ((code >= 310 && code <= 319) || code == 1004) return ValueKind::Chunk;
+  return ValueKind::String;
+}
+
+struct Tag {
+  int code = 0;
+  std::string_view text;  // strings (and, for ASCII files, the value's text)
+  double number = 0;      // doubles and integers
+  size_t where = 0;       // line number (ASCII) or byte offset (binary) of the group code
+};
+
+class ReadError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+using Support::EqualNoCase;
+using Support::Trim;
+
+// The group-code / value pairs of an ASCII or binary file, one at a time,
+// with one pair of look-ahead.
+class Tags {
+ public:
+  explicit Tags(std::string_view data) : m_data(data) {
+    if (m_data.substr(0, kBinarySentinel.size()) == kBinarySentinel) {
+      m_binary = true;
+      m_pos = kBinarySentinel.size();
+      // Group codes are two bytes from R13 on and one byte (255 escaping a
+      // two-byte code) before: the first pair is always 0 "SECTION".
+      m_twoByteCodes = m_pos + 1 < m_data.size() && m_data[m_pos] == 0 && m_data[m_pos + 1] == 0;
+    } else if (m_data.substr(0, 3) == "\xEF\xBB\xBF") {
+      m_pos = 3;
+    }
+  }
+
+  bool Binary() const { return m_binary; }
+  size_t Position() const { return m_pos; }
+  size_t Size() const { return m_data.size(); }
+
+  [[noreturn]] void Fail(size_t where, const std::string& what) const {
+    throw ReadError((m_binary ? "byte " : "line ") + std::to_string(where) + ": " + what);
+  }
+  [[noreturn]] void Fail(const Tag& tag, const std::string& what) const { Fail(tag.where, what); }
+
+  // False at the end of the data.
+  bool Next(Tag& tag) {
+    if (m_havePushed) {
+      tag = m_pushed;
+      m_havePushed = false;
+      return true;
+    }
+    do {
+      if (!(m_binary ? NextBinary(tag) : NextAscii(tag))) return false;
+    } while (tag.code == 999);  // comments
+    return true;
+  }
+  void PushBack(const Tag& tag) {
+    m_pushed = tag;
+    m_havePushed = true;
+  }
+
+ private:
+  bool Line(std::string_view& line) {
+    if (m_pos >= m_data.size()) return false;
+    const size_t end = m_data.find('\n', m_pos);
+    const size_t stop = end == std::string_view::npos ? m_data.size() : end;
+    line = m_data.substr(m_pos, stop - m_pos);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    m_pos = end == std::string_view::npos ? m_data.size() : end + 1;
+    ++m_line;
+    return true;
+  }
+
+  bool NextAscii(Tag& tag) {
+    std::string_view codeLine;
+    // Blank lines after the last pair are tolerated; nowhere else.
+    for (;;) {
+      if (!Line(codeLine)) return false;
+      if (!Trim(codeLine).empty()) break;
+      if (m_data.find_first_not_of("\r\n \t", m_pos) != std::string_view::npos)
+        Fail(m_line, "empty line where a group code should be");
+      m_pos = m_data.size();
+      return false;
+    }
+    tag.where = m_line;
+    const std::string_view codeText = Trim(codeLine);
+    int code = 0;
+    auto [end, ec] = std::from_chars(codeText.data(), codeText.data() + codeText.size(), code);
+    if (ec != std::errc() || end != codeText.data() + codeText.size() || code < 0 || code > 1071)
+      Fail(m_line, "\"" + std::string(codeText.substr(0, 40)) + "\" is not a group code");
+    tag.code = code;
+    std::string_view value;
+    if (!Line(value)) Fail(m_line, "the file ends after group code " + std::to_string(code));
+    tag.text = value;
+    tag.number = 0;
+    const ValueKind kind = KindOf(code);
+    if (kind == ValueKind::String || kind == ValueKind::Chunk) return true;
+    const std::string_view t = Trim(value);
+    const char* first = t.data();
+    const char* last = t.data() + t.size();
+    if (!t.empty() && *first == '+') ++first;
+    if (kind == ValueKind::Double) {
+      double d = 0;
+      auto r = std::from_chars(first, last, d);
+      if (r.ec != std::errc() || r.ptr != last || !std::isfinite(d))
+        Fail(m_line, "group " + std::to_string(code) + " needs a number, not \"" +
+                         std::string(t.substr(0, 40)) + "\"");
+      tag.number = d;
+    } else {
+      long long i = 0;
+      auto r = std::from_chars(first, last, i);
+      if (r.ec != std::errc() || r.ptr != last)
+        Fail(m_line, "group " + std::to_string(code) + " needs a whole number, not \"" +
+                         std::string(t.substr(0, 40)) + "\"");
+      // As wide as the binary form holds (16-bit values written unsigned too).
+      const bool fits = kind == ValueKind::Int16  ? i >= -32768 && i <= 65535
+                        : kind == ValueKind::Int64 ? true
+                                                   : i >= INT32_MIN && i <= INT32_MAX;
+      if (!fits) Fail(m_line, "group " + std::to_string(code) + " value " + std::string(t.substr(0, 40)) + " out of range");
+      tag.number = static_cast<double>(i);
+    }
+    return true;
+  }
+
+  void Need(size_t bytes) const {
+    if (m_data.size() - m_pos < bytes) Fail(m_pos, "the file ends inside a value");
+  }
+  template <typename T>
+  T Take() {
+    Need(sizeof(T));
+    T v;
+    std::memcpy(&v, m_data.data() + m_pos, sizeof(T));  // files are little-endian, as are we
+    m_pos += sizeof(T);
+    return v;
+  }
+
+  bool NextBinary(Tag& tag) {
+    if (m_pos >= m_data.size()) return false;
+    tag.where = m_pos;
+    int code;
+    if (m_twoByteCodes) {
+      code = Take<uint16_t>();
+    } else {
+      code = Take<uint8_t>();
+      if (code == 255) code = Take<uint16_t>();
+    }
+    if (code > 1071) Fail(tag.where, std::to_string(code) + " is not a group code");
+    tag.code = code;
+    tag.text = {};
+    tag.number = 0;
+    switch (KindOf(code)) {
+      case ValueKind::String: {
+        const size_t end = m_data.find('\0', m_pos);
+        if (end == std::string_view::npos) Fail(m_pos, "the file ends inside a text");
+        tag.text = m_data.substr(m_pos, end - m_pos);
+        m_pos = end + 1;
+        break;
+      }
+      case ValueKind::Double: {
+        const double d = Take<double>();
+        if (!std::isfinite(d)) Fail(tag.where, "group " + std::to_string(code) + " holds no number");
+        tag.number = d;
+        break;
+      }
+      case ValueKind::Int16: tag.number = Take<int16_t>(); break;
+      case ValueKind::Int32: tag.number = Take<int32_t>(); break;
+      case ValueKind::Int64: tag.number = static_cast<double>(Take<int64_t>()); break;
+      case ValueKind::Bool: tag.number = Take<uint8_t>(); break;
+      case ValueKind::Chunk: {
+        const size_t length = Take<uint8_t>();
+        Need(length);
+        tag.text = m_data.substr(m_pos, length);
+        m_pos += length;
+        break;
+      }
+    }
+    return true;
+  }
+
+  std::string_view m_data;
+  size_t m_pos = 0;
+  size_t m_line = 0;
+  bool m_binary = false;
+  bool m_twoByteCodes = true;
+  Tag m_pushed;
+  bool m_havePushed = false;
+};
+
+// One object of the file: its name and the pairs up to the next group 0.
+struct Object {
+  std::string_view name;
+  size_t where = 0;
+  std::vector<Tag> tags;
+};
+
+// The arbitrary axis algorithm: object co-ordinates of the plane with normal
+// `n` into world co-ordinates.
+struct Ocs {
+  DxfPoint ax{1, 0, 0}, ay{0, 1, 0}, az{0, 0, 1};
+  bool identity = true;
+
+  static DxfPoint Cross(const DxfPoint& a, const DxfPoint& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+  }
+  static DxfPoint Unit(const DxfPoint& a) {
+    const double l = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
+    return {a.x / l, a.y / l, a.z / l};
+  }
+  // False for a zero normal.
+  bool Set(const DxfPoint& n) {
+    const double l = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+    if (!(l > 1e-12)) return false;
+    az = Unit(n);
+    identity = az.x == 0 && az.y == 0 && az.z == 1;
+    if (identity) return true;
+    if (std::fabs(az.x) < 1.0 / 64 && std::fabs(az.y) < 1.0 / 64)
+      ax = Unit(Cross({0, 1, 0}, az));
+    else
+      ax = Unit(Cross({0, 0, 1}, az));
+    ay = Unit(Cross(az, ax));
+    return true;
+  }
+  DxfPoint ToWcs(const DxfPoint& p) const {
+    if (identity) return p;
+    return {p.x * ax.x + p.y * ay.x + p.z * az.x, p.x * ax.y + p.y * ay.y + p.z * az.y,
+            p.x * ax.z + p.y * ay.z + p.z * az.z};
+  }
+};
+
+// An affine map of world points, with what it does to angles and lengths in
+// the drawing plane (for circles, arcs and texts).
+struct Xform {
+  double m[3][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+  double rotation = 0;  // degrees added to angles
+  double scale = 1;     // applied to radii
+  double scaleY = 1;    // applied to text heights
+
+  DxfPoint Apply(const DxfPoint& p) const {
+    return {m[0][0] * p.x + m[0][1] * p.y + m[0][2] * p.z + m[0][3],
+            m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z + m[1][3],
+            m[2][0] * p.x + m[2][1] * p.y + m[2][2] * p.z + m[2][3]};
+  }
+  // this after inner.
+  Xform After(const Xform& inner) const {
+    Xform r;
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 4; ++j) {
+        double v = j == 3 ? m[i][3] : 0;
+        for (int k = 0; k < 3; ++k) v += m[i][k] * inner.m[k][j];
+        r.m[i][j] = v;
+      }
+    r.rotation = rotation + inner.rotation;
+    r.scale = scale * inner.scale;
+    r.scaleY = scaleY * inner.scaleY;
+    return r;
+  }
+};
+
+class Reader {
+ public:
+  Reader(std::string_view bytes, CDxf& dxf, const DxfProgress& progress, const DxfLimits& limits)
+      : m_tags(bytes), m_dxf(dxf), m_progress(progress), m_limits(limits) {}
+
+  void Run() {
+    Tag tag;
+    bool sawEof = false;
+    while (m_tags.Next(tag)) {
+      if (tag.code != 0) m_tags.Fail(tag, "group " + std::to_string(tag.code) + " outside a section");
+      if (tag.text == "EOF") {
+        sawEof = true;
+        break;
+      }
+      if (tag.text != "SECTION") m_tags.Fail(tag, "\"" + std::string(tag.text.substr(0, 40)) + "\" outside a section");
+      Tag name;
+      if (!m_tags.Next(name) || name.code != 2) m_tags.Fail(tag, "a SECTION without its name");
+      if (name.text == "HEADER")
+        Header();
+      else if (name.text == "TABLES")
+        Tables();
+      else if (name.text == "BLOCKS")
+        Blocks();
+      else if (name.text == "ENTITIES")
+        Entities();
+      else
+        SkipSection();
+    }
+    (void)sawEof;  // a file that simply stops after its last section is read as it is
+    Expand();
+    Extents();
+  }
+
+ private:
+  void Progress() {
+    if (!m_progress || ++m_objectsSinceProgress < 4096) return;
+    m_objectsSinceProgress = 0;
+    if (!m_progress(m_tags.Position(), m_tags.Size())) throw ReadError("cancelled");
+  }
+
+  // Reads the next object (group 0 and its pairs); false at ENDSEC.
+  bool NextObject(Object& object, const Tag& sectionStart) {
+    Tag tag;
+    if (!m_tags.Next(tag)) m_tags.Fail(sectionStart, "the section never ends (no ENDSEC)");
+    if (tag.code != 0) m_tags.Fail(tag, "group " + std::to_string(tag.code) + " where an object should start");
+    if (tag.text == "ENDSEC") return false;
+    if (tag.text == "EOF" || tag.text == "SECTION") m_tags.Fail(tag, "the section never ends (no ENDSEC)");
+    object.name = tag.text;
+    object.where = tag.where;
+    object.tags.clear();
+    while (m_tags.Next(tag)) {
+      if (tag.code == 0) {
+        m_tags.PushBack(tag);
+        break;
+      }
+      if (object.tags.size() >= 1'000'000) m_tags.Fail(object.where, "an object with too many values");
+      object.tags.push_back(tag);
+    }
+    Progress();
+    return true;
+  }
+
+  void SkipSection() {
+    Tag start;
+    start.where = m_tags.Position();
+    Object o;
+    while (NextObject(o, start)) {
+    }
+  }
+
+  static DxfPoint PointOf(const Object& o, size_t i, int xCode) {
+    DxfPoint p;
+    p.x = o.tags[i].number;
+    for (size_t j = i + 1; j < o.tags.size() && j <= i + 2; ++j) {
+      if (o.tags[j].code == xCode + 10) p.y = o.tags[j].number;
+      else if (o.tags[j].code == xCode + 20) p.z = o.tags[j].number;
+    }
+    return p;
+  }
+
+  void Header() {
+    Tag start;
+    start.where = m_tags.Position();
+    Tag tag;
+    std::string variable;
+    for (;;) {
+      if (!m_tags.Next(tag)) m_tags.Fail(start, "the header never ends (no ENDSEC)");
+      if (tag.code == 0) {
+        if (tag.text == "ENDSEC") break;
+        m_tags.Fail(tag, "\"" + std::string(tag.text.substr(0, 40)) + "\" inside the header");
+      }
+      if (tag.code == 9) {
+        variable = tag.text;
+        continue;
+      }
+      if (variable == "$ACADVER" && tag.code == 1) m_dxf.m_version = tag.text;
+      else if (variable == "$INSUNITS" && tag.code == 70) m_dxf.m_insUnits = static_cast<int>(tag.number);
+      else if (variable == "$EXTMIN" || variable == "$EXTMAX") {
+        DxfPoint& p = variable == "$EXTMIN" ? m_dxf.m_headerExtMin : m_dxf.m_headerExtMax;
+        if (tag.code == 10) p.x = tag.number, (variable == "$EXTMIN" ? m_extMin : m_extMax) = true;
+        else if (tag.code == 20) p.y = tag.number;
+        else if (tag.code == 30) p.z = tag.number;
+      }
+    }
+    m_dxf.m_hasHeaderExtents = m_extMin && m_extMax;
+  }
+
+  void Tables() {
+    Tag start;
+    start.where = m_tags.Position();
+    Object o;
+    std::string table;
+    while (NextObject(o, start)) {
+      if (o.name == "TABLE") {
+        table.clear();
+        for (const Tag& t : o.tags)
+          if (t.code == 2) table = t.text;
+      } else if (o.name == "ENDTAB") {
+        table.clear();
+      } else if (o.name == "BLOCK_RECORD" && table == "BLOCK_RECORD") {
+        // A block the table names exists, empty until BLOCKS defines it.
+        for (const Tag& t : o.tags)
+          if (t.code == 2 && !m_dxf.FindBlock(std::string(t.text))) {
+            if (m_dxf.m_blocks.size() >= 1'000'000) m_tags.Fail(o.where, "too many blocks");
+            m_dxf.m_blocks.emplace_back().name = t.text;
+          }
+      } else if (o.name == "LAYER" && table == "LAYER") {
+        CDxfLayer layer;
+        for (const Tag& t : o.tags) {
+          if (t.code == 2) layer.name = t.text;
+          else if (t.code == 62) {
+            const int c = static_cast<int>(t.number);
+            layer.off = c < 0;
+            layer.colour = std::abs(c);
+          } else if (t.code == 70) layer.frozen = (static_cast<int>(t.number) & 1) != 0;
+        }
+        if (layer.colour > 256) m_tags.Fail(o.where, "layer colour " + std::to_string(layer.colour) + " out of range");
+        layer.status = layer.off || layer.frozen ? 0 : 1;
+        if (m_dxf.m_layers.size() >= 1'000'000) m_tags.Fail(o.where, "too many layers");
+        m_dxf.m_layers.push_back(std::move(layer));
+      }
+    }
+  }
+
+  void Blocks() {
+    Tag start;
+    start.where = m_tags.Position();
+    Object o;
+    CDxfBlock* block = nullptr;
+    while (NextObject(o, start)) {
+      if (o.name == "BLOCK") {
+        if (block) m_tags.Fail(o.where, "a BLOCK inside block \"" + block->name + "\"");
+        std::string name;
+        DxfPoint base;
+        for (size_t i = 0; i < o.tags.size(); ++i) {
+          if (o.tags[i].code == 2) name = o.tags[i].text;
+          else if (o.tags[i].code == 10) base = PointOf(o, i, 10);
+        }
+        block = const_cast<CDxfBlock*>(m_dxf.FindBlock(name));
+        if (block && !block->entities.empty()) m_tags.Fail(o.where, "block \"" + name + "\" defined twice");
+        if (!block) {
+          if (m_dxf.m_blocks.size() >= 1'000'000) m_tags.Fail(o.where, "too many blocks");
+          block = &m_dxf.m_blocks.emplace_back();
+          block->name = name;
+        }
+        block->base = base;
+      } else if (o.name == "ENDBLK") {
+        if (!block) m_tags.Fail(o.where, "ENDBLK without its BLOCK");
+        block = nullptr;
+      } else {
+        if (!block) m_tags.Fail(o.where, "an entity outside every BLOCK");
+        Entity(o, block->entities, start);
+      }
+    }
+    if (block) m_tags.Fail(start, "block \"" + block->name + "\" never ends (no ENDBLK)");
+  }
+
+  void Entities() {
+    Tag start;
+    start.where = m_tags.Position();
+    Object o;
+    while (NextObject(o, start)) Entity(o, m_dxf.m_entities, start);
+  }
+
+  void Keep(std::vector<CDxfEntity>& list, CDxfEntity&& e, size_t where) {
+    if (++m_kept > m_limits.maxEntities) m_tags.Fail(where, "more entities than can be kept");
+    list.push_back(std::move(e));
+  }
+
+  // The points along the bulged segment from a to b, ends left out, in the
+  // segment's plane.
+  void BulgePoints(const DxfPoint& a, const DxfPoint& b, double bulge, std::vector<DxfVertex>& out) const {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double chord = std::hypot(dx, dy);
+    if (bulge == 0 || !(chord > 0) || !std::isfinite(bulge)) return;
+    const double k = (1 - bulge * bulge) / (4 * bulge);
+    const double cx = (a.x + b.x) / 2 - dy * k, cy = (a.y + b.y) / 2 + dx * k;
+    const double r = chord * (1 + bulge * bulge) / (4 * std::fabs(bulge));
+    const double sweep = 4 * std::atan(bulge);
+    const double start = std::atan2(a.y - cy, a.x - cx);
+    const size_t pieces = std::clamp<size_t>(static_cast<size_t>(std::ceil(std::fabs(sweep) / (kPi / 36))), 1,
+                                             m_limits.maxArcPoints);
+    for (size_t i = 1; i < pieces; ++i) {
+      const double t = start + sweep * static_cast<double>(i) / static_cast<double>(pieces);
+      out.push_back({{cx + r * std::cos(t), cy + r * std::sin(t), a.z}, true});
+    }
+  }
+
+  // Vertices with their bulges (object co-ordinates) into the entity's
+  // world vertices, arcs turned into points.
+  void PolylineVertices(CDxfEntity& e, const std::vector<std::pair<DxfPoint, double>>& in, const Ocs& ocs,
+                        size_t where) const {
+    const bool closed = (e.flags & 1) != 0;
+    e.vertices.reserve(in.size());
+    for (size_t i = 0; i < in.size(); ++i) {
+      e.vertices.push_back({in[i].first, false});
+      if (i + 1 < in.size()) BulgePoints(in[i].first, in[i + 1].first, in[i].second, e.vertices);
+      else if (closed && in.size() > 1) BulgePoints(in[i].first, in[0].first, in[i].second, e.vertices);
+      if (e.vertices.size() > m_limits.maxVertices) m_tags.Fail(where, "a polyline with too many vertices");
+    }
+    if (!ocs.identity)
+      for (DxfVertex& v : e.vertices) v.p = ocs.ToWcs(v.p);
+  }
+
+  void Entity(const Object& o, std::vector<CDxfEntity>& list, const Tag& sectionStart) {
+    CDxfEntity e;
+    e.name = o.name;
+    DxfPoint extrusion{0, 0, 1};
+    bool paperSpace = false;
+    double elevation = 0;
+    std::vector<std::pair<DxfPoint, double>> vertices;
+    std::string mtext;
+    bool haveDirection = false;
+    bool haveLayer = false;
+    DxfPoint direction;
+    for (size_t i = 0; i < o.tags.size(); ++i) {
+      const Tag& t = o.tags[i];
+      switch (t.code) {
+        case 5: e.handle = t.text; break;
+        case 8: e.layer = LayerIndex(t.text), haveLayer = true; break;
+        case 62: {
+          const int c = static_cast<int>(t.number);
+          if (c < -256 || c > 257) m_tags.Fail(t, "colour " + std::to_string(c) + " out of range");
+          e.colour = c;
+          break;
+        }
+        case 67: paperSpace = t.number != 0; break;
+        case 210: extrusion = PointOf(o, i, 210); break;
+        default: break;
+      }
+    }
+    const auto count = [&](int code) {
+      for (const Tag& t : o.tags)
+        if (t.code == code) return t.number;
+      return std::numeric_limits<double>::quiet_NaN();
+    };
+    const auto point = [&](int code, DxfPoint fallback = {}) {
+      for (size_t i = 0; i < o.tags.size(); ++i)
+        if (o.tags[i].code == code) return PointOf(o, i, code);
+      return fallback;
+    };
+    const auto value = [&](int code, double fallback) {
+      const double v = count(code);
+      return std::isnan(v) ? fallback : v;
+    };
+    if (!haveLayer) e.layer = LayerIndex("0");  // the file format's default
+    Ocs ocs;
+    if (!ocs.Set(extrusion)) m_tags.Fail(o.where, "an extrusion of zero length");
+    e.extrusion = extrusion;
+
+    const std::string_view n = o.name;
+    if (n == "LINE") {
+      e.type = kDxfLine;
+      e.p[0] = point(10);
+      e.p[1] = point(11);
+    } else if (n == "POINT") {
+      e.type = kDxfPoint;
+      e.p[0] = point(10);
+    } else if (n == "CIRCLE" || n == "ARC") {
+      e.type = n == "CIRCLE" ? kDxfCircle : kDxfArc;
+      e.p[0] = ocs.ToWcs(point(10));
+      e.radius = value(40, 0);
+      if (e.radius < 0) m_tags.Fail(o.where, "a negative radius");
+      if (e.type == kDxfArc) {
+        e.startAngle = value(50, 0);
+        e.endAngle = value(51, 360);
+      } else {
+        e.endAngle = 360;
+      }
+    } else if (n == "TEXT" || n == "MTEXT" || n == "ATTRIB" || n == "ATTDEF") {
+      e.type = n == "TEXT" || n == "MTEXT" ? kDxfText : kDxfOther;
+      e.p[0] = n == "MTEXT" ? point(10) : ocs.ToWcs(point(10));
+      e.p[1] = n == "MTEXT" ? point(10) : ocs.ToWcs(point(11, point(10)));
+      e.height = value(40, 0);
+      e.width = value(41, 1);
+      e.rotation = value(50, 0);
+      for (const Tag& t : o.tags) {
+        if (t.code == 1) e.text = t.text;
+        else if (t.code == 3) mtext += t.text;
+        else if (t.code == 11 && n == "MTEXT") haveDirection = true;
+      }
+      if (n == "MTEXT") {
+        e.text = mtext + e.text;
+        if (haveDirection) {
+          direction = point(11);
+          e.rotation = std::atan2(direction.y, direction.x) * 180 / kPi;
+        }
+        const int attach = static_cast<int>(value(71, 1));
+        e.justification = attach >= 1 && attach <= 9 ? ((attach - 1) % 3) + 4 * (3 - (attach - 1) / 3) : 0;
+        e.width = 1;
+      } else {
+        e.justification = static_cast<int>(value(72, 0)) + 4 * static_cast<int>(value(73, 0));
+      }
+    } else if (n == "LWPOLYLINE") {
+      e.type = kDxfLwPolyline;
+      e.flags = static_cast<int>(value(70, 0));
+      elevation = value(38, 0);
+      const double declared = value(90, 0);
+      if (declared < 0 || declared > static_cast<double>(m_limits.maxVertices))
+        m_tags.Fail(o.where, "a vertex count out of range");
+      for (size_t i = 0; i < o.tags.size(); ++i) {
+        const Tag& t = o.tags[i];
+        if (t.code == 10) {
+          DxfPoint p = PointOf(o, i, 10);
+          p.z = elevation;
+          vertices.emplace_back(p, 0.0);
+        } else if (t.code == 42 && !vertices.empty()) {
+          vertices.back().second = t.number;
+        }
+      }
+      if (vertices.size() != static_cast<size_t>(declared))
+        m_tags.Fail(o.where, "LWPOLYLINE declares " + std::to_string(static_cast<size_t>(declared)) +
+                                 " vertices but holds " + std::to_string(vertices.size()));
+      PolylineVertices(e, vertices, ocs, o.where);
+    } else if (n == "POLYLINE") {
+      e.type = kDxfPolyline;
+      e.flags = static_cast<int>(value(70, 0));
+      elevation = point(10).z;
+      const bool is3d = (e.flags & (8 | 16 | 64)) != 0;
+      // The VERTEX objects up to SEQEND.
+      Object v;
+      for (;;) {
+        if (!NextObject(v, sectionStart) || v.name == "ENDBLK")
+          m_tags.Fail(o.where, "a POLYLINE without its SEQEND");
+        if (v.name == "SEQEND") break;
+        if (v.name != "VERTEX") m_tags.Fail(v.where, "\"" + std::string(v.name.substr(0, 40)) + "\" inside a POLYLINE");
+        int vflags = 0;
+        DxfPoint p;
+        double bulge = 0;
+        for (size_t i = 0; i < v.tags.size(); ++i) {
+          if (v.tags[i].code == 10) p = PointOf(v, i, 10);
+          else if (v.tags[i].code == 42) bulge = v.tags[i].number;
+          else if (v.tags[i].code == 70) vflags = static_cast<int>(v.tags[i].number);
+        }
+        // Spline frame points and polyface face records are not on the line.
+        if (vflags & 16) continue;
+        if ((vflags & 128) && !(vflags & 64)) continue;
+        if (!is3d) p.z = elevation;
+        if (vertices.size() >= m_limits.maxVertices) m_tags.Fail(v.where, "a polyline with too many vertices");
+        vertices.emplace_back(p, is3d ? 0.0 : bulge);
+      }
+      PolylineVertices(e, vertices, is3d ? Ocs{} : ocs, o.where);
+    } else if (n == "SOLID" || n == "TRACE" || n == "3DFACE") {
+      e.type = kDxfFace;
+      const bool world = n == "3DFACE";
+      for (int c = 0; c < 4; ++c) {
+        DxfPoint p = point(10 + c, c == 3 ? point(12) : DxfPoint{});
+        e.p[c] = world ? p : ocs.ToWcs(p);
+      }
+    } else if (n == "INSERT") {
+      e.type = kDxfInsert;
+      for (const Tag& t : o.tags)
+        if (t.code == 2) e.block = t.text;
+      e.p[0] = point(10);
+      e.scale = {value(41, 1), value(42, 1), value(43, 1)};
+      e.rotation = value(50, 0);
+      const double cols = value(70, 1), rows = value(71, 1);
+      if (cols < 0 || rows < 0 || cols * rows > static_cast<double>(m_limits.maxEntities))
+        m_tags.Fail(o.where, "an INSERT array of " + std::to_string(cols) + " by " + std::to_string(rows));
+      e.columns = std::max(1, static_cast<int>(cols));
+      e.rows = std::max(1, static_cast<int>(rows));
+      e.columnSpacing = value(44, 0);
+      e.rowSpacing = value(45, 0);
+      if (value(66, 0) != 0) SkipAttributes(o, sectionStart);
+    } else if (n == "IMAGE" || n == "WIPEOUT") {
+      return;  // raster references: nothing to keep
+    } else {
+      e.type = kDxfOther;
+    }
+    if (paperSpace) return;
+    Keep(list, std::move(e), o.where);
+  }
+
+  void SkipAttributes(const Object& insert, const Tag& sectionStart) {
+    Object a;
+    for (;;) {
+      if (!NextObject(a, sectionStart) || a.name == "ENDBLK") m_tags.Fail(insert.where, "an INSERT without its SEQEND");
+      if (a.name == "SEQEND") return;
+      if (a.name != "ATTRIB") m_tags.Fail(a.where, "\"" + std::string(a.name.substr(0, 40)) + "\" among an INSERT's attributes");
+    }
+  }
+
+  int LayerIndex(std::string_view name) {
+    // Layers are few and entities come in runs on one layer.
+    if (m_lastLayer >= 0 && m_dxf.m_layers[static_cast<size_t>(m_lastLayer)].name == name) return m_lastLayer;
+    for (size_t i = 0; i < m_dxf.m_layers.size(); ++i)
+      if (EqualNoCase(m_dxf.m_layers[i].name, name)) return m_lastLayer = static_cast<int>(i);
+    // A layer the table does not hold exists with the defaults.
+    if (m_dxf.m_layers.size() >= 1'000'000) m_tags.Fail(0, "too many layers");
+    CDxfLayer layer;
+    layer.name = name;
+    m_dxf.m_layers.push_back(layer);
+    return m_lastLayer = static_cast<int>(m_dxf.m_layers.size() - 1);
+  }
+
+  // The placement of an INSERT: block co-ordinates into world co-ordinates.
+  static Xform Placement(const CDxfEntity& insert, const CDxfBlock& block, int column, int row) {
+    const double a = insert.rotation * kPi / 180;
+    const double c = std::cos(a), s = std::sin(a);
+    const double ox = column * insert.columnSpacing, oy = row * insert.rowSpacing;
+    Ocs ocs;
+    ocs.Set(insert.extrusion);
+    // Object co-ordinates: rotate(scale(p - base)) + insert + rotate(array offset).
+    Xform local;
+    const double sx = insert.scale.x, sy = insert.scale.y, sz = insert.scale.z;
+    local.m[0][0] = c * sx, local.m[0][1] = -s * sy, local.m[0][2] = 0;
+    local.m[1][0] = s * sx, local.m[1][1] = c * sy, local.m[1][2] = 0;
+    local.m[2][0] = 0, local.m[2][1] = 0, local.m[2][2] = sz;
+    const DxfPoint b = block.base;
+    local.m[0][3] = -(local.m[0][0] * b.x + local.m[0][1] * b.y) + insert.p[0].x + c * ox - s * oy;
+    local.m[1][3] = -(local.m[1][0] * b.x + local.m[1][1] * b.y) + insert.p[0].y + s * ox + c * oy;
+    local.m[2][3] = -sz * b.z + insert.p[0].z;
+    local.rotation = insert.rotation;
+    local.scale = std::fabs(sx);
+    local.scaleY = std::fabs(sy);
+    Xform world;
+    for (int i = 0; i < 3; ++i) {
+      world.m[i][0] = i == 0 ? ocs.ax.x : i == 1 ? ocs.ax.y : ocs.ax.z;
+      world.m[i][1] = i == 0 ? ocs.ay.x : i == 1 ? ocs.ay.y : ocs.ay.z;
+      world.m[i][2] = i == 0 ? ocs.az.x : i == 1 ? ocs.az.y : ocs.az.z;
+      world.m[i][3] = 0;
+    }
+    return world.After(local);
+  }
+
+  // Entities by block take the insert's colour and, on layer "0", its layer.
+  void Inherit(CDxfEntity& e, const CDxfEntity& insert) const {
+    if (e.colour == 0) e.colour = insert.colour;
+    if (e.layer >= 0 && m_dxf.m_layers[static_cast<size_t>(e.layer)].name == "0") e.layer = insert.layer;
+  }
+
+  void ExpandInsert(const CDxfEntity& insert, const Xform& outer, int depth, std::vector<CDxfEntity>& out) {
+    if (depth > m_limits.maxInsertDepth) throw ReadError("inserts nested more than " + std::to_string(m_limits.maxInsertDepth) + " deep (block \"" + insert.block + "\")");
+    const CDxfBlock* block = m_dxf.FindBlock(insert.block);
+    if (!block) return;  // an INSERT of a missing block shows nothing
+    for (int row = 0; row < insert.rows; ++row)
+      for (int column = 0; column < insert.columns; ++column) {
+        const Xform x = outer.After(Placement(insert, *block, column, row));
+        for (const CDxfEntity& source : block->entities) {
+          if (source.name == "ATTDEF") continue;
+          CDxfEntity e = source;
+          Inherit(e, insert);
+          if (source.type == kDxfInsert) {
+            ExpandInsert(e, x, depth + 1, out);
+            continue;
+          }
+          e.expanded = true;
+          for (DxfPoint& p : e.p) p = x.Apply(p);
+          for (DxfVertex& v : e.vertices) v.p = x.Apply(v.p);
+          e.radius *= x.scale;
+          e.startAngle += x.rotation;
+          e.endAngle += x.rotation;
+          e.rotation += x.rotation;
+          e.height *= x.scaleY;
+          if (++m_kept > m_limits.maxEntities) throw ReadError("more entities than can be kept (block \"" + insert.block + "\")");
+          out.push_back(std::move(e));
+        }
+      }
+  }
+
+  void Expand() {
+    bool any = false;
+    for (const CDxfEntity& e : m_dxf.m_entities) any = any || e.type == kDxfInsert;
+    if (!any) return;
+    std::vector<CDxfEntity> all;
+    all.reserve(m_dxf.m_entities.size());
+    for (CDxfEntity& e : m_dxf.m_entities) {
+      all.push_back(std::move(e));
+      if (all.back().type == kDxfInsert) {
+        const CDxfEntity insert = all.back();  // `all` grows under the expansion
+        ExpandInsert(insert, Xform{}, 1, all);
+      }
+    }
+    m_dxf.m_entities = std::move(all);
+  }
+
+  void Extents() {
+    double minX = std::numeric_limits<double>::infinity(), minY = minX;
+    double maxX = -minX, maxY = -minX;
+    const auto add = [&](const DxfPoint& p, double r = 0) {
+      minX = std::min(minX, p.x - r), maxX = std::max(maxX, p.x + r);
+      minY = std::min(minY, p.y - r), maxY = std::max(maxY, p.y + r);
+    };
+    for (const CDxfEntity& e : m_dxf.m_entities) {
+      switch (e.type) {
+        case kDxfLine: add(e.p[0]), add(e.p[1]); break;
+        case kDxfCircle:
+        case kDxfArc: add(e.p[0], e.radius); break;
+        case kDxfPolyline:
+        case kDxfLwPolyline:
+          for (const DxfVertex& v : e.vertices) add(v.p);
+          break;
+        case kDxfFace:
+          for (const DxfPoint& p : e.p) add(p);
+          break;
+        case kDxfText:
+        case kDxfPoint: add(e.p[0]); break;
+        default: break;
+      }
+    }
+    if (minX > maxX) return;
+    m_dxf.m_minEasting = minX, m_dxf.m_minNorthing = minY;
+    m_dxf.m_maxEasting = maxX, m_dxf.m_maxNorthing = maxY;
+  }
+
+  Tags m_tags;
+  CDxf& m_dxf;
+  const DxfProgress& m_progress;
+  DxfLimits m_limits;
+  size_t m_kept = 0;
+  size_t m_objectsSinceProgress = 0;
+  int m_lastLayer = -1;
+  bool m_extMin = false, m_extMax = false;
+};
+
+}  // namespace
+
+DxfReadResult ReadDxf(std::string_view bytes, CDxf& dxf, const DxfProgress& progress, const DxfLimits& limits) {
+  dxf.Clear();
+  DxfReadResult result;
+  try {
+    Reader(bytes, dxf, progress, limits).Run();
+    result.ok = true;
+  } catch (const ReadError& e) {
+    dxf.Clear();
+    result.error = e.what();
+  } catch (const std::bad_alloc&) {
+    dxf.Clear();
+    result.error = "not enough memory for the drawing";
+  }
+  return result;
+}
+
+DxfReadResult ReadDxfFile(CDxf& dxf, const DxfProgress& progress) {
+  const DxfReadResult r =
+      Support::ReadRecordFile(dxf, [&](std::string_view bytes, CDxf& d) { return ReadDxf(bytes, d, progress); });
+  if (!r.ok) dxf.Clear();
+  return r;
+}
+
+uint32_t GetDxfColour(int index) {
+  static const uint32_t kNamed[10] = {0x000000, 0x0000FF, 0x00FFFF, 0x00FF00, 0xFFFF00,
+                                      0xFF0000, 0xFF00FF, 0xFFFFFF, 0x808080, 0xC0C0C0};
+  static const uint32_t kGreys[6] = {0x333333, 0x505050, 0x696969, 0x828282, 0xBEBEBE, 0xFFFFFF};
+  if (index < 0 || index > 255) return 0;
+  if (index < 10) return kNamed[index];
+  if (index >= 250) return kGreys[index - 250];
+  // Hue in steps of 15 degrees; each pair of the ten: a value level, full and half saturation.
+  static const double kValues[5] = {1.0, 0.65, 0.5, 0.3, 0.15};
+  const double hue = (index / 10 - 1) * 15.0;
+  const double v = kValues[(index % 10) / 2];
+  const double sat = index % 2 ? 0.5 : 1.0;
+  const double h = hue / 60;
+  const int sector = static_cast<int>(h) % 6;
+  const double f = h - std::floor(h);
+  const double p = v * (1 - sat), q = v * (1 - sat * f), t = v * (1 - sat * (1 - f));
+  double r = v, g = t, b = p;
+  switch (sector) {
+    case 0: r = v, g = t, b = p; break;
+    case 1: r = q, g = v, b = p; break;
+    case 2: r = p, g = v, b = t; break;
+    case 3: r = p, g = q, b = v; break;
+    case 4: r = t, g = p, b = v; break;
+    default: r = v, g = p, b = q; break;
+  }
+  const auto byte = [](double x) { return static_cast<uint32_t>(std::lround(x * 255)); };
+  return byte(r) | (byte(g) << 8) | (byte(b) << 16);
+}
+
+}  // namespace DataBase

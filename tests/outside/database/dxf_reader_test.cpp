@@ -1,0 +1,436 @@
+// The DXF reader against the drawings of the shared data and what ezdxf makes
+// of them: its dumps for the tables, counts and geometry, and ezdxf itself
+// (run here) for the expanded MINSERT, the bulge arcs and binary copies.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "outside/database/dxf_reader.h"
+#include "platform/fs.h"
+#include "testenv/test_env.h"
+
+using namespace DataBase;
+
+namespace {
+
+constexpr double kTol = 1e-9;
+
+const char* const kDrawings[] = {"2_polylines.dxf", "Leica_Disto_S910.dxf", "POLI-ALL210_12.DXF",
+                                 "images_R2000.dxf", "multi_insert_with_attribs.dxf"};
+
+std::string DxfPath(const std::string& name) { return (TestSupport::SharedData() / "dxf" / name).string(); }
+
+QJsonObject Dump(const std::string& name) {
+  const std::string text = Platform::Fs::ReadAll(DxfPath(name) + ".ezdxf-0.18.1.json");
+  return QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
+}
+
+DxfReadResult Load(const std::string& path, CDxf& dxf) {
+  dxf.SetPath(path);
+  return ReadDxfFile(dxf);
+}
+
+// Runs the ezdxf peer; empty when python3-ezdxf is missing.
+QByteArray Peer(const QStringList& args) {
+  const std::string python = TestSupport::PythonWith("ezdxf");
+  if (python.empty()) return {};
+  QProcess p;
+  p.start(QString::fromStdString(python), QStringList{QString(TEST_SOURCE_DIR) + "/ezdxf_peer.py"} + args);
+  EXPECT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  return p.readAllStandardOutput();
+}
+
+void ExpectPoint(const DxfPoint& p, const QJsonValue& v, const std::string& what) {
+  const QJsonArray a = v.toArray();
+  ASSERT_GE(a.size(), 2) << what;
+  EXPECT_NEAR(p.x, a[0].toDouble(), kTol) << what;
+  EXPECT_NEAR(p.y, a[1].toDouble(), kTol) << what;
+  if (a.size() > 2) {
+    EXPECT_NEAR(p.z, a[2].toDouble(), kTol) << what;
+  }
+}
+
+double Distance(const DxfPoint& p, const QJsonArray& c) {
+  return std::sqrt(std::pow(p.x - c[0].toDouble(), 2) + std::pow(p.y - c[1].toDouble(), 2) +
+                   std::pow(p.z - c[2].toDouble(), 2));
+}
+
+std::vector<DxfPoint> FileVertices(const CDxfEntity& e) {
+  std::vector<DxfPoint> out;
+  for (const DxfVertex& v : e.vertices)
+    if (!v.onArc) out.push_back(v.p);
+  return out;
+}
+
+std::map<std::string, int> Counts(const std::vector<CDxfEntity>& list) {
+  std::map<std::string, int> counts;
+  for (const CDxfEntity& e : list)
+    if (!e.expanded) ++counts[e.name];
+  return counts;
+}
+
+// The dump's counts less the raster images, which the reader does not keep.
+std::map<std::string, int> DumpCounts(const QJsonObject& counts) {
+  std::map<std::string, int> out;
+  for (auto it = counts.begin(); it != counts.end(); ++it)
+    if (it.key() != "IMAGE") out[it.key().toStdString()] = it.value().toInt();
+  return out;
+}
+
+// Geometry of one file entity against its dump entry.
+// (ezdxf gives R12 entities handles of its own, so those are compared only
+// for later versions.)
+void ExpectGeometry(const CDxfEntity& e, const QJsonObject& d, bool sameHandles) {
+  const std::string what = e.name + " " + e.handle;
+  const std::string type = d["type"].toString().toStdString();
+  ASSERT_EQ(e.name, type) << what;
+  if (sameHandles) {
+    EXPECT_EQ(e.handle, d["handle"].toString().toStdString());
+  }
+  if (type == "LINE") {
+    ExpectPoint(e.p[0], d["start"], what);
+    ExpectPoint(e.p[1], d["end"], what);
+  } else if (type == "POINT") {
+    ExpectPoint(e.p[0], d["location"], what);
+  } else if (type == "CIRCLE" || type == "ARC") {
+    ExpectPoint(e.p[0], d["center"], what);
+    EXPECT_NEAR(e.radius, d["radius"].toDouble(), kTol) << what;
+    if (type == "ARC") {
+      EXPECT_NEAR(e.startAngle, d["start_angle"].toDouble(), kTol) << what;
+      EXPECT_NEAR(e.endAngle, d["end_angle"].toDouble(), kTol) << what;
+    }
+  } else if (type == "TEXT") {
+    ExpectPoint(e.p[0], d["insert"], what);
+    EXPECT_NEAR(e.height, d["height"].toDouble(), kTol) << what;
+    EXPECT_NEAR(e.rotation, d["rotation"].toDouble(), kTol) << what;
+    EXPECT_EQ(e.justification, d["halign"].toInt() + 4 * d["valign"].toInt()) << what;
+    EXPECT_EQ(QString::fromStdString(e.text), d["text"].toString()) << what;
+  } else if (type == "MTEXT") {
+    ExpectPoint(e.p[0], d["insert"], what);
+    EXPECT_NEAR(e.height, d["char_height"].toDouble(), kTol) << what;
+  } else if (type == "LWPOLYLINE") {
+    EXPECT_EQ(e.flags & 1, d["closed"].toBool() ? 1 : 0) << what;
+    const QJsonArray points = d["points_x_y_bulge"].toArray();
+    const auto vertices = FileVertices(e);
+    ASSERT_EQ(vertices.size(), static_cast<size_t>(points.size())) << what;
+    for (qsizetype i = 0; i < points.size(); ++i) {
+      const QJsonArray p = points[i].toArray();
+      EXPECT_NEAR(vertices[static_cast<size_t>(i)].x, p[0].toDouble(), kTol) << what;
+      EXPECT_NEAR(vertices[static_cast<size_t>(i)].y, p[1].toDouble(), kTol) << what;
+      EXPECT_NEAR(vertices[static_cast<size_t>(i)].z, d["elevation"].toDouble(), kTol) << what;
+    }
+  } else if (type == "POLYLINE" && !d.contains("extrusion")) {
+    // Those with an extrusion are checked in world co-ordinates against ezdxf below.
+    EXPECT_EQ(e.flags & 1, d["closed"].toBool() ? 1 : 0) << what;
+    const QJsonArray points = d["vertices_xyz_bulge"].toArray();
+    const auto vertices = FileVertices(e);
+    ASSERT_EQ(vertices.size(), static_cast<size_t>(points.size())) << what;
+    for (qsizetype i = 0; i < points.size(); ++i) ExpectPoint(vertices[static_cast<size_t>(i)], points[i], what);
+  } else if (type == "3DFACE" || type == "SOLID") {
+    const QJsonArray corners = d["vertices"].toArray();
+    for (int c = 0; c < 4; ++c) ExpectPoint(e.p[static_cast<size_t>(c)], corners[c], what);
+  } else if (type == "INSERT") {
+    EXPECT_EQ(QString::fromStdString(e.block), d["name"].toString());
+    ExpectPoint(e.p[0], d["insert"], what);
+    EXPECT_NEAR(e.rotation, d["rotation"].toDouble(), kTol);
+    EXPECT_EQ(e.columns, d["column_count"].toInt());
+    EXPECT_EQ(e.rows, d["row_count"].toInt());
+  }
+}
+
+// Every drawing against its dump: version, header extents, layer table,
+// block contents, modelspace counts and the geometry entity by entity.
+TEST(DxfReader, EachDrawingMatchesItsEzdxfDump) {
+  REQUIRE_SHARED_DATA();
+  for (const char* name : kDrawings) {
+    SCOPED_TRACE(name);
+    const QJsonObject dump = Dump(name);
+    CDxf dxf;
+    const DxfReadResult r = Load(DxfPath(name), dxf);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(QString::fromStdString(dxf.m_version), dump["header_ACADVER"].toString());
+    if (dump["header_EXTMIN"].isArray()) {
+      ASSERT_TRUE(dxf.m_hasHeaderExtents);
+      ExpectPoint(dxf.m_headerExtMin, dump["header_EXTMIN"], "EXTMIN");
+      ExpectPoint(dxf.m_headerExtMax, dump["header_EXTMAX"], "EXTMAX");
+    } else {
+      EXPECT_FALSE(dxf.m_hasHeaderExtents);
+    }
+    // The same layers, less the two that ezdxf makes when a file lacks them.
+    std::set<std::string> layers;
+    for (const QJsonValue v : dump["layers"].toArray()) layers.insert(v.toString().toStdString());
+    for (const CDxfLayer& layer : dxf.m_layers) EXPECT_EQ(layers.erase(layer.name), 1u) << layer.name;
+    layers.erase("0"), layers.erase("Defpoints");
+    EXPECT_TRUE(layers.empty());
+
+    const QJsonObject blocks = dump["blocks"].toObject();
+    for (auto it = blocks.begin(); it != blocks.end(); ++it) {
+      const CDxfBlock* block = dxf.FindBlock(it.key().toStdString());
+      ASSERT_NE(block, nullptr) << it.key().toStdString();
+      EXPECT_EQ(Counts(block->entities), DumpCounts(it.value().toObject())) << it.key().toStdString();
+    }
+    EXPECT_EQ(Counts(dxf.m_entities), DumpCounts(dump["modelspace_counts"].toObject()));
+
+    std::vector<const CDxfEntity*> own;
+    for (const CDxfEntity& e : dxf.m_entities) {
+      EXPECT_NE(e.name, "IMAGE");
+      if (!e.expanded) own.push_back(&e);
+    }
+    size_t i = 0;
+    for (const QJsonValue v : dump["modelspace"].toArray()) {
+      const QJsonObject d = v.toObject();
+      if (d["type"].toString() == "IMAGE") continue;
+      ASSERT_LT(i, own.size());
+      ExpectGeometry(*own[i++], d, dxf.m_version != "AC1009");
+    }
+    EXPECT_EQ(i, own.size());
+
+    // The extents hold every point drawn.
+    EXPECT_LT(dxf.m_minEasting, dxf.m_maxEasting);
+    for (const CDxfEntity& e : dxf.m_entities)
+      if (e.type == kDxfLine) {
+        for (int k = 0; k < 2; ++k) {
+          EXPECT_GE(e.p[static_cast<size_t>(k)].x, dxf.m_minEasting);
+          EXPECT_LE(e.p[static_cast<size_t>(k)].y, dxf.m_maxNorthing);
+        }
+      }
+  }
+}
+
+// The 5 x 5 MINSERT expands, after its INSERT, to ezdxf's virtual entities
+// of every placement (the block's ATTDEFs left out).
+TEST(DxfReader, MinsertExpandsToEzdxfsVirtualEntities) {
+  REQUIRE_SHARED_DATA();
+  const std::string path = DxfPath("multi_insert_with_attribs.dxf");
+  const QByteArray peer = Peer({"minsert", QString::fromStdString(path)});
+  if (peer.isEmpty()) GTEST_SKIP() << "no python3 with python3-ezdxf";
+  const QJsonArray expected = QJsonDocument::fromJson(peer).array();
+  ASSERT_EQ(expected.size(), 50);  // 25 placements of a POLYLINE and a CIRCLE
+
+  CDxf dxf;
+  ASSERT_TRUE(Load(path, dxf).ok);
+  ASSERT_EQ(dxf.m_entities.size(), 51u);
+  EXPECT_EQ(dxf.m_entities[0].type, kDxfInsert);
+  for (qsizetype i = 0; i < expected.size(); ++i) {
+    const CDxfEntity& e = dxf.m_entities[static_cast<size_t>(i) + 1];
+    const QJsonObject x = expected[i].toObject();
+    const std::string what = "virtual entity " + std::to_string(i);
+    EXPECT_TRUE(e.expanded);
+    ASSERT_EQ(QString::fromStdString(e.name), x["type"].toString()) << what;
+    if (e.type == kDxfCircle) {
+      ExpectPoint(e.p[0], x["centre"], what);
+      EXPECT_NEAR(e.radius, x["radius"].toDouble(), kTol) << what;
+    } else {
+      const auto vertices = FileVertices(e);
+      const QJsonArray points = x["vertices"].toArray();
+      ASSERT_EQ(vertices.size(), static_cast<size_t>(points.size())) << what;
+      for (qsizetype k = 0; k < points.size(); ++k) ExpectPoint(vertices[static_cast<size_t>(k)], points[k], what);
+    }
+  }
+}
+
+// The POLYLINEs with an extrusion land on ezdxf's world vertices, and the
+// points made along each bulged segment on that segment's arc.
+TEST(DxfReader, BulgedPolylinesLieOnEzdxfsArcs) {
+  REQUIRE_SHARED_DATA();
+  const std::string path = DxfPath("POLI-ALL210_12.DXF");
+  const QByteArray peer = Peer({"polylines", QString::fromStdString(path)});
+  if (peer.isEmpty()) GTEST_SKIP() << "no python3 with python3-ezdxf";
+  const QJsonArray expected = QJsonDocument::fromJson(peer).array();
+  CDxf dxf;
+  ASSERT_TRUE(Load(path, dxf).ok);
+  std::vector<const CDxfEntity*> polylines;
+  for (const CDxfEntity& e : dxf.m_entities)
+    if (e.type == kDxfPolyline) polylines.push_back(&e);
+  ASSERT_EQ(polylines.size(), static_cast<size_t>(expected.size()));
+  int arcs = 0;
+  for (qsizetype i = 0; i < expected.size(); ++i) {
+    const QJsonObject x = expected[i].toObject();
+    const CDxfEntity& e = *polylines[static_cast<size_t>(i)];
+    const std::string what = "POLYLINE " + e.handle;
+    const QJsonArray points = x["vertices"].toArray();
+    const auto vertices = FileVertices(e);
+    ASSERT_EQ(vertices.size(), static_cast<size_t>(points.size())) << what;
+    for (qsizetype k = 0; k < points.size(); ++k) ExpectPoint(vertices[static_cast<size_t>(k)], points[k], what);
+    // Which file vertex each made point follows.
+    std::vector<int> segmentOf;
+    int file = -1;
+    for (const DxfVertex& v : e.vertices) {
+      if (!v.onArc) ++file;
+      segmentOf.push_back(v.onArc ? file : -1);
+    }
+    std::map<int, int> madeOnSegment;
+    for (const QJsonValue a : x["arcs"].toArray()) {
+      const QJsonObject arc = a.toObject();
+      const int from = arc["from"].toInt();
+      for (size_t k = 0; k < e.vertices.size(); ++k)
+        if (segmentOf[k] == from) {
+          ++madeOnSegment[from];
+          EXPECT_NEAR(Distance(e.vertices[k].p, arc["centre"].toArray()), arc["radius"].toDouble(), 1e-6) << what;
+        }
+      EXPECT_GT(madeOnSegment[from], 0) << what << " segment " << from;
+      ++arcs;
+    }
+    // Segments without a bulge get no points of their own.
+    for (size_t k = 0; k < e.vertices.size(); ++k)
+      if (segmentOf[k] >= 0) {
+        EXPECT_TRUE(madeOnSegment.count(segmentOf[k])) << what;
+      }
+  }
+  EXPECT_GT(arcs, 13);
+}
+
+// Binary copies written by ezdxf (one-byte group codes for R12, two-byte
+// ones after) read the same as the ASCII drawings.
+TEST(DxfReader, BinaryCopiesReadTheSame) {
+  REQUIRE_SHARED_DATA();
+  if (TestSupport::PythonWith("ezdxf").empty()) GTEST_SKIP() << "no python3 with python3-ezdxf";
+  QTemporaryDir dir;
+  QStringList args{"binary", dir.path()};
+  for (const char* name : kDrawings) args << QString::fromStdString(DxfPath(name));
+  Peer(args);
+  for (const char* name : kDrawings) {
+    SCOPED_TRACE(name);
+    const QString copy = dir.filePath(QString(name) + ".bin.dxf");
+    CDxf ascii, binary;
+    ASSERT_TRUE(Load(DxfPath(name), ascii).ok);
+    const DxfReadResult r = Load(copy.toStdString(), binary);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(binary.m_version, ascii.m_version);
+    ASSERT_EQ(Counts(binary.m_entities), Counts(ascii.m_entities));
+    ASSERT_EQ(binary.m_entities.size(), ascii.m_entities.size());
+    for (size_t i = 0; i < ascii.m_entities.size(); ++i) {
+      const CDxfEntity& a = ascii.m_entities[i];
+      const CDxfEntity& b = binary.m_entities[i];
+      ASSERT_EQ(b.name, a.name) << i;
+      EXPECT_EQ(b.text, a.text) << i;
+      EXPECT_NEAR(b.radius, a.radius, kTol) << i;
+      for (size_t k = 0; k < 4; ++k) {
+        EXPECT_NEAR(b.p[k].x, a.p[k].x, kTol) << i;
+        EXPECT_NEAR(b.p[k].y, a.p[k].y, kTol) << i;
+      }
+      ASSERT_EQ(b.vertices.size(), a.vertices.size()) << i;
+      for (size_t k = 0; k < a.vertices.size(); ++k) EXPECT_NEAR(b.vertices[k].p.x, a.vertices[k].p.x, kTol) << i;
+    }
+    EXPECT_DOUBLE_EQ(binary.m_maxEasting, ascii.m_maxEasting);
+  }
+}
+
+template <size_t N>
+std::string Binary(const char (&records)[N]) {
+  return std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + std::string(records, N - 1);
+}
+
+std::string Section(const std::string& name, const std::string& body) {
+  return "0\nSECTION\n2\n" + name + "\n" + body + "0\nENDSEC\n";
+}
+
+// Layer states, by-layer colours, an object-plane circle, a bulge of 1 and
+// a nested INSERT with scale and rotation, each with its known answer.
+TEST(DxfReader, HandMadeDrawing) {
+  const std::string text =
+      Section("TABLES", "0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nOff\n62\n-3\n70\n0\n0\nLAYER\n2\nIce\n62\n5\n70\n1\n0\nENDTAB\n") +
+      Section("BLOCKS",
+              "0\nBLOCK\n2\nDOT\n10\n1\n20\n1\n30\n0\n0\nLINE\n8\n0\n62\n0\n10\n1\n20\n1\n30\n0\n11\n2\n21\n1\n31\n0\n0\nENDBLK\n"
+              "0\nBLOCK\n2\nTWO\n10\n0\n20\n0\n30\n0\n0\nINSERT\n62\n0\n2\nDOT\n10\n10\n20\n0\n30\n0\n0\nENDBLK\n") +
+      Section("ENTITIES",
+              "0\nCIRCLE\n8\nOff\n10\n5\n20\n2\n30\n0\n40\n1\n210\n0\n220\n0\n230\n-1\n"
+              "0\nLWPOLYLINE\n8\nIce\n90\n2\n70\n0\n10\n0\n20\n0\n42\n1\n10\n2\n20\n0\n"
+              "0\nINSERT\n8\nL2\n62\n4\n2\nTWO\n10\n100\n20\n0\n30\n0\n41\n2\n42\n2\n50\n90\n") +
+      "0\nEOF\n";
+  CDxf dxf;
+  const DxfReadResult r = ReadDxf(text, dxf);
+  ASSERT_TRUE(r.ok) << r.error;
+  // "0" and "L2" are not in the table but exist, in the order they are met.
+  ASSERT_EQ(dxf.m_layers.size(), 4u);
+  EXPECT_TRUE(dxf.m_layers[0].off);
+  EXPECT_EQ(dxf.m_layers[0].colour, 3);
+  EXPECT_EQ(dxf.m_layers[0].status, 0);
+  EXPECT_TRUE(dxf.m_layers[1].frozen);
+  EXPECT_EQ(dxf.m_layers[1].status, 0);
+  EXPECT_EQ(dxf.m_layers[3].name, "L2");
+  EXPECT_EQ(dxf.m_layers[3].status, 1);
+
+  ASSERT_EQ(dxf.m_entities.size(), 4u);
+  // Extrusion (0, 0, -1): the object x axis points west.
+  EXPECT_DOUBLE_EQ(dxf.m_entities[0].p[0].x, -5);
+  EXPECT_DOUBLE_EQ(dxf.m_entities[0].p[0].y, 2);
+  // A bulge of 1 is a half circle about (1, 0) of radius 1, below the chord.
+  const CDxfEntity& poly = dxf.m_entities[1];
+  ASSERT_GT(poly.vertices.size(), 3u);
+  for (const DxfVertex& v : poly.vertices) {
+    EXPECT_NEAR(std::hypot(v.p.x - 1, v.p.y), 1, 1e-12);
+    EXPECT_LE(v.p.y, 1e-12);
+  }
+  // DOT's line from its base (1, 1) to (2, 1), at (10, 0) in TWO, which is
+  // inserted at (100, 0) twice the size turned a quarter: (100, 20) to (100, 22).
+  const CDxfEntity& line = dxf.m_entities[3];
+  EXPECT_TRUE(line.expanded);
+  EXPECT_NEAR(line.p[0].x, 100, 1e-12);
+  EXPECT_NEAR(line.p[0].y, 20, 1e-12);
+  EXPECT_NEAR(line.p[1].x, 100, 1e-12);
+  EXPECT_NEAR(line.p[1].y, 22, 1e-12);
+  // By block on layer "0", in an insert by block on layer "0": the outer
+  // insert's colour and layer.
+  EXPECT_EQ(line.colour, 4);
+  EXPECT_EQ(line.layer, 3);
+  EXPECT_DOUBLE_EQ(dxf.m_maxNorthing, 22);
+}
+
+// Malformed files: an error naming the line, and nothing kept.
+TEST(DxfReader, MalformedFilesLoadNothing) {
+  const std::string good = Section("ENTITIES", "0\nLINE\n10\n0\n20\n0\n11\n1\n21\n1\n") + "0\nEOF\n";
+  const std::string selfInsert =
+      Section("BLOCKS", "0\nBLOCK\n2\nA\n0\nINSERT\n2\nA\n0\nENDBLK\n") + Section("ENTITIES", "0\nINSERT\n2\nA\n");
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* error;
+  } cases[] = {
+      {"a word for a number", Section("ENTITIES", "0\nLINE\n10\nabc\n"), "line 8: group 10 needs a number"},
+      {"a bad group code", Section("ENTITIES", "0\nLINE\nxx\n1\n"), "line 7: \"xx\" is not a group code"},
+      {"a value missing at the end", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n", "line 7: the file ends after group code 10"},
+      {"no ENDSEC", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1\n", "the section never ends"},
+      {"a vertex count that lies", Section("ENTITIES", "0\nLWPOLYLINE\n90\n3\n10\n0\n20\n0\n"), "declares 3 vertices but holds 1"},
+      {"a POLYLINE without SEQEND", Section("ENTITIES", "0\nPOLYLINE\n70\n0\n0\nVERTEX\n10\n0\n20\n0\n"), "without its SEQEND"},
+      {"a flag too wide for its group", Section("ENTITIES", "0\nLWPOLYLINE\n70\n4374970000000\n"), "line 8: group 70 value 4374970000000 out of range"},
+      {"a colour out of range", Section("ENTITIES", "0\nLINE\n62\n999\n"), "colour 999 out of range"},
+      {"an enormous MINSERT", Section("BLOCKS", "0\nBLOCK\n2\nA\n0\nLINE\n0\nENDBLK\n") +
+                                  Section("ENTITIES", "0\nINSERT\n2\nA\n70\n30000\n71\n30000\n"),
+       "an INSERT array"},
+      {"a block inserting itself", selfInsert, "nested more than"},
+      {"a binary file cut inside a double", Binary("\0\0SECTION\0\x02\0ENTITIES\0\0\0LINE\0\x0a\0\x01\x02"),
+       "the file ends inside a value"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CDxf dxf;
+    ASSERT_TRUE(ReadDxf(good, dxf).ok);
+    const DxfReadResult r = ReadDxf(c.text, dxf);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+    EXPECT_TRUE(dxf.m_entities.empty());
+    EXPECT_TRUE(dxf.m_layers.empty());
+    // And the same record reads a good file again.
+    EXPECT_TRUE(ReadDxf(good, dxf).ok);
+    EXPECT_EQ(dxf.m_entities.size(), 1u);
+  }
+}
+
+TEST(DxfReader, MissingFileSaysWhich) {
+  CDxf dxf;
+  const DxfReadResult r = Load("/nonexistent/folder/plan.dxf", dxf);
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.error.find("/nonexistent/folder/plan.dxf"), std::string::npos);
+}
+
+}  // namespace
