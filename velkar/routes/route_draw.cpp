@@ -110,7 +110,12 @@ class RouteDrawing {
         if (entering) CursorPoint();
       }
     }
-    if (i == s.SelectedRoute) PassageServices::DrawPassage(m_target);
+    if (i == s.SelectedRoute) {
+      // The passage draws with the painter the routes hold on the picture: a
+      // painter of its own could not begin on it.
+      OravelDc passage{m_target->device, m_dc.Painter()};
+      PassageServices::DrawPassage(&passage);
+    }
   }
 
  private:

@@ -18,6 +18,9 @@
 #include "velkar/chartdisplay/chart_view.h"
 #include "velkar/chartdisplay/display.h"
 #include "velkar/chartdisplay/display_services.h"
+#include "velkar/logbook/frm_log.h"
+#include "velkar/logbook/logs.h"
+#include "velkar/logbook/tracks.h"
 #include "velkar/mainwindow/chart_object_hooks.h"
 #include "velkar/mainwindow/main_loop.h"
 #include "velkar/mainwindow/main_window_links.h"
@@ -64,6 +67,11 @@ void ResetModules() {
   ChartLibraryServices::Reset();
   VesselUpdate::Reset();
   Vessel::Reset();
+  // The day's log and the tracks: a log opened by one started program would
+  // be the next one's.
+  Logs::ResetLogWindow();
+  Logs::Reset();
+  Tracks::Reset();
   Registry::Reset();
   Globals::Reset();
 }

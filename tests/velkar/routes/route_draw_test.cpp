@@ -6,7 +6,9 @@
 // is not drawn. Pictures of a sample database are saved in the build folder.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QImage>
+#include <QPainter>
 
 #include <cmath>
 #include <string>
@@ -197,6 +199,22 @@ TEST_F(RouteDrawTest, OnePointRouteShowsItsSymbolAndLabelsWithoutALine) {
   std::vector<std::string> got;
   for (const TextCall& t : texts) got.push_back(t.text);
   EXPECT_EQ(got, (std::vector<std::string>{"Buoy", lat, lon}));
+}
+
+TEST_F(RouteDrawTest, TheSelectedRoutesPassageDrawsOnThePictureTheRoutesHold) {
+  RecordLinesAndTexts();
+  SetRouteTable({MakeRoute("Lone", 1, {PointAt("Buoy", 1, 0, 1100, 1000)}, {})});
+  Routes::S().SelectedRoute = 1;
+  ASSERT_EQ(m_dc.painter, nullptr);  // the routes begin their own painter
+  bool drew = false;
+  PassageServices::H().DrawPassage = [&](OravelDc* target) {
+    Platform::Dc dc(target->device, target->painter);
+    drew = dc.IsValid();
+    if (drew) dc.Painter()->fillRect(QRect(2, 2, 4, 4), QColor(0, 255, 0));
+  };
+  Routes::DrawRoutes(&m_dc);
+  EXPECT_TRUE(drew);
+  EXPECT_EQ(m_image.pixel(3, 3), qRgb(0, 255, 0));
 }
 
 TEST_F(RouteDrawTest, ArrivalCircleOnlyForANegativeRange) {
