@@ -132,6 +132,7 @@ CExportTidesToCsv::CExportTidesToCsv(QWidget* parent) : QDialog(parent) {
   m_startDate->SetControlId(IDC_START_DATE);
   m_stopDate->SetControlId(IDC_STOP_DATE);
   m_interval = new CIntegerEdit(range);
+  m_interval->PreSubclassWindow();
   m_interval->SetWidth(5);
   rangeLayout->addWidget(new QLabel(QStringLiteral("Start Date"), range), 0, 0);
   rangeLayout->addWidget(named(m_startDate, IDC_START_DATE), 0, 1);
