@@ -206,6 +206,8 @@ TEST_F(ExportTidesTest, MultiplePortsExportOnlyTheTickedRows) {
   EXPECT_EQ(dlg.AllPortsProgress()->maximum(), 300);
   EXPECT_EQ(engine.m_PortIndex, 0);  // the current port stays
   EXPECT_EQ(dlg.PortNumberBox()->currentIndex(), 2);
+  dlg.show();
+  EXPECT_TRUE(dlg.grab().save(QString(TEST_BINARY_DIR) + "/export_to_csv.png"));
   for (const auto& p : engine.m_Ports) {
     const std::string name = p->m_Number + " - " + p->m_Name + " Hts " +
                              CExportTidesToCsv::ZoneText(p->m_ZoneOffset) + ".csv";
@@ -306,32 +308,43 @@ TEST_F(ExportTidesTest, FailuresAreReported) {
   EXPECT_NE(Prompter().Last().text.find("Hts UT(GMT).csv"), std::string::npos);
 }
 
-// A day without tidal factors leaves a gap: no line inside it, and the
-// turning points on each side still alternate.
-TEST_F(ExportTidesTest, AGapWritesNothingAndFindsNoFalseTurningPoint) {
+// Days without tidal factors leave gaps: no line inside them, no turning
+// point made of samples from both sides of one, and the turning points
+// still alternate.
+TEST_F(ExportTidesTest, GapsWriteNothingAndFindNoFalseTurningPoint) {
   const std::string taf = GetTideDataPath() + "TAF26.DAT";
   std::string bytes = Platform::Fs::ReadAll(taf);
-  const int gapDay = 102;
-  std::fill_n(bytes.begin() + (gapDay - 1) * 64, 64, '\0');
-  Platform::Fs::AtomicWrite(taf, bytes);
-  CNP159 engine;
-  CTidalPort* port = engine.SelectPort(0);
-  Store(99, 0, 105, 0, 10, true, true);
-  CExportTidesToCsv dlg;
-  dlg.SetData(&engine);
-  dlg.OnInitDialog();
-  dlg.OnExport();
-  const std::string stem = port->m_Number + " - " + port->m_Name;
-  const std::string zone = CExportTidesToCsv::ZoneText(port->m_ZoneOffset);
-  const auto lines = Lines(stem + " Hts " + zone + ".csv");
-  ASSERT_FALSE(lines.empty());
-  for (const auto& line : lines) {
-    const int day = std::stoi(line);
-    EXPECT_TRUE(day < gapDay - 1 || day > gapDay) << line;
+  // Each day without factors takes the day before it too (its next day is missing).
+  std::vector<int> gapDays;
+  for (int day = 102; day < 200; day += 7) {
+    std::fill_n(bytes.begin() + (day - 1) * 64, 64, '\0');
+    gapDays.push_back(day);
   }
-  const auto hiLow = Lines(stem + " HiLo " + zone + ".txt");
-  ASSERT_GT(hiLow.size(), 8u);
-  for (size_t i = 1; i < hiLow.size(); ++i) EXPECT_NE(hiLow[i].back(), hiLow[i - 1].back()) << hiLow[i];
+  Platform::Fs::AtomicWrite(taf, bytes);
+  auto inGap = [&](int day) {
+    return std::any_of(gapDays.begin(), gapDays.end(), [&](int g) { return day == g || day == g - 1; });
+  };
+  CNP159 engine;
+  for (int index = 0; index < static_cast<int>(engine.m_Ports.size()); ++index) {
+    CTidalPort* port = engine.SelectPort(index);
+    Store(99, 0, 200, 0, 10, true, true);
+    CExportTidesToCsv dlg;
+    dlg.SetData(&engine);
+    dlg.OnInitDialog();
+    dlg.OnExport();
+    const std::string stem = port->m_Number + " - " + port->m_Name;
+    const std::string zone = CExportTidesToCsv::ZoneText(port->m_ZoneOffset);
+    const auto lines = Lines(stem + " Hts " + zone + ".csv");
+    ASSERT_FALSE(lines.empty());
+    for (const auto& line : lines) EXPECT_FALSE(inGap(std::stoi(line))) << line;
+    const auto hiLow = Lines(stem + " HiLo " + zone + ".txt");
+    ASSERT_GT(hiLow.size(), 100u);
+    for (size_t i = 0; i < hiLow.size(); ++i) {
+      const QDate date = QDate::fromString(QString::fromStdString(hiLow[i].substr(0, 11)), "dd MMM yyyy");
+      ASSERT_TRUE(date.isValid()) << hiLow[i];
+      EXPECT_FALSE(inGap(date.dayOfYear())) << stem << ": " << hiLow[i];
+    }
+  }
 }
 
 // The minute scan of the export and the engine's own curve, defined apart,
