@@ -21,6 +21,8 @@
 #include "platform/text.h"
 #include "tide/engine/clearance.h"
 #include "tide/engine/np159.h"
+#include "tide/tide_frame.h"
+#include "tide/tide_view.h"
 
 namespace {
 
@@ -418,3 +420,42 @@ void CClearanceDlg::OnOK() {
   }
   accept();
 }
+
+// ---- the frame's commands -------------------------------------------------------------
+
+namespace {
+
+// The tide frame's moon-phase, angles-and-factors and clearance commands
+// open these windows modally; any other command goes to the hook that was
+// there before.
+const bool kFrameCommandsInstalled = [] {
+  auto previous = CTideFrame::DialogHook();
+  CTideFrame::DialogHook() = [previous](CTideFrame& frame, int command) {
+    CNP159* engine = frame.GetNP159();
+    switch (command) {
+      case CTideFrame::ID_MOON_PHASES: {
+        CMoonPhaseSequenceDlg dlg(&frame);
+        dlg.SetData(&engine->m_MoonPhases, &engine->m_Year);
+        dlg.DoModal();
+        return;
+      }
+      case CTideFrame::ID_ANGLES_AND_FACTORS: {
+        CTidalAnglesFactorsDlg dlg(&frame);
+        dlg.SetData(&engine->m_TidalFactors, &engine->m_Year);
+        dlg.DoModal();
+        return;
+      }
+      case CTideFrame::ID_CLEARANCE: {
+        CClearanceDlg dlg(&frame);
+        dlg.SetData(&frame.Clearance());
+        dlg.DoModal();
+        return;
+      }
+      default:
+        if (previous) previous(frame, command);
+    }
+  };
+  return true;
+}();
+
+}  // namespace

@@ -14,6 +14,8 @@
 #include "outside/controls/list_ctrl.h"
 #include "tide/engine/clearance.h"
 #include "tide/engine/np159.h"
+#include "tide/tide_frame.h"
+#include "tide/tide_view.h"
 #include "tide/tide_info_dialogs.h"
 #include "tools/tidekit/tidekit.h"
 
@@ -223,6 +225,28 @@ TEST_F(TideInfoDialogsTest, ClearanceIsStoredOnOkOnly) {
   EXPECT_DOUBLE_EQ(clearance.m_Depth, -1.5);
   EXPECT_DOUBLE_EQ(clearance.m_Keel, 0.75);
   Save(dlg, "clearance.png");
+}
+
+TEST_F(TideInfoDialogsTest, FrameCommandsOpenTheirWindows) {
+  CTideFrame frame;
+  ASSERT_EQ(frame.OnCreate(), 0);
+  const std::pair<int, const char*> commands[] = {{CTideFrame::ID_MOON_PHASES, "CMoonPhaseSequenceDlg"},
+                                                  {CTideFrame::ID_ANGLES_AND_FACTORS, "CTidalAnglesFactorsDlg"},
+                                                  {CTideFrame::ID_CLEARANCE, "CClearanceDlg"}};
+  for (const auto& [command, form] : commands) {
+    Prompter().Clear();
+    std::string title;
+    Prompter().QueueForm([&](QDialog* d) {
+      title = d->windowTitle().toStdString();
+      return 0;
+    });
+    EXPECT_TRUE(frame.OnCommand(command));
+    ASSERT_EQ(Prompter().Records().size(), 1u) << form;
+    EXPECT_EQ(Prompter().Last().text, form);
+    if (command == CTideFrame::ID_MOON_PHASES) {
+      EXPECT_EQ(title, StringPrintf("The Moon's Phases for %d", frame.GetNP159()->m_Year));
+    }
+  }
 }
 
 }  // namespace
