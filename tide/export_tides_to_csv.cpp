@@ -341,18 +341,14 @@ int CExportTidesToCsv::NoSelectedPorts() const {
   return count;
 }
 
-void CExportTidesToCsv::OnSelchangePortNameComboboxex() {
+void CExportTidesToCsv::OnSelchangePortNameComboboxex() { SelectPortIndex(m_portName->currentIndex()); }
+
+void CExportTidesToCsv::OnSelchangePortNumberComboboxex() { SelectPortIndex(m_portNumber->currentIndex()); }
+
+void CExportTidesToCsv::SelectPortIndex(int index) {
   if (!m_pNP159) return;
-  const int index = m_portName->currentIndex();
   m_pNP159->SelectPort(index);
   m_portNumber->setCurrentIndex(index);
-  ShowCurrentPortName();
-}
-
-void CExportTidesToCsv::OnSelchangePortNumberComboboxex() {
-  if (!m_pNP159) return;
-  const int index = m_portNumber->currentIndex();
-  m_pNP159->SelectPort(index);
   m_portName->setCurrentIndex(index);
   ShowCurrentPortName();
 }

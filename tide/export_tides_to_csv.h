@@ -124,6 +124,8 @@ class TIDE_API CExportTidesToCsv : public QDialog {
   void SetDateMode(int mode);
   void SetTimeMode(int mode);
   void ShowCurrentPortName();
+  // A port chosen in either combo: it becomes current and both combos show it.
+  void SelectPortIndex(int index);
   void SetProgress(QProgressBar* bar, int value, int* peak);
 
   CNP159* m_pNP159 = nullptr;

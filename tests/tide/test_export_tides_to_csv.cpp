@@ -256,6 +256,24 @@ TEST_F(ExportTidesTest, SettingsAreWrittenOnOkAndExportButNotOnEscape) {
   }
 }
 
+TEST_F(ExportTidesTest, EitherComboChoosesTheCurrentPortAndTheFileName) {
+  CNP159 engine;
+  engine.SelectPort(0);
+  CExportTidesToCsv dlg;
+  dlg.SetData(&engine);
+  dlg.OnInitDialog();
+  dlg.PortNameBox()->setCurrentIndex(2);
+  dlg.OnSelchangePortNameComboboxex();
+  EXPECT_EQ(engine.m_PortIndex, 2);
+  EXPECT_EQ(dlg.PortNumberBox()->currentIndex(), 2);
+  EXPECT_EQ(dlg.FileNameEdit()->text().toStdString(), engine.m_Ports[2]->m_Number + " - " + engine.m_Ports[2]->m_Name);
+  dlg.PortNumberBox()->setCurrentIndex(1);
+  dlg.OnSelchangePortNumberComboboxex();
+  EXPECT_EQ(engine.m_PortIndex, 1);
+  EXPECT_EQ(dlg.PortNameBox()->currentIndex(), 1);
+  EXPECT_EQ(dlg.FileNameEdit()->text().toStdString(), engine.m_Ports[1]->m_Number + " - " + engine.m_Ports[1]->m_Name);
+}
+
 TEST_F(ExportTidesTest, QuittingWithTwoTickedPortsAsksFirst) {
   CNP159 engine;
   engine.SelectPort(0);
