@@ -219,7 +219,7 @@ bool CProjection::StatePlaneLambertInverse(double E, double N, double& phi, doub
   return true;
 }
 
-// The Transverse Mercator tables' own series (the Part of the 1927 tables:
+// The Transverse Mercator tables' own series (as the 1927 tables print them:
 // the easting to the third and the northing to the second power of the
 // longitude difference, with a latitude shift for part of the fourth) hold
 // 2 cm only to about 0.9 degrees from the central meridian: the northing's
