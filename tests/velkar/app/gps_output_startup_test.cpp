@@ -88,7 +88,10 @@ class GpsOutputStartup : public TestSupport::TestEnv {
 TEST_F(GpsOutputStartup, ExportDatabaseToGpsFromTheWaypointsMenu) {
   if (!Start()) GTEST_SKIP() << "no socat pty pair, or the start failed";
   ASSERT_TRUE(StartedProgram::ClickMenu("MWayPtsMain", "MWayPts", 11));
-  EXPECT_EQ(pair->PeerReadCount(39, 3000) + pair->PeerRead(50), "$GPWPL,5030.12,N,00130.21,W,WP001*6B\r\n");
+  // The whole sentence first, then whatever else came (nothing should).
+  std::string sent = pair->PeerReadCount(38, 3000);
+  sent += pair->PeerRead(50);
+  EXPECT_EQ(sent, "$GPWPL,5030.12,N,00130.21,W,WP001*6B\r\n");
   EXPECT_EQ(Communications::ComPortStatus(5), 0);
 }
 
