@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CNP159;
 
@@ -47,4 +48,5 @@ class CTidalDiamond {
   static void ComputeArrow(TidalDiamondDef* def);
 
   int32_t m_PortIndex = 0;  // where the reference port was found last
+  std::vector<TidalDiamondDef> m_Diamonds;  // the diamonds of one chart or area
 };
