@@ -87,6 +87,7 @@ TEST_F(PortBarsTest, PortListRows) {
   CListPortsDlg dialog;
   dialog.SetData(&m_engine->m_Ports);
   std::vector<std::string> viewed;
+  const auto installed = CListPortsDlg::ViewTidalPort();
   CListPortsDlg::ViewTidalPort() = [&](CTidalPort* port) { viewed.push_back(port->m_Name); };
   dialog.OnInitDialog();
   CMyListCtrl* list = dialog.List();
@@ -98,7 +99,7 @@ TEST_F(PortBarsTest, PortListRows) {
   dialog.OnDblclkPorts(2);
   dialog.OnDblclkPorts(-1);  // no row hit
   EXPECT_EQ(viewed, std::vector<std::string>{m_engine->m_Ports[2]->m_Name});
-  CListPortsDlg::ViewTidalPort() = nullptr;
+  CListPortsDlg::ViewTidalPort() = installed;
 }
 
 TEST_F(PortBarsTest, ZoneAndSummerTimeBoxes) {

@@ -232,7 +232,8 @@ TEST_F(TideInfoDialogsTest, FrameCommandsOpenTheirWindows) {
   ASSERT_EQ(frame.OnCreate(), 0);
   const std::pair<int, const char*> commands[] = {{CTideFrame::ID_MOON_PHASES, "CMoonPhaseSequenceDlg"},
                                                   {CTideFrame::ID_ANGLES_AND_FACTORS, "CTidalAnglesFactorsDlg"},
-                                                  {CTideFrame::ID_CLEARANCE, "CClearanceDlg"}};
+                                                  {CTideFrame::ID_CLEARANCE, "CClearanceDlg"},
+                                                  {CTideFrame::ID_PRINT_TIDE_TABLES, "CTideTablesPrintPreviewDlg"}};
   for (const auto& [command, form] : commands) {
     Prompter().Clear();
     std::string title;
