@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "common/clock_functions.h"
-#include "common/common_test.h"
+#include "tide_kit_test.h"
 #include "common/controls/clock_edit.h"
 #include "outside/controls/property_sheet.h"
 #include "platform/text.h"
@@ -28,13 +28,11 @@ namespace {
 
 constexpr int kYear = 2026;
 
-class PortPagesTest : public CommonTest {
+class PortPagesTest : public TideKitTest {
  protected:
   void SetUp() override {
-    CommonTest::SetUp();
-    Clock().Set(QDateTime(QDate(kYear, 6, 1), QTime(12, 0), QTimeZone::utc()));
-    std::string error;
-    ASSERT_TRUE(TideKit::WriteYear(GetTideDataPath(), kYear, &error)) << error;
+    TideKitTest::SetUp();
+    UseKitYear(QDate(kYear, 6, 1), QTime(12, 0));
   }
   static std::string Text(const QWidget* page, int id) {
     const auto* edit = page->findChild<QLineEdit*>(QString::number(id));

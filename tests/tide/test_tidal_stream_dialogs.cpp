@@ -12,7 +12,7 @@
 #include <string>
 
 #include "common/clock_functions.h"
-#include "common/common_test.h"
+#include "tide_kit_test.h"
 #include "common/controls/date_combos.h"
 #include "common/controls/display_statics.h"
 #include "outside/controls/buttons.h"
@@ -26,13 +26,11 @@ namespace {
 
 constexpr int kYear = 2028;
 
-class TidalStreamDialogsTest : public CommonTest {
+class TidalStreamDialogsTest : public TideKitTest {
  protected:
   void SetUp() override {
-    CommonTest::SetUp();
-    Clock().Set(QDateTime(QDate(kYear, 3, 15), QTime(23, 59), QTimeZone::utc()));
-    std::string error;
-    ASSERT_TRUE(TideKit::WriteYear(GetTideDataPath(), kYear, &error)) << error;
+    TideKitTest::SetUp();
+    UseKitYear(QDate(kYear, 3, 15), QTime(23, 59));
     TidalDiamondDef& d = m_diamond.m_Diamonds.emplace_back();
     d.letter = "B";
     d.portNumber = "9002";

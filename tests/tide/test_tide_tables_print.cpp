@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "common/clock_functions.h"
-#include "common/common_test.h"
+#include "tide_kit_test.h"
 #include "common/utilities.h"
 #include "platform/printer.h"
 #include "tide/engine/np159.h"
@@ -38,10 +38,10 @@ struct Word {
   double height() const { return y1 - y0; }
 };
 
-class TideTablesPrintTest : public CommonTest {
+class TideTablesPrintTest : public TideKitTest {
  protected:
   void SetUp() override {
-    CommonTest::SetUp();
+    TideKitTest::SetUp();
     if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "no poppler";
     Clock().Set(QDateTime(QDate(kLeapYear, 6, 1), QTime(12, 0), QTimeZone::utc()));
   }
@@ -49,10 +49,7 @@ class TideTablesPrintTest : public CommonTest {
     Platform::ClearHeadlessPrinting();
     CommonTest::TearDown();
   }
-  void WriteKitYear() {
-    std::string error;
-    ASSERT_TRUE(TideKit::WriteYear(GetTideDataPath(), kLeapYear, &error)) << error;
-  }
+  void WriteKitYear() { UseKitYear(QDate(kLeapYear, 6, 1), QTime(12, 0)); }
   static int Pages(const fs::path& pdf) {
     const QString info = QString::fromStdString(Run("pdfinfo", {QString::fromStdString(pdf.string())}));
     const auto m = QRegularExpression("Pages:\\s+(\\d+)\\n").match(info);

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "common/clock_functions.h"
-#include "common/common_test.h"
+#include "tide_kit_test.h"
 #include "sennix/harmonic_model.h"
 #include "sennix/prediction.h"
 #include "tide/engine/np159.h"
@@ -16,13 +16,11 @@ namespace {
 
 constexpr int kYear = 2026;
 
-class TideKitYearTest : public CommonTest {
+class TideKitYearTest : public TideKitTest {
  protected:
   void SetUp() override {
-    CommonTest::SetUp();
-    Clock().Set(QDateTime(QDate(kYear, 6, 1), QTime(12, 0), QTimeZone::utc()));
-    std::string error;
-    ASSERT_TRUE(TideKit::WriteYear(GetTideDataPath(), kYear, &error)) << error;
+    TideKitTest::SetUp();
+    UseKitYear(QDate(kYear, 6, 1), QTime(12, 0));
   }
   static const TideKit::KitPort& Kit(const std::string& number) {
     for (const auto& p : TideKit::Ports())
