@@ -202,9 +202,17 @@ void CTideTablesPrintPreviewDlg::DrawHiLoHeader(Platform::Dc* dc, Rect rect) {
 }
 
 void CTideTablesPrintPreviewDlg::DrawTimeZoneIndicator(Platform::Dc* dc, Rect rect) {
-  Text(dc, Columns(rect, 0, 1, 2), "TIME ZONE", Platform::Dt::Left);
+  DrawTimeZoneLabel(dc, Columns(rect, 0, 1, 2));
+  DrawTimeZone(dc, Columns(rect, 1, 2, 2));
+}
+
+void CTideTablesPrintPreviewDlg::DrawTimeZoneLabel(Platform::Dc* dc, Rect rect) {
+  Text(dc, rect, "TIME ZONE", Platform::Dt::Left);
+}
+
+void CTideTablesPrintPreviewDlg::DrawTimeZone(Platform::Dc* dc, Rect rect) {
   const double offset = m_pPort ? m_pPort->m_ZoneOffset : 0;
-  Text(dc, Columns(rect, 1, 2, 2), offset == 0 ? "UT(GMT)" : FormatZoneOffset(offset), Platform::Dt::Left);
+  Text(dc, rect, offset == 0 ? "UT(GMT)" : FormatZoneOffset(offset), Platform::Dt::Left);
 }
 
 void CTideTablesPrintPreviewDlg::DrawHiLoDesc(Platform::Dc* dc, Rect rect) {
@@ -212,8 +220,16 @@ void CTideTablesPrintPreviewDlg::DrawHiLoDesc(Platform::Dc* dc, Rect rect) {
 }
 
 void CTideTablesPrintPreviewDlg::DrawYearIndicator(Platform::Dc* dc, Rect rect) {
-  Text(dc, Columns(rect, 0, 3, 4), "YEAR", Platform::Dt::Right);
-  Text(dc, Columns(rect, 3, 4, 4), StringPrintf(" %d", m_Year), Platform::Dt::Center);
+  DrawYearLabel(dc, Columns(rect, 0, 3, 4));
+  DrawYear(dc, Columns(rect, 3, 4, 4));
+}
+
+void CTideTablesPrintPreviewDlg::DrawYearLabel(Platform::Dc* dc, Rect rect) {
+  Text(dc, rect, "YEAR", Platform::Dt::Right);
+}
+
+void CTideTablesPrintPreviewDlg::DrawYear(Platform::Dc* dc, Rect rect) {
+  Text(dc, rect, StringPrintf(" %d", m_Year), Platform::Dt::Center);
 }
 
 void CTideTablesPrintPreviewDlg::DrawHiLoMonth(Platform::Dc* dc, Rect rect, int month) {
@@ -223,19 +239,33 @@ void CTideTablesPrintPreviewDlg::DrawHiLoMonth(Platform::Dc* dc, Rect rect, int 
 }
 
 void CTideTablesPrintPreviewDlg::DrawHiLoMonHeader(Platform::Dc* dc, Rect rect, int month) {
-  Text(dc, Rows(rect, 0, 2, 3), Upper(MonthName(month, true)), Platform::Dt::Center);
-  const Rect names = Rows(rect, 2, 3, 3);
+  DrawMonName(dc, Rows(rect, 0, 2, 3), month);
+  DrawMonColNames(dc, Rows(rect, 2, 3, 3), month);
+}
+
+void CTideTablesPrintPreviewDlg::DrawMonName(Platform::Dc* dc, Rect rect, int month) {
+  Text(dc, rect, Upper(MonthName(month, true)), Platform::Dt::Center);
+}
+
+void CTideTablesPrintPreviewDlg::DrawMonColNames(Platform::Dc* dc, Rect rect, int /*month*/) {
   for (int half = 0; half < 2; ++half)
-    Text(dc, Columns(names, half, half + 1, 2), "Time       m", Platform::Dt::Right);
+    Text(dc, Columns(rect, half, half + 1, 2), "Time       m", Platform::Dt::Right);
 }
 
 void CTideTablesPrintPreviewDlg::DrawHiLoMonData(Platform::Dc* dc, Rect rect, int month) {
+  DrawHiLoMon1stHalf(dc, Columns(rect, 0, 1, 2), month);
+  DrawHiLoMon2ndHalf(dc, Columns(rect, 1, 2, 2), month);
+}
+
+// Days 1 to 15, a sixteenth of the height each from the top; the last row stays empty.
+void CTideTablesPrintPreviewDlg::DrawHiLoMon1stHalf(Platform::Dc* dc, Rect rect, int month) {
+  for (int day = 1; day <= 15; ++day) DrawHiLoDay(dc, Rows(rect, day - 1, day, 16), month, day);
+}
+
+// Days 16 to the month's last (29 February in a leap year).
+void CTideTablesPrintPreviewDlg::DrawHiLoMon2ndHalf(Platform::Dc* dc, Rect rect, int month) {
   const int days = GetDaysInMonth(month, m_Year);
-  for (int day = 1; day <= days; ++day) {
-    const int half = day <= 15 ? 0 : 1;
-    const int row = day <= 15 ? day - 1 : day - 16;
-    DrawHiLoDay(dc, Rows(Columns(rect, half, half + 1, 2), row, row + 1, 16), month, day);
-  }
+  for (int day = 16; day <= days; ++day) DrawHiLoDay(dc, Rows(rect, day - 16, day - 15, 16), month, day);
 }
 
 void CTideTablesPrintPreviewDlg::DrawHiLoDay(Platform::Dc* dc, Rect rect, int month, int day) {
@@ -250,9 +280,17 @@ std::string CTideTablesPrintPreviewDlg::WeekdayText(int day, int month, int year
 }
 
 void CTideTablesPrintPreviewDlg::DrawDay(Platform::Dc* dc, Rect rect, int month, int day) {
-  Text(dc, Rows(rect, 0, 2, 5), StringPrintf("%d", day), Platform::Dt::Right, 600, 2.0);
-  Text(dc, Rows(rect, 2, 3, 5), WeekdayText(day, month, m_Year), Platform::Dt::Right);
+  DrawDayNum(dc, Rows(rect, 0, 2, 5), month, day);
+  DrawDayName(dc, Rows(rect, 2, 3, 5), month, day);
   DrawMoon(dc, Rows(rect, 3, 4, 5), month, day);
+}
+
+void CTideTablesPrintPreviewDlg::DrawDayNum(Platform::Dc* dc, Rect rect, int /*month*/, int day) {
+  Text(dc, rect, StringPrintf("%d", day), Platform::Dt::Right, 600, 2.0);
+}
+
+void CTideTablesPrintPreviewDlg::DrawDayName(Platform::Dc* dc, Rect rect, int month, int day) {
+  Text(dc, rect, WeekdayText(day, month, m_Year), Platform::Dt::Right);
 }
 
 // The phase drawn as the printed tables' symbol: a black disc for new moon,
@@ -296,16 +334,29 @@ void CTideTablesPrintPreviewDlg::DrawHiLoDayData(Platform::Dc* dc, Rect rect, in
   const HiLowDef* waters[kMaxWatersPerDay] = {};
   const int count = WatersOfDay(*m_pPort, day, month, m_Year, waters);
   const double dayStart = DateToSeconds(DayOfYear(day, month, m_Year), m_Year, 0);
-  for (int k = 0; k < count; ++k) {
-    const Rect line = Rows(rect, k, k + 1, 5);
-    Text(dc, Columns(line, 0, 1, 2), FormatSecondsOfDay(waters[k]->time - dayStart, 4), Platform::Dt::Right);
-    Text(dc, Columns(line, 1, 2, 2), StringPrintf("%.1f", waters[k]->height), Platform::Dt::Right);
-  }
+  for (int k = 0; k < count; ++k) DrawTimeHeight(dc, Rows(rect, k, k + 1, 5), *waters[k], dayStart);
+}
+
+void CTideTablesPrintPreviewDlg::DrawTimeHeight(Platform::Dc* dc, Rect rect, const HiLowDef& water, double dayStart) {
+  DrawTime(dc, Columns(rect, 0, 1, 2), water.time - dayStart);
+  DrawHeight(dc, Columns(rect, 1, 2, 2), water.height);
+}
+
+void CTideTablesPrintPreviewDlg::DrawTime(Platform::Dc* dc, Rect rect, double secondsOfDay) {
+  Text(dc, rect, FormatSecondsOfDay(secondsOfDay, 4), Platform::Dt::Right);
+}
+
+void CTideTablesPrintPreviewDlg::DrawHeight(Platform::Dc* dc, Rect rect, double height) {
+  Text(dc, rect, StringPrintf("%.1f", height), Platform::Dt::Right);
 }
 
 void CTideTablesPrintPreviewDlg::DrawPageFooter(Platform::Dc* dc, Rect rect) {
+  DrawFooterNotes(dc, Rows(rect, 0, 1, 3));
   DrawPageNumber(dc, Rows(rect, 1, 3, 3));
 }
+
+// The notes' third of the footer is left empty.
+void CTideTablesPrintPreviewDlg::DrawFooterNotes(Platform::Dc*, Rect) {}
 
 void CTideTablesPrintPreviewDlg::DrawPageNumber(Platform::Dc* dc, Rect rect) {
   Text(dc, rect, StringPrintf("%d", m_pInfo ? m_pInfo->m_nCurPage : 1), Platform::Dt::Center);

@@ -74,15 +74,31 @@ class TIDE_API CTideTablesPrintPreviewDlg : public CPrintPreviewDialog {
   void DrawPortLocation(Platform::Dc* dc, Rect rect);
   void DrawHiLoHeader(Platform::Dc* dc, Rect rect);
   void DrawTimeZoneIndicator(Platform::Dc* dc, Rect rect);
+  void DrawTimeZoneLabel(Platform::Dc* dc, Rect rect);
+  void DrawTimeZone(Platform::Dc* dc, Rect rect);
   void DrawHiLoDesc(Platform::Dc* dc, Rect rect);
   void DrawYearIndicator(Platform::Dc* dc, Rect rect);
+  void DrawYearLabel(Platform::Dc* dc, Rect rect);
+  void DrawYear(Platform::Dc* dc, Rect rect);
   void DrawHiLoMonth(Platform::Dc* dc, Rect rect, int month);
   void DrawHiLoMonHeader(Platform::Dc* dc, Rect rect, int month);
+  void DrawMonName(Platform::Dc* dc, Rect rect, int month);
+  void DrawMonColNames(Platform::Dc* dc, Rect rect, int month);
   void DrawHiLoMonData(Platform::Dc* dc, Rect rect, int month);
+  void DrawHiLoMon1stHalf(Platform::Dc* dc, Rect rect, int month);
+  void DrawHiLoMon2ndHalf(Platform::Dc* dc, Rect rect, int month);
   void DrawHiLoDay(Platform::Dc* dc, Rect rect, int month, int day);
   void DrawDay(Platform::Dc* dc, Rect rect, int month, int day);
+  void DrawDayNum(Platform::Dc* dc, Rect rect, int month, int day);
+  void DrawDayName(Platform::Dc* dc, Rect rect, int month, int day);
   void DrawMoon(Platform::Dc* dc, Rect rect, int month, int day);
   void DrawHiLoDayData(Platform::Dc* dc, Rect rect, int month, int day);
+  // One water of a day, in its fifth of the row: the time from the day's
+  // start in the left half, the height in the right.
+  void DrawTimeHeight(Platform::Dc* dc, Rect rect, const HiLowDef& water, double dayStart);
+  void DrawTime(Platform::Dc* dc, Rect rect, double secondsOfDay);
+  void DrawHeight(Platform::Dc* dc, Rect rect, double height);
+  void DrawFooterNotes(Platform::Dc* dc, Rect rect);
   void DrawPageNumber(Platform::Dc* dc, Rect rect);
   // One line of text in `rect`, vertically centred, aligned by `align`
   // (Dt::Left, Dt::Center or Dt::Right), in the page font changed by
