@@ -263,6 +263,9 @@ class PLENARA_API CGridView : public QWidget {
   void DrawARPALabel(Platform::Dc* dc, const CTarget* target, Platform::Point pixel, COLORREF colour) const;
   // A framed pale box hanging below the pixel with the text centred in it.
   void DrawLabel(Platform::Dc* dc, const std::string& text, Platform::Point pixel, COLORREF colour) const;
+  // Boundaries, routes, waypoints and the intended location: into the
+  // background, or over it on every paint in edit mode.
+  void DrawStaticOverlays(Platform::Dc* dc) const;
   // The turn of a target's symbol (radians) for a known grid heading in
   // degrees: less the orientation angle in a turned view.
   double TargetTurn(double gridHeading) const;
