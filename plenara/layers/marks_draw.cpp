@@ -20,8 +20,6 @@ constexpr int kMaxRings = 4096;
 // Closer rings than this many pixels would fill the area solid.
 constexpr double kMinRingSpacing = 2.0;
 
-long RoundAway(double v) { return static_cast<long>(v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5)); }
-
 std::string Printf(const char* format, double a, double b) {
   char text[128];
   std::snprintf(text, sizeof text, format, a, b);
@@ -32,7 +30,7 @@ std::string Printf(const char* format, double a, double b) {
 COLORREF FadeColour(COLORREF colour, double factor) {
   COLORREF out = 0;
   for (int shift = 0; shift <= 16; shift += 8) {
-    const long byte = RoundAway(static_cast<double>((colour >> shift) & 0xFF) * factor);
+    const long byte = std::lround(static_cast<double>((colour >> shift) & 0xFF) * factor);
     out |= (static_cast<COLORREF>(byte) & 0xFF) << shift;
   }
   return out;
@@ -201,8 +199,8 @@ int CGridView::DrawRangeRings(Platform::Dc* dc, const CRangeRings& rings, int x,
     }
     if (rings.m_LabelPosition >= 1 && rings.m_LabelPosition <= 7 && rings.m_LabelPosition != 4) {
       RotatePoint(tx, ty, x, y, placementSine, placementCosine);
-      tx = static_cast<double>(RoundAway(tx));
-      ty = static_cast<double>(RoundAway(ty));
+      tx = static_cast<double>(std::lround(tx));
+      ty = static_cast<double>(std::lround(ty));
     }
     if (std::abs(tx) > 1e8 || std::abs(ty) > 1e8) continue;
     dc->SetTextColour(colour);
