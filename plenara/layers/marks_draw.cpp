@@ -17,6 +17,9 @@ namespace {
 // Rings drawn about one waypoint at most: far more than a screen can show
 // at the 2-pixel spacing below.
 constexpr int kMaxRings = 4096;
+// Centres beyond this many pixels from the image are left out: a pixel
+// must fit the drawing's integers.
+constexpr long kFarPixel = 1000000000L;
 // Closer rings than this many pixels would fill the area solid.
 constexpr double kMinRingSpacing = 2.0;
 
@@ -97,6 +100,7 @@ void CGridView::DrawWaypoints(Platform::Dc* dc, const CWaypointList* list) const
     if (!waypoint.m_RangeRings.m_On) continue;
     long x = 0, y = 0;
     Gxy(waypoint.m_Easting, waypoint.m_Northing, x, y);
+    if (std::abs(x) > kFarPixel || std::abs(y) > kFarPixel) continue;
     DrawRangeRings(dc, waypoint.m_RangeRings, static_cast<int>(x), static_cast<int>(y), m_ScaleFactor, labels);
   }
 }
@@ -121,7 +125,7 @@ int CGridView::DrawRangeRings(Platform::Dc* dc, const CRangeRings& rings, int x,
   const double farX = std::max(std::abs(x - rect.left), std::abs(x - rect.right));
   const double farY = std::max(std::abs(y - rect.top), std::abs(y - rect.bottom));
   const double farthest = std::hypot(farX, farY);
-  const long count = static_cast<long>(std::floor(maxRange / interval * (1 + 1e-12)));
+  const long count = static_cast<long>(std::min(std::floor(maxRange / interval * (1 + 1e-12)), 1e15));
   const long first = std::max(1L, static_cast<long>(std::floor((nearest - 1) / (interval * k))));
   const long last = std::min(count, static_cast<long>(std::ceil((farthest + 1) / (interval * k))));
   if (first > last) return 0;
@@ -159,7 +163,7 @@ int CGridView::DrawRangeRings(Platform::Dc* dc, const CRangeRings& rings, int x,
     dc->SetDrawWidth(std::max(1, static_cast<int>(rings.m_PenWidth)));
     dc->SetForeColour(colour);
     const double rk = r * k;
-    const long v = static_cast<long>(rk);
+    const double v = std::trunc(rk);
     // The chords of the arc, each clipped to the drawing rectangle; chords
     // that join go out as one line so the dots run on round the ring.
     double previousX = 0, previousY = 0;
@@ -197,12 +201,13 @@ int CGridView::DrawRangeRings(Platform::Dc* dc, const CRangeRings& rings, int x,
       case 1: case 2: case 6: case 7: tx = x - w / 2; ty = y - v; break;
       default: break;
     }
-    if (rings.m_LabelPosition >= 1 && rings.m_LabelPosition <= 7 && rings.m_LabelPosition != 4) {
-      RotatePoint(tx, ty, x, y, placementSine, placementCosine);
+    const bool turned = rings.m_LabelPosition >= 1 && rings.m_LabelPosition <= 7 && rings.m_LabelPosition != 4;
+    if (turned) RotatePoint(tx, ty, x, y, placementSine, placementCosine);
+    if (std::abs(tx) > 1e8 || std::abs(ty) > 1e8) continue;
+    if (turned) {
       tx = static_cast<double>(std::lround(tx));
       ty = static_cast<double>(std::lround(ty));
     }
-    if (std::abs(tx) > 1e8 || std::abs(ty) > 1e8) continue;
     dc->SetTextColour(colour);
     dc->TextOut(static_cast<int>(tx), static_cast<int>(ty), text);
   }
