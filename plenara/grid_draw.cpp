@@ -76,6 +76,7 @@ void CGridView::Compose(Platform::Dc* dc, const Platform::Rect& client) {
     // Digitised files and the terrain model come first, then the host's own
     // drawing, the static overlays (unless they are being edited) and the grid.
     if (m_CustomDraw) m_CustomDraw(&back, this, m_CustomDrawUser);
+    if (!m_EditMode) DrawStaticOverlays(&back);
     DrawGrid(&back);
     m_Redraw = 0;
     ++m_BackgroundBuilds;
@@ -85,7 +86,10 @@ void CGridView::Compose(Platform::Dc* dc, const Platform::Rect& client) {
   // The live layers: in edit mode the static overlays, then the sonar, the
   // host's live drawing, the vessel and the traffic, the devices, and last
   // the measuring line.
+  if (m_EditMode) DrawStaticOverlays(&work);
   if (m_LiveDraw) m_LiveDraw(&work, this, m_LiveDrawUser);
+  DrawAIS(&work, m_Ais);
+  DrawARPA(&work, m_Arpa);
   Platform::Rect line;
   if (m_Measuring && ClipLine(m_MeasureE1, m_MeasureN1, m_MeasureE2, m_MeasureN2, &line)) {
     work.Save();
@@ -102,6 +106,13 @@ void CGridView::Compose(Platform::Dc* dc, const Platform::Rect& client) {
       DrawSymbol(&work, 7, static_cast<int>(x), static_cast<int>(y), m_TickColour, 1);
   }
   m_DrawingInProgress = false;
+}
+
+void CGridView::DrawStaticOverlays(Platform::Dc* dc) const {
+  DrawBoundary(dc, m_Boundaries);
+  DrawRoutes(dc, m_Routes);
+  DrawWaypoints(dc, m_Waypoints);
+  DrawIntendedLocation(dc, m_IntendedLocation);
 }
 
 void CGridView::SetMeasuringLine(bool on, double e1, double n1, double e2, double n2) {
