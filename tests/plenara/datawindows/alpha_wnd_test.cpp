@@ -202,9 +202,9 @@ TEST_F(AlphaWndTest, UnitPreferencesConvertAndLabel) {
 
 TEST_F(AlphaWndTest, OptionsChooseTheGroupsAndTheGraph) {
   auto wnd = MakeGps();
-  // Everything shown: 5 + 4 lines, the wider group's characters, 5 graph lines.
+  // Everything shown: 6 + 4 lines, the wider group's characters, 5 graph lines.
   EXPECT_EQ(wnd->m_Options, 0xFFFF);
-  EXPECT_EQ(wnd->Lines(), 14);
+  EXPECT_EQ(wnd->Lines(), 15);
   EXPECT_EQ(wnd->CharsPerLine(), 26);
   const QSize size = wnd->ClientArea()->size();
   EXPECT_EQ(wnd->Layout(size).size(), 22u);
@@ -217,9 +217,9 @@ TEST_F(AlphaWndTest, OptionsChooseTheGroupsAndTheGraph) {
     bool graph;
   };
   const Case cases[] = {
-      {0x0001, 5, 26, 10, false},  // the first group only; the graph stays hidden
+      {0x0001, 6, 26, 10, false},  // the first group only; the graph stays hidden
       {0x0002, 4, 24, 12, false},
-      {0x0005, 10, 26, 10, true},  // group 0 and the graph (the bit after the last group)
+      {0x0005, 11, 26, 10, true},  // group 0 and the graph (the bit after the last group)
       {0x0004, 5, 0, 0, true},
       {0x0000, 0, 0, 0, false},
   };
@@ -235,9 +235,10 @@ TEST_F(AlphaWndTest, OptionsChooseTheGroupsAndTheGraph) {
     // Lines are spread over the whole height below the frame border.
     if (c.options == 0x0001) {
       const FrameMetrics& fm = GetFrameMetrics();
-      const int lineH = (size.height() - 2 * fm.cyFrame) / 5;
-      EXPECT_EQ(places.back().rect.top(), fm.cyFrame + 4 * lineH);  // the separator's line
-      EXPECT_EQ(places[6].rect.left(), fm.cxFrame + (size.width() - 2 * fm.cxFrame) / 4);  // 2nd of 4 cells
+      const int lineH = (size.height() - 2 * fm.cyFrame) / 6;
+      EXPECT_EQ(places.back().rect.top(), fm.cyFrame + 5 * lineH);  // the separator's line
+      EXPECT_EQ(places[6].rect.left(), fm.cxFrame + (size.width() - 2 * fm.cxFrame) / 2);  // 2nd of 2 cells
+      EXPECT_EQ(places[6].rect.width(), (size.width() - 2 * fm.cxFrame) / 2);
     }
     // The image shows what the layout says: nothing of group 1 when hidden.
     const QImage image = wnd->Render(size);
@@ -260,7 +261,7 @@ TEST_F(AlphaWndTest, SettingsOfTheSectionAreRead) {
   auto wnd = MakeGps();
   EXPECT_EQ(wnd->m_Section, "GPS");
   EXPECT_EQ(wnd->m_Options, 1);
-  EXPECT_EQ(wnd->Lines(), 5);  // counted after the settings were read
+  EXPECT_EQ(wnd->Lines(), 6);  // counted after the settings were read
   EXPECT_EQ(wnd->m_Index, 3);
   EXPECT_EQ(wnd->m_Min, min);
   EXPECT_EQ(wnd->m_Max, max);

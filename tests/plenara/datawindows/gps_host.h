@@ -29,18 +29,18 @@ struct GpsValues {
   std::vector<double> samples;
 };
 
-// Group 0: title, position, course and speed; group 1: time, date and
+// Group 0: title, position, speed and course; group 1: time, date and
 // quality with the fix lamp, an alarm lamp and a button.
 inline std::vector<AlphaGroup> GpsGroups(GpsValues& v) {
   AlphaGroup position;
-  position.lines = 5;
+  position.lines = 6;
   position.charsPerLine = 26;
   position.rows = {
       {{AlphaCell::Title("GPS Position")}},
       {{AlphaCell::Label("Lat"), AlphaCell::Double(&v.latitude, UF_LATITUDE, 0, 0)}},
       {{AlphaCell::Label("Lon"), AlphaCell::Double(&v.longitude, UF_LONGITUDE, 0, 0)}},
-      {{AlphaCell::Label("SOG"), AlphaCell::Double(&v.speed, UF_VALUE, 6, 1, "Kts"), AlphaCell::Label("COG"),
-        AlphaCell::Double(&v.course, UF_BEARING, 0, 0)}},
+      {{AlphaCell::Label("SOG"), AlphaCell::Double(&v.speed, UF_VALUE, 6, 1, "Kts")}},
+      {{AlphaCell::Label("COG"), AlphaCell::Double(&v.course, UF_BEARING, 0, 0)}},
       {{AlphaCell::Separator()}},
   };
   AlphaGroup quality;
@@ -69,6 +69,45 @@ inline std::unique_ptr<TrendGraph> SpeedGraph(GpsValues& v) {
 // Lays the sample offsets out over the plot as the host does after a resize.
 inline void SpreadOffsets(TrendGraph& graph) {
   for (size_t i = 0; i < graph.m_Offsets.size(); ++i) graph.m_Offsets[i] = static_cast<int>(1 + 2 * i);
+}
+
+}  // namespace DataWindowHost
+
+#include "plenara/datawindows/alpha_ais.h"
+
+namespace DataWindowHost {
+
+// The AIS window's groups: they show the window's own copy of the target.
+inline std::vector<AlphaGroup> AisGroups(const CAlphaAis& wnd) {
+  const CAisTarget& t = wnd.Target();
+  AlphaGroup group;
+  group.lines = 7;
+  group.charsPerLine = 28;
+  const auto line = [](const char* label, const std::string* text) {
+    return AlphaRow{{AlphaCell::Label(label), AlphaCell::Number(AK_TEXT_REF, text, 0, 0, {}, 0)}};
+  };
+  group.rows = {
+      {{AlphaCell::Title("AIS Target")}},
+      line("Name", &t.m_Name),
+      line("MMSI", &t.m_Mmsi),
+      line("Call Sign", &t.m_CallSign),
+      line("Type", &t.m_ShipType),
+      line("Course", &t.m_Course.Text()),
+      line("Speed", &t.m_Speed.Text()),
+  };
+  return {group};
+}
+
+// A target as the host's AIS decoder fills it.
+inline CAisTarget AisTarget(const char* mmsi, const char* name, double course, double speed) {
+  CAisTarget t;
+  t.m_Mmsi = mmsi;
+  t.m_Name = name;
+  t.m_CallSign = "MXYZ" + std::string(mmsi).substr(0, 1);
+  t.m_ShipType = "Cargo";
+  t.m_Course = course;
+  t.m_Speed = speed;
+  return t;
 }
 
 }  // namespace DataWindowHost
