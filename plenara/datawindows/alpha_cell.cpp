@@ -102,6 +102,14 @@ const T* Ref(const AlphaCell& cell) {
   return p ? *p : nullptr;
 }
 
+// An integer cell: "?" for the kind's no-data value, else "%*d" and the like.
+template <typename T, typename Shown>
+std::string IntegerCell(const AlphaCell& cell, T noData, const char* withWidth, const char* free) {
+  const T* v = Ref<T>(cell);
+  if (!v) return {};
+  return *v == noData ? kNoData : IntegerText(cell, withWidth, free, static_cast<Shown>(*v));
+}
+
 }  // namespace
 
 bool AlphaCell::IsText() const {
@@ -196,35 +204,14 @@ std::string AlphaCellText(const AlphaCell& cell, double latitude) {
       return WithUnits(cell.width ? Printf("%*.*f", cell.width, cell.decimals, d) : Printf("%.*f", cell.decimals, d),
                        cell.units);
     }
-    case AK_INT:
-    case AK_INT_MINUS1:
-    case AK_LONG: {
-      const int32_t* v = Ref<int32_t>(cell);
-      if (!v) return {};
-      if (*v == (cell.Kind() == AK_INT_MINUS1 ? -1 : INT32_MAX)) return kNoData;
-      return IntegerText(cell, "%*d", "%d", static_cast<int>(*v));
-    }
-    case AK_ULONG: {
-      const uint32_t* v = Ref<uint32_t>(cell);
-      if (!v) return {};
-      return *v == UINT32_MAX ? kNoData : IntegerText(cell, "%*u", "%u", static_cast<unsigned>(*v));
-    }
-    case AK_SHORT: {
-      const int16_t* v = Ref<int16_t>(cell);
-      if (!v) return {};
-      return *v == INT16_MAX ? kNoData : IntegerText(cell, "%*d", "%d", static_cast<int>(*v));
-    }
-    case AK_USHORT: {
-      const uint16_t* v = Ref<uint16_t>(cell);
-      if (!v) return {};
-      return *v == UINT16_MAX ? kNoData : IntegerText(cell, "%*u", "%u", static_cast<unsigned>(*v));
-    }
-    case AK_HEX: {
-      // "%x" rather than "%.x", whose zero precision prints nothing for 0.
-      const int32_t* v = Ref<int32_t>(cell);
-      if (!v) return {};
-      return *v == INT32_MAX ? kNoData : IntegerText(cell, "%*x", "%x", static_cast<unsigned>(*v));
-    }
+    case AK_INT: return IntegerCell<int32_t, int>(cell, INT32_MAX, "%*d", "%d");
+    case AK_INT_MINUS1: return IntegerCell<int32_t, int>(cell, -1, "%*d", "%d");
+    case AK_LONG: return IntegerCell<int32_t, int>(cell, INT32_MAX, "%*d", "%d");
+    case AK_ULONG: return IntegerCell<uint32_t, unsigned>(cell, UINT32_MAX, "%*u", "%u");
+    case AK_SHORT: return IntegerCell<int16_t, int>(cell, INT16_MAX, "%*d", "%d");
+    case AK_USHORT: return IntegerCell<uint16_t, unsigned>(cell, UINT16_MAX, "%*u", "%u");
+    // "%x" rather than "%.x", whose zero precision prints nothing for 0.
+    case AK_HEX: return IntegerCell<int32_t, unsigned>(cell, INT32_MAX, "%*x", "%x");
     case AK_TEXT_REF: {
       const std::string* v = Ref<std::string>(cell);
       return v ? TextOf(cell, *v) : std::string();

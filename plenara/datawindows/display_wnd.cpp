@@ -5,22 +5,17 @@
 #include "common/settings.h"
 #include "platform/messages.h"
 
-unsigned UmPaintWindow() {
-  static const unsigned number = Platform::Messages::Register(kUmPaintWindow);
-  return number;
-}
-unsigned UmWindowOptions() {
-  static const unsigned number = Platform::Messages::Register(kUmWindowOptions);
-  return number;
-}
-unsigned UmAlphaButton() {
-  static const unsigned number = Platform::Messages::Register(kUmAlphaButton);
-  return number;
-}
-unsigned UmWindowConfigure() {
-  static const unsigned number = Platform::Messages::Register(kUmWindowConfigure);
-  return number;
-}
+// Each message's number, registered once.
+#define REGISTERED_MESSAGE(function, name)                              \
+  unsigned function() {                                                 \
+    static const unsigned number = Platform::Messages::Register(name); \
+    return number;                                                      \
+  }
+REGISTERED_MESSAGE(UmPaintWindow, kUmPaintWindow)
+REGISTERED_MESSAGE(UmWindowOptions, kUmWindowOptions)
+REGISTERED_MESSAGE(UmAlphaButton, kUmAlphaButton)
+REGISTERED_MESSAGE(UmWindowConfigure, kUmWindowConfigure)
+#undef REGISTERED_MESSAGE
 
 const COLORREF CDisplayWnd::kDefaultColours[kDisplayColours] = {
     Platform::Rgb(0, 0, 0),     Platform::Rgb(255, 0, 0),     Platform::Rgb(255, 255, 0),

@@ -270,6 +270,12 @@ TEST_F(AlphaWndTest, SettingsOfTheSectionAreRead) {
   EXPECT_EQ(wnd->m_ColourNames,
             (std::vector<std::string>{"Background", "Warning", "Title", "Text", "Data", "Seperator"}));
 
+  // A second creation fails and reads nothing.
+  ASSERT_TRUE(ini.WriteInt("GPS", "Options", 2));
+  EXPECT_FALSE(wnd->Create(&m_owner));
+  EXPECT_EQ(wnd->m_Options, 1);
+  EXPECT_EQ(wnd->Lines(), 6);
+
   // A "Min" that is not a double's bytes leaves the default.
   ASSERT_TRUE(ini.WriteString("Other", "Min", "0102"));
   CAlphaWnd other;
