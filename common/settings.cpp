@@ -241,6 +241,11 @@ size_t CIniFile::GetBinary(const char* section, const char* name, void* buffer, 
   return value ? HexToBinary(*value, buffer, size) : 0;
 }
 
+double CIniFile::GetDouble(const char* section, const char* name, double defaultValue) const {
+  double value = 0;
+  return GetBinary(section, name, &value, sizeof value) == sizeof value ? value : defaultValue;
+}
+
 // ---- CSettings ---------------------------------------------------------------
 
 CSettings::CSettings() = default;

@@ -53,6 +53,9 @@ class CIniFile {
   std::string GetString(const char* section, const char* name, const char* defaultText) const;
   int32_t GetInt(const char* section, const char* name, int32_t defaultValue) const;
   size_t GetBinary(const char* section, const char* name, void* buffer, size_t size) const;
+  // The 8 bytes of a double decoded by GetBinary; the default when the value
+  // is missing or does not decode to exactly 8 bytes.
+  double GetDouble(const char* section, const char* name, double defaultValue) const;
 
  private:
   // The stored text, or nullopt when it is missing or the file can't be read.

@@ -93,6 +93,10 @@ TEST_F(SettingsTest, IniReadsAndAnIndependentReaderAgrees) {
   double back = 0;
   EXPECT_EQ(ini.GetBinary("Colour Palette", "Twilight", &back, 8), 8u);
   EXPECT_EQ(back, twilight);
+  EXPECT_EQ(ini.GetDouble("Colour Palette", "Twilight", -1), twilight);
+  // Not a double's 8 bytes (an int, a short or a bad sum): the default.
+  EXPECT_EQ(ini.GetDouble("Settings", "Count", -1), -1);
+  EXPECT_EQ(ini.GetDouble("Settings", "Missing", -2), -2);
 
   // python's configparser reads the written file the same way.
   EXPECT_EQ(PythonDump(IniPath()), "Settings|Name=Dravlo project\nSettings|Count=17\nSettings|Long=" + longText +
