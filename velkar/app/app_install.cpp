@@ -7,6 +7,8 @@
 #include "velkar/chartlibrary/chart_manager.h"
 #include "velkar/chartlibrary/chart_set.h"
 #include "velkar/chartlibrary/licence_data_cd.h"
+#include "velkar/chartlibrary/tpnm.h"
+#include "velkar/chartlibrary/update_cd.h"
 #include "velkar/foundation/error_report.h"
 #include "velkar/logbook/logs.h"
 #include "velkar/mainwindow/module_hooks.h"
@@ -45,6 +47,8 @@ void InstallSubsystems() {
   ChartManager::Install();
   ChartSet::InstallCdCommands();
   LicenceDataCD::Install();
+  TPNM::Install();
+  UpdateCD::Install();
   PortLinks::Install();
   CommandLinks::Install();
 }

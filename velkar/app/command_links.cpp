@@ -108,45 +108,13 @@ std::string NotAvailableText(const std::string& subsystem) { return subsystem + 
 
 namespace {
 
-template <class R, class... A>
-void AnswerNotAvailable(std::function<R(A...)>& hook, const char* subsystem) {
-  if (hook) return;
-  hook = [subsystem](A...) -> R {
-    MainWindowServices::SetStatusPanel(1, NotAvailableText(subsystem));
-    return R();
-  };
-}
-
-// A waiting command (answered in the status bar) and a waiting hook whose
-// empty value is its neutral answer, in the table reached by `accessor`.
-#define WAITING_COMMAND_AT(table, accessor, hook, subsystem)                               \
-  WaitingHook {                                                                            \
-    #table, #hook, subsystem, [] { return static_cast<bool>(table::accessor().hook); },    \
-        [] { AnswerNotAvailable(table::accessor().hook, subsystem); },                     \
-        [] { table::accessor().hook = {}; }                                                \
-  }
-#define WAITING_AT(table, accessor, hook, subsystem) \
-  WaitingHook {                                                                            \
-    #table, #hook, subsystem, [] { return static_cast<bool>(table::accessor().hook); }, nullptr, \
-        [] { table::accessor().hook = {}; }                                                \
-  }
-#define WAITING_COMMAND(table, hook, subsystem) WAITING_COMMAND_AT(table, H, hook, subsystem)
-#define WAITING(table, hook, subsystem) WAITING_AT(table, H, hook, subsystem)
-
-}  // namespace
-
-const std::vector<WaitingHook>& WaitingHooks() {
+std::vector<WaitingHook>& Table() {
   // Each entry goes when its subsystem fills the hook (the wiring test
   // says which).
-  static const std::vector<WaitingHook> table = {
+  static std::vector<WaitingHook> table = {
       WAITING(ChartObjects, IsZoomRectShown, "The zoom rectangle option"),
       WAITING(ChartObjects, ShowToolTip, "The chart tooltips"),
       WAITING(MainModules, EnableRunMenu, "The Run menu"),
-      WAITING(MainModules, InitTPNM, "The chart library"),
-      WAITING_COMMAND_AT(ChartManagerCommands, H, ChartSetUpdate, "Chart updates"),
-      WAITING_COMMAND_AT(ChartManagerCommands, H, InstallUpdateInfo, "Chart updates"),
-      WAITING(ChartLibraryServices, ListTPNM, "The chart library"),
-      WAITING(ChartLibraryServices, GetCorrectionState, "The chart library"),
       WAITING(PositionServices, ShowHiResAtPosition, "The chart library"),
       WAITING(VesselOptionServices, FormatVesselBearing, "The vessel dialog"),
       WAITING(VesselOptionServices, VesselBearingUnit, "The vessel dialog"),
@@ -162,6 +130,21 @@ const std::vector<WaitingHook>& WaitingHooks() {
       WAITING(PortsHooks, SetBusyPointer, "The port monitor"),
   };
   return table;
+}
+
+}  // namespace
+
+const std::vector<WaitingHook>& WaitingHooks() { return Table(); }
+
+TemporaryWaitingHook::TemporaryWaitingHook(const WaitingHook& hook) : m_hook(hook.hook) { Table().push_back(hook); }
+
+TemporaryWaitingHook::~TemporaryWaitingHook() {
+  std::vector<WaitingHook>& table = Table();
+  for (auto w = table.rbegin(); w != table.rend(); ++w)
+    if (w->hook == m_hook) {
+      table.erase(std::next(w).base());
+      break;
+    }
 }
 
 void InstallNotAvailable() {

@@ -79,64 +79,27 @@ bool HasFolder(const std::string& root, const char* name) {
   return found && stdfs::is_directory(*found, ec);
 }
 
-// The existing entry of `folder` whose name matches `name` in any letter
-// case, else folder/name.
-stdfs::path Destination(const stdfs::path& folder, const std::string& name) {
-  if (const auto found = Platform::Fs::Find(folder, name)) return *found;
-  return folder / name;
-}
-
 stdfs::path MakeFolder(const stdfs::path& base, const std::string& relative) {
   const stdfs::path folder = Platform::Fs::Resolve(base, relative);
   stdfs::create_directories(folder);
   return folder;
 }
 
-// Files copied into a staging folder beside their destinations and moved
-// in together once every copy succeeded. A staging folder left by a failure
-// goes with this object.
-class StagedCopy {
- public:
-  explicit StagedCopy(const stdfs::path& near)
-      : m_dir(Platform::Fs::PathToQString(near / ".install-XXXXXX")) {
-    if (!m_dir.isValid()) Platform::Raise(75, "Cannot make a staging folder in " + near.string());
-  }
-  void Add(const stdfs::path& source, const stdfs::path& destination) {
-    const stdfs::path staged = Platform::Fs::PathFromQString(m_dir.path()) / std::to_string(m_files.size());
-    if (CopyFault()) CopyFault()(destination);
-    const std::string bytes = Platform::Fs::ReadAll(source);
-    std::ofstream out(staged, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) Platform::Raise(75, "Cannot write " + destination.string());
-    m_files.emplace_back(staged, destination);
-  }
-  // Renames each staged file over its destination (a read-only file there
-  // is replaced: the rename needs only the folder to be writable).
-  void Commit() {
-    for (const auto& [staged, destination] : m_files) {
-      std::error_code ec;
-      stdfs::rename(staged, destination, ec);
-      if (ec) Platform::Raise(Platform::Fs::ErrorNumberFromErrno(ec.value()), "Cannot replace " + destination.string());
-    }
-    m_files.clear();
-  }
-
- private:
-  QTemporaryDir m_dir;
-  std::vector<std::pair<stdfs::path, stdfs::path>> m_files;
-};
-
 // ---- the CD search of GetUpdateCDPath
 
-enum class Search { Chart, Update };
+// Chart: the chart CD named in a chart's record; Update: the update CD of
+// the first kind for a chart it carries; AnyUpdate: an update CD of either
+// kind, for its update information and chart updates.
+enum class Search { Chart, Update, AnyUpdate };
 
 // The drive test failed with a drive error on `p`: the drive dialog. True
 // with `p` to test again; false when the user gave up.
 bool AskDrive(Search kind, const std::string& cdId, std::string& p) {
   const bool chart = kind == Search::Chart;
-  if (Ask("Is " + p + (chart ? " the correct path for the chart CD." : " the correct path for the update CD."),
-          Mb::YesNo | Mb::Question) == Mb::Yes) {
+  const char* which = chart ? " the correct path for the chart CD."
+                      : kind == Search::Update ? " the correct path for the update CD."
+                                               : " the correct path for the Update CD.";
+  if (Ask("Is " + p + which, Mb::YesNo | Mb::Question) == Mb::Yes) {
     const std::string insert = chart ? "Insert " + cdId + " into your CD drive." : "Insert Update CD into your CD drive.";
     return Ask(insert, Mb::RetryCancel | Mb::Exclamation) == Mb::Retry;
   }
@@ -159,8 +122,14 @@ std::string SearchCd(Search kind, const std::string& number, const std::string& 
       continue;
     }
     const std::optional<CdMarker::Marker> marker = CdMarker::Read(p);
-    const bool right = marker && (kind == Search::Chart ? marker->Name() == cdId10
-                                                        : marker->Kind() == CdMarker::kUpdateCdKind);
+    bool right = false;
+    if (marker) {
+      if (kind == Search::Chart)
+        right = marker->Name() == cdId10;
+      else
+        right = marker->Kind() == CdMarker::kUpdateCdKind ||
+                (kind == Search::AnyUpdate && marker->Kind() == CdMarker::kSecondUpdateKind);
+    }
     if (right) {
       std::string root = WithSeparator(p);
       if (!HasFolder(root, "raschts"))
@@ -169,7 +138,9 @@ std::string SearchCd(Search kind, const std::string& number, const std::string& 
                                        root);
       if (!root.empty()) {
         root = WithSeparator(CutAtRaschts(root));
-        if (ChartCat::FindChartCatRecord(root, number, false) > 0) {
+        // The update information is taken from any update CD; a chart only
+        // from a CD whose own catalogue lists it.
+        if (kind == Search::AnyUpdate || ChartCat::FindChartCatRecord(root, number, false) > 0) {
           Registry::WriteSetting(setting, root);
           return root;
         }
@@ -180,8 +151,10 @@ std::string SearchCd(Search kind, const std::string& number, const std::string& 
       p = ReadFolderSetting(setting);
       continue;
     }
+    const std::string prompt =
+        kind == Search::Chart ? "Insert " + cdId + " into your CD drive." : "Insert latest update CD into your CD drive.";
     const std::string answer = Platform::Fs::PathFromCp1252(Platform::GetPrompter().InputBox(
-                                                                "Insert " + cdId + " into your CD drive.",
+                                                                prompt,
                                                                 Globals::S().ProgramTitle,
                                                                 Platform::Fs::PathToCp1252(p).value_or(std::string())))
                                    .native();
@@ -344,6 +317,35 @@ bool RunInstall() {
 
 }  // namespace
 
+StagedCopy::StagedCopy(const stdfs::path& near) : m_dir(Platform::Fs::PathToQString(near / ".install-XXXXXX")) {
+  if (!m_dir.isValid()) Platform::Raise(75, "Cannot make a staging folder in " + near.string());
+}
+
+void StagedCopy::Add(const stdfs::path& source, const stdfs::path& destination) {
+  const stdfs::path staged = Platform::Fs::PathFromQString(m_dir.path()) / std::to_string(m_files.size());
+  if (CopyFault()) CopyFault()(destination);
+  const std::string bytes = Platform::Fs::ReadAll(source);
+  std::ofstream out(staged, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.flush();
+  if (!out) Platform::Raise(75, "Cannot write " + destination.string());
+  m_files.emplace_back(staged, destination);
+}
+
+void StagedCopy::Commit() {
+  for (const auto& [staged, destination] : m_files) {
+    std::error_code ec;
+    stdfs::rename(staged, destination, ec);
+    if (ec) Platform::Raise(Platform::Fs::ErrorNumberFromErrno(ec.value()), "Cannot replace " + destination.string());
+  }
+  m_files.clear();
+}
+
+stdfs::path Destination(const stdfs::path& folder, const std::string& name) {
+  if (const auto found = Platform::Fs::Find(folder, name)) return *found;
+  return folder / name;
+}
+
 std::string CdName(int cdNumber) { return cdNumber == 0 ? "UPDATE" : "RC" + std::to_string(cdNumber); }
 
 void SetCopyFault(std::function<void(const stdfs::path& destination)> fault) { CopyFault() = std::move(fault); }
@@ -481,38 +483,48 @@ void SetCDDrives() {
   Registry::WriteSetting(Setting::PathUpdateCD, folder(form.UpdateCDDrive()->Drive()));
 }
 
-void CopyChartCatFiles(const std::string& cdRoot) {
-  Platform::ErrorTail("CopyChartCatFiles", [&] {
+std::unique_ptr<StagedCopy> StageChartCatFiles(const std::string& cdRoot) {
+  const stdfs::path catalogue = MakeFolder(Globals::S().ChartDataFolder, "ChartCat");
+  auto copy = std::make_unique<StagedCopy>(catalogue);
+  for (const char* name : {"Chart.CAT", "Chart.PTR", "Plan.CAT"}) {
+    const auto source = Platform::Fs::Find(cdRoot, std::string("ChartCat\\") + name);
+    if (!source) Platform::Raise(53, std::string("File not found: ChartCat\\") + name + " on the CD in " + cdRoot);
+    copy->Add(*source, Destination(catalogue, name));
+  }
+  struct Quadrant {
+    const char* folder;
+    char lat, lon;
+  };
+  for (const Quadrant& q : {Quadrant{"Ne", 'N', 'E'}, Quadrant{"Nw", 'N', 'W'}, Quadrant{"Sw", 'S', 'W'},
+                            Quadrant{"Se", 'S', 'E'}}) {
+    const stdfs::path into = MakeFolder(catalogue, q.folder);
+    const auto from = Platform::Fs::Find(cdRoot, std::string("ChartCat\\") + q.folder);
+    if (!from) continue;
+    for (const std::string& name : Platform::Fs::List(*from, "???????.ptr")) {
+      // Nxxexxx.ptr: latitude 00 to 80 and longitude 000 to 170 in tens.
+      auto at = [&](size_t k) { return static_cast<char>(std::toupper(static_cast<unsigned char>(name[k]))); };
+      auto digit = [&](size_t k) { return name[k] >= '0' && name[k] <= '9'; };
+      if (at(0) != q.lat || at(3) != q.lon) continue;
+      if (!digit(1) || name[2] != '0' || !digit(4) || !digit(5) || name[6] != '0') continue;
+      if (name[1] > '8' || (name[4] - '0') * 10 + (name[5] - '0') > 17) continue;
+      copy->Add(*from / name, Destination(into, name));
+    }
+  }
+  return copy;
+}
+
+bool CopyChartCatFiles(const std::string& cdRoot) {
+  return Platform::ErrorTail("CopyChartCatFiles", [&] {
     Status("Copying chart catalogue information.");
     Platform::ScopeGuard clear([] { Status(""); });
-    const stdfs::path catalogue = MakeFolder(Globals::S().ChartDataFolder, "ChartCat");
-    StagedCopy copy(catalogue);
-    for (const char* name : {"Chart.CAT", "Chart.PTR", "Plan.CAT"}) {
-      const auto source = Platform::Fs::Find(cdRoot, std::string("ChartCat\\") + name);
-      if (!source) Platform::Raise(53, std::string("File not found: ChartCat\\") + name + " on the CD in " + cdRoot);
-      copy.Add(*source, Destination(catalogue, name));
-    }
-    struct Quadrant {
-      const char* folder;
-      char lat, lon;
-    };
-    for (const Quadrant& q : {Quadrant{"Ne", 'N', 'E'}, Quadrant{"Nw", 'N', 'W'}, Quadrant{"Sw", 'S', 'W'},
-                              Quadrant{"Se", 'S', 'E'}}) {
-      const stdfs::path into = MakeFolder(catalogue, q.folder);
-      const auto from = Platform::Fs::Find(cdRoot, std::string("ChartCat\\") + q.folder);
-      if (!from) continue;
-      for (const std::string& name : Platform::Fs::List(*from, "???????.ptr")) {
-        // Nxxexxx.ptr: latitude 00 to 80 and longitude 000 to 170 in tens.
-        auto at = [&](size_t k) { return static_cast<char>(std::toupper(static_cast<unsigned char>(name[k]))); };
-        auto digit = [&](size_t k) { return name[k] >= '0' && name[k] <= '9'; };
-        if (at(0) != q.lat || at(3) != q.lon) continue;
-        if (!digit(1) || name[2] != '0' || !digit(4) || !digit(5) || name[6] != '0') continue;
-        if (name[1] > '8' || (name[4] - '0') * 10 + (name[5] - '0') > 17) continue;
-        copy.Add(*from / name, Destination(into, name));
-      }
-    }
-    copy.Commit();
+    StageChartCatFiles(cdRoot)->Commit();
   });
+}
+
+std::string FindUpdateCd() {
+  std::string result;
+  Platform::ErrorTail("GetUpdateCDPath", [&] { result = SearchCd(Search::AnyUpdate, "", ""); });
+  return result;
 }
 
 void InstallCdCommands() {

@@ -11,11 +11,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include <QTemporaryDir>
 
 namespace ChartSet {
 
@@ -44,8 +47,36 @@ void SetCDDrives();
 // Replaces the chart data folder's Chart.CAT, Chart.PTR, Plan.CAT and
 // quadrant indexes by the CD's. All are copied to a staging folder first, so
 // a CD missing a file (reported under "CopyChartCatFiles" with the file's
-// name) leaves the installed catalogue as it was.
-void CopyChartCatFiles(const std::string& cdRoot);
+// name) leaves the installed catalogue as it was; false then.
+bool CopyChartCatFiles(const std::string& cdRoot);
+
+// Files copied into a staging folder beside their destinations and moved
+// in together once every copy succeeded. A staging folder left by a failure
+// goes with this object. Errors are thrown.
+class StagedCopy {
+ public:
+  explicit StagedCopy(const stdfs::path& near);
+  void Add(const stdfs::path& source, const stdfs::path& destination);
+  // Renames each staged file over its destination (a read-only file there
+  // is replaced: the rename needs only the folder to be writable).
+  void Commit();
+
+ private:
+  QTemporaryDir m_dir;
+  std::vector<std::pair<stdfs::path, stdfs::path>> m_files;
+};
+// The CD's catalogue files staged beside the installed catalogue (whose
+// folders are made when missing); nothing installed changes until Commit.
+std::unique_ptr<StagedCopy> StageChartCatFiles(const std::string& cdRoot);
+
+// The existing entry of `folder` whose name matches `name` in any letter
+// case, else folder/name.
+stdfs::path Destination(const stdfs::path& folder, const std::string& name);
+
+// The root folder (with its trailing separator) of an update CD of either
+// kind in the update CD drive, once found; saved as setting 63. Empty when
+// the user gives up.
+std::string FindUpdateCd();
 
 // The CD identifiers of a catalogue, read with one pass over Chart.PTR and
 // one read of each record asked for: the installation looks up every listed

@@ -547,6 +547,8 @@ void OpenManagerChart() {
 
 int CurrentSelection() { return SelectionOption(); }
 
+void SetCurrentSelection(int option) { SetSelectionOption(option); }
+
 void RepaintManager() {
   if (S().form && S().form->Shown()) S().form->repaint();
 }

@@ -128,6 +128,8 @@ bool RemoveChart(const std::string& number);
 void OpenManagerChart();
 // The selection option chosen in ComboActions (Single Chart without a window).
 int CurrentSelection();
+// Chooses a selection option in the open window (nothing without one).
+void SetCurrentSelection(int option);
 // Repaints the window, when it is shown, after a question over it.
 void RepaintManager();
 

@@ -17,6 +17,7 @@
 #include "velkar/chartdisplay/validate.h"
 #include "velkar/chartlibrary/chart_manager.h"
 #include "velkar/chartlibrary/chart_set.h"
+#include "velkar/foundation/registry.h"
 #include "velkar/mainwindow/frm_main.h"
 #include "velkar/mainwindow/quorvel_main.h"
 #include "velkar/mainwindow/toolbars.h"
@@ -46,17 +47,18 @@ class ChartManagerStartup : public TestSupport::TestEnv {
   static void Click(FrmChartManager& form, const char* button) {
     form.findChild<QPushButton*>(QString::fromLatin1(button))->click();
   }
-  static std::string Status() { return QuorvelMain::S().MainWindow->InfoLinePanel(1); }
 };
 
 TEST_F(ChartManagerStartup, TheChartManagerAndItsCommandsWorkInTheStartedProgram) {
   ASSERT_TRUE(StartedProgram::StartOnDemoChart(Prompter(), MakeDir("charts"), MakeDir("user")));
   EXPECT_EQ(ChartManager::S().grid.Cols(), 3) << "the start-up made the list";
+  Registry::WriteSetting(Registry::Setting::PathUpdateCD, MakeDir("no-cd").string() + "/");
   Prompter().Clear();
 
   // The Chart menu's "Chart &Manager": the installed demo chart is listed and
-  // selected; Install asks before installing it again; Update and New
-  // Update CD wait for their subsystem; Validate shows the validation dialog.
+  // selected; Install asks before installing it again; Update finds it up to
+  // date; New Update CD asks for the CD and installs nothing when none is
+  // given; Validate shows the validation dialog.
   std::vector<std::string> rows;
   std::vector<std::string> answers;
   bool validateShown = false;
@@ -67,10 +69,12 @@ TEST_F(ChartManagerStartup, TheChartManagerAndItsCommandsWorkInTheStartedProgram
     Prompter().QueueMsgBox(Mb::No);
     Click(form, "ComInstall");
     answers.push_back(Prompter().Last().text);
+    Prompter().QueueMsgBox(Mb::OK);
     Click(form, "ComUpdate");
-    answers.push_back(Status());
+    answers.push_back(Prompter().Last().text);
+    Prompter().QueueText("");
     form.MUpdate()->trigger();
-    answers.push_back(Status());
+    answers.push_back(Prompter().Last().text);
     Prompter().QueueForm([&](QDialog* d) {
       validateShown = dynamic_cast<Validate::FrmValidate*>(d) != nullptr;
       return 0;
@@ -83,7 +87,7 @@ TEST_F(ChartManagerStartup, TheChartManagerAndItsCommandsWorkInTheStartedProgram
   EXPECT_EQ(rows, std::vector<std::string>{"4000    "});
   EXPECT_EQ(answers, (std::vector<std::string>{
                          "Chart 4000 is already installed on your system.\r\nDo you wish to re-install it.",
-                         "Chart updates: not available yet", "Chart updates: not available yet"}));
+                         "Chart 4000 is up to date.", "Insert latest update CD into your CD drive."}));
   EXPECT_TRUE(validateShown);
 
   // The toolbar button: Remove spares the chart open in the main window, and

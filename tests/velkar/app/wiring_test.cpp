@@ -898,11 +898,29 @@ TEST_F(StartedProgram, CourseToSteerRuns) {
   EXPECT_EQ(Prompter().Last().text, "There is no active waypoint.");
 }
 
-// A menu item and a toolbar button whose subsystem is not built say so.
+// A command whose subsystem is not built says so in the status bar. Every
+// such command has been built; one that is emptied again and listed in the
+// waiting table for this test stands for it, through the chart manager's
+// button as the user would press it.
 TEST_F(StartedProgram, CommandsOfMissingSubsystemsSaySoInTheStatusBar) {
-  Start();
-  ChartManagerCommands::H().ChartSetUpdate();
+  const CommandLinks::TemporaryWaitingHook waiting(
+      WAITING_COMMAND_AT(ChartManagerCommands, H, ChartSetUpdate, "Chart updates"));
+  const CommandLinks::WaitingHook& entry = CommandLinks::WaitingHooks().back();
+  ASSERT_STREQ(entry.hook, "ChartSetUpdate");
+  Start(false);
+  ASSERT_TRUE(entry.filled()) << "the chart library fills the command";
+  entry.clear();
+  ASSERT_FALSE(entry.filled());
+  CommandLinks::InstallNotAvailable();
+  ASSERT_TRUE(entry.filled());
+  Prompter().QueueForm([](QDialog* manager) {
+    manager->findChild<QPushButton*>(QStringLiteral("ComUpdate"))->click();
+    manager->reject();
+    return 0;
+  });
+  MainModules::H().ShowChartManager();
   EXPECT_EQ(StatusPrompt(), "Chart updates: not available yet");
+  EXPECT_EQ(Prompter().Unanswered(), 0);
 }
 
 }  // namespace
