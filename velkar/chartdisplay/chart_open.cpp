@@ -152,8 +152,15 @@ void SelectChartCatSubFolder(const std::string& headerPath) {
   } catch (const Platform::VbError&) {
     return;
   }
-  // "WK<ww>_<yy>": the catalogue of that weekly issue, "<yy>_<ww>\".
-  if (Mid(line, 3, 2) == "WK") ChartCat::SetChartCatSubFolder(Mid(line, 8, 2) + "_" + Mid(line, 5, 2) + "\\");
+  // "WK<ww>_<yy>": the catalogue of that weekly issue, "<yy>_<ww>\", when the
+  // installed catalogue has one. A chart updated from a weekly CD whose
+  // catalogue was installed in place of the old one (as the update step
+  // installs it) is looked up there.
+  if (Mid(line, 3, 2) != "WK") return;
+  const std::string weekly = Mid(line, 8, 2) + "_" + Mid(line, 5, 2);
+  const auto folder = Platform::Fs::Find(Globals::S().ChartFolder, "ChartCat\\" + weekly);
+  std::error_code ec;
+  if (folder && std::filesystem::is_directory(*folder, ec)) ChartCat::SetChartCatSubFolder(weekly + "\\");
 }
 
 OravelChartTileLayoutValues MakeChartTileLayout(const ChartHeaderRecord& header) {

@@ -146,6 +146,17 @@ TEST_F(OpenTest, WeeklyIssueChoosesTheCatalogueSubFolder) {
   EXPECT_EQ(Chart::S().header.notices, std::vector<std::string>{"202600101"});
 }
 
+// A chart updated from a weekly CD whose catalogue replaced the installed
+// one (no weekly sub-folder) is found in that catalogue.
+TEST_F(OpenTest, WeeklyIssueWithoutItsSubFolderUsesTheInstalledCatalogue) {
+  WriteTwoCharts();
+  ChartKit::WriteWeeklyMarker(m_a.folder, 50, 26, "20261210");
+  Chart::NewChart("4000");
+  ASSERT_FALSE(Chart::IsNoChart()) << (Prompter().Records().empty() ? "" : Prompter().Last().text);
+  EXPECT_EQ(ChartCat::GetChartCatSubFolder(), "");
+  EXPECT_EQ(Chart::S().header.notices, std::vector<std::string>{"202600101"});
+}
+
 TEST_F(OpenTest, VesselInAPlanCentresTheFirstView) {
   WriteTwoCharts();
   VesselServices::H().IsVesselActive = [] { return true; };
