@@ -17,6 +17,7 @@
 
 #include "../chartdisplay/chartdisplay_env.h"
 #include "cd_media.h"
+#include "library_test_support.h"
 #include "platform/fs.h"
 #include "velkar/chartlibrary/chart_install.h"
 #include "velkar/chartlibrary/chart_manager.h"
@@ -32,12 +33,8 @@ namespace Mb = Platform::Mb;
 namespace Setting = Registry::Setting;
 using ChartManager::FrmChartManager;
 
-std::string Bytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using LibraryTest::Bytes;
+using LibraryTest::ListRow;
 
 class ChartInstallTest : public ChartDisplayEnv {
  protected:
@@ -88,12 +85,6 @@ class ChartInstallTest : public ChartDisplayEnv {
   }
   fs::path OnCd(const std::string& cd, const std::string& number, const std::string& ext) const {
     return *Platform::Fs::Find(Cd(cd), "raschts\\0" + number.substr(0, 2) + "\\" + number + "\\" + number + "." + ext);
-  }
-  static void ListRow(const std::string& number) {
-    Common::cListBox& grid = ChartManager::S().grid;
-    grid.ClearRows();
-    grid.Item(1, 1, ChartFields::Fixed(number, 8));
-    grid.Selected(1);
   }
   // The next chart manager opens on the whole catalogue (or the installed
   // charts) and gets Install pressed with a selection option; the answers

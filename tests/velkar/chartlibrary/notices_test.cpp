@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../chartdisplay/chartdisplay_env.h"
+#include "library_test_support.h"
 #include "velkar/chartdisplay/chart_info.h"
 #include "velkar/chartlibrary/tpnm.h"
 
@@ -19,12 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Bytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using LibraryTest::Bytes;
 
 class NoticesTest : public ChartDisplayEnv {
  protected:

@@ -19,6 +19,7 @@
 
 #include "../chartdisplay/chartdisplay_env.h"
 #include "cd_media.h"
+#include "library_test_support.h"
 #include "platform/fs.h"
 #include "velkar/chartdisplay/checks.h"
 #include "velkar/chartlibrary/chart_install.h"
@@ -36,12 +37,8 @@ namespace Mb = Platform::Mb;
 namespace Setting = Registry::Setting;
 using ChartFields::Fixed;
 
-std::string Bytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using LibraryTest::Bytes;
+using LibraryTest::ListRow;
 
 void WriteBytes(const fs::path& file, const std::string& bytes) {
   std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
@@ -153,12 +150,6 @@ class UpdateCdTest : public ChartDisplayEnv {
       if (start == 0) break;
     }
     FAIL() << "no record of " << number;
-  }
-  static void ListRow(const std::string& number) {
-    Common::cListBox& grid = ChartManager::S().grid;
-    grid.ClearRows();
-    grid.Item(1, 1, Fixed(number, 8));
-    grid.Selected(1);
   }
   void RecordEngine(int16_t answer, std::function<void(const EngineCall&)> also = nullptr) {
     UpdateCD::SetEngineUpdate([this, answer, also](const std::string& chi, const std::string& upi,
