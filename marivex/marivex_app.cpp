@@ -42,7 +42,6 @@ bool CMarivexApp::OnFileNew() {
   view->setObjectName(QStringLiteral("CTideView"));
   frame->SetActiveView(view);
   if (!doc->OnNewDocument()) return false;
-  frame->setWindowTitle(QString::fromLatin1(kTitle));
   m_doc = std::move(doc);
   m_frame = std::move(frame);
   Platform::Messages::SetMainWindow(m_frame.get());
