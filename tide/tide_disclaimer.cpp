@@ -97,10 +97,12 @@ int CTideDisclaimer::OnCreate() {
   m_ok = new CIconButton(this);
   m_ok->setObjectName(QStringLiteral("1"));
   m_ok->SetIconIds(30568, 0);
+  m_ok->SetToolTipId(41516);
   m_ok->setText(QStringLiteral("OK"));
   m_cancel = new CIconButton(this);
   m_cancel->setObjectName(QStringLiteral("2"));
   m_cancel->SetIconIds(30509, 0);
+  m_cancel->SetToolTipId(40469);
   m_cancel->setText(QStringLiteral("Cancel"));
   m_cancel->hide();
   buttons->addWidget(m_ok);

@@ -34,18 +34,20 @@ TEST_F(MarivexProgramTest, HelpAndNoDisplayNeedNoWindow) {
 #else
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(var);
-  QProcess help;
-  help.setProcessEnvironment(env);
-  help.start(MARIVEX_PATH, {"--help"});
-  ASSERT_TRUE(help.waitForFinished(30000));
-  EXPECT_EQ(help.exitCode(), 0);
-  EXPECT_TRUE(help.readAllStandardOutput().startsWith("usage: marivex"));
-  QProcess none;
-  none.setProcessEnvironment(env);
-  none.start(MARIVEX_PATH, {"/NOSPLASH"});
-  ASSERT_TRUE(none.waitForFinished(30000));
-  EXPECT_NE(none.exitCode(), 0);
-  EXPECT_TRUE(none.readAllStandardError().startsWith("marivex: no display"));
+  struct Case {
+    QStringList args;
+    bool fails;
+    const char* said;  // the start of what it prints (usage on standard output, else standard error)
+  } cases[] = {{{"--help"}, false, "usage: marivex"}, {{"/NOSPLASH"}, true, "marivex: no display"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.join(" ").toStdString());
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(MARIVEX_PATH, c.args);
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode() != 0, c.fails);
+    EXPECT_TRUE((c.fails ? p.readAllStandardError() : p.readAllStandardOutput()).startsWith(c.said));
+  }
 #endif
 }
 
