@@ -12,3 +12,7 @@ TIDE_API std::string TideDataFolder();
 // program's settings when it names an existing folder, else the machine's
 // all-users data folder; always with a trailing separator.
 TIDE_API std::string GetCommonDataPath();
+
+// The host program's registry key (its company name), which the library's
+// own settings go under too; null: the host keeps its settings in its INI file.
+TIDE_API void SetTideRegistryKey(const char* company);

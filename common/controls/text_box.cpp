@@ -114,6 +114,11 @@ void CTextBox::SetFontSize(int size) {
   CreateBoxFont();
 }
 
+void CTextBox::SetFontWeight(int weight) {
+  m_fontWeight = weight;
+  CreateBoxFont();
+}
+
 void CTextBox::SetStyle(uint32_t style) {
   const uint32_t changed = m_style ^ style;
   m_style = style;

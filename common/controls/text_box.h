@@ -42,6 +42,8 @@ class CTextBox : public QLabel {
   void SetState(int state) { m_state = state; update(); }
   // The font's cell height in pixels; the width follows the face again.
   void SetFontSize(int size);
+  // 100 (thin) to 900 (black), 700 bold; the font is made again.
+  void SetFontWeight(int weight);
   // Window style bits of a static: SS_LEFT 0, SS_CENTER 1, SS_RIGHT 2 in
   // the low bits, SS_CENTERIMAGE (vertical centre), WS_BORDER and
   // WS_DISABLED; only the bits that changed are applied. Showing and hiding

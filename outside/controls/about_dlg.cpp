@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "common/controls/hyperlink_static.h"
 #include "common/controls/my_button.h"
 #include "outside/controls/edit_file_name_dlg.h"
 #include "outside/controls/string_table.h"
@@ -47,6 +48,17 @@ int CBaseAboutDlg::Kestavo() {
   line(name + " Version " + version, "Program", true);
   line(kCompany, "Company", false);
   line("Copyright \xA9 " + std::string(kCompany), "Copyright", false);
+  // The company's web site and mail address as links.
+  const auto link = [&](int id, const char* text, const char* url) {
+    auto* l = new CHyperlinkStatic(this);
+    l->SetControlId(id);
+    l->setText(QString::fromLatin1(text));
+    l->m_Url = url;
+    l->PreSubclassWindow();
+    column->addWidget(l);
+  };
+  link(1001, kWebSite, kWebSite);
+  link(1002, kMailAddress, (std::string("mailto:") + kMailAddress).c_str());
   auto* ok = new CIconButton(this);
   ok->setObjectName(QStringLiteral("OK"));
   ok->SetToolTipId(41516);

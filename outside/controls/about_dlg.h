@@ -1,6 +1,7 @@
 // The about box of the tide application and its kin: the program's icon,
-// name and version, the company and the copyright line, and OK as the
-// library's icon button. Kestavo() fills it and runs it.
+// name and version, the company and the copyright line, links to the
+// company's web site and mail address, and OK as the library's icon
+// button. Kestavo() fills it and runs it.
 #pragma once
 
 #include <QDialog>
@@ -12,6 +13,8 @@ class CBaseAboutDlg : public QDialog {
 
  public:
   inline static const char* const kCompany = "Kestavo Lumbrine Limited";
+  inline static const char* const kWebSite = "https://www.kestavo-lumbrine.example/";
+  inline static const char* const kMailAddress = "support@kestavo-lumbrine.example";
 
   // The dialog id and module of the caller's resources (kept for the
   // caller; the box itself needs neither).

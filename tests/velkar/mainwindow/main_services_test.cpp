@@ -150,6 +150,37 @@ TEST_F(RunOtherProgTest, AGoneProgramIsStartedAgain) {
   EXPECT_EQ(Starts(2).size(), 2u);
 }
 
+// The suite's own tide program, started as the main program starts it: it
+// takes "/NOSPLASH" in its stride and shows its window (its screenshot mode
+// accepts the disclaimer, saves the screen and ends).
+TEST_F(RunOtherProgTest, StartsTheRealTideProgram) {
+#if !defined(MARIVEX_PATH)
+  GTEST_SKIP() << "the tide program is not built";
+#else
+  fs::create_symlink(MARIVEX_PATH, folder / "marivex");
+  const fs::path shot = Home() / "marivex.png";
+  qputenv("MARIVEX_SCREENSHOT", shot.string().c_str());
+  QuorvelMain::RunOtherProg(0);
+  qunsetenv("MARIVEX_SCREENSHOT");
+  const int64_t pid = QuorvelMain::S().TideProgramPid;
+  ASSERT_GT(pid, 0);
+  for (int i = 0; i < 300 && !fs::exists(shot); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_TRUE(fs::exists(shot));
+  EXPECT_TRUE(Prompter().Records().empty());
+  // It ends by itself once the picture is saved.
+  bool ended = false;
+  for (int i = 0; i < 200 && !ended; ++i) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    ended = line.empty() || line.find(") Z") != std::string::npos;
+    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_TRUE(ended);
+  if (!ended) ::kill(static_cast<pid_t>(pid), SIGKILL);
+#endif
+}
+
 TEST_F(RunOtherProgTest, MissingOrUnstartableProgram) {
   std::ofstream(folder / "readme.txt") << "not the program\n";
   QuorvelMain::RunOtherProg(0);
