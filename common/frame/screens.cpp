@@ -11,6 +11,11 @@ std::vector<QRect>& Fixed() {
   return screens;
 }
 
+std::vector<QRect>& FixedWorkAreas() {
+  static std::vector<QRect> areas;
+  return areas;
+}
+
 }  // namespace
 
 std::vector<QRect> Screens() {
@@ -23,7 +28,21 @@ std::vector<QRect> Screens() {
   return out;
 }
 
-void SetScreens(std::vector<QRect> screens) { Fixed() = std::move(screens); }
+std::vector<QRect> WorkAreas() {
+  if (!Fixed().empty()) return FixedWorkAreas();
+  std::vector<QRect> out;
+  if (auto* primary = QGuiApplication::primaryScreen()) out.push_back(primary->availableGeometry());
+  for (auto* screen : QGuiApplication::screens())
+    if (screen != QGuiApplication::primaryScreen()) out.push_back(screen->availableGeometry());
+  if (out.empty()) out.emplace_back(0, 0, 640, 480);
+  return out;
+}
+
+void SetScreens(std::vector<QRect> screens, std::vector<QRect> workAreas) {
+  if (workAreas.size() != screens.size()) workAreas = screens;
+  Fixed() = std::move(screens);
+  FixedWorkAreas() = std::move(workAreas);
+}
 
 QSize PrimaryScreenSize() { return Screens().front().size(); }
 
