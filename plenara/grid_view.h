@@ -15,6 +15,7 @@
 
 #include "platform/dc.h"
 #include "plenara/geometry.h"
+#include "plenara/layers/pen.h"
 #include "plenara/plenara_api.h"
 #include "plenara/render.h"
 #include "plenara/target.h"
@@ -38,6 +39,12 @@ class CBoundaryList;
 class CTrafficLight;
 class CLaser;
 class CEBL;
+class CMark;
+class CRangeRings;
+class CAnchorPattern;
+class CAisTarget;
+enum ANCHOR_STATUS_OPTIONS : int;
+enum AisLabelMode : int;
 struct TrackingPointDef;
 
 enum ORIENTATION_MODES : int { NORTH_UP = 0, ORIENTATION_MODE_1 = 1, VESSEL_RELATIVE = 2 };
@@ -62,15 +69,6 @@ struct tagDRect {
 };
 
 enum CLOCK_DIRECTION : int { ANTICLOCKWISE = 0, CLOCKWISE = 1 };
-
-// A pen of the layer records: style, width, colour and brush code
-// (-2 hollow, -1 solid, 0 to 5 hatches).
-struct tagPen {
-  int32_t style = 0;
-  int32_t width = 1;
-  uint32_t colour = 0xFFFFFF;
-  int32_t brush = -2;
-};
 
 class CGridView;
 
@@ -228,6 +226,46 @@ class PLENARA_API CGridView : public QWidget {
                  COLORREF colour, const std::string& text, double height, double width, double angle) const;
   void SetFont(int size, double angle);
   void ClipClientRect(Platform::Dc* dc) const;
+  // The layers of the host's records (plenara/layers). Each draws nothing
+  // for a null record.
+  // One mark with its symbol and label; nothing outside the drawing rectangle.
+  void DrawMark(Platform::Dc* dc, const CMark* mark) const;
+  void DrawWaypoints(Platform::Dc* dc, const CWaypointList* list) const;
+  // The rings about the pixel (x, y) at `pixelsPerMetre`; the number of
+  // rings drawn results. Rings closer than 2 pixels are not drawn.
+  int DrawRangeRings(Platform::Dc* dc, const CRangeRings& rings, int x, int y, double pixelsPerMetre) const;
+  void DrawRoutes(Platform::Dc* dc, const CRouteList* list) const;
+  // The exclusion-zone corners at the current route point of the legs from
+  // the previous and to the next point, `wp` metres to port and `ws` to
+  // starboard.
+  static void GetExclusionLineCoords(double wp, double ws, double prevE, double prevN, double curE, double curN,
+                                     double nextE, double nextN, double& starE, double& starN, double& portE,
+                                     double& portN);
+  void DrawBoundary(Platform::Dc* dc, const CBoundaryList* list) const;
+  void DrawAnchors(Platform::Dc* dc, const CAnchorPattern* pattern) const;
+  // One anchor symbol (cell of its status) with its name below and a circle
+  // of `radius` metres.
+  void DrawAnchor(Platform::Dc* dc, const tagPen* pen, ANCHOR_STATUS_OPTIONS status, const std::string& name,
+                  double easting, double northing, double radius) const;
+  void DrawTarget(Platform::Dc* dc, const CTarget* target) const;
+  void DrawIntendedLocation(Platform::Dc* dc, const CIntendedLocation* location) const;
+  // Sets the colour of each drawn target's symbol set in use: yellow for the
+  // selected target, red for an alerted one, else cyan.
+  void DrawAIS(Platform::Dc* dc, CAis* ais) const;
+  void DrawAisTarget(Platform::Dc* dc, const CAisTarget* target, bool labels, AisLabelMode mode,
+                     COLORREF colour) const;
+  // The target's pixel and its triangle pointing along the heading (or the
+  // course without one); 0 when it has neither or lies outside.
+  int ComputeAisTriangle(const CAisTarget* target, Platform::Point* pixel, Platform::Point* points) const;
+  void DrawAISLabel(Platform::Dc* dc, const CAisTarget* target, Platform::Point pixel, AisLabelMode mode,
+                    COLORREF colour) const;
+  void DrawARPA(Platform::Dc* dc, const CARPA* arpa) const;
+  void DrawARPALabel(Platform::Dc* dc, const CTarget* target, Platform::Point pixel, COLORREF colour) const;
+  // A framed pale box hanging below the pixel with the text centred in it.
+  void DrawLabel(Platform::Dc* dc, const std::string& text, Platform::Point pixel, COLORREF colour) const;
+  // The turn of a target's symbol (radians) for a known grid heading in
+  // degrees: less the orientation angle in a turned view.
+  double TargetTurn(double gridHeading) const;
   double GetTickSpacing() const { return m_TickSpacing; }
   // Background rebuilds since construction (each costs the slow layers).
   int GetBackgroundBuilds() const { return m_BackgroundBuilds; }
