@@ -76,6 +76,7 @@ void CGridView::Compose(Platform::Dc* dc, const Platform::Rect& client) {
     // Digitised files and the terrain model come first, then the host's own
     // drawing, the static overlays (unless they are being edited) and the grid.
     if (m_CustomDraw) m_CustomDraw(&back, this, m_CustomDrawUser);
+    if (!m_EditMode) DrawStaticDevices(&back);
     DrawGrid(&back);
     m_Redraw = 0;
     ++m_BackgroundBuilds;
@@ -85,7 +86,25 @@ void CGridView::Compose(Platform::Dc* dc, const Platform::Rect& client) {
   // The live layers: in edit mode the static overlays, then the sonar, the
   // host's live drawing, the vessel and the traffic, the devices, and last
   // the measuring line.
+  if (m_EditMode) DrawStaticDevices(&work);
+  if (m_SeaNet && m_Vessel) {
+    const COffsetArray* sonars = m_Vessel->GetOffsets(OFFSET_SONAR);
+    if (const COffset* head = sonars->GetAt(0))
+      DrawSectorScan(&work, m_SeaNet, head->m_ComputedEasting, head->m_ComputedNorthing,
+                     m_Vessel->m_Heading.Heading());
+  }
   if (m_LiveDraw) m_LiveDraw(&work, this, m_LiveDrawUser);
+  DrawTrail(&work, m_Trail);
+  DrawLog(&work, m_VesselLog);
+  DrawVessel(&work, m_Vessel);
+  DrawTrackingPoints(&work, m_TrackingPoints);
+  DrawTug(&work, m_Tugs);
+  if (m_LaserMode) {
+    DrawLaser(&work, m_Laser1, m_LaserMode);
+    DrawLaser(&work, m_Laser2, m_LaserMode);
+  }
+  DrawUsbl(&work, m_Usbl);
+  DrawEBL(&work, m_Dividers);
   Platform::Rect line;
   if (m_Measuring && ClipLine(m_MeasureE1, m_MeasureN1, m_MeasureE2, m_MeasureN2, &line)) {
     work.Save();
@@ -102,6 +121,14 @@ void CGridView::Compose(Platform::Dc* dc, const Platform::Rect& client) {
       DrawSymbol(&work, 7, static_cast<int>(x), static_cast<int>(y), m_TickColour, 1);
   }
   m_DrawingInProgress = false;
+}
+
+void CGridView::DrawStaticDevices(Platform::Dc* dc) const {
+  DrawTrafficLight(dc, m_TrafficLight);
+  if (!m_LaserMode) {
+    DrawLaser(dc, m_Laser1, m_LaserMode);
+    DrawLaser(dc, m_Laser2, m_LaserMode);
+  }
 }
 
 void CGridView::SetMeasuringLine(bool on, double e1, double n1, double e2, double n2) {
