@@ -76,7 +76,7 @@ void CGridView::Compose(Platform::Dc* dc, const Platform::Rect& client) {
     // Digitised files and the terrain model come first, then the host's own
     // drawing, the static overlays (unless they are being edited) and the grid.
     if (m_CustomDraw) m_CustomDraw(&back, this, m_CustomDrawUser);
-    if (!m_EditMode) DrawStaticDevices(&back);
+    if (!m_EditMode) DrawStaticOverlays(&back);
     DrawGrid(&back);
     m_Redraw = 0;
     ++m_BackgroundBuilds;
@@ -86,7 +86,7 @@ void CGridView::Compose(Platform::Dc* dc, const Platform::Rect& client) {
   // The live layers: in edit mode the static overlays, then the sonar, the
   // host's live drawing, the vessel and the traffic, the devices, and last
   // the measuring line.
-  if (m_EditMode) DrawStaticDevices(&work);
+  if (m_EditMode) DrawStaticOverlays(&work);
   if (m_SeaNet && m_Vessel) {
     const COffsetArray* sonars = m_Vessel->GetOffsets(OFFSET_SONAR);
     if (const COffset* head = sonars->GetAt(0))
@@ -99,6 +99,8 @@ void CGridView::Compose(Platform::Dc* dc, const Platform::Rect& client) {
   DrawVessel(&work, m_Vessel);
   DrawTrackingPoints(&work, m_TrackingPoints);
   DrawTug(&work, m_Tugs);
+  DrawAIS(&work, m_Ais);
+  DrawARPA(&work, m_Arpa);
   if (m_LaserMode) {
     DrawLaser(&work, m_Laser1, m_LaserMode);
     DrawLaser(&work, m_Laser2, m_LaserMode);
@@ -123,12 +125,16 @@ void CGridView::Compose(Platform::Dc* dc, const Platform::Rect& client) {
   m_DrawingInProgress = false;
 }
 
-void CGridView::DrawStaticDevices(Platform::Dc* dc) const {
+void CGridView::DrawStaticOverlays(Platform::Dc* dc) const {
   DrawTrafficLight(dc, m_TrafficLight);
+  DrawBoundary(dc, m_Boundaries);
+  DrawRoutes(dc, m_Routes);
+  DrawWaypoints(dc, m_Waypoints);
   if (!m_LaserMode) {
     DrawLaser(dc, m_Laser1, m_LaserMode);
     DrawLaser(dc, m_Laser2, m_LaserMode);
   }
+  DrawIntendedLocation(dc, m_IntendedLocation);
 }
 
 void CGridView::SetMeasuringLine(bool on, double e1, double n1, double e2, double n2) {

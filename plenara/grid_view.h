@@ -264,6 +264,10 @@ class PLENARA_API CGridView : public QWidget {
   void DrawARPALabel(Platform::Dc* dc, const CTarget* target, Platform::Point pixel, COLORREF colour) const;
   // A framed pale box hanging below the pixel with the text centred in it.
   void DrawLabel(Platform::Dc* dc, const std::string& text, Platform::Point pixel, COLORREF colour) const;
+  // The traffic light, boundaries, routes, waypoints, the lasers out of
+  // laser mode and the intended location: into the background, or over it
+  // on every paint in edit mode.
+  void DrawStaticOverlays(Platform::Dc* dc) const;
   // The turn of a target's symbol (radians) for a known grid heading in
   // degrees: less the orientation angle in a turned view.
   double TargetTurn(double gridHeading) const;
@@ -287,9 +291,6 @@ class PLENARA_API CGridView : public QWidget {
                       double heading) const;
   void DrawTrafficLight(Platform::Dc* dc, const CTrafficLight* light) const;
   void DrawEBL(Platform::Dc* dc, const CEBL* ebl) const;
-  // The traffic light and, out of laser mode, the two lasers: drawn into
-  // the background, or over it in edit mode.
-  void DrawStaticDevices(Platform::Dc* dc) const;
   double GetTickSpacing() const { return m_TickSpacing; }
   // Background rebuilds since construction (each costs the slow layers).
   int GetBackgroundBuilds() const { return m_BackgroundBuilds; }

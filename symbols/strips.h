@@ -51,7 +51,7 @@ inline constexpr Strip kStrips[] = {
     {22209, 23, 32, 96, false, Art::Beacon, 9},
     {22210, 16, 32, 96, false, Art::Miscellaneous, 10},
     {22213, 11, 32, 96, false, Art::Lights, 0},
-    {22215, 3, 16, 16, false, Art::Anchor, 0},
+    {22215, 4, 16, 16, false, Art::Anchor, 0},
     {22214, 33, 32, 32, true, Art::Charting, 1},
     {22212, 3, 32, 32, true, Art::Diving, 2},
     {30710, 4, 32, 32, true, Art::Status, 3},

@@ -380,7 +380,8 @@ QImage LightsCell(int index) {
 // Anchors of status 2, 3 and 4 (planned, live, laid) on 16 x 16 cells.
 QImage AnchorCell(int index) {
   Cell c(16, 16);
-  static const QColor colours[] = {kYellow, kRed, kLime};
+  // Planned, laid and live anchors, then the markers along an anchor line.
+  static const QColor colours[] = {kYellow, kRed, kLime, kAqua};
   const QColor colour = colours[index];
   c.Ellipse(6, 0, 4, 4, Qt::transparent, colour);
   c.Line(8, 4, 8, 14, colour, 2);
