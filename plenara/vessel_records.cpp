@@ -28,14 +28,17 @@ class CVesselLogCache {
   std::string path;
   dev_t device = 0;
   ino_t inode = 0;
-  uint64_t offset = 0;    // bytes of complete lines read
-  std::string lastBytes;  // up to 64 bytes before offset, to see the file was not rewritten
+  uint64_t offset = 0;     // bytes of complete lines read
+  std::string firstBytes;  // up to 64 bytes at the start and before offset,
+  std::string lastBytes;   // to see the file was not rewritten
+  timespec modified{};
   size_t complete = 0;    // fixes of complete lines
   std::vector<tagLogFix> fixes;
   uint64_t bytesRead = 0;
 
   void Restart() {
     offset = 0;
+    firstBytes.clear();
     lastBytes.clear();
     complete = 0;
     fixes.clear();
@@ -125,12 +128,16 @@ const std::vector<tagLogFix>* CVesselLog::ReadFixes() const {
   if (!m_Cache) m_Cache = std::make_unique<CVesselLogCache>();
   CVesselLogCache& c = *m_Cache;
   const uint64_t size = static_cast<uint64_t>(st.st_size);
-  // Another file, a shorter one, or one whose bytes before the read part
-  // changed is read from the start.
-  bool again = c.path != path || c.device != st.st_dev || c.inode != st.st_ino || size < c.offset;
-  if (!again && !c.lastBytes.empty()) {
+  // Another file, a shorter one, one changed without growing, or one whose
+  // first bytes or bytes before the read part changed is read from the start.
+  const bool touched = st.st_mtim.tv_sec != c.modified.tv_sec || st.st_mtim.tv_nsec != c.modified.tv_nsec;
+  bool again = c.path != path || c.device != st.st_dev || c.inode != st.st_ino || size < c.offset ||
+               (touched && size == c.offset);
+  for (const auto& [at, expected] : {std::pair<uint64_t, const std::string*>{0, &c.firstBytes},
+                                     {c.offset - c.lastBytes.size(), &c.lastBytes}}) {
+    if (again || expected->empty()) continue;
     std::string check;
-    again = !ReadAt(fd, c.offset - c.lastBytes.size(), c.lastBytes.size(), check) || check != c.lastBytes;
+    again = !ReadAt(fd, at, expected->size(), check) || check != *expected;
     c.bytesRead += check.size();
   }
   if (again) {
@@ -139,6 +146,7 @@ const std::vector<tagLogFix>* CVesselLog::ReadFixes() const {
     c.device = st.st_dev;
     c.inode = st.st_ino;
   }
+  c.modified = st.st_mtim;
   c.fixes.resize(c.complete);
   std::string bytes;
   if (size > c.offset && !ReadAt(fd, c.offset, static_cast<size_t>(size - c.offset), bytes)) bytes.clear();
@@ -157,6 +165,7 @@ const std::vector<tagLogFix>* CVesselLog::ReadFixes() const {
   if (start > 0) {
     const size_t keep = std::min<size_t>(64, start);
     c.lastBytes = bytes.substr(start - keep, keep);
+    if (c.firstBytes.empty()) c.firstBytes = bytes.substr(0, keep);
   }
   // An unfinished last line counts as it stands now.
   if (start < bytes.size() && ParseLogLine(bytes.substr(start), fix)) c.fixes.push_back(fix);
