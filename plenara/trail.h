@@ -47,9 +47,19 @@ struct tagLogFix {
   double heading = 0;  // degrees; -1 none
 };
 
-// The fixes read so far from one log file; shared by the copies of the log
-// record that read the same file.
+// The fixes read so far from one log file.
 class CVesselLogCache;
+
+// A log record's reading state, which a copy of the record does not take:
+// the copy reads its file afresh.
+class PLENARA_API CVesselLogReading {
+ public:
+  CVesselLogReading();
+  ~CVesselLogReading();
+  CVesselLogReading(const CVesselLogReading&);
+  CVesselLogReading& operator=(const CVesselLogReading&);
+  std::unique_ptr<CVesselLogCache> cache;
+};
 
 class PLENARA_API CVesselLog {
  public:
@@ -71,12 +81,6 @@ class PLENARA_API CVesselLog {
   static constexpr const char* m_HeadingChangeTxt = "Heading Change";
   static constexpr const char* m_RangeToleranceTxt = "Range Tolerance";
 
-  CVesselLog();
-  ~CVesselLog();
-  // A copy starts with no fixes read.
-  CVesselLog(const CVesselLog& other);
-  CVesselLog& operator=(const CVesselLog& other);
-
   // "%s%s.%s" of folder, name and "LOG".
   std::string GetFileName() const;
   // The fixes of the whole file as it is now: the ones read before and the
@@ -97,7 +101,7 @@ class PLENARA_API CVesselLog {
   COLORREF m_FixColour = 0x00FFFF;
 
  private:
-  mutable std::unique_ptr<CVesselLogCache> m_Cache;
+  mutable CVesselLogReading m_Reading;
 };
 
 // One line of the log: fix number, a hex double, a text, two hex doubles,

@@ -78,43 +78,18 @@ bool ParseLogLine(const std::string& text, tagLogFix& fix) {
   return true;
 }
 
-CVesselLog::CVesselLog() = default;
-CVesselLog::~CVesselLog() = default;
+CVesselLogReading::CVesselLogReading() = default;
+CVesselLogReading::~CVesselLogReading() = default;
+CVesselLogReading::CVesselLogReading(const CVesselLogReading&) {}
 
-CVesselLog::CVesselLog(const CVesselLog& other)
-    : m_Folder(other.m_Folder),
-      m_Name(other.m_Name),
-      m_Enabled(other.m_Enabled),
-      m_LabelFixes(other.m_LabelFixes),
-      m_TextSize(other.m_TextSize),
-      m_FontWeight(other.m_FontWeight),
-      m_SymbolSize(other.m_SymbolSize),
-      m_FixSymbol(other.m_FixSymbol),
-      m_FixColour(other.m_FixColour) {}
-
-CVesselLog& CVesselLog::operator=(const CVesselLog& other) {
-  if (this != &other) {
-    CVesselLog copy(other);
-    m_Folder = copy.m_Folder;
-    m_Name = copy.m_Name;
-    m_Enabled = copy.m_Enabled;
-    m_LabelFixes = copy.m_LabelFixes;
-    m_TextSize = copy.m_TextSize;
-    m_FontWeight = copy.m_FontWeight;
-    m_SymbolSize = copy.m_SymbolSize;
-    m_FixSymbol = copy.m_FixSymbol;
-    m_FixColour = copy.m_FixColour;
-    m_Cache.reset();
-  }
+CVesselLogReading& CVesselLogReading::operator=(const CVesselLogReading& other) {
+  if (this != &other) cache.reset();
   return *this;
 }
 
-std::string CVesselLog::GetFileName() const {
-  std::string name = m_Folder + m_Name + ".LOG";
-  return name;
-}
+std::string CVesselLog::GetFileName() const { return m_Folder + m_Name + ".LOG"; }
 
-uint64_t CVesselLog::GetBytesRead() const { return m_Cache ? m_Cache->bytesRead : 0; }
+uint64_t CVesselLog::GetBytesRead() const { return m_Reading.cache ? m_Reading.cache->bytesRead : 0; }
 
 const std::vector<tagLogFix>* CVesselLog::ReadFixes() const {
   const std::string path = GetFileName();
@@ -125,8 +100,8 @@ const std::vector<tagLogFix>* CVesselLog::ReadFixes() const {
     ::close(fd);
     return nullptr;
   }
-  if (!m_Cache) m_Cache = std::make_unique<CVesselLogCache>();
-  CVesselLogCache& c = *m_Cache;
+  if (!m_Reading.cache) m_Reading.cache = std::make_unique<CVesselLogCache>();
+  CVesselLogCache& c = *m_Reading.cache;
   const uint64_t size = static_cast<uint64_t>(st.st_size);
   // Another file, a shorter one, one changed without growing, or one whose
   // first bytes or bytes before the read part changed is read from the start.
