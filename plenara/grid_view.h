@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QWidget>
 #include <QMetaType>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -442,6 +443,10 @@ class PLENARA_API CGridView : public QWidget {
 
  private:
   bool IsRotated() const { return m_OrientationMode != NORTH_UP; }
+  // Distance texts of ring radii, made once for a drawing of many rings.
+  using RangeLabels = std::map<double, std::string>;
+  int DrawRangeRings(Platform::Dc* dc, const CRangeRings& rings, int x, int y, double pixelsPerMetre,
+                     RangeLabels& labels) const;
 };
 
 Q_DECLARE_METATYPE(GridMouseRecord)

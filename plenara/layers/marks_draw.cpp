@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "common/angle.h"
 #include "common/utilities.h"
@@ -16,10 +17,11 @@ namespace {
 // Rings drawn about one waypoint at most: far more than a screen can show
 // at the 2-pixel spacing below.
 constexpr int kMaxRings = 4096;
+// Centres beyond this many pixels from the image are left out: a pixel
+// must fit the drawing's integers.
+constexpr long kFarPixel = 1000000000L;
 // Closer rings than this many pixels would fill the area solid.
 constexpr double kMinRingSpacing = 2.0;
-
-long RoundAway(double v) { return static_cast<long>(v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5)); }
 
 std::string Printf(const char* format, double a, double b) {
   char text[128];
@@ -31,10 +33,16 @@ std::string Printf(const char* format, double a, double b) {
 COLORREF FadeColour(COLORREF colour, double factor) {
   COLORREF out = 0;
   for (int shift = 0; shift <= 16; shift += 8) {
-    const long byte = RoundAway(static_cast<double>((colour >> shift) & 0xFF) * factor);
+    const long byte = std::lround(static_cast<double>((colour >> shift) & 0xFF) * factor);
     out |= (static_cast<COLORREF>(byte) & 0xFF) << shift;
   }
   return out;
+}
+
+// Draws the joined chords as one line and empties the list.
+void FlushRun(Platform::Dc* dc, std::vector<Platform::Point>& run) {
+  if (run.size() >= 2) dc->Polyline(run);
+  run.clear();
 }
 
 }  // namespace
@@ -83,18 +91,28 @@ void CGridView::DrawMark(Platform::Dc* dc, const CMark* mark) const {
 
 void CGridView::DrawWaypoints(Platform::Dc* dc, const CWaypointList* list) const {
   if (!dc || !list) return;
+  // Waypoints mostly share their ring intervals: each distance text is
+  // made once for the whole list, not once per waypoint.
+  RangeLabels labels;
   for (const CWaypoint& waypoint : *list) {
     if (waypoint.m_Display != 1) continue;
     DrawMark(dc, &waypoint);
     if (!waypoint.m_RangeRings.m_On) continue;
     long x = 0, y = 0;
     Gxy(waypoint.m_Easting, waypoint.m_Northing, x, y);
-    DrawRangeRings(dc, waypoint.m_RangeRings, static_cast<int>(x), static_cast<int>(y), m_ScaleFactor);
+    if (std::abs(x) > kFarPixel || std::abs(y) > kFarPixel) continue;
+    DrawRangeRings(dc, waypoint.m_RangeRings, static_cast<int>(x), static_cast<int>(y), m_ScaleFactor, labels);
   }
 }
 
 int CGridView::DrawRangeRings(Platform::Dc* dc, const CRangeRings& rings, int x, int y,
                               double pixelsPerMetre) const {
+  RangeLabels labels;
+  return DrawRangeRings(dc, rings, x, y, pixelsPerMetre, labels);
+}
+
+int CGridView::DrawRangeRings(Platform::Dc* dc, const CRangeRings& rings, int x, int y, double pixelsPerMetre,
+                              RangeLabels& labels) const {
   const double interval = rings.m_Interval, maxRange = rings.m_MaxRange, k = pixelsPerMetre;
   if (!dc || !rings.m_On || !(interval > 0) || !(maxRange >= interval) || !(k > 0)) return 0;
   // Rings closer than two pixels are a solid disc, not rings: none drawn.
@@ -107,7 +125,7 @@ int CGridView::DrawRangeRings(Platform::Dc* dc, const CRangeRings& rings, int x,
   const double farX = std::max(std::abs(x - rect.left), std::abs(x - rect.right));
   const double farY = std::max(std::abs(y - rect.top), std::abs(y - rect.bottom));
   const double farthest = std::hypot(farX, farY);
-  const long count = static_cast<long>(std::floor(maxRange / interval * (1 + 1e-12)));
+  const long count = static_cast<long>(std::min(std::floor(maxRange / interval * (1 + 1e-12)), 1e15));
   const long first = std::max(1L, static_cast<long>(std::floor((nearest - 1) / (interval * k))));
   const long last = std::min(count, static_cast<long>(std::ceil((farthest + 1) / (interval * k))));
   if (first > last) return 0;
@@ -136,6 +154,7 @@ int CGridView::DrawRangeRings(Platform::Dc* dc, const CRangeRings& rings, int x,
   if (end < start) end += 2 * M_PI;
   const double step = (end - start) / 72;
   int drawn = 0;
+  std::vector<Platform::Point> run;
   for (long i = first; i <= last && drawn < kMaxRings; ++i) {
     const double r = static_cast<double>(i) * interval;
     COLORREF colour = rings.m_Colour;
@@ -144,25 +163,34 @@ int CGridView::DrawRangeRings(Platform::Dc* dc, const CRangeRings& rings, int x,
     dc->SetDrawWidth(std::max(1, static_cast<int>(rings.m_PenWidth)));
     dc->SetForeColour(colour);
     const double rk = r * k;
-    const long v = static_cast<long>(rk);
-    // The chords of the arc, each clipped to the drawing rectangle.
+    const double v = std::trunc(rk);
+    // The chords of the arc, each clipped to the drawing rectangle; chords
+    // that join go out as one line so the dots run on round the ring.
     double previousX = 0, previousY = 0;
+    run.clear();
     for (int j = 0; j <= 72; ++j) {
       const double a = start + j * step;
       const double px = x + std::trunc(rk * std::sin(a)), py = y - std::trunc(rk * std::cos(a));
       if (j > 0) {
         double x1 = previousX, y1 = previousY, x2 = px, y2 = py;
         if (ClipSegment(x1, y1, x2, y2, rect.left, rect.top, rect.right, rect.bottom) != 1) {
-          dc->MoveTo(static_cast<int>(x1), static_cast<int>(y1));
-          dc->LineTo(static_cast<int>(x2), static_cast<int>(y2));
+          const Platform::Point from{static_cast<int>(x1), static_cast<int>(y1)};
+          if (!run.empty() && (run.back().x != from.x || run.back().y != from.y)) FlushRun(dc, run);
+          if (run.empty()) run.push_back(from);
+          run.push_back({static_cast<int>(x2), static_cast<int>(y2)});
+        } else {
+          FlushRun(dc, run);
         }
       }
       previousX = px;
       previousY = py;
     }
+    FlushRun(dc, run);
     ++drawn;
     if (!rings.m_Labels) continue;
-    const std::string text = PlenaraUnits::FormatRange(r, true);
+    auto known = labels.find(r);
+    if (known == labels.end()) known = labels.emplace(r, PlenaraUnits::FormatRange(r, true)).first;
+    const std::string& text = known->second;
     const Platform::Size size = dc->TextExtent(text);
     const int w = size.cx, h = size.cy;
     double tx = x, ty = y;
@@ -173,12 +201,13 @@ int CGridView::DrawRangeRings(Platform::Dc* dc, const CRangeRings& rings, int x,
       case 1: case 2: case 6: case 7: tx = x - w / 2; ty = y - v; break;
       default: break;
     }
-    if (rings.m_LabelPosition >= 1 && rings.m_LabelPosition <= 7 && rings.m_LabelPosition != 4) {
-      RotatePoint(tx, ty, x, y, placementSine, placementCosine);
-      tx = static_cast<double>(RoundAway(tx));
-      ty = static_cast<double>(RoundAway(ty));
-    }
+    const bool turned = rings.m_LabelPosition >= 1 && rings.m_LabelPosition <= 7 && rings.m_LabelPosition != 4;
+    if (turned) RotatePoint(tx, ty, x, y, placementSine, placementCosine);
     if (std::abs(tx) > 1e8 || std::abs(ty) > 1e8) continue;
+    if (turned) {
+      tx = static_cast<double>(std::lround(tx));
+      ty = static_cast<double>(std::lround(ty));
+    }
     dc->SetTextColour(colour);
     dc->TextOut(static_cast<int>(tx), static_cast<int>(ty), text);
   }

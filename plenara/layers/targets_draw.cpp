@@ -14,8 +14,6 @@ constexpr double kDegrees = M_PI / 180;
 // the -1 of a missing value, nor the largest double of one not available.
 bool IsKnownAngle(double degrees) { return std::isfinite(degrees) && degrees >= 0 && degrees < kTargetNotAvailable; }
 
-long RoundAway(double v) { return static_cast<long>(v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5)); }
-
 // A filled circle of radius 5 pixels outlined in black.
 void DrawDot(Platform::Dc* dc, int x, int y, COLORREF colour) {
   dc->Save();
@@ -62,24 +60,29 @@ void DrawTargetSymbol(const CGridView& view, Platform::Dc* dc, const CTarget& ta
 
 }  // namespace
 
-void CGridView::DrawTarget(Platform::Dc* dc, const CTarget* target) const {
-  if (!dc || !target || !target->m_Shown) return;
+namespace {
+
+// A target drawn at a grid position: the generic target at its own, the
+// intended location at the intended one.
+void DrawTargetAt(const CGridView& view, Platform::Dc* dc, const CTarget& target, double easting,
+                  double northing) {
   long x = 0, y = 0;
-  Gxy(target->m_Easting, target->m_Northing, x, y);
+  view.Gxy(easting, northing, x, y);
   dc->Save();
   dc->SetBackMode(Platform::BackMode::Transparent);
-  DrawTargetSymbol(*this, dc, *target, static_cast<int>(x), static_cast<int>(y));
+  DrawTargetSymbol(view, dc, target, static_cast<int>(x), static_cast<int>(y));
   dc->Restore(-1);
 }
 
+}  // namespace
+
+void CGridView::DrawTarget(Platform::Dc* dc, const CTarget* target) const {
+  if (dc && target && target->m_Shown) DrawTargetAt(*this, dc, *target, target->m_Easting, target->m_Northing);
+}
+
 void CGridView::DrawIntendedLocation(Platform::Dc* dc, const CIntendedLocation* location) const {
-  if (!dc || !location || !location->m_Shown) return;
-  long x = 0, y = 0;
-  Gxy(location->m_IntendedEasting, location->m_IntendedNorthing, x, y);
-  dc->Save();
-  dc->SetBackMode(Platform::BackMode::Transparent);
-  DrawTargetSymbol(*this, dc, *location, static_cast<int>(x), static_cast<int>(y));
-  dc->Restore(-1);
+  if (dc && location && location->m_Shown)
+    DrawTargetAt(*this, dc, *location, location->m_IntendedEasting, location->m_IntendedNorthing);
 }
 
 void CGridView::DrawAIS(Platform::Dc* dc, CAis* ais) const {
@@ -142,7 +145,7 @@ int CGridView::ComputeAisTriangle(const CAisTarget* target, Platform::Point* pix
     for (int i = 0; i < 3; ++i) {
       double px = static_cast<double>(x + kCorners[i].x), py = static_cast<double>(y + kCorners[i].y);
       RotatePoint(px, py, static_cast<double>(x), static_cast<double>(y), sine, cosine);
-      points[i] = {static_cast<int>(RoundAway(px)), static_cast<int>(RoundAway(py))};
+      points[i] = {static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py))};
     }
   }
   return 1;

@@ -373,6 +373,14 @@ TEST_F(LayersDrawTest, RoutesLegsAndZones) {
   EXPECT_EQ(At(400 - 64, 300 - 64), 0x0000FFu);
   EXPECT_EQ(At(400 - 64, 300 - 70), kBackground);
 
+  // Zero widths: the zones are degenerate polygons along the legs, which
+  // still show the legs and nothing beside them.
+  routes[0].m_PortWidth = routes[0].m_StarboardWidth = 0;
+  m_image.fill(Rgb(kBackground));
+  m_view->DrawRoutes(m_dc.get(), &routes);
+  EXPECT_NE(At(400, 300 + 100), kBackground);
+  EXPECT_EQ(ChangedIn(400 + 5, 300 + 20, 400 + 80, 300 + 150), 0);
+
   // A highlighted point draws the leg to it in the active colour.
   routes[0].m_ExclusionZone = 0;
   routes[0].m_Points[1].m_Highlight = 1;
