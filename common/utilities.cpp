@@ -1,4 +1,6 @@
 #include "common/utilities.h"
+
+#include "common/settings.h"
 #include "platform/text.h"
 
 #include <QDateTime>
@@ -7,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/clock.h"
 
@@ -177,6 +180,55 @@ std::string CCsvLine::NextField() {
   Replace(field, "\xAB" "LF>\xBB", "\n");
   Replace(field, "\xAB" "COMMA>\xBB", ",");
   return field;
+}
+
+namespace {
+
+// Drops the leading blanks; true (and the end flag) when nothing is left.
+bool AtLineEnd(std::string& line, bool& end) {
+  const size_t start = line.find_first_not_of(' ');
+  line.erase(0, start == std::string::npos ? line.size() : start);
+  if (!line.empty()) return false;
+  end = true;
+  return true;
+}
+
+// The run of `allowed` characters from the first of them, removed with the
+// comma that follows it.
+std::string TakeRun(std::string& line, const char* allowed) {
+  const size_t first = line.find_first_of(allowed);
+  if (first == std::string::npos) {
+    line.clear();
+    return "";
+  }
+  size_t last = line.find_first_not_of(allowed, first);
+  if (last == std::string::npos) last = line.size();
+  std::string run = line.substr(first, last - first);
+  if (last < line.size() && line[last] == ',') ++last;
+  line.erase(0, last);
+  return run;
+}
+
+}  // namespace
+
+std::string CCsvLine::ReadNumberText() {
+  if (AtLineEnd(m_line, m_end)) return "";
+  return TakeRun(m_line, "+-0123456789.e?");
+}
+
+int CCsvLine::ReadInt() {
+  const std::string text = ReadNumberText();
+  if (text.empty() || text.find('?') != std::string::npos) return 2147483647;
+  return std::atoi(text.c_str());
+}
+
+double CCsvLine::ReadHexDouble() {
+  double value = 1.7976931348623157e308;
+  if (AtLineEnd(m_line, m_end)) return value;
+  const std::string run = TakeRun(m_line, "0123456789ABCDEF");
+  double decoded = 0;
+  if (HexToBinary(run, &decoded, sizeof decoded) == sizeof decoded) value = decoded;
+  return value;
 }
 
 void ChangeFileExtension(std::string& target, const char* name, const char* extension) {

@@ -58,6 +58,15 @@ class CCsvLine {
   // Strips line ends; a "$...*hh" sentence loses its checksum, which is checked.
   void CheckNmeaChecksum();
   std::string NextField();
+  // The next run of "+-0123456789.e?" characters (whatever stands before it
+  // is dropped) with the comma after it; "" and the end flag on an empty line.
+  std::string ReadNumberText();
+  // The number text as an integer; 2147483647 when it is empty or holds "?".
+  int ReadInt();
+  // The next run of upper-case hex digits (whatever stands before it is
+  // dropped) with the comma after it, decoded as the 8 bytes of a double and
+  // their sum; the largest double unless exactly 18 digits with the right sum.
+  double ReadHexDouble();
   const std::string& Line() const { return m_line; }
   bool End() const { return m_end; }
   bool ChecksumValid() const { return m_checksumValid; }

@@ -68,6 +68,8 @@ fs::path ProgramFolder() {
 
 fs::path ProgramData() { return DataHome() / kSuite; }
 
+fs::path UserLogs() { return ProgramData() / "Logs"; }
+
 fs::path CommonData() {
   if (auto p = FromEnv("SUITE_COMMON_DATA")) return *p;
   return ProgramData() / "common";

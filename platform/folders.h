@@ -11,6 +11,9 @@ namespace Platform::Folders {
 std::filesystem::path ProgramFolder();
 // Writable data of the program for this user: $XDG_DATA_HOME/<suite>.
 std::filesystem::path ProgramData();
+// The user's log files (pictures, track and fix logs written by the
+// libraries' hosts): ProgramData()/Logs.
+std::filesystem::path UserLogs();
 // Data shared by all users (charts, catalogues): $SUITE_COMMON_DATA when set,
 // else $XDG_DATA_HOME/<suite>/common (a per-machine folder needs root on Linux).
 std::filesystem::path CommonData();

@@ -87,9 +87,26 @@ void CGridView::Compose(Platform::Dc* dc, const Platform::Rect& client) {
   // host's live drawing, the vessel and the traffic, the devices, and last
   // the measuring line.
   if (m_EditMode) DrawStaticOverlays(&work);
+  if (m_SeaNet && m_Vessel) {
+    const COffsetArray* sonars = m_Vessel->GetOffsets(OFFSET_SONAR);
+    if (const COffset* head = sonars->GetAt(0))
+      DrawSectorScan(&work, m_SeaNet, head->m_ComputedEasting, head->m_ComputedNorthing,
+                     m_Vessel->m_Heading.Heading());
+  }
   if (m_LiveDraw) m_LiveDraw(&work, this, m_LiveDrawUser);
+  DrawTrail(&work, m_Trail);
+  DrawLog(&work, m_VesselLog);
+  DrawVessel(&work, m_Vessel);
+  DrawTrackingPoints(&work, m_TrackingPoints);
+  DrawTug(&work, m_Tugs);
   DrawAIS(&work, m_Ais);
   DrawARPA(&work, m_Arpa);
+  if (m_LaserMode) {
+    DrawLaser(&work, m_Laser1, m_LaserMode);
+    DrawLaser(&work, m_Laser2, m_LaserMode);
+  }
+  DrawUsbl(&work, m_Usbl);
+  DrawEBL(&work, m_Dividers);
   Platform::Rect line;
   if (m_Measuring && ClipLine(m_MeasureE1, m_MeasureN1, m_MeasureE2, m_MeasureN2, &line)) {
     work.Save();
@@ -109,9 +126,14 @@ void CGridView::Compose(Platform::Dc* dc, const Platform::Rect& client) {
 }
 
 void CGridView::DrawStaticOverlays(Platform::Dc* dc) const {
+  DrawTrafficLight(dc, m_TrafficLight);
   DrawBoundary(dc, m_Boundaries);
   DrawRoutes(dc, m_Routes);
   DrawWaypoints(dc, m_Waypoints);
+  if (!m_LaserMode) {
+    DrawLaser(dc, m_Laser1, m_LaserMode);
+    DrawLaser(dc, m_Laser2, m_LaserMode);
+  }
   DrawIntendedLocation(dc, m_IntendedLocation);
 }
 

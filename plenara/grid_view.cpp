@@ -297,10 +297,8 @@ void CGridView::SetPanels(int left, int right, int top, int bottom) {
 }
 
 void CGridView::SetVessel(CVessel* vessel, CVesselLog* log) {
-  // The vessel's trail and position come with the vessel layer's drawing;
-  // until then the view keeps the record and its log.
   m_Vessel = vessel;
-  m_Trail = nullptr;
+  m_Trail = vessel ? &vessel->m_Trail : nullptr;
   m_VesselLog = vessel ? log : nullptr;
 }
 

@@ -20,6 +20,7 @@
 #include "plenara/plenara_api.h"
 #include "plenara/render.h"
 #include "plenara/target.h"
+#include "plenara/vessel.h"
 
 class CChartSymbol;
 class CPlenaraToolBar;
@@ -264,12 +265,33 @@ class PLENARA_API CGridView : public QWidget {
   void DrawARPALabel(Platform::Dc* dc, const CTarget* target, Platform::Point pixel, COLORREF colour) const;
   // A framed pale box hanging below the pixel with the text centred in it.
   void DrawLabel(Platform::Dc* dc, const std::string& text, Platform::Point pixel, COLORREF colour) const;
-  // Boundaries, routes, waypoints and the intended location: into the
-  // background, or over it on every paint in edit mode.
+  // The traffic light, boundaries, routes, waypoints, the lasers out of
+  // laser mode and the intended location: into the background, or over it
+  // on every paint in edit mode.
   void DrawStaticOverlays(Platform::Dc* dc) const;
   // The turn of a target's symbol (radians) for a known grid heading in
   // degrees: less the orientation angle in a turned view.
   double TargetTurn(double gridHeading) const;
+  // The vessel, its trail and log, the tugs and tracking points
+  // (vessel_draw.cpp) and the survey devices (device_draw.cpp).
+  void DrawVessel(Platform::Dc* dc, const CVessel* vessel) const;
+  void DrawOffsets(Platform::Dc* dc, const COffsetArray* offsets) const;
+  void DrawClumpWeights(Platform::Dc* dc, const CVessel* vessel) const;
+  void DrawTrackingPoints(Platform::Dc* dc, const std::vector<TrackingPointDef>* points) const;
+  // The tug's pixel and its pentagon turned to the heading (degrees); 0 when
+  // the pixel lies outside or the heading is below 0 or above 360.
+  int ComputeTugSymbol(double easting, double northing, double heading, Platform::Point* pixel,
+                       Platform::Point* points) const;
+  void DrawTug(Platform::Dc* dc, const CTugs* tugs) const;
+  void DrawTrail(Platform::Dc* dc, const CTrail* trail) const;
+  void DrawLog(Platform::Dc* dc, const CVesselLog* log) const;
+  void DrawLaser(Platform::Dc* dc, const CLaser* laser, bool laserMode) const;
+  // Transponders that have timed out are latched hidden, so the list changes.
+  void DrawUsbl(Platform::Dc* dc, CUsbl* usbl) const;
+  void DrawSectorScan(Platform::Dc* dc, const CSeaNet* sonar, double easting, double northing,
+                      double heading) const;
+  void DrawTrafficLight(Platform::Dc* dc, const CTrafficLight* light) const;
+  void DrawEBL(Platform::Dc* dc, const CEBL* ebl) const;
   double GetTickSpacing() const { return m_TickSpacing; }
   // Background rebuilds since construction (each costs the slow layers).
   int GetBackgroundBuilds() const { return m_BackgroundBuilds; }

@@ -123,4 +123,3 @@ class PLENARA_API CTarget {
   CTrackHistory m_TrackHistory;
 };
 
-class CVessel : public CTarget {};

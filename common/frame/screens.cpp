@@ -11,19 +11,38 @@ std::vector<QRect>& Fixed() {
   return screens;
 }
 
-}  // namespace
+std::vector<QRect>& FixedWorkAreas() {
+  static std::vector<QRect> areas;
+  return areas;
+}
 
-std::vector<QRect> Screens() {
-  if (!Fixed().empty()) return Fixed();
+// One rectangle of each of the application's screens, primary first.
+std::vector<QRect> OfApplication(QRect (QScreen::*rectangle)() const) {
   std::vector<QRect> out;
-  if (auto* primary = QGuiApplication::primaryScreen()) out.push_back(primary->geometry());
+  if (auto* primary = QGuiApplication::primaryScreen()) out.push_back((primary->*rectangle)());
   for (auto* screen : QGuiApplication::screens())
-    if (screen != QGuiApplication::primaryScreen()) out.push_back(screen->geometry());
+    if (screen != QGuiApplication::primaryScreen()) out.push_back((screen->*rectangle)());
   if (out.empty()) out.emplace_back(0, 0, 640, 480);
   return out;
 }
 
-void SetScreens(std::vector<QRect> screens) { Fixed() = std::move(screens); }
+}  // namespace
+
+std::vector<QRect> Screens() {
+  if (!Fixed().empty()) return Fixed();
+  return OfApplication(&QScreen::geometry);
+}
+
+std::vector<QRect> WorkAreas() {
+  if (!Fixed().empty()) return FixedWorkAreas();
+  return OfApplication(&QScreen::availableGeometry);
+}
+
+void SetScreens(std::vector<QRect> screens, std::vector<QRect> workAreas) {
+  if (workAreas.size() != screens.size()) workAreas = screens;
+  Fixed() = std::move(screens);
+  FixedWorkAreas() = std::move(workAreas);
+}
 
 QSize PrimaryScreenSize() { return Screens().front().size(); }
 
