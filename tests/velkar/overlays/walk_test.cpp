@@ -207,6 +207,8 @@ TEST_F(WalkTest, SegmentsBesideAPlansBoxGiveTheClippedPieces) {
       {{left - 30, bottom + 1}, {right + 30, bottom + 1}, {left - 1, bottom + 30}, {left - 1, top - 30}},
       {{left - 30, top}, {right + 30, top}, {right, bottom + 30}, {left, bottom}, {left - 40, midY}},
       {{left, midY}, {midX, midY}, {midX, top - 2}, {midX + 5, top}},
+      {{left, top - 20}, {left, bottom + 20}, {left + 1, bottom + 20}, {left + 1, top - 20}},
+      {{right, bottom + 20}, {right, top - 20}, {right - 1, top - 20}, {right - 1, bottom + 20}},
   };
   for (const auto& figure : figures) {
     for (std::size_t i = 0; i < figure.size(); ++i) {
