@@ -14,6 +14,11 @@
 // plan-border test of each placing most of it); the hit test about 255 ms
 // beside 2 ms for the bare loop (placing each record in every plan most of it);
 // the load about 880 ms beside 13 ms (reading the positions' numbers most of it).
+// With the border test reading the border in place and turning away points
+// beside its box, segments beside a plan passed over and one-pixel lines
+// written into the image (load 13 to 17): the redraw 410 to 440 ms (the
+// engine's 800,000 position-to-pixel conversions and the pixels themselves
+// most of it), the hit test about 90 ms (placing each record still most of it).
 #include <benchmark/benchmark.h>
 
 #include <QPainter>

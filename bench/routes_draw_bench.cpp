@@ -8,8 +8,9 @@
 // (the symbols' three transfers about half of it, the 10,000 names a third,
 // the rhumb lines a fifth); with each symbol in one pass, the names kept as
 // images and the unlabelled legs drawn from their plan pieces, 165 to 200 ms
-// under load, beside 80 to 95 ms for the polylines: Qt's line drawing is
-// most of what is left.
+// under load, beside 80 to 95 ms for the polylines; with one-pixel lines
+// written into the image, 92 to 99 ms at load 13 to 17 beside 80 to 90 ms
+// (the symbols and the names most of what is left).
 #include <benchmark/benchmark.h>
 
 #include <QPainter>

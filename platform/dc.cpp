@@ -309,7 +309,7 @@ void Dc::LineTo(int x, int y) {
   if (IsValid() && m_drawMode != DrawMode::Nop) {
     ApplyPen();
     ApplyMode();
-    m_painter->drawLine(m_current.x, m_current.y, x, y);
+    if (!DirectLine(m_current.x, m_current.y, x, y)) m_painter->drawLine(m_current.x, m_current.y, x, y);
   }
   m_current = {x, y};
 }
@@ -376,7 +376,7 @@ void Dc::FillRect(const Rect& rect, ColourRef colour) {
 void Dc::SetPixel(int x, int y, ColourRef colour) {
   if (!IsValid()) return;
   m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
-  m_painter->fillRect(QRect(x, y, 1, 1), QColor::fromRgb(Resolve(colour)));
+  FillRect({x, y, x + 1, y + 1}, colour);
 }
 
 ColourRef Dc::GetPixel(int x, int y) const {
@@ -777,6 +777,88 @@ static std::optional<QRect> WritableArea(const QPainter& painter, QImage* image,
     area &= clip.boundingRect();
   }
   return area;
+}
+
+namespace {
+
+// Cuts the line (u1, v1)-(u2, v2) to lo <= u <= hi, moving each cut end
+// along it; false when the line lies wholly outside.
+bool CutAxis(double& u1, double& v1, double& u2, double& v2, double lo, double hi) {
+  if (u1 < lo) {
+    if (u2 <= lo) return false;
+    v1 += (v2 - v1) / (u2 - u1) * (lo - u1);
+    u1 = lo;
+  } else if (u1 > hi) {
+    if (u2 >= hi) return false;
+    v1 += (v2 - v1) / (u2 - u1) * (hi - u1);
+    u1 = hi;
+  }
+  if (u2 < lo) {
+    v2 += (v2 - v1) / (u2 - u1) * (lo - u2);
+    u2 = lo;
+  } else if (u2 > hi) {
+    v2 += (v2 - v1) / (u2 - u1) * (hi - u2);
+    u2 = hi;
+  }
+  return true;
+}
+
+// The pixels of the raster painter's aliased one-pixel stroke of the line
+// (x1, y1)-(x2, y2), for distinct ends, as `plot(x, y)` calls; `width` and
+// `height` are the device's. The line is first cut to the device widened by
+// a pixel on each side (in floating point, as the painter does, so a far
+// end lands where the painter's lands), then stepped in 26.6 fixed point
+// along its longer axis with a 16.16 fraction for the other: the pixel of
+// each whole step from the first end's, the last end's own left out.
+template <class Plot>
+void StrokePixels(double x1, double y1, double x2, double y2, int width, int height, Plot&& plot) {
+  if (!CutAxis(x1, y1, x2, y2, -1.0, width + 1.0) || !CutAxis(y1, x1, y2, x2, -1.0, height + 1.0)) return;
+  // 26.6 fixed point, cut toward zero.
+  int64_t ax = static_cast<int>(x1 * 64.0), ay = static_cast<int>(y1 * 64.0);
+  int64_t bx = static_cast<int>(x2 * 64.0), by = static_cast<int>(y2 * 64.0);
+  // Steps along the major axis (u) with the minor one (v) following.
+  const auto step = [&](int64_t u1, int64_t v1, int64_t u2, int64_t v2, auto&& put) {
+    if (u1 > u2) {
+      std::swap(u1, u2);
+      std::swap(v1, v2);
+    }
+    const int64_t increment = (v2 - v1) * 65536 / (u2 - u1);  // 16.16, cut toward zero
+    int64_t u = (u1 + 32) >> 6;
+    const int64_t end = (u2 + 32) >> 6;
+    if (u == end) return;
+    const int64_t round = increment > 0 ? 32 : 0;
+    int64_t v = v1 * 1024 + (((u * 64) + round - u1) * increment >> 6);
+    for (; u < end; ++u, v += increment) put(u, v >> 16);
+  };
+  if (std::abs(bx - ax) < std::abs(by - ay))
+    step(ay, ax, by, bx, [&](int64_t y, int64_t x) { plot(x, y); });
+  else if (bx != ax)
+    step(ax, ay, bx, by, [&](int64_t x, int64_t y) { plot(x, y); });
+}
+
+}  // namespace
+
+bool Dc::DirectLine(int x1, int y1, int x2, int y2) {
+  if (m_penWidth > 1 || (m_penStyle != PenStyle::Solid && m_penStyle != PenStyle::InsideFrame)) return false;
+  if (m_painter->compositionMode() != QPainter::CompositionMode_SourceOver || m_painter->opacity() != 1.0 ||
+      m_painter->testRenderHint(QPainter::Antialiasing))
+    return false;
+  const std::optional<QRect> area = DirectArea(QRect(0, 0, Width(), Height()));
+  if (!area) return false;
+  const QRect clip = *area;
+  const uint32_t pixel = ModeColour(Resolve(m_penColour), m_drawMode).rgb() | 0xFF000000u;
+  auto* bits = m_image->bits();
+  const qsizetype stride = m_image->bytesPerLine();
+  const auto plot = [&](int64_t x, int64_t y) {
+    if (x < clip.left() || x > clip.right() || y < clip.top() || y > clip.bottom()) return;
+    reinterpret_cast<uint32_t*>(bits + y * stride)[x] = pixel;
+  };
+  // A line of no length is its one pixel.
+  if (x1 == x2 && y1 == y2)
+    plot(x1, y1);
+  else
+    StrokePixels(x1, y1, x2, y2, m_image->width(), m_image->height(), plot);
+  return true;
 }
 
 std::optional<QRect> Dc::DirectArea(const QRect& wanted) const {

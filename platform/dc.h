@@ -236,6 +236,9 @@ class Dc {
   // do it. DirectArea is the part of `wanted` they may write, if any.
   std::optional<QRect> DirectArea(const QRect& wanted) const;
   bool DirectBlit(const Rect& dest, const QImage& source, const Rect& src, RasterOp op);
+  // A one-pixel solid line in the copy mode written the same way; false when
+  // the painter must draw it.
+  bool DirectLine(int x1, int y1, int x2, int y2);
 
   QPaintDevice* m_device = nullptr;
   QImage* m_image = nullptr;

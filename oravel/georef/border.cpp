@@ -9,6 +9,7 @@ namespace {
 
 constexpr double kDegreesToRadians = 0.017453292519944444;
 constexpr double kTestLineEndX = 9999999.0;
+constexpr double kBoxMargin = 1.0;
 
 double Cross(const BorderVertex& origin, const BorderVertex& a, const BorderVertex& dir) {
   return (a.y - origin.y) * dir.x - (a.x - origin.x) * dir.y;
@@ -25,36 +26,65 @@ bool Straddles(const BorderVertex& p1, const BorderVertex& p2, const BorderVerte
   return first * second <= 0.0;
 }
 
-bool SegmentsCross(const BorderVertex& s1, const BorderVertex& s2, const BorderVertex& t1,
-                   const BorderVertex& t2) {
-  return Straddles(s1, s2, t1, t2) && Straddles(t1, t2, s1, s2);
+// The crossing-parity test over `count` vertices read through `at(i)` (a
+// BorderVertex), without copying them. The ring runs from the lowest vertex
+// (smallest x among equals) round; a vertex on the test line is passed over,
+// so the edge to the next one starts from the vertex before it. An edge
+// crosses the test line when each straddles the other's line.
+template <typename At>
+int BorderParity(double x, double y, int count, At at) {
+  if (count < 3) return 0;
+  int lowest = 0;
+  BorderVertex first = at(0);
+  double minX = first.x, maxX = first.x, minY = first.y, maxY = first.y;
+  for (int i = 1; i < count; ++i) {
+    const BorderVertex v = at(i), low = at(lowest);
+    if (v.y < low.y || (v.y == low.y && v.x < low.x)) lowest = i;
+    minX = std::min(minX, v.x);
+    maxX = std::max(maxX, v.x);
+    minY = std::min(minY, v.y);
+    maxY = std::max(maxY, v.y);
+  }
+  // The test line runs from (x, y) to x = kTestLineEndX, rising by one unit.
+  // When the border's box lies wholly to the left of it, or above or below
+  // it, no edge meets it; the margin of a unit keeps rounding in the exact
+  // test below from mattering.
+  if (std::min(x, kTestLineEndX) > maxX + kBoxMargin || y > maxY + kBoxMargin ||
+      y + 1.0 + kBoxMargin < minY)
+    return 0;
+
+  // Ring place k (1..count) is vertex (lowest + k - 1) mod count; place 0
+  // closes the ring with the vertex before the lowest.
+  auto ring = [&](int k) { return at((lowest + (k == 0 ? count : k) - 1) % count); };
+  const BorderVertex t1{x, y};
+  const BorderVertex t2{kTestLineEndX, y + 1.0};
+  const BorderVertex along{t2.x - t1.x, t2.y - t1.y};
+  // The sides of each vertex seen from both ends of the test line, worked
+  // out once for the vertex and for the edge it ends: Straddles(t1, t2, a, b)
+  // is the side of a from t1 against the side of b from t2.
+  const auto straddlesTestLine = [](double aFromStart, double bFromEnd) {
+    return aFromStart == 0.0 || aFromStart * bFromEnd <= 0.0;
+  };
+  int crossings = 0;
+  BorderVertex previous = ring(0);
+  double previousFromEnd = Cross(t2, previous, along);
+  for (int i = 1; i <= count; ++i) {
+    const BorderVertex v = ring(i);
+    const double fromStart = Cross(t1, v, along), fromEnd = Cross(t2, v, along);
+    // A vertex on the test line is passed over.
+    if (Straddles(v, v, t1, t2) && straddlesTestLine(fromStart, fromEnd)) continue;
+    if (straddlesTestLine(fromStart, previousFromEnd) && Straddles(v, previous, t1, t2)) ++crossings;
+    previous = v;
+    previousFromEnd = fromEnd;
+  }
+  return crossings % 2;
 }
 
 }  // namespace
 
 int PointInBorder(double x, double y, const BorderVertex* vertices, int count) {
-  if (!vertices || count < 3) return 0;
-  int lowest = 0;
-  for (int i = 1; i < count; ++i) {
-    if (vertices[i].y < vertices[lowest].y ||
-        (vertices[i].y == vertices[lowest].y && vertices[i].x < vertices[lowest].x))
-      lowest = i;
-  }
-  // Places 1..count from the lowest vertex round; place 0 closes the ring.
-  std::vector<BorderVertex> ring(static_cast<size_t>(count) + 1);
-  for (int i = 0; i < count; ++i) ring[i + 1] = vertices[(lowest + i) % count];
-  ring[0] = ring[count];
-
-  const BorderVertex t1{x, y};
-  const BorderVertex t2{kTestLineEndX, y + 1.0};
-  int crossings = 0;
-  int j = 0;
-  for (int i = 1; i <= count; ++i) {
-    if (SegmentsCross(ring[i], ring[i], t1, t2)) continue;  // vertex on the test line
-    if (SegmentsCross(ring[i], ring[j], t1, t2)) ++crossings;
-    j = i;
-  }
-  return crossings % 2;
+  if (!vertices) return 0;
+  return BorderParity(x, y, count, [vertices](int i) { return vertices[i]; });
 }
 
 int GeoInPlan(const ChartPlan& plan, int datum, double lon, double lat) {
@@ -66,24 +96,20 @@ int GeoInPlan(const ChartPlan& plan, int datum, double lon, double lat) {
     lon += sz.lonShift;
     lat += sz.latShift;
   }
-  std::vector<BorderVertex> vertices;
   for (int z = 0; z < count; ++z) {
     const auto& border = plan.zones[z].border;
-    vertices.clear();
-    for (const auto& p : border) vertices.push_back({p.lon, p.lat});
-    if (PointInBorder(lon, lat, vertices.data(), static_cast<int>(vertices.size()))) return 1;
+    const auto at = [&border](int i) { return BorderVertex{border[i].lon, border[i].lat}; };
+    if (BorderParity(lon, lat, static_cast<int>(border.size()), at)) return 1;
   }
   return 0;
 }
 
 int PixelInPlan(const ChartPlan& plan, int32_t x, int32_t y) {
   const int count = std::min(plan.zoneCount, kPlanMaxZones);
-  std::vector<BorderVertex> vertices;
   for (int z = 0; z < count; ++z) {
     const auto& border = plan.zones[z].border;
-    vertices.clear();
-    for (const auto& p : border) vertices.push_back({double(p.x), double(p.y)});
-    if (PointInBorder(x, y, vertices.data(), static_cast<int>(vertices.size()))) return 1;
+    const auto at = [&border](int i) { return BorderVertex{double(border[i].x), double(border[i].y)}; };
+    if (BorderParity(x, y, static_cast<int>(border.size()), at)) return 1;
   }
   return 0;
 }

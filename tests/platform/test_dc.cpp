@@ -642,3 +642,99 @@ TEST_F(DcTest, DirectPixelWritesMatchThePainter) {
         EXPECT_FALSE(SameBits(ours, background)) << c.what;
       }
 }
+
+// One-pixel solid lines written into the image give the painter's own
+// pixels: every slope in both directions from whole-pixel ends, ends on the
+// image's edges, just outside them and far outside (cut on the way in), a
+// line of no length, each over a picture already drawn on, on both 32-bit
+// formats, with and without a clip rectangle, and in the black and white
+// modes. Ends that leave the pen outside the image altogether draw nothing.
+TEST_F(DcTest, OnePixelLinesMatchThePainter) {
+  constexpr int kW = 53, kH = 41;
+  struct Line {
+    int x1, y1, x2, y2;
+  };
+  std::vector<Line> lines;
+  // Every direction out of two centres, to ends all round a ring.
+  for (const auto& [cx, cy] : {std::pair{26, 20}, std::pair{3, 37}})
+    for (int dx = -19; dx <= 19; ++dx)
+      for (int dy = -19; dy <= 19; ++dy)
+        if (std::abs(dx) == 19 || std::abs(dy) == 19 || (dx * dx + dy * dy < 30)) lines.push_back({cx, cy, cx + dx, cy + dy});
+  // Ends on, next to and far beyond the edges, both ways round.
+  const int edges[] = {-100000, -3000, -61, -2, -1, 0, 1, 17, kW - 2, kW - 1, kW, kW + 1, kW + 2, 90, 2900, 100000};
+  std::mt19937 random(77);
+  std::uniform_int_distribution<int> pick(0, static_cast<int>(std::size(edges)) - 1), inside(0, kW - 1);
+  for (int i = 0; i < 3000; ++i) {
+    const int a = pick(random) % 3 == 0 ? inside(random) : edges[pick(random)];
+    const int b = edges[pick(random)], c = inside(random) * kH / kW, d = edges[pick(random)];
+    lines.push_back(i % 2 ? Line{a, c, b, d} : Line{c, a, d, b});
+  }
+  for (int x = -2; x <= kW + 1; ++x) lines.push_back({x, -1, x, kH});  // along and past the edges
+  lines.push_back({7, 9, 7, 9});
+
+  struct Mode {
+    DrawMode mode;
+    QColor painted;  // what the painter draws in that mode
+  };
+  const std::vector<std::pair<ColourRef, QColor>> colours = {{Rgb(200, 30, 90), QColor(200, 30, 90)},
+                                                             {Rgb(0, 0, 0), QColor(0, 0, 0)},
+                                                             {Rgb(255, 255, 255), QColor(255, 255, 255)}};
+  for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied})
+    for (bool clipped : {false, true})
+      for (DrawMode mode : {DrawMode::Copy, DrawMode::Black, DrawMode::White}) {
+        const QImage background = Noise(kW, kH, 9).convertToFormat(format);
+        QImage ours = background, theirs = background;
+        {
+          Dc dc(&ours);
+          if (clipped) dc.IntersectClip({5, 4, 40, 30});
+          dc.SetDrawMode(mode);
+          std::size_t n = 0;
+          for (const Line& l : lines) {
+            dc.SetForeColour(colours[n++ % colours.size()].first);
+            dc.MoveTo(l.x1, l.y1);
+            dc.LineTo(l.x2, l.y2);
+          }
+        }
+        {
+          QPainter p(&theirs);
+          if (clipped) p.setClipRect(QRect(5, 4, 35, 26));
+          std::size_t n = 0;
+          for (const Line& l : lines) {
+            QColor c = colours[n++ % colours.size()].second;
+            if (mode == DrawMode::Black) c = Qt::black;
+            if (mode == DrawMode::White) c = Qt::white;
+            QPen pen(c);
+            pen.setWidth(1);
+            pen.setCapStyle(Qt::FlatCap);
+            p.setPen(pen);
+            p.drawLine(l.x1, l.y1, l.x2, l.y2);
+          }
+        }
+        EXPECT_TRUE(SameBits(ours, theirs)) << "format " << format << (clipped ? " clipped" : "") << " mode "
+                                            << static_cast<int>(mode);
+        EXPECT_FALSE(SameBits(ours, background));
+      }
+
+  // Line by line, so a fault names its line.
+  const QImage background = Noise(kW, kH, 3).convertToFormat(QImage::Format_RGB32);
+  int differing = 0;
+  for (const Line& l : lines) {
+    QImage ours = background, theirs = background;
+    {
+      Dc dc(&ours);
+      dc.SetForeColour(Rgb(10, 250, 10));
+      dc.MoveTo(l.x1, l.y1);
+      dc.LineTo(l.x2, l.y2);
+    }
+    {
+      QPainter p(&theirs);
+      QPen pen(QColor(10, 250, 10));
+      pen.setCapStyle(Qt::FlatCap);
+      p.setPen(pen);
+      p.drawLine(l.x1, l.y1, l.x2, l.y2);
+    }
+    if (!SameBits(ours, theirs) && ++differing <= 10)
+      ADD_FAILURE() << "line " << l.x1 << "," << l.y1 << " - " << l.x2 << "," << l.y2;
+  }
+  EXPECT_EQ(differing, 0);
+}

@@ -164,6 +164,43 @@ bool InsidePolygon(const std::vector<ChartPixelPoint>& poly, double x, double y)
   return in;
 }
 
+// The box of an outline, bounds included; empty for an outline of no points.
+struct OutlineBox {
+  int32_t left = 0, top = 0, right = -1, bottom = -1;
+  bool rectangle = false;  // the outline is this box itself
+  // Whether a segment between two points strictly inside the box lies wholly
+  // inside the outline (its one piece is the segment itself).
+  bool Holds(const ChartPixelPoint& a, const ChartPixelPoint& b) const {
+    return rectangle && std::min(a.x, b.x) > left && std::max(a.x, b.x) < right && std::min(a.y, b.y) > top &&
+           std::max(a.y, b.y) < bottom;
+  }
+  // Whether the box of the segment a-b shares a pixel with this box.
+  bool Meets(const ChartPixelPoint& a, const ChartPixelPoint& b) const {
+    return std::max(a.x, b.x) >= left && std::min(a.x, b.x) <= right && std::max(a.y, b.y) >= top &&
+           std::min(a.y, b.y) <= bottom;
+  }
+};
+
+OutlineBox BoxOf(const std::vector<ChartPixelPoint>& outline) {
+  if (outline.empty()) return {};
+  OutlineBox box{outline[0].x, outline[0].y, outline[0].x, outline[0].y};
+  for (const ChartPixelPoint& p : outline) {
+    box.left = std::min(box.left, p.x);
+    box.right = std::max(box.right, p.x);
+    box.top = std::min(box.top, p.y);
+    box.bottom = std::max(box.bottom, p.y);
+  }
+  // Four corners joined by level and upright sides.
+  box.rectangle = outline.size() == 4 && box.left < box.right && box.top < box.bottom;
+  for (std::size_t i = 0; box.rectangle && i < 4; ++i) {
+    const ChartPixelPoint& p = outline[i];
+    const ChartPixelPoint& q = outline[(i + 1) % 4];
+    const bool corner = (p.x == box.left || p.x == box.right) && (p.y == box.top || p.y == box.bottom);
+    box.rectangle = corner && ((p.x == q.x) != (p.y == q.y));
+  }
+  return box;
+}
+
 ChartPixelPoint Lerp(const ChartPixelPoint& a, const ChartPixelPoint& b, double t) {
   return {static_cast<int32_t>(std::lround(a.x + t * (b.x - a.x))),
           static_cast<int32_t>(std::lround(a.y + t * (b.y - a.y)))};
@@ -229,6 +266,7 @@ std::size_t WalkOverlay(const OverlayVertexList& list, WalkSink& sink) {
           for (const OutlinePoint& o : Chart::GetPlanOutline(plan)) outline.push_back(o.pixel);
         },
         [&](const Platform::VbError&) { ++failures; });
+    const OutlineBox box = BoxOf(outline);
     std::optional<ChartPixelPoint> previous;  // the vertex before, in this figure
     for (std::size_t k = 1; k <= last; ++k) {
       if (list.IsEndMarker(k)) {
@@ -241,8 +279,13 @@ std::size_t WalkOverlay(const OverlayVertexList& list, WalkSink& sink) {
             const ChartPixelPoint pixel = engine.GetPixelPt(plan, position);
             const int16_t flag = list.flag[k];
             if (flag == kContinue && previous) {
-              for (const auto& [s, e] : ClipToOutline(outline, *previous, pixel))
-                sink.Piece(plan, s, e, list.colour[k]);
+              // A segment inside a rectangular outline is its own piece; one
+              // wholly beside the outline's box has none.
+              if (box.Holds(*previous, pixel))
+                sink.Piece(plan, *previous, pixel, list.colour[k]);
+              else if (box.Meets(*previous, pixel))
+                for (const auto& [s, e] : ClipToOutline(outline, *previous, pixel))
+                  sink.Piece(plan, s, e, list.colour[k]);
             } else if (engine.IsLatLongInPlan(plan, position) != 0) {
               sink.Vertex(plan, pixel, list.colour[k], flag);
             }

@@ -30,6 +30,32 @@ TEST(GeoBorder, SquareAndDegenerateBorders) {
   EXPECT_EQ(Inside({{10, 10}, {10, 0}, {0, 0}, {0, 10}}, 15, 5), 0);
 }
 
+// Points around a border's box, a little and far outside it on every side
+// and just inside its edges: outside is 0 however near, inside is 1, on
+// whole and fractional coordinates and on seconds of arc as large as a
+// chart's.
+TEST(GeoBorder, PointsNextToTheBordersBox) {
+  for (double base : {0.0, 180000.0, -640000.0}) {
+    // A slanted four-sided border whose box is (0..20, 0..16) from `base`.
+    std::vector<BorderVertex> border = {{0, 2}, {20, 0}, {18, 16}, {3, 12}};
+    for (BorderVertex& v : border) v = {v.x + base, v.y + base};
+    struct Case {
+      double x, y;
+      int inside;
+    };
+    const Case cases[] = {
+        {20.5, 1.0, 0},  {21, 1, 0},     {22.5, 8, 0},    {1e9, 8, 0},      // right of it
+        {-0.5, 2.1, 0},  {-1, 2, 0},     {-3000, 8, 0},                     // left of it
+        {10, 16.5, 0},   {10, 17, 0},    {10, 19.25, 0},                    // below it (y down)
+        {10, -0.5, 0},   {10, -1, 0},    {10, -2.5, 0},   {12, -1e7, 0},    // above it
+        {19.5, 1.0, 1},  {0.5, 2.1, 1},  {10, 13.5, 1},   {10, 1.25, 1},    // just inside its edges
+        {17.9, 15.2, 1}, {3.3, 11.9, 1}, {10, 8, 1},
+    };
+    for (const Case& c : cases)
+      EXPECT_EQ(Inside(border, c.x + base, c.y + base), c.inside) << base << ": " << c.x << "," << c.y;
+  }
+}
+
 TEST(GeoBorder, DiamondWithTheTestLineNextToItsVertices) {
   const std::vector<BorderVertex> diamond = {{5, 0}, {10, 5}, {5, 10}, {0, 5}};
   EXPECT_EQ(Inside(diamond, 2, 5), 1);

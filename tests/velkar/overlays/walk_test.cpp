@@ -188,6 +188,61 @@ TEST_F(WalkTest, DrawsIntoThePictureWithOnePixelFiguresAndSavesIt) {
   EXPECT_EQ(ChangedNear(m_image, plain, after.x, after.y, 2), 0);
 }
 
+// Segments that skim the rectangular inset's box (a pixel outside each
+// side, along each side, ending on it, a figure start on the border) give
+// in every plan just the pieces that clipping their own pixels gives.
+TEST_F(WalkTest, SegmentsBesideAPlansBoxGiveTheClippedPieces) {
+  std::vector<ChartPixelPoint> outline;
+  for (const OutlinePoint& o : Chart::GetPlanOutline(1)) outline.push_back(o.pixel);
+  ASSERT_GE(outline.size(), 3u);
+  int left = outline[0].x, right = left, top = outline[0].y, bottom = top;
+  for (const ChartPixelPoint& p : outline) {
+    left = std::min(left, p.x), right = std::max(right, p.x);
+    top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+  }
+  const int midX = (left + right) / 2, midY = (top + bottom) / 2;
+  // Figures in plan 1's own pixels.
+  const std::vector<std::vector<ChartPixelPoint>> figures = {
+      {{left - 30, top - 1}, {right + 30, top - 1}, {right + 1, bottom + 30}, {right + 1, top - 30}},
+      {{left - 30, bottom + 1}, {right + 30, bottom + 1}, {left - 1, bottom + 30}, {left - 1, top - 30}},
+      {{left - 30, top}, {right + 30, top}, {right, bottom + 30}, {left, bottom}, {left - 40, midY}},
+      {{left, midY}, {midX, midY}, {midX, top - 2}, {midX + 5, top}},
+      {{left, top - 20}, {left, bottom + 20}, {left + 1, bottom + 20}, {left + 1, top - 20}},
+      {{right, bottom + 20}, {right, top - 20}, {right - 1, top - 20}, {right - 1, bottom + 20}},
+  };
+  for (const auto& figure : figures) {
+    for (std::size_t i = 0; i < figure.size(); ++i) {
+      const PositionRecord r = At(1, figure[i].x, figure[i].y);
+      list.AddVertex(r.wgs84.lat, r.wgs84.lon, 5, i == 0 ? Overlays::kFigureStart : Overlays::kContinue);
+    }
+    list.AddEndMarker();
+  }
+  Recorded rec;
+  EXPECT_EQ(Overlays::WalkOverlay(list, rec), 0u);
+
+  // What clipping each segment's own pixels in each plan gives.
+  std::vector<Recorded::P> expected;
+  for (int16_t plan = 0; plan <= 2; ++plan) {
+    std::vector<ChartPixelPoint> shape;
+    for (const OutlinePoint& o : Chart::GetPlanOutline(plan)) shape.push_back(o.pixel);
+    for (std::size_t k = 1; k <= list.LastEndMarker(); ++k) {
+      if (list.IsEndMarker(k) || list.flag[k] != Overlays::kContinue) continue;
+      const auto pixel = [&](std::size_t j) {
+        return Overlays::Engine().GetPixelPt(plan, GeoPosition{list.longitude[j], list.latitude[j]});
+      };
+      for (const auto& [a, b] : Overlays::ClipToOutline(shape, pixel(k - 1), pixel(k))) expected.push_back({plan, a, b, 5});
+    }
+  }
+  const auto text = [](const std::vector<Recorded::P>& pieces) {
+    std::ostringstream out;
+    for (const Recorded::P& p : pieces) out << p.plan << ":" << p.a.x << "," << p.a.y << "-" << p.b.x << "," << p.b.y << " ";
+    return out.str();
+  };
+  EXPECT_EQ(text(rec.pieces), text(expected));
+  // The sides drawn along and the segment into the inset leave pieces in plan 1.
+  EXPECT_NE(text(rec.pieces).find("1:"), std::string::npos);
+}
+
 TEST_F(WalkTest, ClippingCasesOnASquare) {
   const std::vector<ChartPixelPoint> square{{0, 0}, {100, 0}, {100, 100}, {0, 100}};
   using Pieces = std::vector<std::pair<ChartPixelPoint, ChartPixelPoint>>;
