@@ -1,6 +1,7 @@
 // Reading the geodetic set-up back from the "Settings" section (the writers
 // are the SaveSettings of each class), applying a loaded datum, starting the
 // shift grids' loaders and one point through the datum.
+#include <optional>
 #include <string>
 
 #include "common/data_folders.h"
@@ -76,8 +77,22 @@ bool CDatum::Apply() {
       if (!loaded) m_fileTitle = title;
       return loaded;
     }
-    default:
-      return SetDatum(m_type, m_number, m_direction);
+    default: {
+      // The row sets both spheroids and, reversed, exchanges the two sides'
+      // projections; the projections read from the settings are the ones
+      // saved with the datum already applied, so they stay as they are.
+      const CProjection from = m_fromProjection;
+      const std::optional<CProjection> to =
+          m_toProjection ? std::optional<CProjection>(*m_toProjection) : std::nullopt;
+      const bool done = SetDatum(m_type, m_number, m_direction);
+      m_fromProjection = from;
+      m_fromProjection.SetSpheroid(this);
+      if (to) {
+        *m_toProjection = *to;
+        m_toProjection->SetSpheroid(m_toSpheroid);
+      }
+      return done;
+    }
   }
 }
 
