@@ -55,6 +55,8 @@ bool IsVectorCode(std::string_view entity, int code) {
            entity == "WIPEOUT" || entity == "TOLERANCE";
   if (code == 12 || code == 13)
     return entity == "IMAGE" || entity == "WIPEOUT" || entity == "SPLINE" || entity == "MLINE";
+  // An image's clip boundary is in pixels.
+  if (code == 14) return entity == "IMAGE" || entity == "WIPEOUT";
   return false;
 }
 
