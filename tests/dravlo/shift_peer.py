@@ -1,13 +1,15 @@
 """The grid-shift copy's peer: ezdxf moves a drawing and reads copies back,
 PROJ's cs2cs gives the expected positions.
 
-  shift_peer.py move IN OUT DX DY
-      translates every modelspace entity of IN by (DX, DY) and saves OUT.
-  shift_peer.py compare IN COPY CS2CS-ARGS...
-      reads both with ezdxf, compares the entity counts of each layout and
+  shift_peer.py move DX DY IN OUT [IN OUT...]
+      translates every modelspace entity of each IN by (DX, DY) and saves OUT.
+  shift_peer.py compare JOBS
+      JOBS is a JSON list of {"input", "copy", "cs2cs": [args]}. Reads both
+      files of each with ezdxf, compares the entity counts of each layout and
       checks every X/Y pair of the copy's ENTITIES section: a position must
       equal cs2cs of the input's within 1 mm; what was copied unchanged must
-      be a vector or size, or a polyline's (0, 0). Prints a JSON summary.
+      be a vector or size, or a polyline's (0, 0). Prints a JSON list of
+      summaries, one per job.
 """
 import collections
 import io
@@ -35,7 +37,7 @@ def move(src, dst, dx, dy):
         except (NotImplementedError, AttributeError, TypeError):
             unmoved[e.dxftype()] += 1
     doc.saveas(dst)
-    print(json.dumps({"unmoved": unmoved}))
+    return {"unmoved": unmoved}
 
 
 def counts(doc):
@@ -118,11 +120,12 @@ def compare(src, copy, cs2cs_args):
             if error > 1:
                 summary["bad"].append([entity, code, "off", x, y, x2, y2, ex, ey])
     summary["bad"] = summary["bad"][:10]
-    print(json.dumps(summary))
+    return summary
 
 
 if __name__ == "__main__":
     if sys.argv[1] == "move":
-        move(sys.argv[2], sys.argv[3], float(sys.argv[4]), float(sys.argv[5]))
+        dx, dy, files = float(sys.argv[2]), float(sys.argv[3]), sys.argv[4:]
+        print(json.dumps([move(files[i], files[i + 1], dx, dy) for i in range(0, len(files), 2)]))
     else:
-        compare(sys.argv[2], sys.argv[3], sys.argv[4:])
+        print(json.dumps([compare(j["input"], j["copy"], j["cs2cs"]) for j in json.loads(sys.argv[2])]))
