@@ -8,6 +8,7 @@
 #include "common/controls/my_button.h"
 #include "dravlo/gdd_export.h"
 #include "dravlo/grid_shift.h"
+#include "dravlo/route_export.h"
 #include "platform/prompter.h"
 
 namespace Dravlo {
@@ -27,12 +28,12 @@ CIconButton* IconButton(QDialog* dialog, int id, int icon, const char* text) {
 
 }  // namespace
 
-CExportDlg::CExportDlg(QWidget* parent, const char* caption, const char* text) : QDialog(parent) {
+CExportDlg::CExportDlg(QWidget* parent, const char* caption, const char* text, int progressId) : QDialog(parent) {
   setWindowTitle(QString::fromUtf8(caption));
   auto* grid = new QGridLayout(this);
   m_text = new QLabel(QString::fromUtf8(text), this);
   m_progress = new QProgressBar(this);
-  m_progress->setObjectName(QStringLiteral("1045"));
+  m_progress->setObjectName(QString::number(progressId));
   m_ok = IconButton(this, 1, kOkIcon, "OK");
   m_cancel = IconButton(this, 2, kCancelIcon, "Cancel");
   grid->addWidget(m_text, 0, 0, 1, 2);
@@ -88,6 +89,15 @@ CDxfToGddDlg::CDxfToGddDlg(QWidget* parent) : CExportDlg(parent, "DXF File to GD
 
 ExportResult CDxfToGddDlg::Run(const ExportSetup& setup, const ExportProgress& progress) {
   return ExportGdd(setup, progress);
+}
+
+CDxfToRouteDlg::CDxfToRouteDlg(QWidget* parent)
+    : CExportDlg(parent, "DXF File to Kestavo Quorvel Files", "Create Kestavo Quorvel files from a DXF File", 22712) {
+  setObjectName(QStringLiteral("151"));
+}
+
+ExportResult CDxfToRouteDlg::Run(const ExportSetup& setup, const ExportProgress& progress) {
+  return ExportRoutes(setup, progress);
 }
 
 CGridShiftDlg::CGridShiftDlg(QWidget* parent) : CExportDlg(parent, "", "Create Grid Shift Co-ordinates") {

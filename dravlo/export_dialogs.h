@@ -28,7 +28,7 @@ class CExportDlg : public QDialog {
   QProgressBar* Progress() const { return m_progress; }
 
  protected:
-  CExportDlg(QWidget* parent, const char* caption, const char* text);
+  CExportDlg(QWidget* parent, const char* caption, const char* text, int progressId = 1045);
   virtual void OnInitDialog();
   virtual ExportResult Run(const ExportSetup& setup, const ExportProgress& progress) = 0;
 
@@ -49,6 +49,17 @@ class CDxfToGddDlg : public CExportDlg {
 
  public:
   explicit CDxfToGddDlg(QWidget* parent = nullptr);
+
+ protected:
+  ExportResult Run(const ExportSetup& setup, const ExportProgress& progress) override;
+};
+
+// Dialog 151: the drawing as a route database of the main program.
+class CDxfToRouteDlg : public CExportDlg {
+  Q_OBJECT
+
+ public:
+  explicit CDxfToRouteDlg(QWidget* parent = nullptr);
 
  protected:
   ExportResult Run(const ExportSetup& setup, const ExportProgress& progress) override;

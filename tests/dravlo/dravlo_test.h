@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/common_test.h"
 #include "common/settings.h"
 #include "dravlo/geodetic_setup.h"
 #include "outside/database/records.h"
@@ -21,16 +22,8 @@
 
 namespace DravloTest {
 
-class ExportTest : public TestSupport::TestEnv {
+class ExportTest : public CommonTest {
  protected:
-  void SetUp() override {
-    TestEnv::SetUp();
-    SetRegistryKey(std::nullopt);
-  }
-  void TearDown() override {
-    SetRegistryKey(std::nullopt);
-    TestEnv::TearDown();
-  }
   // The main program's "UserDataPath" in the store of one of its editions.
   static void SetMainProgramUserData(const std::string& edition, const std::string& path) {
     Platform::Registry::WritePath("VB and VBA Program Settings\\Kestavo\\" + edition, "UserDataPath", path);
