@@ -128,6 +128,31 @@ bool ToWgs84Degrees(CDatum& datum, const CProjection& to, double easting, double
   return ok;
 }
 
+ExportResult ExportUnderInstall(const ExportSetup& setup, std::string_view sub, const std::string& fileName,
+                                const ExportText& make, const ExportProgress& progress) {
+  ExportResult result;
+  if (!CheckSetup(setup, progress, result)) return result;
+  const fs::path install = FindInstallFolder(&result.message);
+  if (install.empty()) return result;
+  const fs::path folder = ExportFolder(install, sub, &result.message);
+  if (folder.empty()) return result;
+  result.file = Platform::Fs::Resolve(folder, fileName);
+  size_t failed = 0;
+  bool cancelled = false;
+  const std::string text = make(
+      [&](double e, double n, double& latitude, double& longitude) {
+        return ToWgs84Degrees(*setup.datum, *setup.toProjection, e, n, latitude, longitude);
+      },
+      progress, &failed, &cancelled);
+  if (cancelled) {
+    result.message = "Cancelled: " + result.file.string() + " was not written.";
+    return result;
+  }
+  if (!WriteWhole(result.file, text, result)) return result;
+  if (failed > 0) result.message = std::to_string(failed) + " points could not be converted.";
+  return result;
+}
+
 bool AwaitDatumGrid(CDatum& datum, const ExportProgress& progress, std::string* why) {
   const int type = datum.GetType();
   if (type != DATUM_OSGB && type != DATUM_NTV2) return true;

@@ -64,6 +64,21 @@ std::optional<Figure> EntityFigure(const DataBase::CDxf& dxf, const DataBase::CD
 bool ToWgs84Degrees(CDatum& datum, const CProjection& to, double easting, double northing, double& latitude,
                     double& longitude);
 
+// A drawing point to WGS84 latitude and longitude in degrees; false when it
+// could not be converted.
+using DegreesOf = std::function<bool(double easting, double northing, double& latitude, double& longitude)>;
+
+// The text of one export of a drawing, its points converted by `degrees`:
+// `failed` counts the points that did not convert; empty with `cancelled`
+// set when `progress` cancels.
+using ExportText = std::function<std::string(const DegreesOf& degrees, const ExportProgress& progress,
+                                             size_t* failed, bool* cancelled)>;
+// Writes the text `make` gives as `fileName` in `sub` under the install
+// folder (FindInstallFolder, ExportFolder), after CheckSetup, with the
+// drawing's points through ToWgs84Degrees.
+ExportResult ExportUnderInstall(const ExportSetup& setup, std::string_view sub, const std::string& fileName,
+                                const ExportText& make, const ExportProgress& progress);
+
 // Waits while the shift grid the datum's type needs is loading, telling
 // `progress` the loader's count and total (false gives up). False, with
 // `why`, when the grid is still loading after that or did not load.

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "platform/fs.h"
 
 namespace Dravlo {
 
@@ -37,29 +36,13 @@ std::string GddText(const DataBase::CDxf& dxf, const DegreesOf& degrees, const E
 }
 
 ExportResult ExportGdd(const ExportSetup& setup, const ExportProgress& progress) {
-  ExportResult result;
-  if (!CheckSetup(setup, progress, result)) return result;
-  const DataBase::CDxf& dxf = *setup.drawing;
-  const std::filesystem::path install = FindInstallFolder(&result.message);
-  if (install.empty()) return result;
-  const std::filesystem::path folder = ExportFolder(install, "AutoCAD", &result.message);
-  if (folder.empty()) return result;
-  result.file = Platform::Fs::Resolve(folder, dxf.m_name + ".GDD");
-  size_t failed = 0;
-  bool cancelled = false;
-  const std::string text = GddText(
-      dxf,
-      [&](double e, double n, double& latitude, double& longitude) {
-        return ToWgs84Degrees(*setup.datum, *setup.toProjection, e, n, latitude, longitude);
+  const std::string name = setup.drawing ? setup.drawing->m_name : std::string();
+  return ExportUnderInstall(
+      setup, "AutoCAD", name + ".GDD",
+      [&](const DegreesOf& degrees, const ExportProgress& step, size_t* failed, bool* cancelled) {
+        return GddText(*setup.drawing, degrees, step, failed, cancelled);
       },
-      progress, &failed, &cancelled);
-  if (cancelled) {
-    result.message = "Cancelled: " + result.file.string() + " was not written.";
-    return result;
-  }
-  if (!WriteWhole(result.file, text, result)) return result;
-  if (failed > 0) result.message = std::to_string(failed) + " points could not be converted.";
-  return result;
+      progress);
 }
 
 }  // namespace Dravlo

@@ -10,10 +10,6 @@
 
 namespace Dravlo {
 
-// A drawing point to WGS84 latitude and longitude in degrees; false when it
-// could not be converted.
-using DegreesOf = std::function<bool(double easting, double northing, double& latitude, double& longitude)>;
-
 // The GDD text of a drawing. `failed` (optional) counts the points that
 // could not be converted (written as the conversion left them). Empty,
 // with `cancelled` set, when `progress` cancels.

@@ -92,36 +92,20 @@ std::string RouteIndexText(const std::filesystem::path& folder) {
 }
 
 ExportResult ExportRoutes(const ExportSetup& setup, const ExportProgress& progress) {
-  ExportResult result;
-  if (!CheckSetup(setup, progress, result)) return result;
-  const DataBase::CDxf& dxf = *setup.drawing;
-  const std::filesystem::path install = FindInstallFolder(&result.message);
-  if (install.empty()) return result;
-  const std::filesystem::path folder = ExportFolder(install, "routes", &result.message);
-  if (folder.empty()) return result;
-  const std::string name = RouteLines::FieldText(dxf.m_name);
-  result.file = Platform::Fs::Resolve(folder, name + ".RTE");
-  size_t failed = 0;
-  bool cancelled = false;
-  const std::string text = RouteText(
-      dxf, name,
-      [&](double e, double n, double& latitude, double& longitude) {
-        return ToWgs84Degrees(*setup.datum, *setup.toProjection, e, n, latitude, longitude);
+  const std::string name = setup.drawing ? RouteLines::FieldText(setup.drawing->m_name) : std::string();
+  ExportResult result = ExportUnderInstall(
+      setup, "routes", name + ".RTE",
+      [&](const DegreesOf& degrees, const ExportProgress& step, size_t* failed, bool* cancelled) {
+        return RouteText(*setup.drawing, name, degrees, step, failed, cancelled);
       },
-      progress, &failed, &cancelled);
-  if (cancelled) {
-    result.message = "Cancelled: " + result.file.string() + " was not written.";
-    return result;
-  }
-  if (!WriteWhole(result.file, text, result)) return result;
+      progress);
+  if (!result.ok) return result;
+  const std::filesystem::path folder = result.file.parent_path();
   ExportResult index;
-  const std::filesystem::path indexFile = Platform::Fs::Resolve(folder, kRouteIndexName);
-  if (!WriteWhole(indexFile, RouteIndexText(folder), index)) {
+  if (!WriteWhole(Platform::Fs::Resolve(folder, kRouteIndexName), RouteIndexText(folder), index)) {
     result.ok = false;
     result.message = result.file.string() + " was written, but the route index was not: " + index.message;
-    return result;
   }
-  if (failed > 0) result.message = std::to_string(failed) + " points could not be converted.";
   return result;
 }
 
