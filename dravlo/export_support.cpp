@@ -118,6 +118,16 @@ std::optional<Figure> EntityFigure(const DataBase::CDxf& dxf, const DataBase::CD
   }
 }
 
+bool ForEachFigure(const DataBase::CDxf& dxf, const ExportProgress& progress,
+                   const std::function<void(const Figure&)>& visit) {
+  const size_t total = dxf.m_entities.size();
+  for (size_t i = 0; i < total; ++i) {
+    if (progress && !progress(i + 1, total)) return false;
+    if (const std::optional<Figure> figure = EntityFigure(dxf, dxf.m_entities[i])) visit(*figure);
+  }
+  return true;
+}
+
 bool ToWgs84Degrees(CDatum& datum, const CProjection& to, double easting, double northing, double& latitude,
                     double& longitude) {
   double phi = 0, lambda = 0;

@@ -58,6 +58,12 @@ struct Figure {
 // A circle runs clockwise from north in 361 points (0 and 360 degrees both).
 std::optional<Figure> EntityFigure(const DataBase::CDxf& dxf, const DataBase::CDxfEntity& entity);
 
+// Calls `visit` with the figure of each converted entity in entity order,
+// telling `progress` the entity's 1-based index before each entity. False
+// when `progress` cancels.
+bool ForEachFigure(const DataBase::CDxf& dxf, const ExportProgress& progress,
+                   const std::function<void(const Figure&)>& visit);
+
 // A drawing point (easting, northing of the TO projection) in WGS84 degrees:
 // the projection's inverse, then the datum back to its from side. False
 // when either step fails (the outputs are then what the steps left).

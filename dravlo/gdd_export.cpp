@@ -9,19 +9,12 @@ std::string GddText(const DataBase::CDxf& dxf, const DegreesOf& degrees, const E
                     size_t* failed, bool* cancelled) {
   std::string text;
   size_t misses = 0;
-  const size_t total = dxf.m_entities.size();
-  for (size_t i = 0; i < total; ++i) {
-    if (progress && !progress(i + 1, total)) {
-      if (cancelled) *cancelled = true;
-      return {};
-    }
-    const std::optional<Figure> figure = EntityFigure(dxf, dxf.m_entities[i]);
-    if (!figure) continue;
+  const bool done = ForEachFigure(dxf, progress, [&](const Figure& figure) {
     // Colour 0 is written as 16, the same pen for the reader (|code| mod
     // 16) but with a sign, so the first vertex still starts a new figure.
-    const int code = figure->colour == 0 ? 16 : figure->colour;
+    const int code = figure.colour == 0 ? 16 : figure.colour;
     bool first = true;
-    for (const DataBase::DxfPoint& p : figure->points) {
+    for (const DataBase::DxfPoint& p : figure.points) {
       double latitude = 0, longitude = 0;
       if (!degrees(p.x, p.y, latitude, longitude)) ++misses;
       char line[96];
@@ -29,9 +22,10 @@ std::string GddText(const DataBase::CDxf& dxf, const DegreesOf& degrees, const E
       text += line;
       first = false;
     }
-  }
+  });
+  if (cancelled) *cancelled = !done;
+  if (!done) return {};
   if (failed) *failed = misses;
-  if (cancelled) *cancelled = false;
   return text;
 }
 

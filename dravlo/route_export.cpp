@@ -39,23 +39,17 @@ std::string RouteText(const DataBase::CDxf& dxf, const std::string& name, const 
   std::string text = RouteLines::VersionLine(kRouteVersion) + RouteLines::DescriptionLine(name);
   int routes = 0, lines = 0, polylines = 0;
   size_t misses = 0;
-  const size_t total = dxf.m_entities.size();
-  for (size_t i = 0; i < total; ++i) {
-    if (progress && !progress(i + 1, total)) {
-      if (cancelled) *cancelled = true;
-      return {};
-    }
-    const std::optional<Figure> figure = EntityFigure(dxf, dxf.m_entities[i]);
-    if (!figure || (figure->kind != FigureKind::Line && figure->kind != FigureKind::Polyline)) continue;
+  const bool done = ForEachFigure(dxf, progress, [&](const Figure& figure) {
+    if (figure.kind != FigureKind::Line && figure.kind != FigureKind::Polyline) return;
     RouteLines::RouteLine route;
-    route.name = figure->kind == FigureKind::Line ? "L" + std::to_string(++lines) : "R" + std::to_string(++polylines);
+    route.name = figure.kind == FigureKind::Line ? "L" + std::to_string(++lines) : "R" + std::to_string(++polylines);
     route.number = ++routes;
-    route.points = static_cast<int>(figure->points.size());
+    route.points = static_cast<int>(figure.points.size());
     route.legTexts = "#FALSE#";
-    route.colour = figure->colour % 16;
+    route.colour = figure.colour % 16;
     text += RouteLines::RouteLineText(route);
     int number = 0;
-    for (const DataBase::DxfPoint& p : figure->points) {
+    for (const DataBase::DxfPoint& p : figure.points) {
       RouteLines::PointLine point;
       point.name = route.name;
       point.number = ++number;
@@ -71,9 +65,10 @@ std::string RouteText(const DataBase::CDxf& dxf, const std::string& name, const 
       point.legType = 0;
       text += RouteLines::PointLineText(point, 6);
     }
-  }
+  });
+  if (cancelled) *cancelled = !done;
+  if (!done) return {};
   if (failed) *failed = misses;
-  if (cancelled) *cancelled = false;
   return text;
 }
 

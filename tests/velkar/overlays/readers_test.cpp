@@ -13,6 +13,14 @@ namespace {
 
 class ReadersTest : public OverlaysEnv {};
 
+// A GDD file of the shared fixtures read into `list`.
+void ReadFixture(const std::string& name, Overlays::OverlayVertexList& list, Overlays::LoadReport& report) {
+  std::ifstream in(std::string(OVERLAYS_FIXTURES) + "/" + name, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  Dxf::ReadGDDText(bytes.str(), list, report);
+}
+
 struct GDDCase {
   const char* line;
   bool read;
@@ -97,12 +105,9 @@ TEST_F(ReadersTest, LoadGDDFileFromTheSettingTellsOnceAndEmptiesOnAnEmptyName) {
 }
 
 TEST_F(ReadersTest, TheWrittenDrawingReadsBackAsItsFigures) {
-  std::ifstream in(std::string(OVERLAYS_FIXTURES) + "/three_figures.GDD", std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
   Overlays::OverlayVertexList list;
   Overlays::LoadReport report;
-  Dxf::ReadGDDText(bytes.str(), list, report);
+  ReadFixture("three_figures.GDD", list, report);
   EXPECT_EQ(report.skipped, 0u);
   // Figures: (first index, vertex count, colour).
   std::vector<std::tuple<std::size_t, std::size_t, int>> figures;
@@ -132,12 +137,9 @@ TEST_F(ReadersTest, TheWrittenDrawingReadsBackAsItsFigures) {
 // line reads, one two-vertex figure for each LINE that ezdxf finds in it
 // (its arcs and texts are not converted), all in the drawing's area.
 TEST_F(ReadersTest, DravlosOverlayOfASharedDrawingReadsBackAsItsLines) {
-  std::ifstream in(std::string(OVERLAYS_FIXTURES) + "/2_polylines.GDD", std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
   Overlays::OverlayVertexList list;
   Overlays::LoadReport report;
-  Dxf::ReadGDDText(bytes.str(), list, report);
+  ReadFixture("2_polylines.GDD", list, report);
   EXPECT_EQ(report.skipped, 0u);
   std::size_t figures = 0;
   for (std::size_t k = 1; k < list.LastEndMarker(); ++k) {
