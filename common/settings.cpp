@@ -22,6 +22,7 @@ namespace {
 
 std::mutex g_hostMutex;
 std::optional<std::string> g_registryKey;
+std::optional<std::string> g_applicationName;
 
 bool SameNoCase(std::string_view a, std::string_view b) {
   return Platform::Text::FromCp1252(a).compare(Platform::Text::FromCp1252(b), Qt::CaseInsensitive) == 0;
@@ -267,7 +268,18 @@ std::string CSettings::GetCompanyName() {
   return *key;
 }
 
-std::string CSettings::GetApplicationName() { return GetProgramName(); }
+void SetApplicationName(std::optional<std::string> name) {
+  std::lock_guard lock(g_hostMutex);
+  g_applicationName = std::move(name);
+}
+
+std::string CSettings::GetApplicationName() {
+  {
+    std::lock_guard lock(g_hostMutex);
+    if (g_applicationName) return *g_applicationName;
+  }
+  return GetProgramName();
+}
 
 std::string CSettings::GetKeyPath(const char* section) {
   std::string path = "Software\\" + GetCompanyName();

@@ -25,6 +25,10 @@ inline constexpr const char* kCompanyHalbrex = "Halbrex";
 // (nullopt: the program sets none and keeps its settings in its INI file).
 void SetRegistryKey(std::optional<std::string> company);
 std::optional<std::string> GetRegistryKey();
+// The application name the settings are kept under, for a helper program
+// that works on another program's settings (nullopt: the running program's
+// own base name).
+void SetApplicationName(std::optional<std::string> name);
 
 // 0 to 9, 10 to 15 for A-F and a-f, 0 for anything else.
 int HexDigitValue(char c);

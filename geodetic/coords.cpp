@@ -11,6 +11,11 @@ void CCoords::SetProjection(CProjection* projection) {
   if (projection && projection->GetSpheroid()) m_spheroid = projection->GetSpheroid();
 }
 
+void CCoords::SetSpheroid(CSpheroid* spheroid) {
+  m_projection = nullptr;
+  m_spheroid = spheroid;
+}
+
 void CCoords::SetGeographicals(double phi, double lambda) {
   m_latitude = phi;
   m_longitude = lambda;

@@ -11,6 +11,8 @@ enum CoordsMode { COORDS_GRID = 0, COORDS_GEOGRAPHICALS = 1, COORDS_CARTESIAN = 
 class CCoords {
  public:
   void SetProjection(CProjection* projection);
+  // Holds the point on a spheroid alone, without a projection.
+  void SetSpheroid(CSpheroid* spheroid);
   CProjection* GetProjection() const { return m_projection; }
   CSpheroid* GetSpheroid() const { return m_spheroid; }
 

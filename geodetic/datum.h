@@ -6,6 +6,7 @@
 // longitude shifts arc seconds, scale changes parts per million.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -228,6 +229,24 @@ class CDatum : public CSpheroid {
   bool LoadLatLonShiftFile(const char* name);
   bool LoadGridShiftFile(const char* name);
   void SaveSettings();
+  // Reads the set-up SaveSettings wrote (type 1, number 2, forward when
+  // missing), applies it and starts the grid loaders.
+  void LoadSettings();
+  // Makes the datum of its type, number, direction and file name: type 0
+  // copies the from spheroid to the to side, 7-9 load the datum file, the
+  // others take the built-in row.
+  bool Apply();
+  // Starts the loader of each grid that does not hold its data yet, NTv2
+  // first, on the "Global" data folder; a loader still running is stopped
+  // and joined before its replacement starts. How many were started.
+  int StartGridLoaders();
+  // Whether a grid's loader is still running.
+  bool IsNTv2Loading() const { return m_ntv2Loading.load(); }
+  bool IsOsgbLoading() const { return m_osgbLoading.load(); }
+  // One point through the datum: +1 from the from side to the to side, -1
+  // back. Angles radians; `h` (optional) in and out. False when the datum
+  // could not transform it (the point is then as the datum left it).
+  bool TransformPoint(double& phi, double& lambda, double* h, int direction);
 
  private:
   enum class FileKind { Helmert, LatLonShift, GridShift };
@@ -249,6 +268,8 @@ class CDatum : public CSpheroid {
   CNTv2Thread* m_ntv2Loader = nullptr;
   COsgbGrid m_osgbGrid;
   CNTv2Grid m_ntv2Grid;
+  std::atomic<bool> m_osgbLoading{false};
+  std::atomic<bool> m_ntv2Loading{false};
   int m_type = DATUM_NONE;
   int m_direction = 1;
   int m_number = 0;

@@ -94,6 +94,10 @@ class CProjection {
   int SetUTM(int zone, int hemisphere);
   int SetNorwegian(int axis, int zone);
   void SaveSettings(const char* suffix);
+  // Reads back what SaveSettings wrote, the spheroid first; defaults U.T.M.
+  // zone 31 north of the equator. Type 0 (and a projection not found)
+  // leaves the projection as it was.
+  void LoadSettings(const char* suffix);
 
   static int GetBuiltInCount(int type);
   static const char* GetFileExtension(int type);

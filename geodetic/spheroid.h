@@ -61,6 +61,9 @@ class CSpheroid {
   bool IsEqual(const CSpheroid* other) const;
   bool IsEqual(const char* name, const char* country) const;
   void SaveSettings(const char* suffix) const;
+  // Reads back what SaveSettings wrote ("WGS 84" and no country when
+  // missing) and selects that spheroid; one not found leaves it unchanged.
+  void LoadSettings(const char* suffix);
 
   // Ellipsoid maths.
   void ComputeConstants();

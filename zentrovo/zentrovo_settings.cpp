@@ -1,5 +1,6 @@
 #include "zentrovo/zentrovo_settings.h"
 
+#include "common/main_program_settings.h"
 #include "common/text_scan.h"
 #include "platform/errors.h"
 #include "platform/fs.h"
@@ -46,23 +47,12 @@ void ReadText(const SettingField& field, std::string& out, bool path = false) {
 }  // namespace
 
 std::string MainProgramTrackingFolder() {
-  for (const char* edition : {"Pelvoran", "Dasmira"}) {
-    const std::string key = std::string("VB and VBA Program Settings\\Kestavo\\") + edition;
-    std::vector<std::string> names;
-    std::optional<std::string> path;
-    Platform::CatchVbError(
-        [&] {
-          names = Platform::Registry::ValueNames(key);
-          path = Platform::Registry::ReadPath(key, "MainDataPath");
-        },
-        [](const Platform::VbError&) {});
-    if (names.empty()) continue;  // no such edition: the next one
-    if (!path || path->empty() || path->size() > kLongestStored) return "";
-    std::string folder = *path;
-    if (folder.back() != '/') folder += '/';
-    return folder + "FileData/";
-  }
-  return "";
+  const MainProgramPath found = ReadMainProgramPath("MainDataPath");
+  const std::optional<std::string>& path = found.path;
+  if (!found.edition || !path || path->empty() || path->size() > kLongestStored) return "";
+  std::string folder = *path;
+  if (folder.back() != '/') folder += '/';
+  return folder + "FileData/";
 }
 
 ZentrovoSettings ReadZentrovoSettings(bool& keyringAnswered) {

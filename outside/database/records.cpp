@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 #include "common/file_paths.h"
 #include "outside/database/dxf_reader.h"
@@ -52,6 +53,12 @@ CDig::CDig() : CDigitisedRecord(kDigRecord, "DIG") {}
 
 CDtm::CDtm() : CDigitisedRecord(kDtmRecord, "XYZ") {
   m_header = {'D', 'T', 'M', 0, 1, 0, 0, 1};
+}
+
+int CDxfEntity::GetPenColour(const CDxf& dxf) const {
+  if ((colour == 0 || colour == 256) && layer >= 0 && static_cast<size_t>(layer) < dxf.m_layers.size())
+    return std::abs(dxf.m_layers[static_cast<size_t>(layer)].colour);
+  return std::abs(colour);
 }
 
 }  // namespace DataBase

@@ -70,8 +70,15 @@ struct CDxfLayer {
   int status = 1;       // 1 shown: on and not frozen
 };
 
+class CDxf;
+
 class CDxfEntity {
  public:
+  // The colour number its pen is drawn with: the layer's for an entity
+  // coloured by block (0) or by layer (256) that has a layer, else its own;
+  // always as an absolute value.
+  int GetPenColour(const CDxf& dxf) const;
+
   int type = kDxfOther;
   std::string name;    // the file's entity name ("LINE", "MTEXT", ...)
   std::string handle;  // empty when the file has none

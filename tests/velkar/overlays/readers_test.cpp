@@ -13,6 +13,14 @@ namespace {
 
 class ReadersTest : public OverlaysEnv {};
 
+// A GDD file of the shared fixtures read into `list`.
+void ReadFixture(const std::string& name, Overlays::OverlayVertexList& list, Overlays::LoadReport& report) {
+  std::ifstream in(std::string(OVERLAYS_FIXTURES) + "/" + name, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  Dxf::ReadGDDText(bytes.str(), list, report);
+}
+
 struct GDDCase {
   const char* line;
   bool read;
@@ -97,12 +105,9 @@ TEST_F(ReadersTest, LoadGDDFileFromTheSettingTellsOnceAndEmptiesOnAnEmptyName) {
 }
 
 TEST_F(ReadersTest, TheWrittenDrawingReadsBackAsItsFigures) {
-  std::ifstream in(std::string(OVERLAYS_FIXTURES) + "/three_figures.GDD", std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
   Overlays::OverlayVertexList list;
   Overlays::LoadReport report;
-  Dxf::ReadGDDText(bytes.str(), list, report);
+  ReadFixture("three_figures.GDD", list, report);
   EXPECT_EQ(report.skipped, 0u);
   // Figures: (first index, vertex count, colour).
   std::vector<std::tuple<std::size_t, std::size_t, int>> figures;
@@ -126,6 +131,36 @@ TEST_F(ReadersTest, TheWrittenDrawingReadsBackAsItsFigures) {
   EXPECT_EQ(list.latitude[p0], list.latitude[p0 + 4]);  // the polyline repeats its first vertex
   EXPECT_EQ(list.longitude[p0], list.longitude[p0 + 4]);
   EXPECT_EQ(list.colour[list.LastEndMarker()], Overlays::kEndMarker);
+}
+
+// The overlay Dravlo writes of the shared drawing 2_polylines.dxf: every
+// line reads, one two-vertex figure for each LINE that ezdxf finds in it
+// (its arcs and texts are not converted), all in the drawing's area.
+TEST_F(ReadersTest, DravlosOverlayOfASharedDrawingReadsBackAsItsLines) {
+  Overlays::OverlayVertexList list;
+  Overlays::LoadReport report;
+  ReadFixture("2_polylines.GDD", list, report);
+  EXPECT_EQ(report.skipped, 0u);
+  std::size_t figures = 0;
+  for (std::size_t k = 1; k < list.LastEndMarker(); ++k) {
+    if (list.flag[k] == Overlays::kFigureStart) {
+      ++figures;
+      ASSERT_LT(k + 1, list.LastEndMarker());
+      EXPECT_EQ(list.flag[k + 1], Overlays::kContinue);
+      EXPECT_EQ(list.colour[k], list.colour[k + 1]);
+    }
+    EXPECT_LT(std::fabs(list.latitude[k]), 60.0) << k;  // within a minute of arc of the equator
+  }
+  EXPECT_EQ(list.LastEndMarker(), 2 * figures + 1);
+  const std::string dump = std::string(SHARED_DATA_DIR) + "/dxf/2_polylines.dxf.ezdxf-0.18.1.json";
+  std::ifstream json(dump);
+  if (!json) GTEST_SKIP() << "no shared data";
+  std::stringstream text;
+  text << json.rdbuf();
+  std::size_t lines = 0;
+  for (std::size_t at = 0; (at = text.str().find("\"type\": \"LINE\"", at)) != std::string::npos; ++at) ++lines;
+  EXPECT_EQ(figures, lines);
+  EXPECT_GT(lines, 0u);
 }
 
 struct CoastCase {
