@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QProcess>
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -406,6 +407,23 @@ TEST_F(DigitisedDrawTest, PicturesOfTheReferenceDrawings) {
     ++drawn;
   }
   EXPECT_GT(drawn, 0);
+
+  // ezdxf's own pictures beside them, where ezdxf and matplotlib are installed.
+  const std::string python = TestSupport::PythonWith("ezdxf.addons.drawing.matplotlib");
+  if (python.empty()) GTEST_SKIP() << "no python3 with ezdxf and matplotlib for ezdxf's pictures";
+  QProcess p;
+  p.start(QString::fromStdString(python), {QString(TEST_SOURCE_DIR) + "/ezdxf_pictures.py",
+                                           QString::fromStdString(data.string()),
+                                           QString::fromStdString(folder.string())});
+  ASSERT_TRUE(p.waitForFinished(120000));
+  ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    const size_t at = name.rfind(".plenara.png");
+    if (at != std::string::npos) {
+      EXPECT_TRUE(std::filesystem::exists(folder / (name.substr(0, at) + ".ezdxf.png"))) << name;
+    }
+  }
 }
 
 }  // namespace
