@@ -41,6 +41,55 @@ int DtmIndex(double value, double origin, double cell, int count) {
   return static_cast<int>(f);
 }
 
+// One entity with its pen selected, the context's state left to the caller.
+void DrawFigure(const CGridView& view, Platform::Dc* dc, const CDxf& dxf, const CDxfEntity& e, const DxfPens& pens) {
+  bool byLayer = false;
+  const int pen = CGridView::EntityPen(dxf, e, &byLayer);
+  const CDxfLayer* layer = LayerOf(dxf, e);
+  const int c = std::abs(std::clamp(byLayer ? layer->colour : e.colour, -INT_MAX, INT_MAX));
+  const COLORREF fill = byLayer ? dxf.m_colours[static_cast<size_t>(c % 256)] : dxf.m_colours[256 + c % 8];
+
+  SelectPen(dc, pens[static_cast<size_t>(pen)]);
+  auto joined = [&](size_t count, bool closed) {
+    for (size_t i = 1; i < count; ++i)
+      view.DrawLine(dc, e.vertices[i - 1].p.x, e.vertices[i - 1].p.y, e.vertices[i].p.x, e.vertices[i].p.y);
+    if (closed && count > 1)
+      view.DrawLine(dc, e.vertices[count - 1].p.x, e.vertices[count - 1].p.y, e.vertices[0].p.x, e.vertices[0].p.y);
+  };
+  switch (e.type) {
+    case DataBase::kDxfLine:
+      view.DrawLine(dc, e.p[0].x, e.p[0].y, e.p[1].x, e.p[1].y);
+      break;
+    case DataBase::kDxfCircle:
+      view.DrawCircle(dc, e.p[0].x, e.p[0].y, e.radius);
+      break;
+    case DataBase::kDxfArc:
+      // The file's angles run anticlockwise from east, the view's clockwise
+      // from north.
+      view.DrawArc(dc, e.p[0].x, e.p[0].y, e.radius, (90 - e.startAngle) * kDegreesToRadians,
+                   (90 - e.endAngle) * kDegreesToRadians, -1);
+      break;
+    case 16:  // 36 joined lines through 37 points
+      joined(std::min<size_t>(e.vertices.size(), 37), false);
+      break;
+    case DataBase::kDxfPolyline:
+    case DataBase::kDxfLwPolyline:
+      joined(e.vertices.size(), (e.flags & 1) != 0);
+      break;
+    case DataBase::kDxfFace: {
+      const tagXY corners[5] = {
+          {e.p[0].x, e.p[0].y}, {e.p[1].x, e.p[1].y}, {e.p[2].x, e.p[2].y}, {e.p[3].x, e.p[3].y}, {e.p[0].x, e.p[0].y}};
+      view.DrawPolygon(dc, corners, 5, {0, 1, fill, -1});
+      break;
+    }
+    case DataBase::kDxfText:
+      view.DrawTextA(dc, e.p[0].x, e.p[0].y, e.justification, fill, e.text, e.height, e.width, e.rotation);
+      break;
+    default:
+      break;
+  }
+}
+
 }  // namespace
 
 int CGridView::EntityPen(const CDxf& dxf, const CDxfEntity& entity, bool* byLayer) {
@@ -64,6 +113,7 @@ void CGridView::DrawDxf(Platform::Dc* dc, const CDxf* dxf) const {
   // A block's entities are its placements: the reader puts them, in world
   // co-ordinates, right after the INSERT that places them, so a hidden
   // block hides them there.
+  dc->Save();
   int blockStatus = 1;
   for (const CDxfEntity& e : dxf->m_entities) {
     if (e.type == DataBase::kDxfInsert && !e.expanded) {
@@ -75,59 +125,15 @@ void CGridView::DrawDxf(Platform::Dc* dc, const CDxf* dxf) const {
     if (blockStatus != 1) continue;
     const CDxfLayer* layer = LayerOf(*dxf, e);
     if (layer && layer->status != 1) continue;
-    DrawEntity(dc, dxf, &e, pens);
+    DrawFigure(*this, dc, *dxf, e, pens);
   }
+  dc->Restore(-1);
 }
 
 void CGridView::DrawEntity(Platform::Dc* dc, const CDxf* dxf, const CDxfEntity* entity, const DxfPens& pens) const {
   if (!dc || !dxf || !entity) return;
-  const CDxfEntity& e = *entity;
-  bool byLayer = false;
-  const int pen = EntityPen(*dxf, e, &byLayer);
-  const CDxfLayer* layer = LayerOf(*dxf, e);
-  const int c = std::abs(std::clamp(byLayer ? layer->colour : e.colour, -INT_MAX, INT_MAX));
-  const COLORREF fill = byLayer ? dxf->m_colours[static_cast<size_t>(c % 256)] : dxf->m_colours[256 + c % 8];
-
   dc->Save();
-  SelectPen(dc, pens[static_cast<size_t>(pen)]);
-  auto joined = [&](size_t count, bool closed) {
-    for (size_t i = 1; i < count; ++i)
-      DrawLine(dc, e.vertices[i - 1].p.x, e.vertices[i - 1].p.y, e.vertices[i].p.x, e.vertices[i].p.y);
-    if (closed && count > 1) DrawLine(dc, e.vertices[count - 1].p.x, e.vertices[count - 1].p.y, e.vertices[0].p.x,
-                                      e.vertices[0].p.y);
-  };
-  switch (e.type) {
-    case DataBase::kDxfLine:
-      DrawLine(dc, e.p[0].x, e.p[0].y, e.p[1].x, e.p[1].y);
-      break;
-    case DataBase::kDxfCircle:
-      DrawCircle(dc, e.p[0].x, e.p[0].y, e.radius);
-      break;
-    case DataBase::kDxfArc:
-      // The file's angles run anticlockwise from east, the view's clockwise
-      // from north.
-      DrawArc(dc, e.p[0].x, e.p[0].y, e.radius, (90 - e.startAngle) * kDegreesToRadians,
-              (90 - e.endAngle) * kDegreesToRadians, -1);
-      break;
-    case 16:  // 36 joined lines through 37 points
-      joined(std::min<size_t>(e.vertices.size(), 37), false);
-      break;
-    case DataBase::kDxfPolyline:
-    case DataBase::kDxfLwPolyline:
-      joined(e.vertices.size(), (e.flags & 1) != 0);
-      break;
-    case DataBase::kDxfFace: {
-      const tagXY corners[5] = {
-          {e.p[0].x, e.p[0].y}, {e.p[1].x, e.p[1].y}, {e.p[2].x, e.p[2].y}, {e.p[3].x, e.p[3].y}, {e.p[0].x, e.p[0].y}};
-      DrawPolygon(dc, corners, 5, {0, 1, fill, -1});
-      break;
-    }
-    case DataBase::kDxfText:
-      DrawTextA(dc, e.p[0].x, e.p[0].y, e.justification, fill, e.text, e.height, e.width, e.rotation);
-      break;
-    default:
-      break;
-  }
+  DrawFigure(*this, dc, *dxf, *entity, pens);
   dc->Restore(-1);
 }
 
