@@ -15,7 +15,7 @@
 #include "outside/database/records.h"
 #include "platform/dc.h"
 #include "plenara/grid_view.h"
-#include "testenv/test_env.h"
+#include "tests/plenara/grid_canvas.h"
 
 namespace {
 
@@ -59,26 +59,15 @@ int AddLayer(CDxf& dxf, const std::string& name, int colour, int status) {
   return static_cast<int>(dxf.m_layers.size()) - 1;
 }
 
-class DigitisedDrawTest : public TestSupport::TestEnv {
+class DigitisedDrawTest : public GridCanvasTest {
  protected:
   void SetUp() override {
-    TestEnv::SetUp();
-    CGridView::SetDeviceMetrics(1024, 320);
-    m_image = QImage(800, 600, QImage::Format_RGB32);
-    m_dc = std::make_unique<Platform::Dc>(&m_image);
-    m_view = std::make_unique<CGridView>();
+    GridCanvasTest::SetUp();
     m_view->SetTrackMode(3);
     m_view->SetCentreScreen(kE, kN);
     Paint();
     Clear();
   }
-  void TearDown() override {
-    m_view.reset();
-    m_dc.reset();
-    CGridView::SetDeviceMetrics(0, 0);
-    TestEnv::TearDown();
-  }
-  void Paint() { m_view->Draw(m_dc.get(), {0, 0, 800, 600}); }
   void Clear() { m_image.fill(Qt::black); }
   Platform::Point Pixel(double e, double n) const {
     long x = 0, y = 0;
@@ -101,10 +90,6 @@ class DigitisedDrawTest : public TestSupport::TestEnv {
       for (int x = 0; x < m_image.width(); ++x) lit += (m_image.pixel(x, y) & 0xFFFFFF) != 0;
     return lit;
   }
-
-  QImage m_image;
-  std::unique_ptr<Platform::Dc> m_dc;
-  std::unique_ptr<CGridView> m_view;
 };
 
 TEST_F(DigitisedDrawTest, BlocksAndLayersShowOrHideTheirEntities) {
