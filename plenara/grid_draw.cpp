@@ -75,6 +75,10 @@ void CGridView::Compose(Platform::Dc* dc, const Platform::Rect& client) {
     ClearNavGraphics(&back);
     // Digitised files and the terrain model come first, then the host's own
     // drawing, the static overlays (unless they are being edited) and the grid.
+    if (m_ScaleFactor > 0) {
+      UpdateExtents();
+      DrawDigitized(&back);
+    }
     if (m_CustomDraw) m_CustomDraw(&back, this, m_CustomDrawUser);
     if (!m_EditMode) DrawStaticOverlays(&back);
     DrawGrid(&back);
@@ -170,6 +174,20 @@ void CGridView::SetFont(int size, double angle) {
 
 void CGridView::ClipClientRect(Platform::Dc* dc) const { dc->IntersectClip(m_DrawingRect); }
 
+void CGridView::UpdateExtents() {
+  const Platform::Rect& r = m_DrawingRect;
+  const Platform::Point corners[4] = {
+      {r.left + 1, r.top + 1}, {r.left + 1, r.bottom - 1}, {r.right - 1, r.top + 1}, {r.right - 1, r.bottom - 1}};
+  tagDRect extents{1e300, 1e300, -1e300, -1e300};
+  for (const Platform::Point& p : corners) {
+    double e = 0, n = 0;
+    GetEngAndNngFromXY(p, e, n);
+    extents = {std::min(extents.left, e), std::min(extents.bottom, n), std::max(extents.right, e),
+               std::max(extents.top, n)};
+  }
+  m_Extents = extents;
+}
+
 void CGridView::DrawGrid(Platform::Dc* dc) {
   if (!(m_ScaleFactor > 0) || m_DrawingRect.Width() <= 0 || m_DrawingRect.Height() <= 0) return;
   const Platform::Rect& r = m_DrawingRect;
@@ -191,16 +209,8 @@ void CGridView::DrawGrid(Platform::Dc* dc) {
   dc->FillRect({r.left, r.top, r.left + 1, r.bottom}, colour);
   dc->FillRect({r.right - 1, r.top, r.right, r.bottom}, colour);
 
-  const Platform::Point corners[4] = {
-      {r.left + 1, r.top + 1}, {r.left + 1, r.bottom - 1}, {r.right - 1, r.top + 1}, {r.right - 1, r.bottom - 1}};
-  tagDRect extents{1e300, 1e300, -1e300, -1e300};
-  for (const Platform::Point& p : corners) {
-    double e = 0, n = 0;
-    GetEngAndNngFromXY(p, e, n);
-    extents = {std::min(extents.left, e), std::min(extents.bottom, n), std::max(extents.right, e),
-               std::max(extents.top, n)};
-  }
-  m_Extents = extents;
+  UpdateExtents();
+  const tagDRect extents = m_Extents;
 
   auto pixel = [this](double e, double n) {
     double x = 0, y = 0;

@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <QMetaType>
 #include <map>
+
+#include <array>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -33,8 +35,6 @@ class CARPA;
 class CUsbl;
 class CSeaNet;
 class CIntendedLocation;
-class CDigitizedFiles;
-class CDtm;
 class CWaypointList;
 class CRouteList;
 class CBoundaryList;
@@ -48,6 +48,14 @@ class CAisTarget;
 enum ANCHOR_STATUS_OPTIONS : int;
 enum AisLabelMode : int;
 struct TrackingPointDef;
+
+namespace DataBase {
+class CDigitisedRecord;
+class CDxf;
+class CDxfEntity;
+class CDig;
+class CDtm;
+}  // namespace DataBase
 
 enum ORIENTATION_MODES : int { NORTH_UP = 0, ORIENTATION_MODE_1 = 1, VESSEL_RELATIVE = 2 };
 enum TICK_MODES : int { TICK_PIXEL = 0, TICK_CROSS = 1, TICK_GRID_LINES = 2 };
@@ -73,6 +81,18 @@ struct tagDRect {
 enum CLOCK_DIRECTION : int { ANTICLOCKWISE = 0, CLOCKWISE = 1 };
 
 class CGridView;
+
+// The host's digitised file set as the view reads it: its records (drawings,
+// point files, terrain models) in order, drawn first in the background pass.
+class PLENARA_API CDigitizedSet {
+ public:
+  virtual ~CDigitizedSet() = default;
+  virtual size_t Count() const = 0;
+  virtual DataBase::CDigitisedRecord* Item(size_t i) const = 0;
+};
+
+// The 264 pens of a drawing: 0-7 the primary colours, 8-263 the index colours.
+using DxfPens = std::array<tagPen, 264>;
 
 // What a mouse report carries: the grid position (0 and 0 outside the
 // drawing rectangle), the pixel in client co-ordinates and the view. Each
@@ -184,8 +204,8 @@ class PLENARA_API CGridView : public QWidget {
   void SetUsbl(CUsbl* p) { m_Usbl = p; }
   void SetSeaNet(CSeaNet* p) { m_SeaNet = p; }
   void SetIntendedLocation(CIntendedLocation* p) { m_IntendedLocation = p; }
-  void SetDigitized(CDigitizedFiles* p) { m_Digitized = p; }
-  void SetDtm(CDtm* p) { m_Dtm = p; }
+  void SetDigitized(CDigitizedSet* p) { m_Digitized = p; }
+  void SetDtm(DataBase::CDtm* p) { m_Dtm = p; }
   void SetWaypoints(CWaypointList* p) { m_Waypoints = p; }
   void SetRoutes(CRouteList* p) { m_Routes = p; }
   void SetBoundaries(CBoundaryList* p) { m_Boundaries = p; }
@@ -293,6 +313,31 @@ class PLENARA_API CGridView : public QWidget {
   void DrawTrafficLight(Platform::Dc* dc, const CTrafficLight* light) const;
   void DrawEBL(Platform::Dc* dc, const CEBL* ebl) const;
   double GetTickSpacing() const { return m_TickSpacing; }
+
+  // Digitised data (digitised_draw.cpp); each draws nothing for a null record.
+  void DrawDxf(Platform::Dc* dc, const DataBase::CDxf* dxf) const;
+  void DrawEntity(Platform::Dc* dc, const DataBase::CDxf* dxf, const DataBase::CDxfEntity* entity,
+                  const DxfPens& pens) const;
+  // The pen of an entity (pen 7 for a colour no pen stands for) and whether
+  // it takes its layer's colour.
+  static int EntityPen(const DataBase::CDxf& dxf, const DataBase::CDxfEntity& entity, bool* byLayer = nullptr);
+  void DrawDig(Platform::Dc* dc, const DataBase::CDig* dig) const;
+  // Keeps the column and row last computed in the model.
+  void DrawDtm(Platform::Dc* dc, DataBase::CDtm* dtm) const;
+  // Terrain model helpers. Column of an easting: -1 below the origin, -2
+  // past the last column, else the column; the row of a northing likewise.
+  static int DtmColumn(DataBase::CDtm& dtm, double easting);
+  static int DtmRow(DataBase::CDtm& dtm, double northing);
+  static tagXY DtmPoint(const DataBase::CDtm& dtm, int column, int row);
+  // The height in metres; false outside the model or where it has no data.
+  static bool DtmHeight(const DataBase::CDtm& dtm, int column, int row, double& height);
+  // The band colour of a height; 0 (black) outside the colour table.
+  static COLORREF DtmColour(const DataBase::CDtm& dtm, double height);
+  // The view's extents (the drawing rectangle's corners in grid
+  // co-ordinates), as the grid and the terrain model take them.
+  void UpdateExtents();
+  // Each record of the digitised set by its kind, then the terrain model.
+  void DrawDigitized(Platform::Dc* dc);
   // Background rebuilds since construction (each costs the slow layers).
   int GetBackgroundBuilds() const { return m_BackgroundBuilds; }
   // The measuring line from the button-down point to the mouse (grid
@@ -393,8 +438,8 @@ class PLENARA_API CGridView : public QWidget {
   CUsbl* m_Usbl = nullptr;
   CSeaNet* m_SeaNet = nullptr;
   CIntendedLocation* m_IntendedLocation = nullptr;
-  CDigitizedFiles* m_Digitized = nullptr;
-  CDtm* m_Dtm = nullptr;
+  CDigitizedSet* m_Digitized = nullptr;
+  DataBase::CDtm* m_Dtm = nullptr;
   CWaypointList* m_Waypoints = nullptr;
   CRouteList* m_Routes = nullptr;
   CBoundaryList* m_Boundaries = nullptr;

@@ -87,8 +87,8 @@ class PLENARA_API CNavWnd : public CMyFrameWnd {
   void SetARPA(CARPA* p) { m_View.SetARPA(p); }
   void SetUsbl(CUsbl* p) { m_View.SetUsbl(p); }
   void SetIntendedLocation(CIntendedLocation* p) { m_View.SetIntendedLocation(p); }
-  void SetDigitized(CDigitizedFiles* p) { m_View.SetDigitized(p); }
-  void SetDtm(CDtm* p) { m_View.SetDtm(p); }
+  void SetDigitized(CDigitizedSet* p) { m_View.SetDigitized(p); }
+  void SetDtm(DataBase::CDtm* p) { m_View.SetDtm(p); }
   void SetWaypoints(CWaypointList* p) { m_View.SetWaypoints(p); }
   void SetRoutes(CRouteList* p) { m_View.SetRoutes(p); }
   void SetBoundaries(CBoundaryList* p) { m_View.SetBoundaries(p); }

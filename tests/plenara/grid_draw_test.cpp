@@ -13,27 +13,12 @@
 
 #include "platform/dc.h"
 #include "plenara/grid_view.h"
-#include "testenv/test_env.h"
+#include "tests/plenara/grid_canvas.h"
 
 namespace {
 
-class GridDrawTest : public TestSupport::TestEnv {
+class GridDrawTest : public GridCanvasTest {
  protected:
-  void SetUp() override {
-    TestEnv::SetUp();
-    CGridView::SetDeviceMetrics(1024, 320);
-    m_image = QImage(800, 600, QImage::Format_RGB32);
-    m_image.fill(Qt::black);
-    m_dc = std::make_unique<Platform::Dc>(&m_image);
-    m_view = std::make_unique<CGridView>();
-  }
-  void TearDown() override {
-    m_view.reset();
-    m_dc.reset();
-    CGridView::SetDeviceMetrics(0, 0);
-    TestEnv::TearDown();
-  }
-  void Paint() { m_view->Draw(m_dc.get(), {0, 0, 800, 600}); }
   bool Lit(int x, int y) const { return (m_image.pixel(x, y) & 0xFFFFFF) != 0; }
   int LitIn(int left, int top, int right, int bottom) const {
     int lit = 0;
@@ -47,9 +32,6 @@ class GridDrawTest : public TestSupport::TestEnv {
     m_centre = {e, n};
   }
 
-  QImage m_image;
-  std::unique_ptr<Platform::Dc> m_dc;
-  std::unique_ptr<CGridView> m_view;
   tagXY m_centre{};
   CVessel m_vessel;
 };
