@@ -23,6 +23,7 @@
 #include "plenara/vessel.h"
 #include "plenara/window_bitmap.h"
 #include "testenv/test_env.h"
+#include "tests/plenara/pixel_probe.h"
 
 namespace fs = std::filesystem;
 
@@ -64,17 +65,11 @@ class VesselLayersTest : public TestSupport::TestEnv {
     m_view->SetCentreScreen(kE, kN);
     m_view->UpdateNavGraphics(m_dc.get(), {0, 0, kSize, kSize}, 0, 0, 0, 0);
   }
-  static QRgb Rgb(COLORREF c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-  COLORREF At(int x, int y) const {
-    const QRgb p = m_image.pixel(x, y);
-    return static_cast<COLORREF>(qRed(p) | (qGreen(p) << 8) | (qBlue(p) << 16));
-  }
+  static QRgb Rgb(COLORREF c) { return PixelProbe::Rgb(c); }
+  COLORREF At(int x, int y) const { return PixelProbe::At(m_image, x, y); }
   bool Changed(int x, int y) const { return At(x, y) != kBackground; }
   int ChangedIn(int left, int top, int right, int bottom) const {
-    int n = 0;
-    for (int y = std::max(0, top); y < std::min(kSize, bottom); ++y)
-      for (int x = std::max(0, left); x < std::min(kSize, right); ++x) n += Changed(x, y);
-    return n;
+    return PixelProbe::ChangedIn(m_image, kBackground, left, top, right, bottom);
   }
   int ChangedAll() const { return ChangedIn(0, 0, kSize, kSize); }
   Box ChangedBox(int left = 0, int top = 0, int right = kSize, int bottom = kSize) const {
