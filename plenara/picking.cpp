@@ -4,7 +4,6 @@
 // anchors, then the dividers); symbols are squares 32 pixels across and
 // lines take 5 pixels either side.
 #include <QCursor>
-
 #include <cmath>
 
 #include "outside/controls/list_select.h"
@@ -22,11 +21,11 @@ constexpr int kLineTolerance = 5;
 constexpr const char* kSelectFeatureTitle = "Select Feature";
 
 constexpr const char* kFeatureNames[] = {
-    "Not Selected",  "Cancelled",     "Divider Point", "Divider Line",     "Divider",      "Waypoint",
-    "Route Waypoint", "Route Line",   "Route",         "Boundary Mark",    "Boundary Line", "Boundary ",
-    "EBLR Point",    "EBLR Line",     "Vessel",        "Vessel Offset",    "Tug",          "USBL Transponder",
-    "Anchor",        "ARPA Target",   "AIS Target",    "Tidal Port",       "Tidal Diamond", "Chart Correction",
-    "Chart Note",    "Laser",         "Laser"};
+    "Not Selected",   "Cancelled",   "Divider Point", "Divider Line",  "Divider",       "Waypoint",
+    "Route Waypoint", "Route Line",  "Route",         "Boundary Mark", "Boundary Line", "Boundary ",
+    "EBLR Point",     "EBLR Line",   "Vessel",        "Vessel Offset", "Tug",           "USBL Transponder",
+    "Anchor",         "ARPA Target", "AIS Target",    "Tidal Port",    "Tidal Diamond", "Chart Correction",
+    "Chart Note",     "Laser",       "Laser"};
 
 // The names of the vessel's offset kinds as its labels show them.
 constexpr const char* kOffsetKindNames[] = {"CRP",        "Antenna", "Offset",       "Leg",  "Crane",
@@ -42,9 +41,9 @@ class Candidates {
   void One(int type, int index, const std::string& label) {
     m_List.push_back({type, index, index, Numbered(type, index, label)});
   }
-  void Two(int outerType, int outer, const std::string& outerLabel, int type, int inner,
-           const std::string& label) {
-    m_List.push_back({type, outer, inner, Numbered(outerType, outer, outerLabel) + " : " + Numbered(type, inner, label)});
+  void Two(int outerType, int outer, const std::string& outerLabel, int type, int inner, const std::string& label) {
+    m_List.push_back(
+        {type, outer, inner, Numbered(outerType, outer, outerLabel) + " : " + Numbered(type, inner, label)});
   }
   std::vector<tagPickCandidate> Take() { return std::move(m_List); }
 

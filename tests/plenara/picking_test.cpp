@@ -14,7 +14,7 @@
 #include "plenara/layers/marks.h"
 #include "plenara/layers/targets.h"
 #include "plenara/vessel.h"
-#include "testenv/test_env.h"
+#include "tests/plenara/grid_canvas.h"
 
 namespace {
 
@@ -25,13 +25,14 @@ constexpr double kCentreE = 5000, kCentreN = 7000;
 double E(int u) { return kCentreE + 5.0 * u; }
 double N(int v) { return kCentreN + 5.0 * v; }
 
-template <typename Mark>
-Mark MarkAt(const std::string& name, int u, int v) {
-  Mark mark;
-  mark.m_Name = name;
-  mark.m_Easting = E(u);
-  mark.m_Northing = N(v);
-  return mark;
+// A mark, target or transponder named and placed.
+template <typename Record>
+Record Placed(const std::string& name, int u, int v) {
+  Record record;
+  record.m_Name = name;
+  record.m_Easting = E(u);
+  record.m_Northing = N(v);
+  return record;
 }
 
 tagBearingLine LineBetween(int u1, int v1, int u2, int v2) {
@@ -56,14 +57,10 @@ tagLaserStation Station(int id, const std::string& name, int fixedU, int fixedV,
   return s;
 }
 
-class PickingTest : public TestSupport::TestEnv {
+class PickingTest : public GridCanvasTest {
  protected:
   void SetUp() override {
-    TestEnv::SetUp();
-    CGridView::SetDeviceMetrics(1024, 320);
-    m_image = QImage(800, 600, QImage::Format_RGB32);
-    m_dc = std::make_unique<Platform::Dc>(&m_image);
-    m_view = std::make_unique<CGridView>();
+    GridCanvasTest::SetUp();
     m_view->SetTrackMode(3);
     m_view->SetScaleIndex(7);
     m_view->SetCentreScreen(kCentreE, kCentreN);
@@ -82,18 +79,18 @@ class PickingTest : public TestSupport::TestEnv {
     m_view->SetLaser(true, &m_laser1, &m_laser2);
 
     // Waypoints at (80, 60) and (160, 60); two more on one spot (240, 60).
-    m_waypoints.Add(MarkAt<CWaypoint>("Alpha", -20, 15));
-    m_waypoints.Add(MarkAt<CWaypoint>("Beta", -15, 15));
-    m_waypoints.Add(MarkAt<CWaypoint>("Gamma", -10, 15));
-    m_waypoints.Add(MarkAt<CWaypoint>("Delta", -10, 15));
+    m_waypoints.Add(Placed<CWaypoint>("Alpha", -20, 15));
+    m_waypoints.Add(Placed<CWaypoint>("Beta", -15, 15));
+    m_waypoints.Add(Placed<CWaypoint>("Gamma", -10, 15));
+    m_waypoints.Add(Placed<CWaypoint>("Delta", -10, 15));
     m_view->SetWaypoints(&m_waypoints);
 
     // A second route (the first is empty): (80, 140) - (240, 140) - (240, 220).
     CRoute route;
     route.m_Name = "Inbound";
-    route.m_Points.Add(MarkAt<CRoutePoint>("P1", -20, 10));
-    route.m_Points.Add(MarkAt<CRoutePoint>("P2", -10, 10));
-    route.m_Points.Add(MarkAt<CRoutePoint>("P3", -10, 5));
+    route.m_Points.Add(Placed<CRoutePoint>("P1", -20, 10));
+    route.m_Points.Add(Placed<CRoutePoint>("P2", -10, 10));
+    route.m_Points.Add(Placed<CRoutePoint>("P3", -10, 5));
     m_routes.Add(CRoute());
     m_routes.Add(route);
     m_view->SetRoutes(&m_routes);
@@ -101,31 +98,22 @@ class PickingTest : public TestSupport::TestEnv {
     // A boundary (400, 140) - (560, 140) - (560, 268) - (400, 268).
     CBoundary boundary;
     boundary.m_Name = "Area";
-    boundary.m_Marks.Add(MarkAt<CMark>("A", 0, 10));
-    boundary.m_Marks.Add(MarkAt<CMark>("B", 10, 10));
-    boundary.m_Marks.Add(MarkAt<CMark>("C", 10, 2));
-    boundary.m_Marks.Add(MarkAt<CMark>("D", 0, 2));
+    boundary.m_Marks.Add(Placed<CMark>("A", 0, 10));
+    boundary.m_Marks.Add(Placed<CMark>("B", 10, 10));
+    boundary.m_Marks.Add(Placed<CMark>("C", 10, 2));
+    boundary.m_Marks.Add(Placed<CMark>("D", 0, 2));
     m_boundaries.Add(boundary);
     m_view->SetBoundaries(&m_boundaries);
 
     // AIS (640, 460), ARPA (720, 460), a transponder (640, 540).
-    CAisTarget ais;
+    CAisTarget ais = Placed<CAisTarget>("Ship", 15, -10);
     ais.m_Mmsi = "235000001";
-    ais.m_Name = "Ship";
-    ais.m_Easting = E(15);
-    ais.m_Northing = N(-10);
     m_ais.m_Targets.Add(ais);
     m_view->SetAis(&m_ais);
-    CARPATarget arpa;
-    arpa.m_Name = "T4";
-    arpa.m_Easting = E(20);
-    arpa.m_Northing = N(-10);
-    m_arpa.m_Targets.Add(arpa);
+    m_arpa.m_Targets.Add(Placed<CARPATarget>("T4", 20, -10));
     m_view->SetARPA(&m_arpa);
-    CTransponder tpdr;
+    CTransponder tpdr = Placed<CTransponder>("Vessel", 15, -15);
     tpdr.m_Number = 3;
-    tpdr.m_Easting = E(15);
-    tpdr.m_Northing = N(-15);
     m_usbl.m_Transponders.Add(tpdr);
     m_view->SetUsbl(&m_usbl);
 
@@ -162,13 +150,6 @@ class PickingTest : public TestSupport::TestEnv {
     m_dividers.m_Lines.Add(LineBetween(-5, -5, 5, -5));
     m_view->SetDividers(&m_dividers);
   }
-  void TearDown() override {
-    m_view.reset();
-    m_dc.reset();
-    CGridView::SetDeviceMetrics(0, 0);
-    TestEnv::TearDown();
-  }
-
   struct Pick {
     int type;
     int index;
@@ -180,9 +161,6 @@ class PickingTest : public TestSupport::TestEnv {
     return p;
   }
 
-  QImage m_image;
-  std::unique_ptr<Platform::Dc> m_dc;
-  std::unique_ptr<CGridView> m_view;
   CLaser m_laser1, m_laser2;
   CWaypointList m_waypoints;
   CRouteList m_routes;
@@ -233,7 +211,8 @@ TEST_F(PickingTest, EachLayerAloneGivesItsFeatureAndIndexes) {
       {"bearing line's end", 80, 572, EBLR_POINT, 0, 0, "EBLR Point 1 - EBL 1"},
       {"along a bearing line", 82, 530, EBLR_LINE, 0, 0, "EBLR Line 1 - EBL 1"},
       {"anchor", 240, 460, ANCHOR, 0, 0, "Anchor 1 - Anchor No 1"},
-      {"divider with both ends on the click", 480, 492, DIVIDER_POINT, 0, 0, "Divider 1 - Divider 1 : Divider Point 1 - (1)"},
+      {"divider with both ends on the click", 480, 492, DIVIDER_POINT, 0, 0,
+       "Divider 1 - Divider 1 : Divider Point 1 - (1)"},
       {"divider's second end", 470, 380, DIVIDER_POINT, 1, 1, "Divider 2 - Divider 2 : Divider Point 2 - (2)"},
       {"along a divider", 400, 383, DIVIDER_LINE, 1, 1, "Divider Line 2 - Divider 2"},
       {"open water", 700, 300, NOT_SELECTED, -1, -1, nullptr},
@@ -263,12 +242,9 @@ TEST_F(PickingTest, LaserStationsCountAndAreLabelledByTheLaserMode) {
     const char* text;
   };
   const LaserCase cases[] = {
-      {true, 320, 108, LASER_1, 0, "Laser 1 - L1 Stn A"},
-      {true, 320, 140, NOT_SELECTED, -1, nullptr},
-      {true, 720, 108, LASER_2, 1, "Laser 2 - L2 Stn B"},
-      {false, 320, 140, LASER_1, 0, "Laser 1 - L1 ID 7"},
-      {false, 320, 108, NOT_SELECTED, -1, nullptr},
-      {false, 720, 140, LASER_2, 1, "Laser 2 - L2 ID 8"},
+      {true, 320, 108, LASER_1, 0, "Laser 1 - L1 Stn A"}, {true, 320, 140, NOT_SELECTED, -1, nullptr},
+      {true, 720, 108, LASER_2, 1, "Laser 2 - L2 Stn B"}, {false, 320, 140, LASER_1, 0, "Laser 1 - L1 ID 7"},
+      {false, 320, 108, NOT_SELECTED, -1, nullptr},       {false, 720, 140, LASER_2, 1, "Laser 2 - L2 ID 8"},
   };
   for (const LaserCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.laserMode) + " " + std::to_string(c.x) + "," + std::to_string(c.y));
