@@ -354,7 +354,10 @@ bool IsPointNearSegment(Platform::Point point, Platform::Point start, Platform::
   GetRangeBearing(start.x, start.y, end.x, end.y, &bearing, &length);
   const double dx = point.x - start.x, dy = point.y - start.y;
   const double along = dx * std::sin(bearing) + dy * std::cos(bearing);
-  const double across = std::trunc(std::fabs(dx * std::cos(bearing) - dy * std::sin(bearing)));
+  // The sine and cosine of a bearing along an axis are a rounding error
+  // away from 0 and 1; without the allowance a point a whole number of
+  // pixels off such a line would truncate to one pixel less.
+  const double across = std::trunc(std::fabs(dx * std::cos(bearing) - dy * std::sin(bearing)) + 1e-9);
   return along >= 0 && along <= length && across <= tolerance;
 }
 

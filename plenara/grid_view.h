@@ -82,6 +82,54 @@ enum CLOCK_DIRECTION : int { ANTICLOCKWISE = 0, CLOCKWISE = 1 };
 
 class CGridView;
 
+// What a pick found. Cancelled and the tidal and chart kinds are never
+// produced by the view; nothing hit and nothing chosen both give
+// NOT_SELECTED.
+enum FEATURE_TYPES : int {
+  NOT_SELECTED = 0,
+  SELECTION_CANCELLED = 1,
+  DIVIDER_POINT = 2,
+  DIVIDER_LINE = 3,
+  DIVIDER = 4,
+  WAYPOINT = 5,
+  ROUTE_WAYPOINT = 6,
+  ROUTE_LINE = 7,
+  ROUTE = 8,
+  BOUNDARY_MARK = 9,
+  BOUNDARY_LINE = 10,
+  BOUNDARY = 11,
+  EBLR_POINT = 12,
+  EBLR_LINE = 13,
+  VESSEL = 14,
+  VESSEL_OFFSET = 15,
+  TUG = 16,
+  USBL_TRANSPONDER = 17,
+  ANCHOR = 18,
+  ARPA_TARGET = 19,
+  AIS_TARGET = 20,
+  TIDAL_PORT = 21,
+  TIDAL_DIAMOND = 22,
+  CHART_CORRECTION = 23,
+  CHART_NOTE = 24,
+  LASER_1 = 25,
+  LASER_2 = 26,
+};
+// The name shown for a feature type in the choice list; "" outside them.
+PLENARA_API const char* FeatureTypeName(int type);
+
+// One object under a picked point: a two-level hit (a route's point, a
+// boundary's mark, a vessel's offset, a divider's end) has the inner type,
+// the outer index as main index and the inner index as sub-index; a
+// one-level hit has its index in both.
+struct tagPickCandidate {
+  int type = NOT_SELECTED;
+  int index = -1;
+  int subIndex = -1;
+  std::string text;  // the line of the choice list
+};
+
+using CXYArray = std::vector<tagXY>;
+
 // The host's digitised file set as the view reads it: its records (drawings,
 // point files, terrain models) in order, drawn first in the background pass.
 class PLENARA_API CDigitizedSet {
@@ -313,6 +361,22 @@ class PLENARA_API CGridView : public QWidget {
   void DrawTrafficLight(Platform::Dc* dc, const CTrafficLight* light) const;
   void DrawEBL(Platform::Dc* dc, const CEBL* ebl) const;
   double GetTickSpacing() const { return m_TickSpacing; }
+
+  // Picking (picking.cpp). The feature under a client point: every layer
+  // hit is a candidate; with more than one the user chooses through the
+  // "Select Feature" list. The mouse cursor is put back where it was.
+  int SelectObjectsUnderPoint(Platform::Point point, int& index, int& subIndex) const;
+  // Every object under a client point, in the order the layers are tested.
+  std::vector<tagPickCandidate> GetObjectsUnderPoint(Platform::Point point) const;
+  // Within a square symbol of `size` pixels about the grid point's pixel
+  // (size / 2 - 1 pixels each way for an even size).
+  bool IsPointInSymbolBounds(Platform::Point point, tagXY grid, int size) const;
+  // Within `tolerance` pixels of the part of the segment inside the drawing
+  // rectangle.
+  bool IsPointOnLine(Platform::Point point, tagXY start, tagXY end, int tolerance) const;
+  // Inside the polygon of grid points (on an edge counts); false for fewer
+  // than three points or none.
+  bool IsPointInPoly(Platform::Point point, const CXYArray* points) const;
 
   // Digitised data (digitised_draw.cpp); each draws nothing for a null record.
   void DrawDxf(Platform::Dc* dc, const DataBase::CDxf* dxf) const;

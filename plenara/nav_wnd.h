@@ -97,6 +97,9 @@ class PLENARA_API CNavWnd : public CMyFrameWnd {
   void SetEditMode(bool edit) { m_View.SetEditMode(edit); }
   void SetVessel(CVessel* vessel, CVesselLog* log) { m_View.SetVessel(vessel, log); }
   void SetTugs(CTugs* tugs) { m_View.SetTugs(tugs); }
+  int SelectObjectsUnderPoint(Platform::Point point, int& index, int& subIndex) const {
+    return m_View.SelectObjectsUnderPoint(point, index, subIndex);
+  }
   void SetCustomDraw(void* user, GridDrawCallback callback) { m_View.SetCustomDraw(user, callback); }
   void SetLiveDraw(void* user, GridDrawCallback callback) { m_View.SetLiveDraw(user, callback); }
   int GetTickMode() const { return m_View.GetTickMode(); }

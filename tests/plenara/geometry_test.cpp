@@ -227,6 +227,9 @@ TEST(GeometryTest, PointNearSegmentTruncatesTheDistance) {
       {{0, 7}, {0, 0}, {10, 1}, false},    // 6.97 px
       {{50, 5}, {0, 0}, {100, 0}, true},
       {{50, 7}, {0, 0}, {100, 0}, false},
+      {{50, 6}, {0, 0}, {100, 0}, false},  // a whole 6 px off an east-going line
+      {{50, -6}, {100, 0}, {0, 0}, false}, // and off a west-going one
+      {{6, 50}, {0, 100}, {0, 0}, false},  // and off an upward one
       {{-3, 0}, {0, 0}, {100, 0}, false},  // before the first end
       {{103, 0}, {0, 0}, {100, 0}, false}, // beyond the second
       {{100, 2}, {0, 0}, {100, 0}, true},
