@@ -605,9 +605,9 @@ CTideColoursDlg::CTideColoursDlg(CTideView* view, QWidget* parent) : QDialog(par
     layout->addWidget(button);
   }
   // A choice reaches the view at once, so it shows and is stored.
-  Platform::Messages::Handle(this, UM_COLOUR_SELECT, [this, items](const Platform::Messages::MessageEvent& e) {
+  Platform::Messages::Handle(this, UM_COLOUR_SELECT, [view = m_view, items](const Platform::Messages::MessageEvent& e) {
     for (const Item& item : items)
-      if (item.id == static_cast<int>(e.WParam() & 0xFFFF)) (m_view->*item.set)(static_cast<uint32_t>(e.LParam()));
+      if (item.id == static_cast<int>(e.WParam() & 0xFFFF)) (view->*item.set)(static_cast<uint32_t>(e.LParam()));
   });
   auto* ok = new CIconButton(this);
   ok->setObjectName(QStringLiteral("OK"));
