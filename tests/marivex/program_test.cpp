@@ -75,16 +75,11 @@ TEST_F(MarivexProgramTest, NoSplashStartsTheProgramAsWithoutIt) {
 TEST_F(MarivexProgramTest, ScriptsRunSavesAPictureOfTheMainWindowWithItsCurve) {
   if (QStandardPaths::findExecutable("xvfb-run").isEmpty()) GTEST_SKIP() << "xvfb-run missing: run scripts/setup";
   const fs::path shot = Home() / "marivex.png";
-  QProcess run;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("SUITE_RUN_SKIP_BUILD", "1");
-  env.insert("BUILD_DIR", TEST_BINARY_DIR);
-  run.setProcessEnvironment(env);
-  run.setProcessChannelMode(QProcess::MergedChannels);
-  run.start(QString(TEST_SOURCE_DIR) + "/../../scripts/run",
-            {"marivex", "--screenshot", QString::fromStdString(shot.string())});
-  ASSERT_TRUE(run.waitForFinished(60000));
-  ASSERT_EQ(run.exitCode(), 0) << run.readAll().toStdString();
+  const TestSupport::ScriptResult run = TestSupport::RunProjectScript(
+      std::string(TEST_SOURCE_DIR) + "/../../scripts/run", TEST_BINARY_DIR, {"marivex", "--screenshot", shot.string()},
+      60000);
+  ASSERT_TRUE(run.finished);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
   const QImage image(QString::fromStdString(shot.string()));
   ASSERT_FALSE(image.isNull());
   EXPECT_GT(CurvePixels(image), 500);

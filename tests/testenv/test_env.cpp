@@ -145,6 +145,24 @@ fs::path SharedData() {
   return fs::is_directory(p, ec) ? p : fs::path();
 }
 
+ScriptResult RunProjectScript(const std::string& script, const std::string& buildDir,
+                              const std::vector<std::string>& args, int timeoutMs) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("SUITE_RUN_SKIP_BUILD", "1");
+  env.insert("BUILD_DIR", QString::fromStdString(buildDir));
+  QStringList arguments;
+  for (const std::string& a : args) arguments << QString::fromStdString(a);
+  QProcess run;
+  run.setProcessEnvironment(env);
+  run.setProcessChannelMode(QProcess::MergedChannels);
+  run.start(QString::fromStdString(script), arguments);
+  ScriptResult result;
+  result.finished = run.waitForFinished(timeoutMs);
+  if (result.finished) result.exitCode = run.exitCode();
+  result.output = run.readAll().toStdString();
+  return result;
+}
+
 std::string PythonWith(const char* module) {
   for (const QString& python : {QStandardPaths::findExecutable("python3", {"/usr/bin"}),
                                 QStandardPaths::findExecutable("python3")}) {

@@ -59,6 +59,19 @@ std::filesystem::path SharedData();
 // on the PATH), or "" when there is none; tests skip when it is empty.
 std::string PythonWith(const char* module);
 
+// What a script run left: whether it ended in time, its exit code and its
+// output (standard output and error together).
+struct ScriptResult {
+  bool finished = false;
+  int exitCode = -1;
+  std::string output;
+};
+
+// Runs the project's scripts/run (`script`) with `args` over the build at
+// `buildDir`, its build step skipped, as the started-program tests do.
+ScriptResult RunProjectScript(const std::string& script, const std::string& buildDir,
+                              const std::vector<std::string>& args, int timeoutMs);
+
 }  // namespace TestSupport
 
 // Skips the test when the shared reference data are not present.
