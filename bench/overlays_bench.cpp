@@ -34,6 +34,7 @@
 #include "demo_chart_view.h"
 #include "qt_bench_main.h"
 
+#include "oravel/binding/chart_generation.h"
 #include "oravel/binding/oravel_binding.h"
 #include "velkar/chartdisplay/cursor.h"
 #include "velkar/chartdisplay/display.h"
@@ -165,21 +166,39 @@ void BM_PlainPolylines(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainPolylines)->Unit(benchmark::kMillisecond);
 
+void CoastMissedClick() {
+  Selection::PickRecord pick;
+  pick.Button = 1;
+  pick.Cursor.plan = 0;
+  pick.Cursor.pixel = kMissedClick;
+  CoastDB::HitTestCoastRecords(pick);
+  benchmark::DoNotOptimize(pick.CoastHits.size());
+}
+
+// Every click after the first on the same chart: the records' pixels and
+// pieces are kept from the first.
 void BM_CoastHitTestMiss(benchmark::State& state) {
   DemoChartView& s = TheScene();
   if (!s.error.empty()) return state.SkipWithError(s.error.c_str());
-  for (auto _ : state) {
-    Selection::PickRecord pick;
-    pick.Button = 1;
-    pick.Cursor.plan = 0;
-    pick.Cursor.pixel = kMissedClick;
-    CoastDB::HitTestCoastRecords(pick);
-    benchmark::DoNotOptimize(pick.CoastHits.size());
-  }
+  CoastMissedClick();
+  for (auto _ : state) CoastMissedClick();
   state.SetItemsProcessed(state.iterations() * kCoastRecords);
   state.SetLabel("100,000 records, no hit");
 }
 BENCHMARK(BM_CoastHitTestMiss)->Unit(benchmark::kMillisecond);
+
+// The first click after the chart changed: every record placed again.
+void BM_CoastHitTestMissFirstClick(benchmark::State& state) {
+  DemoChartView& s = TheScene();
+  if (!s.error.empty()) return state.SkipWithError(s.error.c_str());
+  for (auto _ : state) {
+    Oravel::NextChartGeneration();
+    CoastMissedClick();
+  }
+  state.SetItemsProcessed(state.iterations() * kCoastRecords);
+  state.SetLabel("100,000 records, no hit, first click on the chart");
+}
+BENCHMARK(BM_CoastHitTestMissFirstClick)->Unit(benchmark::kMillisecond);
 
 void BM_BareDistanceLoop(benchmark::State& state) {
   DemoChartView& s = TheScene();
