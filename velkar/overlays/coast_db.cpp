@@ -3,6 +3,7 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <map>
@@ -280,22 +281,34 @@ void HitTestCoastRecords(Selection::PickRecord& pick) {
   PassLog log{"HitTestCoastRecords"};
   auto& records = S().records;
   std::vector<HitEntry>& entries = PlanHitEntries(plan, records.size());
-  std::size_t placed = 0;  // the record last placed in this pass (a line's end is the next start)
+  // Records placed in the clicked plan alone, the last two kept (a line's
+  // end is the next record's start): kept[i % 2] holds record i.
+  struct Placed {
+    std::size_t record = 0;
+    PositionRecord position;
+  };
+  std::array<Placed, 2> kept;
+  auto place = [&](std::size_t i) -> const PositionRecord& {
+    Placed& slot = kept[i % 2];
+    if (slot.record != i) {
+      slot.record = 0;
+      slot.position.wgs84 = records[i - 1].position.wgs84;
+      ChartDisplay::PlaceWGS84PositionInPlan(slot.position, plan);
+      slot.record = i;
+    }
+    return slot.position;
+  };
   for (std::size_t c = 1; c <= records.size(); ++c) {
     CoastRecord& r = records[c - 1];
     if (!IsCoastLayerSelected(r.layer)) continue;
     log.Step([&] {
       HitEntry& e = entries[c - 1];
-      auto place = [&](std::size_t i) {
-        if (placed != i) ChartDisplay::PlaceWGS84Position(records[i - 1].position);
-        placed = i;
-      };
       if (!e.placed || !SamePosition(e.from, r.position.wgs84)) {
         e = HitEntry{};
-        place(c);
-        e.inside = p < r.position.inside.size() && r.position.inside[p];
-        if (e.inside) e.at = r.position.pixels[p];
-        e.from = r.position.wgs84;
+        const PositionRecord& from = place(c);
+        e.inside = p < from.inside.size() && from.inside[p];
+        if (e.inside) e.at = from.pixels[p];
+        e.from = from.wgs84;
         e.placed = true;
       }
       if (!e.inside) return;
@@ -304,13 +317,12 @@ void HitTestCoastRecords(Selection::PickRecord& pick) {
         CoastRecord& next = records[c];
         if (!e.pieceKnown || !SamePosition(e.to, next.position.wgs84)) {
           e.pieceKnown = false;
-          place(c);
-          ChartDisplay::PlaceWGS84Position(next.position);
-          placed = c + 1;
-          const auto piece = RLGC::RhumbLineHitPiece(plan, r.position, next.position);
+          const PositionRecord& from = place(c);
+          const PositionRecord& to = place(c + 1);
+          const auto piece = RLGC::RhumbLineHitPiece(plan, from, to);
           e.hasPiece = piece.has_value();
           if (piece) e.piece = *piece;
-          e.to = next.position.wgs84;
+          e.to = to.wgs84;
           e.pieceKnown = true;
         }
         hit = e.hasPiece && RLGC::IsNearPiece(e.piece, cursor, tolerance);

@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 
+#include "oravel/binding/chart_generation.h"
 #include "overlays_env.h"
 #include "velkar/foundation/registry.h"
 #include "velkar/mainwindow/pick.h"
@@ -248,11 +249,13 @@ TEST_F(CoastTest, KeptHitsAnswerAsAFreshTestAfterEveryChange) {
   for (int x : {20, 39, 40, 41, 100, 150, 234, 244, 249, 250, 251, 256, 266, 300, 400, 410, 480})
     for (int y = 0; y < 384; ++y) clicks.push_back({x, y});
   // Each pass gives the fresh test's hits; what it returns lets a change
-  // show that it moved some of them.
-  auto pass = [&](const char* when) {
+  // show that it moved some of them. A cold pass has every click find
+  // nothing kept, as the first click on a chart.
+  auto pass = [&](const char* when, bool cold = false) {
     std::vector<std::vector<int32_t>> all;
     const FreshHitTest fresh;
     for (const ChartPixelPoint& c : clicks) {
+      if (cold) Oravel::NextChartGeneration();
       Selection::PickRecord pick;
       pick.Button = 1;
       pick.Cursor = CursorAt(c.x, c.y);
@@ -270,6 +273,7 @@ TEST_F(CoastTest, KeptHitsAnswerAsAFreshTestAfterEveryChange) {
   for (const auto& h : first) hit.insert(h.begin(), h.end());
   EXPECT_EQ(hit.size(), 15u) << "every record is hit somewhere";
   EXPECT_EQ(pass("second pass"), first);
+  EXPECT_EQ(pass("every click the first", true), first);
 
   CoastDB::S().layers[1].checked = false;  // "Layer #2"
   EXPECT_NE(pass("layer 2 hidden"), first);
@@ -297,7 +301,9 @@ TEST_F(CoastTest, KeptHitsAnswerAsAFreshTestAfterEveryChange) {
   Open(shifted);
   Chart::CentreHiResChart({256, 192});
   Chart::PixelZoomIn();
-  EXPECT_NE(pass("on the other chart"), moved);
+  const auto other = pass("on the other chart");
+  EXPECT_NE(other, moved);
+  EXPECT_EQ(pass("every click the first on the other chart", true), other);
 }
 
 TEST_F(CoastTest, SetupFormChangesTheFileKeepsChecksOnCancelAndStoresTheWidth) {
