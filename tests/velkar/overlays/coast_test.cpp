@@ -306,6 +306,46 @@ TEST_F(CoastTest, KeptHitsAnswerAsAFreshTestAfterEveryChange) {
   EXPECT_EQ(pass("every click the first on the other chart", true), other);
 }
 
+TEST_F(CoastTest, ALineAcrossTheAntimeridianIsHitUpToTheBorder) {
+  // A one-plan chart whose east border lies just short of 180 degrees, and
+  // a line from its middle to a point a little over 180 degrees: its piece
+  // runs east (the short way) to the border.
+  ChartKit::ChartDescription c = ChartKit::SampleChart("4002", 512, 384, {"Date line"});
+  ChartKit::ZoneDescription& zone = c.plans[0].zones[0];
+  zone.projection.reference.lon = 0;
+  zone.projection.reference.lon = 179.999 - zone.projection.ToLatLon(QPointF(511, 192)).lon;
+  const ChartKit::LatLon nw = zone.projection.ToLatLon(QPointF(0, 0)), se = zone.projection.ToLatLon(QPointF(511, 383));
+  zone.border = {nw, {nw.lat, se.lon}, se, {se.lat, nw.lon}};
+  Open(c);
+  Chart::CentreHiResChart({256, 192});
+  ASSERT_EQ(Chart::GetChartPixelScale(), 1.0F);
+  const PositionRecord start = At(0, 400, 192);
+  ASSERT_TRUE(start.inside[0]);
+  ASSERT_GT(start.wgs84.lon, 179.9 * 3600);
+  std::ostringstream over;  // 179 58' W on the start's latitude
+  over.precision(12);
+  const double lat = start.wgs84.lat / 3600;
+  over << "L,1," << std::floor(lat) << ',' << (lat - std::floor(lat)) * 60 << ",N,179,58,W,0,12,x\r\n";
+  Load(Line("S", 1, 400, 192, 12, "Over") + over.str());
+  ASSERT_EQ(CoastDB::S().records.size(), 2u);
+  ASSERT_LT(CoastDB::S().records[1].position.wgs84.lon, -179.9 * 3600);
+
+  EXPECT_EQ(HitIndices(Click(500, 192)), (std::vector<int32_t>{1}));
+  EXPECT_EQ(HitIndices(Click(510, 200)), (std::vector<int32_t>{1}));
+  EXPECT_TRUE(HitIndices(Click(300, 192)).empty());
+  EXPECT_TRUE(HitIndices(Click(500, 210)).empty());
+  // Kept and fresh, along the row and a column by the border.
+  for (const bool cold : {true, false, false}) {
+    const FreshHitTest fresh;
+    for (int i = 0; i < 512 + 384; ++i) {
+      const int x = i < 512 ? i : 505, y = i < 512 ? 195 : i - 512;
+      if (cold) Oravel::NextChartGeneration();
+      const auto pick = Click(x, y);
+      ASSERT_EQ(HitIndices(pick), fresh.Hits(pick.Cursor)) << x << ", " << y << (cold ? " cold" : " kept");
+    }
+  }
+}
+
 TEST_F(CoastTest, SetupFormChangesTheFileKeepsChecksOnCancelAndStoresTheWidth) {
   const std::string path = WriteFile("setup.txt", Line("S", 10, 60, 300, 12, "a") + Line("S", 2, 100, 300, 12, "b"));
   Registry::WriteSetting(Registry::Setting::CoastLinestyle, "0");
