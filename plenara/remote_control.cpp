@@ -560,7 +560,7 @@ int CRemoteControl::Create(QWidget* owner, CNavWnd* remote, CNavWnd* helmsman) {
 
 void CRemoteControl::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (!event->spontaneous()) SetControls();
+  SetControls();
 }
 
 void CRemoteControl::ShowScreenButtons() {
@@ -647,10 +647,7 @@ void CRemoteControl::OnTickButton() {
     m_pNavWnd->SetTickMode(TICK_CROSS);
   else if (mode == TICK_CROSS || mode == TICK_GRID_LINES)
     m_pNavWnd->SetTickMode(TICK_PIXEL);
-  m_pNavWnd->Invalidate(1);
-  m_pNavWnd->RefreshToolBar();
-  raise();
-  SetGridIcon();
+  GridStyleChanged();
 }
 
 void CRemoteControl::OnLatticeButton() {
@@ -660,6 +657,10 @@ void CRemoteControl::OnLatticeButton() {
     m_pNavWnd->SetTickMode(TICK_GRID_LINES);
   else if (mode == TICK_GRID_LINES)
     m_pNavWnd->SetTickMode(TICK_CROSS);
+  GridStyleChanged();
+}
+
+void CRemoteControl::GridStyleChanged() {
   m_pNavWnd->Invalidate(1);
   m_pNavWnd->RefreshToolBar();
   raise();
@@ -782,31 +783,28 @@ void CRemoteControl::OnScreenStatus() {
 void CRemoteControl::OnToolBar() {
   if (!m_pNavWnd) return;
   m_pNavWnd->ToolBarShowWindow(m_pNavWnd->IsToolBarVisible() ? 0 : 1);
-  m_pNavWnd->AdjustScreen(m_ScreenIndex);
-  m_Preview->update();
+  BarsChanged();
 }
 
 void CRemoteControl::OnStatusBar() {
   if (!m_pNavWnd) return;
   m_pNavWnd->StatusBarShowWindow(m_pNavWnd->IsStatusBarVisible() ? 0 : 1);
+  BarsChanged();
+}
+
+void CRemoteControl::BarsChanged() {
   m_pNavWnd->AdjustScreen(m_ScreenIndex);
   m_Preview->update();
 }
 
-void CRemoteControl::OnMainScreen() {
-  if (m_ButtonBox) m_ButtonBox->SetDisplay(0);
-  m_BoxRadios[0]->setChecked(true);
+void CRemoteControl::SetBoxDisplay(int display) {
+  if (m_ButtonBox) m_ButtonBox->SetDisplay(display);
+  m_BoxRadios[static_cast<size_t>(display)]->setChecked(true);
 }
 
-void CRemoteControl::OnRemoteScreen() {
-  if (m_ButtonBox) m_ButtonBox->SetDisplay(1);
-  m_BoxRadios[1]->setChecked(true);
-}
-
-void CRemoteControl::OnHelmsmanScreen() {
-  if (m_ButtonBox) m_ButtonBox->SetDisplay(2);
-  m_BoxRadios[2]->setChecked(true);
-}
+void CRemoteControl::OnMainScreen() { SetBoxDisplay(0); }
+void CRemoteControl::OnRemoteScreen() { SetBoxDisplay(1); }
+void CRemoteControl::OnHelmsmanScreen() { SetBoxDisplay(2); }
 
 void CRemoteControl::DrawButton(int id, bool lit) {
   const auto it = m_Lamps.find(id);

@@ -137,6 +137,11 @@ class PLENARA_API CRemoteControl : public QDialog {
   void BuildControls();
   void SetControls();
   void SetGridIcon();
+  // After a grid style button: the view repainted, its tool bar and the
+  // dialog's icons brought up to date.
+  void GridStyleChanged();
+  void BarsChanged();
+  void SetBoxDisplay(int display);
   void SetTickIcons(int mode);
   void ResizeWindow();
   void DrawButton(int id, bool lit);
