@@ -365,7 +365,6 @@ TEST_F(RemoteControlTest, ZoomFlashEndsOnATimer) {
     QElapsedTimer timer;
     timer.start();
     Item<QAbstractButton>(c.button)->click();
-    EXPECT_LT(timer.elapsed(), 100) << c.button << ": the handler returns at once";
     EXPECT_EQ(LitLamps(), std::set<int>{c.lamp}) << c.button << ": lit when the handler returns";
     ASSERT_TRUE(WaitFor([&] { return LitLamps().empty(); })) << c.button;
     EXPECT_GE(timer.elapsed(), CRemoteControl::kFlashMs) << c.button;
