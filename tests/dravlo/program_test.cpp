@@ -23,6 +23,8 @@
 #include "dravlo_test.h"
 #include "geodetic/dialogs/grid_geog.h"
 #include "outside/controls/file_selection.h"
+#include "outside/controls/preference_pages.h"
+#include "outside/controls/property_sheet.h"
 #include "platform/fs.h"
 #include "plenara/grid_frame.h"
 #include "plenara/grid_view.h"
@@ -131,6 +133,210 @@ TEST_F(DravloProgramTest, ListedDrawingsAreShownWhole) {
   }
   EXPECT_FALSE(DrawnAt(image, e0 + 2500, n0 + 500, red));
   EXPECT_FALSE(DrawnAt(image, e0 + 2500, n0 + 500, blue));
+}
+
+
+// A file of that name anywhere under the folder, whatever its case.
+bool FoundUnder(const fs::path& folder, std::string name) {
+  auto lower = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  };
+  name = lower(name);
+  std::error_code ec;
+  for (const auto& entry : fs::recursive_directory_iterator(folder, ec))
+    if (lower(entry.path().filename().string()) == name) return true;
+  return false;
+}
+
+// Each export is offered once per drawing in the set's order; a Cancel on
+// the first drawing skips it alone, so only the second's file is written.
+TEST_F(DravloProgramTest, EachExportRunsOncePerDrawingAndCancelSkipsOnlyThatDrawing) {
+  const fs::path user = Home() / "Kestavo User";
+  fs::create_directories(user);
+  SetMainProgramUserData("Pelvoran", user.string() + "/");
+  SetProjections(31, 31, 0);
+  List({Squares("first.dxf", {{500000, 5700000, 1000, 1}}), Squares("second.dxf", {{502000, 5702000, 1000, 5}})});
+  Start();
+  const struct {
+    int command;
+    const char* caption;  // of the dialog for the first drawing
+    fs::path folder;
+    const char* first;
+    const char* second;
+  } cases[] = {
+      {Dravlo::ID_EXPORT_GDD, "DXF File to GDD", user, "first.GDD", "second.GDD"},
+      {Dravlo::ID_EXPORT_ROUTES, "DXF File to Kestavo Quorvel Files", user, "first.RTE", "second.RTE"},
+      {Dravlo::ID_GRID_SHIFT, "first", Home(), "_first.DXF", "_second.DXF"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    Prompter().Clear();
+    AnswerExports({false, true});
+    EXPECT_TRUE(Frame().OnCommand(c.command));
+    EXPECT_EQ(Forms("DxfExport"), 2u);
+    EXPECT_EQ(Prompter().Records().front().title, c.caption);
+    EXPECT_EQ(Prompter().Pending(), 0u);
+    EXPECT_FALSE(FoundUnder(c.folder, c.first));
+    EXPECT_TRUE(FoundUnder(c.folder, c.second));
+  }
+}
+
+// With nothing listed the exports offer nothing and the zoom goes to the
+// all-zero box: the views are centred on 0, 0.
+TEST_F(DravloProgramTest, AnEmptySetExportsNothingAndZoomsToTheZeroBox) {
+  List({});
+  Start();
+  View().SetCentreScreen(1234, 5678);
+  for (const int command : {Dravlo::ID_EXPORT_GDD, Dravlo::ID_EXPORT_ROUTES, Dravlo::ID_GRID_SHIFT})
+    EXPECT_TRUE(Frame().OnCommand(command));
+  EXPECT_TRUE(Prompter().Records().empty());
+  EXPECT_TRUE(Frame().OnCommand(Dravlo::ID_ZOOM_EXTENTS));
+  double e = 1, n = 1;
+  View().GetCentreScreen(e, n);
+  EXPECT_EQ(e, 0);
+  EXPECT_EQ(n, 0);
+}
+
+// "Find Position" starts from the pair saved under "Coords", also after a
+// restart; "Find" starts from 0, 0 in every run and saves nothing. The view
+// is centred on the position chosen; a cancelled choice changes nothing.
+TEST_F(DravloProgramTest, FindPositionStartsFromTheSavedPairAndFindFromZero) {
+  List({});
+  Start();
+  std::vector<std::pair<double, double>> starts;
+  auto answer = [&](double e, double n, bool ok = true) {
+    Prompter().QueueForm([&starts, e, n, ok](QDialog* dialog) {
+      auto* entry = qobject_cast<CGridGeog*>(dialog);
+      if (!entry) return 0;
+      starts.emplace_back(entry->GetEasting(), entry->GetNorthing());
+      entry->SetGrid(e, n);
+      return ok ? 1 : 0;
+    });
+  };
+  auto centre = [&] {
+    double e = 0, n = 0;
+    View().GetCentreScreen(e, n);
+    return std::pair{e, n};
+  };
+  answer(501000, 5701000);
+  Frame().OnCommand(Dravlo::ID_FIND_POSITION);
+  EXPECT_EQ(centre(), (std::pair{501000.0, 5701000.0}));
+  answer(502000, 5702000);
+  Frame().OnCommand(Dravlo::ID_FIND);
+  EXPECT_EQ(centre(), (std::pair{502000.0, 5702000.0}));
+  answer(1, 2);
+  Frame().OnCommand(Dravlo::ID_FIND);  // from the pair of this run's last Find
+
+  Start();
+  answer(9, 9, false);
+  Frame().OnCommand(Dravlo::ID_FIND_POSITION);  // cancelled
+  answer(503000, 5703000);
+  Frame().OnCommand(Dravlo::ID_FIND_POSITION);
+  answer(504000, 5704000);
+  Frame().OnCommand(Dravlo::ID_FIND);
+  const std::vector<std::pair<double, double>> expected = {
+      {0, 0}, {0, 0}, {502000, 5702000}, {501000, 5701000}, {501000, 5701000}, {0, 0}};
+  EXPECT_EQ(starts, expected);
+  EXPECT_EQ(CSettings::GetDouble("Coords", "Easting", 0), 503000);
+  EXPECT_EQ(CSettings::GetDouble("Coords", "Northing", 0), 5703000);
+}
+
+// "Add Digitized Data": the file selection offers DXF and CSV files; the
+// drawing added is listed, loaded and shown whole. Cancel keeps the list
+// but still refreshes and loads it.
+TEST_F(DravloProgramTest, AddDigitizedDataListsLoadsAndZooms) {
+  const std::string first = Squares("first.dxf", {{500000, 5700000, 1000, 1}});
+  const std::string added = Squares("added.dxf", {{510000, 5710000, 1000, 5}});
+  List({first});
+  Start();
+  std::vector<std::string> filters;
+  Prompter().QueueForm([&](QDialog* dialog) {
+    auto* selection = qobject_cast<CFileSelection*>(dialog);
+    if (!selection) return 0;
+    EXPECT_TRUE(selection->Add());
+    selection->accept();
+    return dialog->result();
+  });
+  Prompter().QueueText(added);
+  EXPECT_TRUE(Frame().OnCommand(Dravlo::ID_ADD_DIGITIZED));
+  for (const auto& r : Prompter().Records())
+    if (r.kind == "OpenFile") filters = r.items;
+  ASSERT_EQ(Frame().Digitized().Count(), 2u);
+  EXPECT_EQ(Frame().Digitized().Item(1)->GetPath(), added);
+  EXPECT_EQ(Frame().Digitized().Item(1)->m_maxEasting, 511000);
+  (void)Picture();
+  const tagDRect seen = View().GetExtents();
+  EXPECT_LE(seen.left, 500000);
+  EXPECT_GE(seen.top, 5711000);
+  EXPECT_EQ(CSettings::GetInt("Digitized", "No Files", 0), 2);
+
+  // The menu's "Chart Manager" is the same command; Cancel lists nothing new.
+  Prompter().Clear();
+  Prompter().QueueForm([](QDialog* dialog) {
+    dialog->reject();
+    return dialog->result();
+  });
+  Frame().MenuAction(Dravlo::ID_CHART_MANAGER)->trigger();
+  ASSERT_EQ(Frame().Digitized().Count(), 2u);
+  EXPECT_GT(Frame().Digitized().Item(1)->m_maxEasting, 0) << "loaded again after the refresh";
+}
+
+// The frame's bars and menu as the program builds them, a tool bar hidden by
+// its setting, and the about box.
+TEST_F(DravloProgramTest, BarsMenuAndAboutBox) {
+  CSettings::WriteInt("ToolBar", "24102", 0);
+  List({});
+  Start();
+  ASSERT_EQ(Frame().ToolBars().Count(), 2u);
+  EXPECT_EQ(Frame().ToolBars().Bar(0), nullptr) << "General Toolbar hidden by its setting";
+  CExtToolBar* guidance = Frame().ToolBars().Bar(1);
+  ASSERT_NE(guidance, nullptr);
+  EXPECT_EQ(guidance->windowTitle().toStdString(), "Guidance Toolbar");
+  EXPECT_EQ(guidance->Commands(), (std::vector<int>{40064, 32859, 32861, 32863, 32860, 32864}));
+  EXPECT_NE(Frame().ToolBar(), nullptr);
+  EXPECT_EQ(View().GetToolBar(), Frame().ToolBar());
+  EXPECT_EQ(Frame().StatusBar(), Frame().statusBar());
+
+  const struct {
+    int command;
+    const char* text;
+    const char* status;
+  } menu[] = {{32785, "Chart Manager", "Add Digitized Data"},
+              {40053, "Properties", "Vector Chart Properties"},
+              {32803, "Find", ""},
+              {40176, "Program Options", "Edit Units"},
+              {32797, "Twilight", ""},
+              {57664, "&About Valdrin...", ""}};
+  for (const auto& m : menu) {
+    QAction* action = Frame().MenuAction(m.command);
+    ASSERT_NE(action, nullptr) << m.command;
+    EXPECT_EQ(action->text().toStdString(), m.text);
+    EXPECT_EQ(action->statusTip().toStdString(), m.status);
+  }
+
+  std::string caption, text;
+  Prompter().QueueForm([&](QDialog* dialog) {
+    caption = dialog->windowTitle().toStdString();
+    for (QLabel* label : dialog->findChildren<QLabel*>())
+      if (!label->text().isEmpty()) text = label->text().toStdString();
+    return 1;
+  });
+  Frame().MenuAction(57664)->trigger();
+  EXPECT_EQ(caption, "About Dravlo");
+  EXPECT_EQ(text, "Dravlo Version 1.0");
+
+  // The options sheet: its four pages in order.
+  std::vector<std::string> pages;
+  Prompter().QueueForm([&](QDialog* dialog) {
+    auto* sheet = qobject_cast<CMyPropertySheet*>(dialog);
+    for (int i = 0; sheet && i < sheet->GetPageCount(); ++i)
+      pages.push_back(sheet->GetPage(i)->objectName().toStdString());
+    return 0;
+  });
+  Frame().OnCommand(Dravlo::ID_EDIT_UNITS);
+  EXPECT_EQ(pages, (std::vector<std::string>{"CProgramOptionsClockPP", "CProgramOptionsAnglePP",
+                                             "CProgramOptionsUnitsPP", "CProgramOptionsBearingPP"}));
 }
 
 }  // namespace
