@@ -339,4 +339,55 @@ TEST_F(DravloProgramTest, BarsMenuAndAboutBox) {
                                              "CProgramOptionsUnitsPP", "CProgramOptionsBearingPP"}));
 }
 
+// Each reference drawing as the program shows it after its start-up (the
+// whole window), saved in the build beside ezdxf's own picture of it for
+// people to compare.
+TEST_F(DravloProgramTest, PicturesOfTheReferenceDrawings) {
+  const fs::path data = TestSupport::SharedData() / "dxf";
+  if (!fs::is_directory(data)) GTEST_SKIP() << "no reference drawings";
+  const fs::path folder = fs::path(TEST_BINARY_DIR) / "pictures" / "dravlo";
+  fs::create_directories(folder);
+  int drawn = 0;
+  for (const auto& entry : fs::directory_iterator(data)) {
+    std::string extension = entry.path().extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension != ".dxf") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    List({entry.path().string()});
+    Start();
+    ASSERT_EQ(Frame().Digitized().Count(), 1u);
+    EXPECT_TRUE(Prompter().Records().empty()) << "read without a complaint";
+    // Lit pixels of the view other than the grid's ticks.
+    const QImage view = Picture();
+    int lit = 0;
+    for (int y = 0; y < view.height(); ++y)
+      for (int x = 0; x < view.width(); ++x) {
+        const QRgb c = view.pixel(x, y) & 0xFFFFFF;
+        if (c != 0 && c != 0x00FF00) ++lit;
+      }
+    EXPECT_GT(lit, 500);
+    const fs::path file = folder / (entry.path().filename().string() + ".dravlo.png");
+    ASSERT_TRUE(Frame().grab().save(QString::fromStdString(file.string())));
+    ++drawn;
+  }
+  EXPECT_GT(drawn, 0);
+
+  // ezdxf's own pictures beside them, where ezdxf and matplotlib are installed.
+  const std::string python = TestSupport::PythonWith("ezdxf.addons.drawing.matplotlib");
+  if (python.empty()) GTEST_SKIP() << "no python3 with ezdxf and matplotlib for ezdxf's pictures";
+  QProcess p;
+  p.start(QString::fromStdString(python), {QString(TEST_SOURCE_DIR) + "/../plenara/ezdxf_pictures.py",
+                                           QString::fromStdString(data.string()),
+                                           QString::fromStdString(folder.string())});
+  ASSERT_TRUE(p.waitForFinished(120000));
+  ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    const size_t at = name.rfind(".dravlo.png");
+    if (at != std::string::npos) {
+      EXPECT_TRUE(fs::exists(folder / (name.substr(0, at) + ".ezdxf.png"))) << name;
+    }
+  }
+}
+
 }  // namespace
