@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenuBar>
 #include <QShowEvent>
+#include <QTimer>
 
 #include <map>
 #include <memory>
@@ -297,6 +298,9 @@ void CMainFrame::LoadDigitizedData() {
     view->SetDigitized(&m_Digitized);
     view->SetRedraw();
   }
+  // The window's update requests made while the loader let events through
+  // can be lost: the whole window is painted again once the loop runs.
+  QTimer::singleShot(0, this, [this] { repaint(); });
 }
 
 void CMainFrame::GetDigitizedExtents(double& minE, double& minN, double& maxE, double& maxN) const {

@@ -5,7 +5,9 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPainter>
+#include <QGuiApplication>
 #include <QPixmap>
+#include <QScreen>
 
 #include "common/controls/my_button.h"
 #include "common/settings.h"
@@ -83,7 +85,9 @@ bool CValdrinApp::InitInstance() {
 
   // Shown, which refreshes the set; then every drawing loaded, handed to
   // the views and shown whole.
-  m_frame->resize(1000, 720);
+  QSize size(1000, 720);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) size = size.boundedTo(screen->availableGeometry().size());
+  m_frame->resize(size);
   m_frame->show();
   m_frame->LoadDigitizedData();
   for (CGridView* view : m_frame->GridViews()) view->SetDigitized(&m_frame->Digitized());

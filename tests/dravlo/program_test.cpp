@@ -390,4 +390,92 @@ TEST_F(DravloProgramTest, PicturesOfTheReferenceDrawings) {
   }
 }
 
+// The demo home's drawings: written and listed by the demo writer, loaded
+// and shown whole at start-up.
+TEST_F(DravloProgramTest, DemoDrawingsAreListedAndShown) {
+  std::string error;
+  const auto written = Dravlo::WriteDemoDrawings(Home() / "drawings", &error);
+  ASSERT_EQ(written.size(), 2u) << error;
+  Start();
+  ASSERT_EQ(Frame().Digitized().Count(), 2u);
+  EXPECT_TRUE(Prompter().Records().empty());
+  double minE, minN, maxE, maxN;
+  Frame().GetDigitizedExtents(minE, minN, maxE, maxN);
+  (void)Picture();
+  const tagDRect seen = View().GetExtents();
+  EXPECT_LE(seen.left, minE);
+  EXPECT_LE(seen.bottom, minN);
+  EXPECT_GE(seen.right, maxE);
+  EXPECT_GE(seen.top, maxN);
+  EXPECT_GT(maxN - minN, 3000);
+}
+
+// The colours of the demo drawings in a picture: the harbour's quays are
+// index colour 2 (yellow), its basin 4 (cyan).
+int DemoPixels(const QImage& image) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb c = image.pixel(x, y) & 0xFFFFFF;
+      if (c == 0xFFFF00 || c == 0x00FFFF) ++n;
+    }
+  return n;
+}
+
+// The program as a user starts it: the demo writer lists its drawings, and
+// the program run off screen saves a picture of them; its usage needs no
+// display, and without one it says so.
+TEST_F(DravloProgramTest, TheProgramShowsTheDemoDrawingsWithoutADisplay) {
+#if !defined(DRAVLO_PATH)
+  GTEST_SKIP() << "the program is not built";
+#else
+  const fs::path config = Home() / "program-config";
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("XDG_CONFIG_HOME", QString::fromStdString(config.string()));
+  QProcess demo;
+  demo.setProcessEnvironment(env);
+  demo.start(DRAVLO_DEMO_PATH, {QString::fromStdString((Home() / "drawings").string())});
+  ASSERT_TRUE(demo.waitForFinished(30000));
+  ASSERT_EQ(demo.exitCode(), 0) << demo.readAllStandardError().toStdString();
+
+  const fs::path shot = Home() / "dravlo.png";
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  env.insert("DRAVLO_SCREENSHOT", QString::fromStdString(shot.string()));
+  QProcess program;
+  program.setProcessEnvironment(env);
+  program.setProcessChannelMode(QProcess::MergedChannels);
+  program.start(DRAVLO_PATH, {});
+  ASSERT_TRUE(program.waitForFinished(30000));
+  EXPECT_EQ(program.exitCode(), 0) << program.readAll().toStdString();
+  EXPECT_GT(DemoPixels(QImage(QString::fromStdString(shot.string()))), 300);
+
+  for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(var);
+  const struct {
+    QStringList args;
+    int status;
+    const char* said;
+  } cases[] = {{{"--help"}, 0, "usage: dravlo"}, {{}, 2, "dravlo: no display"}, {{"plan.dxf"}, 2, "dravlo: unknown"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.join(" ").toStdString());
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(DRAVLO_PATH, c.args);
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), c.status);
+    EXPECT_TRUE((c.status == 0 ? p.readAllStandardOutput() : p.readAllStandardError()).startsWith(c.said));
+  }
+#endif
+}
+
+TEST_F(DravloProgramTest, ScriptsRunSavesAPictureOfTheDemoDrawings) {
+  if (QStandardPaths::findExecutable("xvfb-run").isEmpty()) GTEST_SKIP() << "xvfb-run missing: run scripts/setup";
+  const fs::path shot = Home() / "run.png";
+  const TestSupport::ScriptResult run = TestSupport::RunProjectScript(
+      std::string(TEST_SOURCE_DIR) + "/../../scripts/run", TEST_BINARY_DIR, {"dravlo", "--screenshot", shot.string()},
+      60000);
+  ASSERT_TRUE(run.finished);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_GT(DemoPixels(QImage(QString::fromStdString(shot.string()))), 300);
+}
+
 }  // namespace
