@@ -478,4 +478,31 @@ TEST_F(DravloProgramTest, ScriptsRunSavesAPictureOfTheDemoDrawings) {
   EXPECT_GT(DemoPixels(QImage(QString::fromStdString(shot.string()))), 300);
 }
 
+// The FROM and TO projection commands bind their dialog to the datum's FROM
+// projection and to the TO projection: a Cancel puts the bound one back,
+// an OK saves the set-up.
+TEST_F(DravloProgramTest, ProjectionCommandsEditTheirProjectionAndSaveOnOk) {
+  List({});
+  Start();
+  const struct {
+    int command;
+    const char* key;
+    CProjection* projection;
+  } cases[] = {{Dravlo::ID_FROM_PROJECTION, "Projection Name (From)", Frame().Geodetic().Datum().GetFromProjection()},
+               {Dravlo::ID_TO_PROJECTION, "Projection Name", &Frame().Geodetic().ToProjection()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    const std::string before = c.projection->GetName();
+    for (const bool ok : {false, true}) {
+      Prompter().QueueForm([&c, ok](QDialog*) {
+        c.projection->SetUTM(29, 0);
+        return ok ? 1 : 0;
+      });
+      EXPECT_TRUE(Frame().OnCommand(c.command));
+      EXPECT_EQ(c.projection->GetName(), ok ? CProjection::GetUTMZoneName(29) : before);
+      EXPECT_EQ(CSettings::GetString("Settings", c.key, ""), ok ? CProjection::GetUTMZoneName(29) : before);
+    }
+  }
+}
+
 }  // namespace
