@@ -4,12 +4,11 @@
 #include <QApplication>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "common/settings.h"
 #include "dravlo/demo_drawings.h"
+#include "dravlo/tool_options.h"
 #include "platform/display.h"
 
 namespace {
@@ -28,14 +27,7 @@ void Usage(FILE* to) {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   size_t at = 0;
-  if (at < args.size() && (args[at] == "--help" || args[at] == "-h")) {
-    Usage(stdout);
-    return 0;
-  }
-  if (at + 1 < args.size() && args[at] == "--settings-home") {
-    setenv("XDG_CONFIG_HOME", args[at + 1].c_str(), 1);
-    at += 2;
-  }
+  if (const auto status = Dravlo::ReadToolOptions(args, at, Usage)) return *status;
   if (at + 1 != args.size()) {
     Usage(stderr);
     return 2;
@@ -43,9 +35,7 @@ int main(int argc, char** argv) {
   // The file list keeps its types' icons, which need the widgets.
   Platform::UseOffscreenPlatform();
   QApplication app(argc, argv);
-  // Dravlo's own settings, whichever name this program runs under.
-  SetRegistryKey(kCompanyVostrel);
-  SetApplicationName("dravlo");
+  Dravlo::UseDravloSettings();
   std::string error;
   const auto written = Dravlo::WriteDemoDrawings(args[at], &error);
   if (written.empty()) {

@@ -2,7 +2,6 @@
 // a grid view, and their exports to GDD overlays, route databases and
 // grid-shifted copies through the geodetic set-up of its tool bars.
 #include <QApplication>
-#include <QTimer>
 
 #include "dravlo/main_frame.h"
 #include "dravlo/valdrin_app.h"
@@ -32,14 +31,5 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Dravlo"));
   Dravlo::CValdrinApp program;
   if (!program.InitInstance()) return 1;
-  int status = 0;
-  const QString shot = qEnvironmentVariable("DRAVLO_SCREENSHOT");
-  if (!shot.isEmpty()) {
-    QTimer::singleShot(2000, program.MainFrame(), [&] {
-      if (!PortUtils::SaveScreen(shot)) status = 1;
-      program.MainFrame()->close();
-    });
-  }
-  const int code = QApplication::exec();
-  return status != 0 ? status : code;
+  return PortUtils::ExecWithScreenshot(program.MainFrame(), qEnvironmentVariable("DRAVLO_SCREENSHOT"));
 }

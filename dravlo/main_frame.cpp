@@ -116,8 +116,7 @@ int CMainFrame::OnCreate() {
     for (QAction* action : m_ToolBars.Bar(i)->actions()) {
       if (action->isSeparator()) continue;
       const int command = action->data().toInt();
-      action->setStatusTip(StatusText(command));
-      connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
+      BindCommand(action, command)->setStatusTip(StatusText(command));
     }
   }
   BuildMenu();
@@ -131,10 +130,8 @@ int CMainFrame::OnCreate() {
 void CMainFrame::BuildMenu() {
   QMenuBar* bar = menuBar();
   auto add = [this](QMenu* menu, int command, const char* text) {
-    QAction* action = menu->addAction(QString::fromLatin1(text));
-    action->setData(command);
+    QAction* action = BindCommand(menu->addAction(QString::fromLatin1(text)), command);
     action->setStatusTip(StatusText(command));
-    connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
     m_menuActions.push_back(action);
   };
   QMenu* charts = bar->addMenu(QStringLiteral("Charts"));
@@ -171,14 +168,17 @@ void CMainFrame::BuildAccelerators() {
       {"F6", ID_NEXT_PANE},             {"Shift+F6", ID_PREV_PANE},
   };
   for (const auto& [key, command] : keys) {
-    auto* action = new QAction(this);
+    QAction* action = BindCommand(new QAction(this), command);
     action->setShortcut(QKeySequence(QString::fromLatin1(key)));
     action->setShortcutContext(Qt::WindowShortcut);
-    action->setData(command);
-    const int id = command;
-    connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
     addAction(action);
   }
+}
+
+QAction* CMainFrame::BindCommand(QAction* action, int command) {
+  action->setData(command);
+  connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
+  return action;
 }
 
 QAction* CMainFrame::MenuAction(int command) const {

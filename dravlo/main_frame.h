@@ -108,6 +108,8 @@ class CMainFrame : public QMainWindow {
   // The show window handling: the set refreshed and handed with the mutex,
   // the status bar and the tool bar to every view.
   void OnShowWindow();
+  // The action runs the command when triggered; the action results.
+  QAction* BindCommand(QAction* action, int command);
   void BuildMenu();
   void BuildAccelerators();
   void OnAddDigitizedData();

@@ -45,15 +45,6 @@ CValdrinApp::~CValdrinApp() {
   m_doc.reset();
 }
 
-void CValdrinApp::LoadStdProfileSettings(int recentFiles) {
-  m_recentFiles.clear();
-  for (int i = 1; i <= recentFiles; ++i) {
-    const std::string name = "File" + std::to_string(i);
-    const std::string file = CSettings::GetString("Recent File List", name.c_str(), nullptr);
-    if (!file.empty()) m_recentFiles.push_back(file);
-  }
-}
-
 bool CValdrinApp::OnFileNew() {
   auto doc = std::make_unique<CGridDoc>();
   auto frame = std::make_unique<CMainFrame>();
@@ -65,8 +56,7 @@ bool CValdrinApp::OnFileNew() {
   frame->setCentralWidget(view);
   if (!doc->OnNewDocument()) return false;
   doc->SetTitle("Untitled");
-  const std::string title = m_template->templateString.substr(0, m_template->templateString.find('\n'));
-  frame->setWindowTitle(QString::fromStdString(doc->GetTitle() + " - " + title));
+  frame->setWindowTitle(QString::fromStdString(doc->GetTitle() + " - " + m_template->WindowTitle()));
   frame->setWindowIcon(ProgramIcon());
   m_view = view;
   m_doc = std::move(doc);
@@ -77,7 +67,7 @@ bool CValdrinApp::OnFileNew() {
 
 bool CValdrinApp::InitInstance() {
   SetRegistryKey(std::string(kCompany));
-  LoadStdProfileSettings(kRecentFiles);
+  m_recentFiles = LoadRecentFileList(kRecentFiles);
   Language::SelectLanguage();
   m_template = std::make_unique<CSingleDocTemplate>(CSingleDocTemplate{128, kTemplateString});
   // The command line holds nothing for the program: a new document.

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "common/frame/doc_template.h"
+
 class CGridDoc;
 class CGridView;
 class QDialog;
@@ -15,12 +17,6 @@ class QWidget;
 namespace Dravlo {
 
 class CMainFrame;
-
-// The document template: which resources and strings make a window.
-struct CSingleDocTemplate {
-  int resourceId = 0;
-  std::string templateString;  // "window title\n...\nfile type name"
-};
 
 class CValdrinApp {
  public:
@@ -45,7 +41,6 @@ class CValdrinApp {
   const std::vector<std::string>& RecentFiles() const { return m_recentFiles; }
 
  private:
-  void LoadStdProfileSettings(int recentFiles);
   // A new grid document in a new main frame with its view.
   bool OnFileNew();
 

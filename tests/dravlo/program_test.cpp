@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTreeWidget>
 
 #include <filesystem>
 #include <memory>
@@ -25,6 +26,7 @@
 #include "outside/controls/file_selection.h"
 #include "outside/controls/preference_pages.h"
 #include "outside/controls/property_sheet.h"
+#include "outside/database/load_dxf.h"
 #include "platform/fs.h"
 #include "plenara/grid_frame.h"
 #include "plenara/grid_view.h"
@@ -503,6 +505,47 @@ TEST_F(DravloProgramTest, ProjectionCommandsEditTheirProjectionAndSaveOnOk) {
       EXPECT_EQ(CSettings::GetString("Settings", c.key, ""), ok ? CProjection::GetUTMZoneName(29) : before);
     }
   }
+}
+
+// "Properties" offers each drawing's layers; layers switched off and OK
+// redraw the view without them, a Cancel redraws nothing.
+TEST_F(DravloProgramTest, VectorChartPropertiesRedrawOnlyAfterAChange) {
+  REQUIRE_SHARED_DATA();
+  List({(TestSupport::SharedData() / "dxf" / "2_polylines.dxf").string()});
+  Start();
+  auto lit = [this] {
+    const QImage image = Picture();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb c = image.pixel(x, y) & 0xFFFFFF;
+        if (c != 0 && c != 0x00FF00) ++n;
+      }
+    return n;
+  };
+  const int shown = lit();
+  ASSERT_GT(shown, 100);
+  const int builds = View().GetBackgroundBuilds();
+  Prompter().QueueForm([](QDialog* dialog) {
+    dialog->reject();
+    return dialog->result();
+  });
+  EXPECT_TRUE(Frame().OnCommand(Dravlo::ID_CHART_PROPERTIES));
+  EXPECT_EQ(lit(), shown);
+  EXPECT_EQ(View().GetBackgroundBuilds(), builds);
+
+  Prompter().QueueForm([](QDialog* dialog) {
+    auto* properties = dynamic_cast<DataBase::CDxfPropertiesDlg*>(dialog);
+    if (!properties) return 0;
+    for (int i = 0; i < properties->Layers()->topLevelItemCount(); ++i)
+      properties->Layers()->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
+    dialog->accept();
+    return dialog->result();
+  });
+  EXPECT_TRUE(Frame().OnCommand(Dravlo::ID_CHART_PROPERTIES));
+  EXPECT_EQ(Forms("DxfProperties"), 2u);
+  EXPECT_LT(lit(), shown / 2);
+  EXPECT_GT(View().GetBackgroundBuilds(), builds);
 }
 
 }  // namespace
