@@ -67,6 +67,18 @@ class DravloProgramTest : public DravloTest::ExportTest {
   CMainFrame& Frame() { return *m_app->MainFrame(); }
   CGridView& View() { return *m_app->View(); }
   QImage Picture() { return View().grab().toImage(); }
+  // Pixels of the view drawn in anything but the background's black and
+  // the grid's green.
+  int LitPixels() {
+    const QImage image = Picture();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb c = image.pixel(x, y) & 0xFFFFFF;
+        if (c != 0 && c != 0x00FF00) ++n;
+      }
+    return n;
+  }
   // Whether the colour is drawn within a pixel of the grid point.
   bool DrawnAt(const QImage& image, double easting, double northing, QRgb colour) {
     long x = 0, y = 0;
@@ -359,15 +371,7 @@ TEST_F(DravloProgramTest, PicturesOfTheReferenceDrawings) {
     Start();
     ASSERT_EQ(Frame().Digitized().Count(), 1u);
     EXPECT_TRUE(Prompter().Records().empty()) << "read without a complaint";
-    // Lit pixels of the view other than the grid's ticks.
-    const QImage view = Picture();
-    int lit = 0;
-    for (int y = 0; y < view.height(); ++y)
-      for (int x = 0; x < view.width(); ++x) {
-        const QRgb c = view.pixel(x, y) & 0xFFFFFF;
-        if (c != 0 && c != 0x00FF00) ++lit;
-      }
-    EXPECT_GT(lit, 500);
+    EXPECT_GT(LitPixels(), 500);
     const fs::path file = folder / (entry.path().filename().string() + ".dravlo.png");
     ASSERT_TRUE(Frame().grab().save(QString::fromStdString(file.string())));
     ++drawn;
@@ -513,17 +517,7 @@ TEST_F(DravloProgramTest, VectorChartPropertiesRedrawOnlyAfterAChange) {
   REQUIRE_SHARED_DATA();
   List({(TestSupport::SharedData() / "dxf" / "2_polylines.dxf").string()});
   Start();
-  auto lit = [this] {
-    const QImage image = Picture();
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x) {
-        const QRgb c = image.pixel(x, y) & 0xFFFFFF;
-        if (c != 0 && c != 0x00FF00) ++n;
-      }
-    return n;
-  };
-  const int shown = lit();
+  const int shown = LitPixels();
   ASSERT_GT(shown, 100);
   const int builds = View().GetBackgroundBuilds();
   Prompter().QueueForm([](QDialog* dialog) {
@@ -531,7 +525,7 @@ TEST_F(DravloProgramTest, VectorChartPropertiesRedrawOnlyAfterAChange) {
     return dialog->result();
   });
   EXPECT_TRUE(Frame().OnCommand(Dravlo::ID_CHART_PROPERTIES));
-  EXPECT_EQ(lit(), shown);
+  EXPECT_EQ(LitPixels(), shown);
   EXPECT_EQ(View().GetBackgroundBuilds(), builds);
 
   Prompter().QueueForm([](QDialog* dialog) {
@@ -544,7 +538,7 @@ TEST_F(DravloProgramTest, VectorChartPropertiesRedrawOnlyAfterAChange) {
   });
   EXPECT_TRUE(Frame().OnCommand(Dravlo::ID_CHART_PROPERTIES));
   EXPECT_EQ(Forms("DxfProperties"), 2u);
-  EXPECT_LT(lit(), shown / 2);
+  EXPECT_LT(LitPixels(), shown / 2);
   EXPECT_GT(View().GetBackgroundBuilds(), builds);
 }
 
