@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QLabel>
 
-#include <chrono>
 #include <exception>
 #include <vector>
 
@@ -90,26 +89,6 @@ void ProcessEvents() {
   });
 }
 
-// Lets window events run between two targets of a drawing: a stand-in in
-// the hooks after every target, the application's own loop at most once a
-// millisecond of drawing (asking it costs about a microsecond, and a
-// thousand targets are drawn in a few milliseconds).
-class EventPause {
- public:
-  void operator()() {
-    using Clock = std::chrono::steady_clock;
-    if (AisH().ProcessEvents) return ProcessEvents();
-    if (m_ran && Clock::now() - m_last < std::chrono::milliseconds(1)) return;
-    ProcessEvents();
-    m_ran = true;
-    m_last = Clock::now();
-  }
-
- private:
-  bool m_ran = false;
-  std::chrono::steady_clock::time_point m_last;
-};
-
 void SetAisLabel(int index, const std::string& text) {
   if (AisH().SetAisLabel) return AisH().SetAisLabel(index, text);
   if (QLabel* label = Console::ValueLabel(Console::Ais, index))
@@ -182,14 +161,13 @@ void DrawTargets(OravelDc* target) {
   dc.SetKeepTextImages(true);  // the same names come back on every redraw
   const int16_t n = GetNoAisTargets();
   AisTargetRecord record;
-  EventPause pause;
   for (int32_t i = 0; i <= n; ++i) {
     // Events may change the decoder's table: each index is fetched afresh
     // into the record, which belongs to this drawing alone.
     const auto index = static_cast<int16_t>(i);
     if (!Fetch(index, record, true)) continue;
     Resume([&] { DrawTarget(dc, &engine, index, record); });
-    pause();
+    ProcessEvents();
   }
 }
 

@@ -4,7 +4,6 @@
 // window events run between targets.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -12,8 +11,6 @@
 #include <QScrollBar>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 #include "ais_env.h"
 #include "oravel/draw_target.h"
@@ -429,33 +426,6 @@ TEST_F(AisTargetsTest, EventsBetweenTargetsMayChangeTheTable) {
   table[1] = b;
   Targets::ShowAISConsole();
   EXPECT_EQ(labels[0], "211000001");
-}
-
-// The application's own event loop between targets: what was posted before
-// the drawing runs after the first target, and what is posted a millisecond
-// and more into the drawing runs before the next target.
-TEST_F(AisTargetsTest, TheApplicationsEventsRunBetweenTargets) {
-  Targets::AisH().ProcessEvents = nullptr;
-  AisTargetRecord a = Ship(), b = AtPixel(0, 300, 1200), c = AtPixel(0, 800, 350), d = AtPixel(0, 150, 700);
-  b.Name = "B";
-  c.Name = "C";
-  d.Name = "D";
-  Hold({{0, a}, {1, b}, {2, c}, {3, d}});
-  QMetaObject::invokeMethod(QCoreApplication::instance(), [this] { table.erase(1); }, Qt::QueuedConnection);
-  const auto fetch = Targets::AisH().GetAisTarget;
-  Targets::AisH().GetAisTarget = [this, fetch](int16_t index, Communications::AisRecordBlock& block) {
-    if (index == 2) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      QMetaObject::invokeMethod(QCoreApplication::instance(), [this] { table.erase(3); }, Qt::QueuedConnection);
-    }
-    return fetch(index, block);
-  };
-  Targets::DrawAllAisTargets(&m_dc);
-  EXPECT_FALSE(SameAround(m_image, plain, ScreenOf(a, 0)));
-  EXPECT_TRUE(SameAround(m_image, plain, ScreenOf(b, 0)));
-  EXPECT_FALSE(SameAround(m_image, plain, ScreenOf(c, 0)));
-  EXPECT_TRUE(SameAround(m_image, plain, ScreenOf(d, 0)));
-  EXPECT_EQ(asked, (std::vector<int16_t>{0, 1, 2, 3, 4}));
 }
 
 TEST_F(AisTargetsTest, LibraryFailuresSkipTheTargetOnly) {
