@@ -1,7 +1,7 @@
 // AIS targets on the chart: 1,000 targets in the real decoder library (each
 // entered by a position report), drawn over the demo chart on a 1,920 x 1,080
 // picture with their names, once letting the application's window events run
-// between targets as the program does and once with a pump that does nothing;
+// after every target as the program does and once with a pump that does nothing;
 // next to the library's own cost, 1,000 bare GetAisTarget fetches, and the
 // same fetches read into the program's record.
 #include <benchmark/benchmark.h>
