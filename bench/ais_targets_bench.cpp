@@ -1,9 +1,9 @@
 // AIS targets on the chart: 1,000 targets in the real decoder library (each
-// entered by a position report), drawn over the demo chart on a 1,024 x 768
-// picture with their names, once letting window events run after every
-// target as the program does and once without; next to the library's own
-// cost, 1,000 bare GetAisTarget fetches, and the same fetches read into the
-// program's record.
+// entered by a position report), drawn over the demo chart on a 1,920 x 1,080
+// picture with their names, once letting the application's window events run
+// after every target as the program does and once with a pump that does nothing;
+// next to the library's own cost, 1,000 bare GetAisTarget fetches, and the
+// same fetches read into the program's record.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -78,7 +78,7 @@ std::string PositionReport(uint32_t mmsi, double lat, double lon, int heading, i
 }
 
 struct BenchChart : DemoChartView {
-  BenchChart() : DemoChartView(1024, 768) {}
+  BenchChart() : DemoChartView(1920, 1080) {}
   bool ready = false;
 };
 

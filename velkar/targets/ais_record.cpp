@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstddef>
+#include <iterator>
 
 #include "velkar/chartdisplay/fixed_fields.h"
 
@@ -16,11 +17,13 @@ struct TextField {
   std::string AisTargetRecord::*member;
 };
 
+// The texts the chart drawing reads come first.
+constexpr std::size_t kDrawnTexts = 2;
 constexpr TextField kTexts[] = {
     {AIS_MMSI, 16, &AisTargetRecord::Mmsi},
+    {AIS_NAME, 24, &AisTargetRecord::Name},
     {AIS_IMO, 16, &AisTargetRecord::Imo},
     {AIS_CALL_SIGN, 8, &AisTargetRecord::CallSign},
-    {AIS_NAME, 24, &AisTargetRecord::Name},
     {AIS_SHIP_TYPE, 80, &AisTargetRecord::ShipType},
     {AIS_NAV_STATUS, 32, &AisTargetRecord::NavStatus},
     {AIS_UPDATE_TEXT, 24, &AisTargetRecord::UpdateText},
@@ -61,16 +64,9 @@ constexpr Int16Field kInt16s[] = {
     {AIS_CLASS_CODE, &AisTargetRecord::ClassCode},
 };
 
-}  // namespace
-
-AisTargetRecord DecodeAisRecord(const Block& block) {
-  AisTargetRecord r;
-  DecodeAisRecord(block, r);
-  return r;
-}
-
-void DecodeAisRecord(const Block& block, AisTargetRecord& r) {
-  for (const TextField& f : kTexts) {
+void DecodeFields(const Block& block, AisTargetRecord& r, std::size_t texts) {
+  for (std::size_t i = 0; i < texts; ++i) {
+    const TextField& f = kTexts[i];
     // Trimmed in place: the record's texts keep their storage from one
     // fetch to the next.
     const std::string_view text(reinterpret_cast<const char*>(block.data() + f.offset), f.width);
@@ -83,6 +79,18 @@ void DecodeAisRecord(const Block& block, AisTargetRecord& r) {
   }
   for (const DoubleField& f : kDoubles) r.*f.member = Communications::RecordDouble(block, f.offset);
   for (const Int16Field& f : kInt16s) r.*f.member = Communications::RecordInt16(block, f.offset);
+}
+
+}  // namespace
+
+void DecodeAisRecord(const Block& block, AisTargetRecord& r) { DecodeFields(block, r, std::size(kTexts)); }
+
+void DecodeAisDrawnFields(const Block& block, AisTargetRecord& r) { DecodeFields(block, r, kDrawnTexts); }
+
+AisTargetRecord DecodeAisRecord(const Block& block) {
+  AisTargetRecord r;
+  DecodeAisRecord(block, r);
+  return r;
 }
 
 void EncodeAisRecord(const AisTargetRecord& record, Block& block) {

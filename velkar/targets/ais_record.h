@@ -49,6 +49,9 @@ AisTargetRecord DecodeAisRecord(const Communications::AisRecordBlock& block);
 // The same into a record that keeps its texts' storage (no other field of
 // the record is left as it was).
 void DecodeAisRecord(const Communications::AisRecordBlock& block, AisTargetRecord& record);
+// Only what the chart drawing reads: the MMSI, the name and the numbers; the
+// record's other texts are left as they were.
+void DecodeAisDrawnFields(const Communications::AisRecordBlock& block, AisTargetRecord& record);
 // The record into the block: texts cut to their field and padded with
 // blanks, the two filler bytes left as they are.
 void EncodeAisRecord(const AisTargetRecord& record, Communications::AisRecordBlock& block);

@@ -60,6 +60,26 @@ void Resume(F&& step) {
   }
 }
 
+// FetchAisTarget; only the fields the chart drawing reads when `drawn`.
+bool Fetch(int16_t index, AisTargetRecord& record, bool drawn) {
+  bool filled = false;
+  Resume([&] {
+    // The library fills the whole block; a stand-in in the hooks may fill
+    // only part of it and leave the record's own values in the rest.
+    Communications::AisRecordBlock block{};
+    if (AisH().GetAisTarget) EncodeAisRecord(record, block);
+    const int16_t result = AisH().GetAisTarget ? AisH().GetAisTarget(index, block)
+                                               : Communications::GetAisTarget(index, block);
+    if (result == 0) return;
+    if (drawn)
+      DecodeAisDrawnFields(block, record);
+    else
+      DecodeAisRecord(block, record);
+    filled = true;
+  });
+  return filled;
+}
+
 void ProcessEvents() {
   Resume([] {
     if (AisH().ProcessEvents)
@@ -110,6 +130,7 @@ void DrawTarget(Platform::Dc& dc, OravelDc* engine, int16_t index, const AisTarg
   const PositionRecord placed = PlaceAisTarget(r);
   dc.SetForeColour(TextColour());
   dc.SetTextColour(dc.ForeColour());
+  const std::string label = LabelsOn() ? AisTargetLabel(r) : std::string();
   for (int16_t plan : PlansHolding(placed)) {
     Resume([&] {
       const ChartPixelPoint screen =
@@ -120,7 +141,6 @@ void DrawTarget(Platform::Dc& dc, OravelDc* engine, int16_t index, const AisTarg
         dc.SetForeColour(kAisBlue);
         dc.SetTextColour(kAisBlue);
       }
-      const std::string label = AisTargetLabel(r);
       if (label.empty()) return;
       dc.SetTextAlign(Platform::Ta::Left | Platform::Ta::Top);
       dc.TextOut(Vb::CLng(screen.x - dc.TextExtent(label).cx / 2.0), screen.y + 16, label);
@@ -145,7 +165,7 @@ void DrawTargets(OravelDc* target) {
     // Events may change the decoder's table: each index is fetched afresh
     // into the record, which belongs to this drawing alone.
     const auto index = static_cast<int16_t>(i);
-    if (!FetchAisTarget(index, record)) continue;
+    if (!Fetch(index, record, true)) continue;
     Resume([&] { DrawTarget(dc, &engine, index, record); });
     ProcessEvents();
   }
@@ -175,21 +195,7 @@ int16_t GetNoAisTargets() {
   return n;
 }
 
-bool FetchAisTarget(int16_t index, AisTargetRecord& record) {
-  bool filled = false;
-  Resume([&] {
-    // The library fills the whole block; a stand-in in the hooks may fill
-    // only part of it and leave the record's own values in the rest.
-    Communications::AisRecordBlock block{};
-    if (AisH().GetAisTarget) EncodeAisRecord(record, block);
-    const int16_t result = AisH().GetAisTarget ? AisH().GetAisTarget(index, block)
-                                               : Communications::GetAisTarget(index, block);
-    if (result == 0) return;
-    DecodeAisRecord(block, record);
-    filled = true;
-  });
-  return filled;
-}
+bool FetchAisTarget(int16_t index, AisTargetRecord& record) { return Fetch(index, record, false); }
 
 PositionRecord PlaceAisTarget(const AisTargetRecord& record) {
   PositionRecord placed;

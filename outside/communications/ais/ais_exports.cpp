@@ -17,6 +17,7 @@ struct AisState {
   std::mutex mutex;
   Ais::Decoder decoder;
   Ais::ZoneOffsets offsets;  // of the clock's zone, for the update times
+  Ais::RecordCache records;
 };
 
 AisState& State() {
@@ -49,7 +50,7 @@ COMMUNICATIONS_API int16_t GetAisTarget(int16_t index, uint8_t* record) {
   std::lock_guard<std::mutex> lock(s.mutex);
   const Ais::Target* t = s.decoder.Table().At(index);
   if (!t) return 0;
-  Ais::WriteRecord(*t, Platform::GetClock().Zone(), s.offsets, record);
+  s.records.Write(index, *t, Platform::GetClock().Zone(), s.offsets, record);
   return 1;
 }
 
@@ -59,7 +60,7 @@ COMMUNICATIONS_API int16_t GetOwnVessel(uint8_t* record) {
   std::lock_guard<std::mutex> lock(s.mutex);
   const Ais::Target* t = s.decoder.Table().Own();
   if (!t) return 0;
-  Ais::WriteRecord(*t, Platform::GetClock().Zone(), s.offsets, record);
+  s.records.Write(-1, *t, Platform::GetClock().Zone(), s.offsets, record);
   return 1;
 }
 

@@ -313,6 +313,20 @@ void WriteRecord(const Target& t, const QTimeZone& zone, ZoneOffsets& offsets, u
   }
 }
 
+void RecordCache::Write(int slot, const Target& t, const QTimeZone& zone, ZoneOffsets& offsets,
+                        uint8_t* record) {
+  if (!zone.isValid() || t.change == 0) return WriteRecord(t, zone, offsets, record);
+  if (slot >= 0 && static_cast<size_t>(slot) >= m_slots.size()) m_slots.resize(static_cast<size_t>(slot) + 1);
+  Kept& kept = slot >= 0 ? m_slots[static_cast<size_t>(slot)] : m_own;
+  const int seconds = offsets.SecondsAt(zone, t.heardMs);
+  if (kept.change != t.change || kept.seconds != seconds) {
+    WriteRecordAt(t, seconds, kept.record.data());
+    kept.change = t.change;
+    kept.seconds = seconds;
+  }
+  std::memcpy(record, kept.record.data(), kept.record.size());
+}
+
 TargetTable::TargetTable(int capacity)
     : m_capacity(capacity), m_slots(static_cast<size_t>(capacity)),
       m_used(static_cast<size_t>(capacity), false) {
@@ -334,6 +348,7 @@ bool TargetTable::Apply(const Report& r, bool own, int64_t nowMs) {
   }
   t->mmsi = r.mmsi;
   t->heardMs = nowMs;
+  t->change = ++m_changes;
   Take(r, *t);
   return true;
 }

@@ -5,11 +5,13 @@
 
 #include <QTimeZone>
 
+#include <array>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
 
 #include "outside/communications/ais/ais_report.h"
+#include "outside/communications/communications.h"
 
 namespace Ais {
 
@@ -36,6 +38,7 @@ struct Target {
   int draught = 0;  // 0.1 m
   int etaMonth = 0, etaDay = 0, etaHour = 24, etaMinute = 60;
   char destination[21] = {};
+  uint64_t change = 0;  // the table's count of changes when this target last changed
 };
 
 // A zone's offset from UTC at an instant, remembered for the span between
@@ -57,6 +60,24 @@ class ZoneOffsets {
 // (and kept in) `offsets` when given.
 void WriteRecord(const Target& t, const QTimeZone& zone, uint8_t* record);
 void WriteRecord(const Target& t, const QTimeZone& zone, ZoneOffsets& offsets, uint8_t* record);
+
+// The records last written, one for each slot of the table and one for the
+// own vessel: a target's record is written again only when the target
+// changed or its update time reads another offset from UTC.
+class RecordCache {
+ public:
+  // As WriteRecord; `slot` is -1 for the own vessel.
+  void Write(int slot, const Target& t, const QTimeZone& zone, ZoneOffsets& offsets, uint8_t* record);
+
+ private:
+  struct Kept {
+    uint64_t change = 0;  // none yet
+    int seconds = 0;
+    std::array<uint8_t, AIS_RECORD_SIZE> record{};
+  };
+  std::vector<Kept> m_slots;
+  Kept m_own;
+};
 
 class TargetTable {
  public:
@@ -96,6 +117,7 @@ class TargetTable {
   std::unordered_map<uint32_t, int> m_byMmsi;
   bool m_hasOwn = false;
   Target m_own;
+  uint64_t m_changes = 0;  // never reset, so that no two changes share a count
 };
 
 }  // namespace Ais

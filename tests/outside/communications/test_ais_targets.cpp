@@ -176,6 +176,34 @@ TEST_F(AisTargets, UpdateTimeFollowsTheZoneAndItsTransitions) {
   }
 }
 
+// A record fetched again reads what the table holds now: the same ship
+// after a message that told more, and another ship in a slot reused after
+// the table was cleared.
+TEST_F(AisTargets, FetchAgainReadsTheTargetAsItIsNow) {
+  AisRecordBlock r{};
+  ASSERT_EQ(C::DecodeAIS(AisTest::kType1Diadem), 1);
+  ASSERT_EQ(C::GetAisTarget(0, r), 1);
+  EXPECT_EQ(Trimmed(r, AIS_MMSI, 16), "351759000");
+  EXPECT_EQ(Trimmed(r, AIS_NAME, 24), "");
+  ASSERT_EQ(C::GetAisTarget(0, r), 1);  // unchanged: the same record
+  EXPECT_EQ(Trimmed(r, AIS_NAME, 24), "");
+  Clock().AdvanceSeconds(5);
+  EXPECT_EQ(C::DecodeAIS(AisTest::kType5a), 0);
+  ASSERT_EQ(C::DecodeAIS(AisTest::kType5b), 1);
+  ASSERT_EQ(C::GetAisTarget(0, r), 1);
+  EXPECT_EQ(Trimmed(r, AIS_NAME, 24), "EVER DIADEM");
+  EXPECT_EQ(Trimmed(r, AIS_UPDATE_TEXT, 24), "12:00:05");
+  EXPECT_NEAR(Double(r, AIS_LATITUDE), 40.5, 1e-6);
+
+  C::ClearAis();
+  ASSERT_EQ(C::DecodeAIS(AisTest::kType1), 1);
+  ASSERT_EQ(C::GetNoAisTargets(), 1);
+  ASSERT_EQ(C::GetAisTarget(0, r), 1);
+  EXPECT_EQ(Trimmed(r, AIS_MMSI, 16), "371798000");
+  EXPECT_EQ(Trimmed(r, AIS_NAME, 24), "");
+  EXPECT_DOUBLE_EQ(Double(r, AIS_LATITUDE), 48.38163333333333);
+}
+
 TEST_F(AisTargets, OwnVesselComesFromVdoOnly) {
   AisRecordBlock r{};
   EXPECT_EQ(C::GetOwnVessel(r), 0);

@@ -171,6 +171,20 @@ TEST(AisRecord, BlocksPackedByPythonDecodeAtEveryOffset) {
     Targets::DecodeAisRecord(blocks[static_cast<std::size_t>(i)], reused);
     ExpectSame(reused, Expected(i));
   }
+  // Only what the chart drawing reads: the MMSI, the name and every number
+  // follow the block; the other texts keep what the record held.
+  using R = AisTargetRecord;
+  for (int i : {0, 1, 2}) {
+    SCOPED_TRACE("drawn " + std::to_string(i));
+    const AisTargetRecord before = Expected((i + 1) % 3);
+    AisTargetRecord drawn = before, want = Expected(i);
+    for (std::string R::*text : {&R::Imo, &R::CallSign, &R::ShipType, &R::NavStatus, &R::UpdateText, &R::Accuracy,
+                                 &R::FixDevice, &R::SogText, &R::CogText, &R::HeadingText, &R::RotText,
+                                 &R::LengthText, &R::WidthText, &R::DraftText, &R::Destination, &R::Eta, &R::Spare})
+      want.*text = before.*text;
+    Targets::DecodeAisDrawnFields(blocks[static_cast<std::size_t>(i)], drawn);
+    ExpectSame(drawn, want);
+  }
   // Written back, a record without leading blanks gives Python's bytes.
   for (int i : {0, 2}) {
     Block written{};
