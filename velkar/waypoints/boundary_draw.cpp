@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include <QImage>
@@ -12,6 +13,7 @@
 
 #include "oravel/binding/oravel_binding.h"
 #include "oravel/draw_target.h"
+#include "platform/dc_outline.h"
 #include "platform/error_once.h"
 #include "platform/vbnum.h"
 #include "velkar/chartdisplay/chart.h"
@@ -119,6 +121,7 @@ ChartPixelPoint PixelIn(const PositionRecord& p, int16_t plan) {
 // The box of a boundary's vertices in latitude and longitude.
 struct GeoBox {
   double lonMin = 1e30, lonMax = -1e30, latMin = 1e30, latMax = -1e30;
+  GeoBox() = default;
   explicit GeoBox(const std::vector<const PositionRecord*>& vertices) {
     for (const PositionRecord* v : vertices) {
       lonMin = std::min(lonMin, v->wgs84.lon), lonMax = std::max(lonMax, v->wgs84.lon);
@@ -126,6 +129,16 @@ struct GeoBox {
     }
   }
 };
+
+// The box of a plan's border in latitude and longitude; empty for no border.
+GeoBox BorderBox(const std::vector<OutlinePoint>& border) {
+  GeoBox box;
+  for (const OutlinePoint& o : border) {
+    box.lonMin = std::min(box.lonMin, o.pos.lon), box.lonMax = std::max(box.lonMax, o.pos.lon);
+    box.latMin = std::min(box.latMin, o.pos.lat), box.latMax = std::max(box.latMax, o.pos.lat);
+  }
+  return box;
+}
 
 // A quick answer for the plans a boundary cannot reach: their boxes in
 // latitude and longitude (with a margin for the datum shift) do not meet.
@@ -238,7 +251,7 @@ void MaskedHatch(Platform::Dc& dc, const std::vector<Platform::Point>& points, P
   const Platform::BrushStyle style = dc.FillStyle();
   const Platform::Hatch kept = dc.FillHatch();
   dc.SetFillStyle(Platform::BrushStyle::Null);
-  dc.Polygon(points);
+  dc.Polygon(Platform::WithoutRepeatedPoints(points));
   dc.SetFillStyle(style, kept);
 }
 
@@ -258,18 +271,31 @@ struct Reach {
     const std::size_t plans = last >= 0 ? static_cast<std::size_t>(last) + 1 : 0;
     reached.assign(plans, 1);
     borders.resize(plans);
+    borderBoxes.resize(plans);
     for (int16_t plan = std::max<int16_t>(first, 0); plan <= last; ++plan) {
       const auto k = static_cast<std::size_t>(plan);
       borders[k] = Chart::GetPlanOutline(plan);
       reached[k] = !vertices.empty() && !Apart(box, borders[k]);
+      borderBoxes[k] = BorderBox(borders[k]);
     }
   }
   bool Reaches(int16_t plan) const { return plan >= 0 && reached[static_cast<std::size_t>(plan)]; }
+  // True when an edge with both ends outside `plan` certainly has no piece
+  // in it: the line drawer's own quick answer, taken from the border kept
+  // here rather than from a fresh copy of it for every edge.
+  bool EdgeMisses(int16_t plan, const GeoPosition& a, const GeoPosition& b) const {
+    constexpr double kHalfTurn = 180.0 * 3600.0;
+    const GeoBox& o = borderBoxes[static_cast<std::size_t>(plan)];
+    if (std::fabs(a.lon - b.lon) > kHalfTurn || o.lonMin > o.lonMax || o.lonMax - o.lonMin > kHalfTurn) return false;
+    return std::max(a.lon, b.lon) < o.lonMin || std::min(a.lon, b.lon) > o.lonMax ||
+           std::max(a.lat, b.lat) < o.latMin || std::min(a.lat, b.lat) > o.latMax;
+  }
 
   int16_t first, last;
   std::vector<const PositionRecord*> vertices;
   std::vector<char> reached;
   std::vector<std::vector<OutlinePoint>> borders;
+  std::vector<GeoBox> borderBoxes;
   GenFuncs::ScreenMapping screen;
 };
 
@@ -291,11 +317,19 @@ void Edge(Platform::Dc& dc, const PositionRecord& from, const PositionRecord& to
                             dc.DrawStyle() == Platform::PenStyle::Solid;
   for (int16_t plan = reach.first; plan <= reach.last; ++plan) {
     if (!reach.Reaches(plan)) continue;
-    const auto piece = RLGC::SegmentInPlan(plan, from, to, RLGC::ClipMethod::DrawingAngle, 0, 0);
+    // Both ends in the plan: the piece runs from pixel to pixel.
+    const ChartPixelPoint* fromPixel = PixelOnPlan(from, plan);
+    const ChartPixelPoint* toPixel = fromPixel ? PixelOnPlan(to, plan) : nullptr;
+    if (!fromPixel && reach.EdgeMisses(plan, from.wgs84, to.wgs84)) continue;
+    std::optional<RLGC::PlanSegment> piece;
+    if (fromPixel && toPixel)
+      piece = RLGC::PlanSegment{plan, *fromPixel, *toPixel};
+    else
+      piece = RLGC::SegmentInPlan(plan, from, to, RLGC::ClipMethod::DrawingAngle, 0, 0);
     if (!piece) continue;
     const ChartPixelPoint a = reach.screen(piece->start);
     const ChartPixelPoint b = reach.screen(piece->end);
-    if (squareCovers && PixelOnPlan(from, plan) && std::abs(b.x - a.x) <= 2 && std::abs(b.y - a.y) <= 2) continue;
+    if (squareCovers && fromPixel && std::abs(b.x - a.x) <= 2 && std::abs(b.y - a.y) <= 2) continue;
     dc.MoveTo(a.x, a.y);
     dc.LineTo(b.x, b.y);
   }
@@ -348,6 +382,11 @@ void DrawOne(Platform::Dc& dc, int16_t slot, const BoundaryRecord& b) {
   dc.SetForeColour(colour);
   const int16_t moving = MovingMark(slot);
   if (last >= 0) {
+    // Marks closer than a pixel share their square: one drawn over the
+    // square just drawn at the same place, with nothing between, changes
+    // nothing and is left out.
+    bool squareLast = false;  // the last thing drawn is the square at lastSquare
+    ChartPixelPoint lastSquare{};
     for (std::size_t m = 0; m < n; ++m) {
       const PointRecord& mark = b.Marks[m];
       const bool isMoving = moving == static_cast<int16_t>(m + 1);
@@ -356,13 +395,20 @@ void DrawOne(Platform::Dc& dc, int16_t slot, const BoundaryRecord& b) {
         if (!on) continue;
         NavLines::SkippableStep([&] {
           const ChartPixelPoint at = reach.screen(*on);
-          Square(dc, at, colour);
+          if (!squareLast || lastSquare.x != at.x || lastSquare.y != at.y) Square(dc, at, colour);
+          squareLast = true;
+          lastSquare = at;
           if (labels == 2 && !isMoving) return;
           dc.SetForeColour(text);
           dc.SetTextColour(text);
-          if ((((mark.LabelMode & 1) != 0) || labels == 1) && !isMoving) CentredText(dc, at.x, at.y + 6, mark.Name);
-          if ((((mark.LabelMode & 2) != 0) || labels == 1 || isMoving) && (livePosition || !isMoving))
+          if ((((mark.LabelMode & 1) != 0) || labels == 1) && !isMoving) {
+            squareLast = false;
+            CentredText(dc, at.x, at.y + 6, mark.Name);
+          }
+          if ((((mark.LabelMode & 2) != 0) || labels == 1 || isMoving) && (livePosition || !isMoving)) {
+            squareLast = false;
             PositionTexts(dc, at, mark.Position, mark.HasShiftData);
+          }
           dc.SetForeColour(colour);
         });
       }
