@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <QImage>
 #include <QPainter>
@@ -212,47 +215,153 @@ void PositionTexts(Platform::Dc& dc, const ChartPixelPoint& at, const PositionRe
   CentredText(dc, at.x, at.y - 18, lon);
 }
 
-// The polygon's hatch ANDed with the picture, its gaps leaving the picture
-// as it was, then its outline with the pen. On a raster picture the hatch is
-// laid on white in a layer of the polygon's box first, since a raster
-// operation takes a hatch's clear gaps as black.
+// A hatched area on a raster picture is laid out in a layer first: the hatch
+// on white in the polygon's box, since a raster operation takes a hatch's
+// clear gaps as black. The layer is ANDed with the picture, its gaps
+// leaving the picture as it was, then the outline is drawn with the pen.
+//
+// An area that lies well inside the picture, drawn with a one-pixel solid
+// pen, gets the outline ANDed into its layer as well (the same pixels, the
+// painter drawing each line alike wherever it lies, and the AND alike in
+// either order), so that the layer is the area's whole picture: it is kept
+// for the next redraw, which transfers it in one step while everything it
+// was drawn from is the same.
+struct AreaPicture {
+  std::vector<Platform::Point> points;  // in picture pixels
+  Platform::ColourRef fill = 0, pen = 0;
+  Platform::Hatch hatch = Platform::Hatch::Horizontal;
+  int penWidth = 0;
+  Platform::PenStyle penStyle = Platform::PenStyle::Solid;
+  Platform::Palette palette;  // the pen's palette, when the pen names an entry of it
+  int left = 0, top = 0;
+  QImage layer;
+  bool used = false;  // drawn in the redraw under way
+
+  bool Shows(const std::vector<Platform::Point>& p, Platform::ColourRef f, Platform::Hatch h,
+             const Platform::Dc& dc) const {
+    return !layer.isNull() && f == fill && h == hatch && dc.ForeColour() == pen && dc.DrawWidth() == penWidth &&
+           dc.DrawStyle() == penStyle && PenPalette(dc) == palette && p.size() == points.size() &&
+           std::equal(p.begin(), p.end(), points.begin(),
+                      [](const Platform::Point& a, const Platform::Point& b) { return a.x == b.x && a.y == b.y; });
+  }
+  static Platform::Palette PenPalette(const Platform::Dc& dc) {
+    return (dc.ForeColour() & 0x01000000u) != 0 ? dc.GetPalette() : Platform::Palette{};
+  }
+};
+
+// The pictures kept by slot and plan; those a redraw does not draw are
+// dropped at its end, and no more are kept than a few pictures' worth of
+// pixels.
+struct AreaPictures {
+  std::map<std::pair<int16_t, int16_t>, AreaPicture> byArea;
+  bool redrawing = false;
+  qsizetype pixels = 0;
+
+  AreaPicture* For(int16_t slot, int16_t plan) {
+    if (!redrawing) return nullptr;
+    AreaPicture& picture = byArea[{slot, plan}];
+    picture.used = true;
+    return &picture;
+  }
+  void Begin() {
+    redrawing = true;
+    for (auto& [area, picture] : byArea) picture.used = false;
+  }
+  void End() {
+    redrawing = false;
+    pixels = 0;
+    for (auto it = byArea.begin(); it != byArea.end();) {
+      if (it->second.used) {
+        pixels += it->second.layer.width() * it->second.layer.height();
+        ++it;
+      } else {
+        it = byArea.erase(it);
+      }
+    }
+  }
+};
+AreaPictures& KeptAreas() {
+  static AreaPictures kept;
+  return kept;
+}
+
+// Lines reach a pixel beyond their ends where the painter fills a gap at a
+// corner: the layer reaches this far past the points.
+constexpr int kOutlineMargin = 2;
+
+void HatchLayer(QImage& layer, int left, int top, const std::vector<Platform::Point>& points,
+                Platform::ColourRef colour, Platform::Hatch hatch, const Platform::Dc* outlinePen) {
+  layer.fill(Qt::white);
+  Platform::Dc paint(&layer);
+  paint.SetDrawStyle(Platform::PenStyle::Null);
+  paint.SetFillColour(colour);
+  paint.SetFillStyle(Platform::BrushStyle::Hatched, hatch);
+  paint.SetBackMode(Platform::BackMode::Transparent);
+  paint.SetPolyFillMode(Platform::FillMode::Alternate);
+  // The hatch keeps its phase on the picture, not on the layer.
+  paint.Painter()->setBrushOrigin(-left, -top);
+  std::vector<Platform::Point> shifted;
+  shifted.reserve(points.size());
+  for (const Platform::Point& p : points) shifted.push_back({p.x - left, p.y - top});
+  paint.Polygon(shifted);
+  if (!outlinePen) return;
+  paint.SelectPalette(outlinePen->GetPalette());
+  paint.SetForeColour(outlinePen->ForeColour());
+  paint.SetDrawWidth(outlinePen->DrawWidth());
+  paint.SetDrawStyle(outlinePen->DrawStyle());
+  paint.SetDrawMode(Platform::DrawMode::Mask);
+  paint.SetFillStyle(Platform::BrushStyle::Null);
+  paint.Polygon(Platform::WithoutRepeatedPoints(shifted));
+}
+
 void MaskedHatch(Platform::Dc& dc, const std::vector<Platform::Point>& points, Platform::ColourRef colour,
-                 Platform::Hatch hatch) {
+                 Platform::Hatch hatch, AreaPicture* kept) {
   if (!dc.IsRaster()) {
     dc.Polygon(points);
     return;
   }
-  int left = dc.Width(), top = dc.Height(), right = 0, bottom = 0;
+  int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
   for (const Platform::Point& p : points) {
     left = std::min(left, p.x), top = std::min(top, p.y);
     right = std::max(right, p.x), bottom = std::max(bottom, p.y);
+  }
+  const bool whole = kept && dc.Image() && dc.Image()->format() == QImage::Format_RGB32 &&
+                     dc.GetDrawMode() == Platform::DrawMode::Mask && dc.DrawWidth() <= 1 &&
+                     dc.DrawStyle() == Platform::PenStyle::Solid && left >= kOutlineMargin &&
+                     top >= kOutlineMargin && right < dc.Width() - kOutlineMargin &&
+                     bottom < dc.Height() - kOutlineMargin;
+  if (whole) {
+    if (!kept->Shows(points, colour, hatch, dc)) {
+      const int x0 = left - kOutlineMargin, y0 = top - kOutlineMargin;
+      QImage layer(right - left + 1 + 2 * kOutlineMargin, bottom - top + 1 + 2 * kOutlineMargin,
+                   QImage::Format_RGB32);
+      HatchLayer(layer, x0, y0, points, colour, hatch, &dc);
+      AreaPictures& all = KeptAreas();
+      // Beyond a few pictures' worth the area is drawn each time.
+      if (all.pixels + layer.width() * layer.height() > 4 * static_cast<qsizetype>(dc.Width()) * dc.Height()) {
+        dc.BitBlt(x0, y0, layer.width(), layer.height(), layer, 0, 0, Platform::SRCAND);
+        return;
+      }
+      all.pixels += layer.width() * layer.height();
+      *kept = AreaPicture{points, colour, dc.ForeColour(), hatch, dc.DrawWidth(), dc.DrawStyle(),
+                          AreaPicture::PenPalette(dc), x0, y0, std::move(layer), true};
+    }
+    dc.BitBlt(kept->left, kept->top, kept->layer.width(), kept->layer.height(), kept->layer, 0, 0,
+              Platform::SRCAND);
+    return;
   }
   left = std::max(left, 0), top = std::max(top, 0);
   right = std::min(right, dc.Width() - 1), bottom = std::min(bottom, dc.Height() - 1);
   if (left <= right && top <= bottom) {
     QImage layer(right - left + 1, bottom - top + 1, QImage::Format_RGB32);
-    layer.fill(Qt::white);
-    {
-      Platform::Dc paint(&layer);
-      paint.SetDrawStyle(Platform::PenStyle::Null);
-      paint.SetFillColour(colour);
-      paint.SetFillStyle(Platform::BrushStyle::Hatched, hatch);
-      paint.SetBackMode(Platform::BackMode::Transparent);
-      paint.SetPolyFillMode(Platform::FillMode::Alternate);
-      // The hatch keeps its phase on the picture, not on the layer.
-      paint.Painter()->setBrushOrigin(-left, -top);
-      std::vector<Platform::Point> shifted;
-      shifted.reserve(points.size());
-      for (const Platform::Point& p : points) shifted.push_back({p.x - left, p.y - top});
-      paint.Polygon(shifted);
-    }
+    HatchLayer(layer, left, top, points, colour, hatch, nullptr);
     dc.BitBlt(left, top, layer.width(), layer.height(), layer, 0, 0, Platform::SRCAND);
   }
   const Platform::BrushStyle style = dc.FillStyle();
-  const Platform::Hatch kept = dc.FillHatch();
+  const Platform::Hatch keptHatch = dc.FillHatch();
   dc.SetFillStyle(Platform::BrushStyle::Null);
   dc.Polygon(Platform::WithoutRepeatedPoints(points));
-  dc.SetFillStyle(style, kept);
+  dc.SetFillStyle(style, keptHatch);
 }
 
 // Filled and outlined in the boundary colour: the 6 x 6 pixels an outlined
@@ -335,7 +444,7 @@ void Edge(Platform::Dc& dc, const PositionRecord& from, const PositionRecord& to
   }
 }
 
-void DrawArea(Platform::Dc& dc, const BoundaryRecord& b, const Reach& reach) {
+void DrawArea(Platform::Dc& dc, int16_t slot, const BoundaryRecord& b, const Reach& reach) {
   dc.SetFillStyle(Platform::BrushStyle::Hatched, BoundaryHatch(b.Pattern));
   dc.SetDrawMode(Platform::DrawMode::Mask);
   dc.SetFillColour(Colour(b));
@@ -353,7 +462,7 @@ void DrawArea(Platform::Dc& dc, const BoundaryRecord& b, const Reach& reach) {
         const ChartPixelPoint at = reach.screen(p);
         points.push_back({at.x, at.y});
       }
-      MaskedHatch(dc, points, Colour(b), BoundaryHatch(b.Pattern));
+      MaskedHatch(dc, points, Colour(b), BoundaryHatch(b.Pattern), KeptAreas().For(slot, plan));
     }
   });
   dc.SetFillStyle(Platform::BrushStyle::Null);
@@ -429,7 +538,7 @@ void DrawOne(Platform::Dc& dc, int16_t slot, const BoundaryRecord& b) {
       });
     }
   }
-  if (b.Filled != 0) DrawArea(dc, b, reach);
+  if (b.Filled != 0) DrawArea(dc, slot, b, reach);
 }
 
 }  // namespace
@@ -492,6 +601,7 @@ void DrawBoundaries(OravelDc* target) {
 
 void DrawBoundaries(Platform::Dc& dc) {
   if (Nothing()) return;
+  KeptAreas().Begin();
   DrawErrors().Run([&] {
     const State& s = S();
     dc.SetBackMode(Platform::BackMode::Transparent);
@@ -504,12 +614,15 @@ void DrawBoundaries(Platform::Dc& dc) {
     dc.SetFillColour(NavLines::GetPaletteColour(1));
     dc.SetFillStyle(Platform::BrushStyle::Null);
   });
+  KeptAreas().End();
 }
+
+void ForgetKeptAreas() { KeptAreas() = AreaPictures{}; }
 
 void DrawBoundaryArea(Platform::Dc& dc, int16_t slot) {
   if (slot < 1 || static_cast<std::size_t>(slot) > S().BoundaryTable.size()) return;
   const BoundaryRecord& b = Slot(slot);
-  DrawArea(dc, b, Reach(b, OpenEnd(slot)));
+  DrawArea(dc, slot, b, Reach(b, OpenEnd(slot)));
 }
 
 void PrintChartBoundaries() {
