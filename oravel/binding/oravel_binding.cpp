@@ -13,13 +13,34 @@ Platform::LateLibrary& EngineLibrary() {
 
 #define ORAVEL_BIND(name) LATEBIND_EXPORT(EngineLibrary(), name)
 
+namespace {
+
+uint64_t& Generation() {
+  static uint64_t generation = 0;
+  return generation;
+}
+
+// Counts a change of the chart before and after the engine makes it.
+struct ChartChange {
+  ChartChange() { ++Generation(); }
+  ~ChartChange() { ++Generation(); }
+  ChartChange(const ChartChange&) = delete;
+  ChartChange& operator=(const ChartChange&) = delete;
+};
+
+}  // namespace
+
+uint64_t ChartGeneration() { return Generation(); }
+
 int16_t OpenChart(const std::string& headerPath, const ChartTileLayout& layout,
                   int16_t headerLineLength) {
+  const ChartChange change;
   ORAVEL_BIND(OpenChart);
   return fn(headerPath.c_str(), &layout, headerLineLength);
 }
 
 void CloseChart() {
+  const ChartChange change;
   ORAVEL_BIND(CloseChart);
   fn();
 }
@@ -31,6 +52,7 @@ int16_t ReadChart(OravelWindow window, OravelDc* dc, const std::string& rasterPa
 }
 
 int32_t RealignChart(const std::string& target) {
+  const ChartChange change;
   ORAVEL_BIND(RealignChart);
   return fn(target.c_str());
 }
@@ -123,6 +145,7 @@ void CourseDistanceGC(const GeoPosition& from, const GeoPosition& to, double& co
 
 int16_t UpdateChart(const std::string& chartIndexPath, const std::string& updateIndexPath,
                     const uint8_t rasterCheck[4], const uint8_t indexCheck[4]) {
+  const ChartChange change;
   ORAVEL_BIND(UpdateChart);
   return fn(chartIndexPath.c_str(), updateIndexPath.c_str(), rasterCheck, indexCheck);
 }

@@ -18,6 +18,11 @@ namespace Oravel {
 // The engine library, bound on first use.
 Platform::LateLibrary& EngineLibrary();
 
+// Counts the calls that change the engine's chart (opening, closing,
+// realigning and updating one): while it reads the same, every position
+// converts to the same pixel, so conversions may be kept.
+uint64_t ChartGeneration();
+
 int16_t OpenChart(const std::string& headerPath, const ChartTileLayout& layout,
                   int16_t headerLineLength);
 void CloseChart();

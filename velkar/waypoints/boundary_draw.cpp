@@ -235,7 +235,6 @@ struct AreaPicture {
   Platform::Palette palette;  // the pen's palette, when the pen names an entry of it
   int left = 0, top = 0;
   QImage layer;
-  bool used = false;  // drawn in the redraw under way
 
   bool Shows(const std::vector<Platform::Point>& p, Platform::ColourRef f, Platform::Hatch h,
              const Platform::Dc& dc) const {
@@ -249,30 +248,84 @@ struct AreaPicture {
   }
 };
 
-// The pictures kept by slot and plan; those a redraw does not draw are
-// dropped at its end, and no more are kept than a few pictures' worth of
-// pixels.
+// A plan's area kept with what it was cut from: each vertex's pixel in the
+// plan or, for a vertex outside it, its position (which the engine converts
+// to the same pixel while the chart stays the same), and the border's pixels.
+struct AreaShape {
+  struct Vertex {
+    bool on = false;
+    ChartPixelPoint pixel;
+    GeoPosition wgs84;
+  };
+  bool known = false;
+  uint64_t chart = 0;
+  std::vector<Vertex> vertices;
+  std::vector<ChartPixelPoint> border;
+  std::vector<ChartPixelPoint> area;
+
+  const std::vector<ChartPixelPoint>& Cut(const std::vector<const PositionRecord*>& from, int16_t plan,
+                                          const std::vector<OutlinePoint>& outline) {
+    if (!Holds(from, plan, outline)) {
+      area = AreaInPlan(from, plan, outline);
+      known = true;
+      chart = Oravel::ChartGeneration();
+      vertices.clear();
+      for (const PositionRecord* v : from) {
+        const ChartPixelPoint* on = PixelOnPlan(*v, plan);
+        vertices.push_back(on ? Vertex{true, *on, {}} : Vertex{false, {}, v->wgs84});
+      }
+      border.clear();
+      for (const OutlinePoint& o : outline) border.push_back(o.pixel);
+    }
+    return area;
+  }
+  bool Holds(const std::vector<const PositionRecord*>& from, int16_t plan,
+             const std::vector<OutlinePoint>& outline) const {
+    if (!known || chart != Oravel::ChartGeneration() || from.size() != vertices.size() ||
+        outline.size() != border.size())
+      return false;
+    for (std::size_t i = 0; i < outline.size(); ++i)
+      if (outline[i].pixel.x != border[i].x || outline[i].pixel.y != border[i].y) return false;
+    for (std::size_t i = 0; i < from.size(); ++i) {
+      const ChartPixelPoint* on = PixelOnPlan(*from[i], plan);
+      const Vertex& v = vertices[i];
+      if (on ? !v.on || on->x != v.pixel.x || on->y != v.pixel.y
+             : v.on || from[i]->wgs84.lon != v.wgs84.lon || from[i]->wgs84.lat != v.wgs84.lat)
+        return false;
+    }
+    return true;
+  }
+};
+
+// What the redraw keeps of each area by slot and plan; those a redraw does
+// not reach are dropped at its end, and no more pictures are kept than a
+// few pictures' worth of pixels.
+struct KeptArea {
+  AreaShape shape;
+  AreaPicture picture;
+  bool used = false;  // reached in the redraw under way
+};
 struct AreaPictures {
-  std::map<std::pair<int16_t, int16_t>, AreaPicture> byArea;
+  std::map<std::pair<int16_t, int16_t>, KeptArea> byArea;
   bool redrawing = false;
   qsizetype pixels = 0;
 
-  AreaPicture* For(int16_t slot, int16_t plan) {
+  KeptArea* For(int16_t slot, int16_t plan) {
     if (!redrawing) return nullptr;
-    AreaPicture& picture = byArea[{slot, plan}];
-    picture.used = true;
-    return &picture;
+    KeptArea& kept = byArea[{slot, plan}];
+    kept.used = true;
+    return &kept;
   }
   void Begin() {
     redrawing = true;
-    for (auto& [area, picture] : byArea) picture.used = false;
+    for (auto& [area, kept] : byArea) kept.used = false;
   }
   void End() {
     redrawing = false;
     pixels = 0;
     for (auto it = byArea.begin(); it != byArea.end();) {
       if (it->second.used) {
-        pixels += it->second.layer.width() * it->second.layer.height();
+        pixels += it->second.picture.layer.width() * it->second.picture.layer.height();
         ++it;
       } else {
         it = byArea.erase(it);
@@ -344,7 +397,7 @@ void MaskedHatch(Platform::Dc& dc, const std::vector<Platform::Point>& points, P
       }
       all.pixels += layer.width() * layer.height();
       *kept = AreaPicture{points, colour, dc.ForeColour(), hatch, dc.DrawWidth(), dc.DrawStyle(),
-                          AreaPicture::PenPalette(dc), x0, y0, std::move(layer), true};
+                          AreaPicture::PenPalette(dc), x0, y0, std::move(layer)};
     }
     dc.BitBlt(kept->left, kept->top, kept->layer.width(), kept->layer.height(), kept->layer, 0, 0,
               Platform::SRCAND);
@@ -453,8 +506,10 @@ void DrawArea(Platform::Dc& dc, int16_t slot, const BoundaryRecord& b, const Rea
     if (reach.vertices.size() < 3) return;
     for (int16_t plan = reach.first; plan <= reach.last; ++plan) {
       if (!reach.Reaches(plan) || reach.borders[static_cast<std::size_t>(plan)].size() < 3) continue;
-      const std::vector<ChartPixelPoint> area =
-          AreaInPlan(reach.vertices, plan, reach.borders[static_cast<std::size_t>(plan)]);
+      const std::vector<OutlinePoint>& border = reach.borders[static_cast<std::size_t>(plan)];
+      KeptArea* kept = KeptAreas().For(slot, plan);
+      const std::vector<ChartPixelPoint> cut = kept ? std::vector<ChartPixelPoint>{} : AreaInPlan(reach.vertices, plan, border);
+      const std::vector<ChartPixelPoint>& area = kept ? kept->shape.Cut(reach.vertices, plan, border) : cut;
       if (area.size() <= 2) continue;
       std::vector<Platform::Point> points;
       points.reserve(area.size());
@@ -462,7 +517,7 @@ void DrawArea(Platform::Dc& dc, int16_t slot, const BoundaryRecord& b, const Rea
         const ChartPixelPoint at = reach.screen(p);
         points.push_back({at.x, at.y});
       }
-      MaskedHatch(dc, points, Colour(b), BoundaryHatch(b.Pattern), KeptAreas().For(slot, plan));
+      MaskedHatch(dc, points, Colour(b), BoundaryHatch(b.Pattern), kept ? &kept->picture : nullptr);
     }
   });
   dc.SetFillStyle(Platform::BrushStyle::Null);

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <set>
 #include <string>
@@ -87,6 +88,45 @@ TEST_F(BindingTest, EngineLibraryExportsItsExportTableAlone) {
     EXPECT_TRUE(declared.count(name)) << "exported but not in the export table: " << name;
   for (const std::string& name : declared)
     EXPECT_TRUE(exported.count(name)) << "in the export table but not exported: " << name;
+}
+
+}  // namespace
+
+namespace {
+
+// Kept conversions of positions to pixels hold while the generation reads
+// the same: every call that changes the engine's chart moves it, and the
+// calls that only read or convert leave it.
+TEST_F(BindingTest, TheChartGenerationMovesWithEveryChangeOfChart) {
+  MiniChart::Written w =
+      MiniChart::Write(Home() / "charts" / "9002", MiniChart::Recipe(MiniChart::Picture(256, 128, 1)));
+  const std::string none = (Home() / "none").string();
+  uint8_t rasterCheck[4] = {}, indexCheck[4] = {};
+  struct Step {
+    const char* what;
+    std::function<void()> call;
+    bool changes;
+  } steps[] = {
+      {"open", [&] { Oravel::OpenChart(w.headerPath, w.layout, static_cast<int16_t>(w.headerLineLength)); }, true},
+      {"read", [&] { Oravel::ReadChart(nullptr, nullptr, w.fullRaster, 0); }, false},
+      {"convert",
+       [&] {
+         OravelChartPixelPoint pixel{};
+         Oravel::GetPixelPt(1, 0, OravelGeoPosition{0, 0}, pixel);
+       },
+       false},
+      {"realign", [&] { Oravel::RealignChart(none); }, true},
+      {"update", [&] { Oravel::UpdateChart(none, none, rasterCheck, indexCheck); }, true},
+      {"close", [&] { Oravel::CloseChart(); }, true},
+  };
+  for (const Step& s : steps) {
+    const uint64_t before = Oravel::ChartGeneration();
+    try {
+      s.call();
+    } catch (const Platform::VbError&) {
+    }
+    EXPECT_EQ(Oravel::ChartGeneration() != before, s.changes) << s.what;
+  }
 }
 
 }  // namespace

@@ -660,9 +660,9 @@ TEST_F(BoundaryDrawTest, APrintingErrorIsReportedOnceNotOnEveryPage) {
 
 namespace {
 
-// The redraw keeps each hatched area's picture; after every change that
+// The redraw keeps each area's cut and picture; after every change that
 // moves, recolours or reshapes an area it must draw what a redraw without
-// kept pictures draws, and a second redraw what the first drew.
+// them draws, and a second redraw what the first drew.
 TEST_F(BoundaryDrawTest, KeptAreaPicturesFollowEveryChange) {
   SetPictureSize(640, 448);
   int x0, y0, x1, y1;
@@ -703,6 +703,8 @@ TEST_F(BoundaryDrawTest, KeptAreaPicturesFollowEveryChange) {
          Put(4, 1, {{x0 - 40, y0 + 30}, {x0 + 60, y0 + 30}, {x0 + 60, y0 + 90}, {x0 - 40, y0 + 90}}, 5, 4);
        }},
       {"and its mark moved", [&] { B(4).Marks[1].Position = At(1, x0 + 80, y0 + 10); }},
+      // Outside the inset the mark has no inset pixel: the area is cut from its position.
+      {"and a mark outside it moved", [&] { B(4).Marks[0].Position = At(1, x0 - 40, y0 + 5); }},
   };
   Boundaries::ForgetKeptAreas();
   QImage before;
