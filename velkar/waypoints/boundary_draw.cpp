@@ -145,17 +145,12 @@ GeoBox BorderBox(const std::vector<OutlinePoint>& border) {
 
 // A quick answer for the plans a boundary cannot reach: their boxes in
 // latitude and longitude (with a margin for the datum shift) do not meet.
-bool Apart(const GeoBox& box, const std::vector<OutlinePoint>& border) {
+bool Apart(const GeoBox& box, const GeoBox& border) {
   constexpr double kMargin = 600.0;  // arc-seconds
   if (box.lonMax - box.lonMin > 180 * 3600.0) return false;  // across 180: no quick answer
-  double bLonMin = 1e30, bLonMax = -1e30, bLatMin = 1e30, bLatMax = -1e30;
-  for (const OutlinePoint& o : border) {
-    bLonMin = std::min(bLonMin, o.pos.lon), bLonMax = std::max(bLonMax, o.pos.lon);
-    bLatMin = std::min(bLatMin, o.pos.lat), bLatMax = std::max(bLatMax, o.pos.lat);
-  }
-  if (bLonMax - bLonMin > 180 * 3600.0) return false;
-  return box.lonMax + kMargin < bLonMin || box.lonMin - kMargin > bLonMax || box.latMax + kMargin < bLatMin ||
-         box.latMin - kMargin > bLatMax;
+  if (border.lonMax - border.lonMin > 180 * 3600.0) return false;
+  return box.lonMax + kMargin < border.lonMin || box.lonMin - kMargin > border.lonMax ||
+         box.latMax + kMargin < border.latMin || box.latMin - kMargin > border.latMax;
 }
 
 // The boundary's vertices: its marks, then the pointer's end while it is entered.
@@ -430,18 +425,36 @@ struct Reach {
       : first(Chart::GetFirstPlan()), last(Chart::GetLastPlan()), vertices(Vertices(b, openEnd)),
         screen(GenFuncs::CurrentScreenMapping()) {
     const GeoBox box(vertices);
-    const std::size_t plans = last >= 0 ? static_cast<std::size_t>(last) + 1 : 0;
+    plans = last >= 0 ? static_cast<std::size_t>(last) + 1 : 0;
     reached.assign(plans, 1);
     borders.resize(plans);
     borderBoxes.resize(plans);
     for (int16_t plan = std::max<int16_t>(first, 0); plan <= last; ++plan) {
       const auto k = static_cast<std::size_t>(plan);
       borders[k] = Chart::GetPlanOutline(plan);
-      reached[k] = !vertices.empty() && !Apart(box, borders[k]);
       borderBoxes[k] = BorderBox(borders[k]);
+      reached[k] = !vertices.empty() && !Apart(box, borderBoxes[k]);
     }
+    on.resize(vertices.size() * plans);
+    for (std::size_t v = 0; v < vertices.size(); ++v)
+      for (std::size_t k = 0; k < plans; ++k) on[v * plans + k] = PixelOnPlan(*vertices[v], static_cast<int16_t>(k));
+    shown.resize(on.size());
+    mapped.assign(on.size(), 0);
   }
   bool Reaches(int16_t plan) const { return plan >= 0 && reached[static_cast<std::size_t>(plan)]; }
+  // Vertex v's pixel in `plan` (null off it) and that pixel in the picture,
+  // each looked up and mapped once for the whole drawing of the boundary.
+  const ChartPixelPoint* On(std::size_t v, int16_t plan) const {
+    return plan < 0 ? nullptr : on[v * plans + static_cast<std::size_t>(plan)];
+  }
+  ChartPixelPoint Shown(std::size_t v, int16_t plan) const {
+    const std::size_t k = v * plans + static_cast<std::size_t>(plan);
+    if (!mapped[k]) {
+      shown[k] = screen(*on[k]);
+      mapped[k] = 1;
+    }
+    return shown[k];
+  }
   // True when an edge with both ends outside `plan` certainly has no piece
   // in it: the line drawer's own quick answer, taken from the border kept
   // here rather than from a fresh copy of it for every edge.
@@ -459,16 +472,22 @@ struct Reach {
   std::vector<std::vector<OutlinePoint>> borders;
   std::vector<GeoBox> borderBoxes;
   GenFuncs::ScreenMapping screen;
+  std::size_t plans = 0;
+  std::vector<const ChartPixelPoint*> on;  // by vertex, then plan
+  mutable std::vector<ChartPixelPoint> shown;
+  mutable std::vector<char> mapped;
 };
 
 // One outline edge. Without a label, an edge whose two ends lie in the same
 // plans is its pieces in those plans (and in any plan it crosses with both
 // ends outside), which needs neither the drawing angle nor the course; any
 // other edge goes to the line drawer whole.
-void Edge(Platform::Dc& dc, const PositionRecord& from, const PositionRecord& to, bool labelled, const Reach& reach) {
+void Edge(Platform::Dc& dc, std::size_t fromVertex, std::size_t toVertex, bool labelled, const Reach& reach) {
+  const PositionRecord& from = *reach.vertices[fromVertex];
+  const PositionRecord& to = *reach.vertices[toVertex];
   bool same = !labelled;
   for (int16_t plan = reach.first; plan <= reach.last && same; ++plan)
-    same = (PixelOnPlan(from, plan) != nullptr) == (PixelOnPlan(to, plan) != nullptr);
+    same = (reach.On(fromVertex, plan) != nullptr) == (reach.On(toVertex, plan) != nullptr);
   if (!same) {
     RLGC::DrawRhumbLine(dc, from, to, false, 0, 0.0);
     return;
@@ -479,19 +498,20 @@ void Edge(Platform::Dc& dc, const PositionRecord& from, const PositionRecord& to
                             dc.DrawStyle() == Platform::PenStyle::Solid;
   for (int16_t plan = reach.first; plan <= reach.last; ++plan) {
     if (!reach.Reaches(plan)) continue;
-    // Both ends in the plan: the piece runs from pixel to pixel.
-    const ChartPixelPoint* fromPixel = PixelOnPlan(from, plan);
-    const ChartPixelPoint* toPixel = fromPixel ? PixelOnPlan(to, plan) : nullptr;
-    if (!fromPixel && reach.EdgeMisses(plan, from.wgs84, to.wgs84)) continue;
-    std::optional<RLGC::PlanSegment> piece;
-    if (fromPixel && toPixel)
-      piece = RLGC::PlanSegment{plan, *fromPixel, *toPixel};
-    else
-      piece = RLGC::SegmentInPlan(plan, from, to, RLGC::ClipMethod::DrawingAngle, 0, 0);
-    if (!piece) continue;
-    const ChartPixelPoint a = reach.screen(piece->start);
-    const ChartPixelPoint b = reach.screen(piece->end);
-    if (squareCovers && fromPixel && std::abs(b.x - a.x) <= 2 && std::abs(b.y - a.y) <= 2) continue;
+    ChartPixelPoint a, b;
+    const bool inPlan = reach.On(fromVertex, plan) != nullptr;
+    if (inPlan) {
+      // Both ends in the plan: the piece runs from pixel to pixel.
+      a = reach.Shown(fromVertex, plan);
+      b = reach.Shown(toVertex, plan);
+    } else {
+      if (reach.EdgeMisses(plan, from.wgs84, to.wgs84)) continue;
+      const auto piece = RLGC::SegmentInPlan(plan, from, to, RLGC::ClipMethod::DrawingAngle, 0, 0);
+      if (!piece) continue;
+      a = reach.screen(piece->start);
+      b = reach.screen(piece->end);
+    }
+    if (squareCovers && inPlan && std::abs(b.x - a.x) <= 2 && std::abs(b.y - a.y) <= 2) continue;
     dc.MoveTo(a.x, a.y);
     dc.LineTo(b.x, b.y);
   }
@@ -538,10 +558,11 @@ void DrawOne(Platform::Dc& dc, int16_t slot, const BoundaryRecord& b) {
   const Reach reach(b, openEnd);
   const int16_t first = reach.first, last = reach.last;
   for (std::size_t m = 0; m < n; ++m) {
-    const PositionRecord& end = m + 1 < n ? b.Marks[m + 1].Position : (openEnd ? *openEnd : b.Marks[0].Position);
+    // The next mark, the pointer's end after the last while it is entered, else the first.
+    const std::size_t end = m + 1 < n ? m + 1 : (openEnd ? n : 0);
     // The line drawer leaves its own pen behind.
     dc.SetForeColour(colour);
-    NavLines::SkippableStep([&] { Edge(dc, b.Marks[m].Position, end, labels == 1, reach); });
+    NavLines::SkippableStep([&] { Edge(dc, m, end, labels == 1, reach); });
   }
   dc.SetForeColour(colour);
   const int16_t moving = MovingMark(slot);
@@ -555,10 +576,9 @@ void DrawOne(Platform::Dc& dc, int16_t slot, const BoundaryRecord& b) {
       const PointRecord& mark = b.Marks[m];
       const bool isMoving = moving == static_cast<int16_t>(m + 1);
       for (int16_t plan = first; plan <= last; ++plan) {
-        const ChartPixelPoint* on = PixelOnPlan(mark.Position, plan);
-        if (!on) continue;
+        if (!reach.On(m, plan)) continue;
         NavLines::SkippableStep([&] {
-          const ChartPixelPoint at = reach.screen(*on);
+          const ChartPixelPoint at = reach.Shown(m, plan);
           if (!squareLast || lastSquare.x != at.x || lastSquare.y != at.y) Square(dc, at, colour);
           squareLast = true;
           lastSquare = at;
@@ -644,7 +664,7 @@ std::vector<ChartPixelPoint> BoundaryAreaInPlan(const BoundaryRecord& b, int16_t
   const std::vector<const PositionRecord*> vertices = Vertices(b, openEnd);
   if (vertices.size() < 3) return {};
   const std::vector<OutlinePoint> border = Chart::GetPlanOutline(plan);
-  if (border.size() < 3 || Apart(GeoBox(vertices), border)) return {};
+  if (border.size() < 3 || Apart(GeoBox(vertices), BorderBox(border))) return {};
   return AreaInPlan(vertices, plan, border);
 }
 
