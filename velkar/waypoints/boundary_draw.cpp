@@ -669,13 +669,15 @@ std::vector<ChartPixelPoint> BoundaryAreaInPlan(const BoundaryRecord& b, int16_t
 }
 
 void DrawBoundaries(OravelDc* target) {
-  if (target == nullptr || target->device == nullptr || Nothing()) return;
+  if (Nothing()) return ForgetKeptAreas();
+  if (target == nullptr || target->device == nullptr) return;
   Platform::Dc dc(target->device, target->painter);
   if (dc.IsValid()) DrawBoundaries(dc);
 }
 
 void DrawBoundaries(Platform::Dc& dc) {
-  if (Nothing()) return;
+  // Nothing to draw (no chart, no database): nothing kept either.
+  if (Nothing()) return ForgetKeptAreas();
   KeptAreas().Begin();
   DrawErrors().Run([&] {
     const State& s = S();
