@@ -14,18 +14,32 @@ Platform::LateLibrary& EngineLibrary() {
 
 #define ORAVEL_BIND(name) LATEBIND_EXPORT(EngineLibrary(), name)
 
+namespace {
+
+// Moves the chart generation on before and after the engine changes its
+// chart, so a change that throws half way still counts.
+struct ChartChange {
+  ChartChange() { NextChartGeneration(); }
+  ~ChartChange() { NextChartGeneration(); }
+  ChartChange(const ChartChange&) = delete;
+  ChartChange& operator=(const ChartChange&) = delete;
+};
+
+}  // namespace
+
 int16_t OpenChart(const std::string& headerPath, const ChartTileLayout& layout,
                   int16_t headerLineLength) {
+  const ChartChange change;
   ORAVEL_BIND(OpenChart);
+  // the engine lets go of its chart even when the opening fails
   const int16_t opened = fn(headerPath.c_str(), &layout, headerLineLength);
-  NextChartGeneration();  // the engine lets go of its chart even when the opening fails
   return opened;
 }
 
 void CloseChart() {
+  const ChartChange change;
   ORAVEL_BIND(CloseChart);
   fn();
-  NextChartGeneration();
 }
 
 int16_t ReadChart(OravelWindow window, OravelDc* dc, const std::string& rasterPath,
@@ -35,6 +49,7 @@ int16_t ReadChart(OravelWindow window, OravelDc* dc, const std::string& rasterPa
 }
 
 int32_t RealignChart(const std::string& target) {
+  const ChartChange change;
   ORAVEL_BIND(RealignChart);
   return fn(target.c_str());
 }
@@ -127,6 +142,7 @@ void CourseDistanceGC(const GeoPosition& from, const GeoPosition& to, double& co
 
 int16_t UpdateChart(const std::string& chartIndexPath, const std::string& updateIndexPath,
                     const uint8_t rasterCheck[4], const uint8_t indexCheck[4]) {
+  const ChartChange change;
   ORAVEL_BIND(UpdateChart);
   return fn(chartIndexPath.c_str(), updateIndexPath.c_str(), rasterCheck, indexCheck);
 }

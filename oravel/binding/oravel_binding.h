@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "oravel/binding/chart_generation.h"
 #include "oravel/oravel.h"
 
 namespace Platform {

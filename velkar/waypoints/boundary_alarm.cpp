@@ -25,6 +25,10 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kArcSecond = kPi / (180.0 * 3600.0);
 constexpr double kWgs84E = 0.0818191908426215;  // first eccentricity
 constexpr double kFullTurn = 360.0 * 3600.0;
+// Each mark is a whole record, so the box walk meets a new cache line at
+// every mark: it asks for the position this many marks ahead, so that the
+// loads from memory overlap instead of waiting one by one.
+constexpr std::size_t kAhead = 32;
 
 QPointer<FrmAlarmBoundary>& Window() {
   static QPointer<FrmAlarmBoundary> window;
@@ -92,6 +96,7 @@ class Outline {
     // chart draws it, and the box they make with the latitudes.
     double lon = 0;
     for (std::size_t m = 0; m < m_n; ++m) {
+      if (m + kAhead < m_n) __builtin_prefetch(&b.Marks[m + kAhead].Position.wgs84);
       const GeoPosition& g = b.Marks[m].Position.wgs84;
       lon = m == 0 ? g.lon : NextLongitude(lon, b.Marks[m - 1].Position.wgs84.lon, g.lon);
       m_lonMin = m == 0 ? lon : std::min(m_lonMin, lon), m_lonMax = m == 0 ? lon : std::max(m_lonMax, lon);

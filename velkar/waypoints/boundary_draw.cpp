@@ -2,16 +2,21 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstddef>
+#include <map>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include <QImage>
 #include <QPainter>
 
 #include "oravel/binding/oravel_binding.h"
 #include "oravel/draw_target.h"
+#include "platform/dc_outline.h"
 #include "platform/error_once.h"
 #include "platform/vbnum.h"
 #include "velkar/chartdisplay/chart.h"
@@ -119,6 +124,7 @@ ChartPixelPoint PixelIn(const PositionRecord& p, int16_t plan) {
 // The box of a boundary's vertices in latitude and longitude.
 struct GeoBox {
   double lonMin = 1e30, lonMax = -1e30, latMin = 1e30, latMax = -1e30;
+  GeoBox() = default;
   explicit GeoBox(const std::vector<const PositionRecord*>& vertices) {
     for (const PositionRecord* v : vertices) {
       lonMin = std::min(lonMin, v->wgs84.lon), lonMax = std::max(lonMax, v->wgs84.lon);
@@ -127,19 +133,24 @@ struct GeoBox {
   }
 };
 
+// The box of a plan's border in latitude and longitude; empty for no border.
+GeoBox BorderBox(const std::vector<OutlinePoint>& border) {
+  GeoBox box;
+  for (const OutlinePoint& o : border) {
+    box.lonMin = std::min(box.lonMin, o.pos.lon), box.lonMax = std::max(box.lonMax, o.pos.lon);
+    box.latMin = std::min(box.latMin, o.pos.lat), box.latMax = std::max(box.latMax, o.pos.lat);
+  }
+  return box;
+}
+
 // A quick answer for the plans a boundary cannot reach: their boxes in
 // latitude and longitude (with a margin for the datum shift) do not meet.
-bool Apart(const GeoBox& box, const std::vector<OutlinePoint>& border) {
+bool Apart(const GeoBox& box, const GeoBox& border) {
   constexpr double kMargin = 600.0;  // arc-seconds
   if (box.lonMax - box.lonMin > 180 * 3600.0) return false;  // across 180: no quick answer
-  double bLonMin = 1e30, bLonMax = -1e30, bLatMin = 1e30, bLatMax = -1e30;
-  for (const OutlinePoint& o : border) {
-    bLonMin = std::min(bLonMin, o.pos.lon), bLonMax = std::max(bLonMax, o.pos.lon);
-    bLatMin = std::min(bLatMin, o.pos.lat), bLatMax = std::max(bLatMax, o.pos.lat);
-  }
-  if (bLonMax - bLonMin > 180 * 3600.0) return false;
-  return box.lonMax + kMargin < bLonMin || box.lonMin - kMargin > bLonMax || box.latMax + kMargin < bLatMin ||
-         box.latMin - kMargin > bLatMax;
+  if (border.lonMax - border.lonMin > 180 * 3600.0) return false;
+  return box.lonMax + kMargin < border.lonMin || box.lonMin - kMargin > border.lonMax ||
+         box.latMax + kMargin < border.latMin || box.latMin - kMargin > border.latMax;
 }
 
 // The boundary's vertices: its marks, then the pointer's end while it is entered.
@@ -199,47 +210,206 @@ void PositionTexts(Platform::Dc& dc, const ChartPixelPoint& at, const PositionRe
   CentredText(dc, at.x, at.y - 18, lon);
 }
 
-// The polygon's hatch ANDed with the picture, its gaps leaving the picture
-// as it was, then its outline with the pen. On a raster picture the hatch is
-// laid on white in a layer of the polygon's box first, since a raster
-// operation takes a hatch's clear gaps as black.
+// A hatched area on a raster picture is laid out in a layer first: the hatch
+// on white in the polygon's box, since a raster operation takes a hatch's
+// clear gaps as black. The layer is ANDed with the picture, its gaps
+// leaving the picture as it was, then the outline is drawn with the pen.
+//
+// An area that lies well inside the picture, drawn with a one-pixel solid
+// pen, gets the outline ANDed into its layer as well (the same pixels, the
+// painter drawing each line alike wherever it lies, and the AND alike in
+// either order), so that the layer is the area's whole picture: it is kept
+// for the next redraw, which transfers it in one step while everything it
+// was drawn from is the same.
+struct AreaPicture {
+  std::vector<Platform::Point> points;  // in picture pixels
+  Platform::ColourRef fill = 0, pen = 0;
+  Platform::Hatch hatch = Platform::Hatch::Horizontal;
+  int penWidth = 0;
+  Platform::PenStyle penStyle = Platform::PenStyle::Solid;
+  Platform::Palette palette;  // the pen's palette, when the pen names an entry of it
+  int left = 0, top = 0;
+  QImage layer;
+
+  bool Shows(const std::vector<Platform::Point>& p, Platform::ColourRef f, Platform::Hatch h,
+             const Platform::Dc& dc) const {
+    return !layer.isNull() && f == fill && h == hatch && dc.ForeColour() == pen && dc.DrawWidth() == penWidth &&
+           dc.DrawStyle() == penStyle && PenPalette(dc) == palette && p.size() == points.size() &&
+           std::equal(p.begin(), p.end(), points.begin(),
+                      [](const Platform::Point& a, const Platform::Point& b) { return a.x == b.x && a.y == b.y; });
+  }
+  static Platform::Palette PenPalette(const Platform::Dc& dc) {
+    return (dc.ForeColour() & 0x01000000u) != 0 ? dc.GetPalette() : Platform::Palette{};
+  }
+};
+
+// A plan's area kept with what it was cut from: each vertex's pixel in the
+// plan or, for a vertex outside it, its position (which the engine converts
+// to the same pixel while the chart stays the same), and the border's pixels.
+struct AreaShape {
+  struct Vertex {
+    bool on = false;
+    ChartPixelPoint pixel;
+    GeoPosition wgs84;
+  };
+  bool known = false;
+  uint64_t chart = 0;
+  std::vector<Vertex> vertices;
+  std::vector<ChartPixelPoint> border;
+  std::vector<ChartPixelPoint> area;
+
+  const std::vector<ChartPixelPoint>& Cut(const std::vector<const PositionRecord*>& from, int16_t plan,
+                                          const std::vector<OutlinePoint>& outline) {
+    if (!Holds(from, plan, outline)) {
+      area = AreaInPlan(from, plan, outline);
+      known = true;
+      chart = Oravel::ChartGeneration();
+      vertices.clear();
+      for (const PositionRecord* v : from) {
+        const ChartPixelPoint* on = PixelOnPlan(*v, plan);
+        vertices.push_back(on ? Vertex{true, *on, {}} : Vertex{false, {}, v->wgs84});
+      }
+      border.clear();
+      for (const OutlinePoint& o : outline) border.push_back(o.pixel);
+    }
+    return area;
+  }
+  bool Holds(const std::vector<const PositionRecord*>& from, int16_t plan,
+             const std::vector<OutlinePoint>& outline) const {
+    if (!known || chart != Oravel::ChartGeneration() || from.size() != vertices.size() ||
+        outline.size() != border.size())
+      return false;
+    for (std::size_t i = 0; i < outline.size(); ++i)
+      if (outline[i].pixel.x != border[i].x || outline[i].pixel.y != border[i].y) return false;
+    for (std::size_t i = 0; i < from.size(); ++i) {
+      const ChartPixelPoint* on = PixelOnPlan(*from[i], plan);
+      const Vertex& v = vertices[i];
+      if (on ? !v.on || on->x != v.pixel.x || on->y != v.pixel.y
+             : v.on || from[i]->wgs84.lon != v.wgs84.lon || from[i]->wgs84.lat != v.wgs84.lat)
+        return false;
+    }
+    return true;
+  }
+};
+
+// What the redraw keeps of each area by slot and plan; those a redraw does
+// not reach are dropped at its end, and no more pictures are kept than a
+// few pictures' worth of pixels.
+struct KeptArea {
+  AreaShape shape;
+  AreaPicture picture;
+  bool used = false;  // reached in the redraw under way
+};
+struct AreaPictures {
+  std::map<std::pair<int16_t, int16_t>, KeptArea> byArea;
+  bool redrawing = false;
+  qsizetype pixels = 0;
+
+  KeptArea* For(int16_t slot, int16_t plan) {
+    if (!redrawing) return nullptr;
+    KeptArea& kept = byArea[{slot, plan}];
+    kept.used = true;
+    return &kept;
+  }
+  void Begin() {
+    redrawing = true;
+    for (auto& [area, kept] : byArea) kept.used = false;
+  }
+  void End() {
+    redrawing = false;
+    pixels = 0;
+    for (auto it = byArea.begin(); it != byArea.end();) {
+      if (it->second.used) {
+        pixels += it->second.picture.layer.width() * it->second.picture.layer.height();
+        ++it;
+      } else {
+        it = byArea.erase(it);
+      }
+    }
+  }
+};
+AreaPictures& KeptAreas() {
+  static AreaPictures kept;
+  return kept;
+}
+
+// Lines reach a pixel beyond their ends where the painter fills a gap at a
+// corner: the layer reaches this far past the points.
+constexpr int kOutlineMargin = 2;
+
+void HatchLayer(QImage& layer, int left, int top, const std::vector<Platform::Point>& points,
+                Platform::ColourRef colour, Platform::Hatch hatch, const Platform::Dc* outlinePen) {
+  layer.fill(Qt::white);
+  Platform::Dc paint(&layer);
+  paint.SetDrawStyle(Platform::PenStyle::Null);
+  paint.SetFillColour(colour);
+  paint.SetFillStyle(Platform::BrushStyle::Hatched, hatch);
+  paint.SetBackMode(Platform::BackMode::Transparent);
+  paint.SetPolyFillMode(Platform::FillMode::Alternate);
+  // The hatch keeps its phase on the picture, not on the layer.
+  paint.Painter()->setBrushOrigin(-left, -top);
+  std::vector<Platform::Point> shifted;
+  shifted.reserve(points.size());
+  for (const Platform::Point& p : points) shifted.push_back({p.x - left, p.y - top});
+  paint.Polygon(shifted);
+  if (!outlinePen) return;
+  paint.SelectPalette(outlinePen->GetPalette());
+  paint.SetForeColour(outlinePen->ForeColour());
+  paint.SetDrawWidth(outlinePen->DrawWidth());
+  paint.SetDrawStyle(outlinePen->DrawStyle());
+  paint.SetDrawMode(Platform::DrawMode::Mask);
+  paint.SetFillStyle(Platform::BrushStyle::Null);
+  paint.Polygon(Platform::WithoutRepeatedPoints(shifted));
+}
+
 void MaskedHatch(Platform::Dc& dc, const std::vector<Platform::Point>& points, Platform::ColourRef colour,
-                 Platform::Hatch hatch) {
+                 Platform::Hatch hatch, AreaPicture* kept) {
   if (!dc.IsRaster()) {
     dc.Polygon(points);
     return;
   }
-  int left = dc.Width(), top = dc.Height(), right = 0, bottom = 0;
+  int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
   for (const Platform::Point& p : points) {
     left = std::min(left, p.x), top = std::min(top, p.y);
     right = std::max(right, p.x), bottom = std::max(bottom, p.y);
+  }
+  const bool whole = kept && dc.Image() && dc.Image()->format() == QImage::Format_RGB32 &&
+                     dc.GetDrawMode() == Platform::DrawMode::Mask && dc.DrawWidth() <= 1 &&
+                     dc.DrawStyle() == Platform::PenStyle::Solid && left >= kOutlineMargin &&
+                     top >= kOutlineMargin && right < dc.Width() - kOutlineMargin &&
+                     bottom < dc.Height() - kOutlineMargin;
+  if (whole) {
+    if (!kept->Shows(points, colour, hatch, dc)) {
+      const int x0 = left - kOutlineMargin, y0 = top - kOutlineMargin;
+      QImage layer(right - left + 1 + 2 * kOutlineMargin, bottom - top + 1 + 2 * kOutlineMargin,
+                   QImage::Format_RGB32);
+      HatchLayer(layer, x0, y0, points, colour, hatch, &dc);
+      AreaPictures& all = KeptAreas();
+      // Beyond a few pictures' worth the area is drawn each time.
+      if (all.pixels + layer.width() * layer.height() > 4 * static_cast<qsizetype>(dc.Width()) * dc.Height()) {
+        dc.BitBlt(x0, y0, layer.width(), layer.height(), layer, 0, 0, Platform::SRCAND);
+        return;
+      }
+      all.pixels += layer.width() * layer.height();
+      *kept = AreaPicture{points, colour, dc.ForeColour(), hatch, dc.DrawWidth(), dc.DrawStyle(),
+                          AreaPicture::PenPalette(dc), x0, y0, std::move(layer)};
+    }
+    dc.BitBlt(kept->left, kept->top, kept->layer.width(), kept->layer.height(), kept->layer, 0, 0,
+              Platform::SRCAND);
+    return;
   }
   left = std::max(left, 0), top = std::max(top, 0);
   right = std::min(right, dc.Width() - 1), bottom = std::min(bottom, dc.Height() - 1);
   if (left <= right && top <= bottom) {
     QImage layer(right - left + 1, bottom - top + 1, QImage::Format_RGB32);
-    layer.fill(Qt::white);
-    {
-      Platform::Dc paint(&layer);
-      paint.SetDrawStyle(Platform::PenStyle::Null);
-      paint.SetFillColour(colour);
-      paint.SetFillStyle(Platform::BrushStyle::Hatched, hatch);
-      paint.SetBackMode(Platform::BackMode::Transparent);
-      paint.SetPolyFillMode(Platform::FillMode::Alternate);
-      // The hatch keeps its phase on the picture, not on the layer.
-      paint.Painter()->setBrushOrigin(-left, -top);
-      std::vector<Platform::Point> shifted;
-      shifted.reserve(points.size());
-      for (const Platform::Point& p : points) shifted.push_back({p.x - left, p.y - top});
-      paint.Polygon(shifted);
-    }
+    HatchLayer(layer, left, top, points, colour, hatch, nullptr);
     dc.BitBlt(left, top, layer.width(), layer.height(), layer, 0, 0, Platform::SRCAND);
   }
   const Platform::BrushStyle style = dc.FillStyle();
-  const Platform::Hatch kept = dc.FillHatch();
+  const Platform::Hatch keptHatch = dc.FillHatch();
   dc.SetFillStyle(Platform::BrushStyle::Null);
-  dc.Polygon(points);
-  dc.SetFillStyle(style, kept);
+  dc.Polygon(Platform::WithoutRepeatedPoints(points));
+  dc.SetFillStyle(style, keptHatch);
 }
 
 // Filled and outlined in the boundary colour: the 6 x 6 pixels an outlined
@@ -255,32 +425,69 @@ struct Reach {
       : first(Chart::GetFirstPlan()), last(Chart::GetLastPlan()), vertices(Vertices(b, openEnd)),
         screen(GenFuncs::CurrentScreenMapping()) {
     const GeoBox box(vertices);
-    const std::size_t plans = last >= 0 ? static_cast<std::size_t>(last) + 1 : 0;
+    plans = last >= 0 ? static_cast<std::size_t>(last) + 1 : 0;
     reached.assign(plans, 1);
     borders.resize(plans);
+    borderBoxes.resize(plans);
     for (int16_t plan = std::max<int16_t>(first, 0); plan <= last; ++plan) {
       const auto k = static_cast<std::size_t>(plan);
       borders[k] = Chart::GetPlanOutline(plan);
-      reached[k] = !vertices.empty() && !Apart(box, borders[k]);
+      borderBoxes[k] = BorderBox(borders[k]);
+      reached[k] = !vertices.empty() && !Apart(box, borderBoxes[k]);
     }
+    on.resize(vertices.size() * plans);
+    for (std::size_t v = 0; v < vertices.size(); ++v)
+      for (std::size_t k = 0; k < plans; ++k) on[v * plans + k] = PixelOnPlan(*vertices[v], static_cast<int16_t>(k));
+    shown.resize(on.size());
+    mapped.assign(on.size(), 0);
   }
   bool Reaches(int16_t plan) const { return plan >= 0 && reached[static_cast<std::size_t>(plan)]; }
+  // Vertex v's pixel in `plan` (null off it) and that pixel in the picture,
+  // each looked up and mapped once for the whole drawing of the boundary.
+  const ChartPixelPoint* On(std::size_t v, int16_t plan) const {
+    return plan < 0 ? nullptr : on[v * plans + static_cast<std::size_t>(plan)];
+  }
+  ChartPixelPoint Shown(std::size_t v, int16_t plan) const {
+    const std::size_t k = v * plans + static_cast<std::size_t>(plan);
+    if (!mapped[k]) {
+      shown[k] = screen(*on[k]);
+      mapped[k] = 1;
+    }
+    return shown[k];
+  }
+  // True when an edge with both ends outside `plan` certainly has no piece
+  // in it: the line drawer's own quick answer, taken from the border kept
+  // here rather than from a fresh copy of it for every edge.
+  bool EdgeMisses(int16_t plan, const GeoPosition& a, const GeoPosition& b) const {
+    constexpr double kHalfTurn = 180.0 * 3600.0;
+    const GeoBox& o = borderBoxes[static_cast<std::size_t>(plan)];
+    if (std::fabs(a.lon - b.lon) > kHalfTurn || o.lonMin > o.lonMax || o.lonMax - o.lonMin > kHalfTurn) return false;
+    return std::max(a.lon, b.lon) < o.lonMin || std::min(a.lon, b.lon) > o.lonMax ||
+           std::max(a.lat, b.lat) < o.latMin || std::min(a.lat, b.lat) > o.latMax;
+  }
 
   int16_t first, last;
   std::vector<const PositionRecord*> vertices;
   std::vector<char> reached;
   std::vector<std::vector<OutlinePoint>> borders;
+  std::vector<GeoBox> borderBoxes;
   GenFuncs::ScreenMapping screen;
+  std::size_t plans = 0;
+  std::vector<const ChartPixelPoint*> on;  // by vertex, then plan
+  mutable std::vector<ChartPixelPoint> shown;
+  mutable std::vector<char> mapped;
 };
 
 // One outline edge. Without a label, an edge whose two ends lie in the same
 // plans is its pieces in those plans (and in any plan it crosses with both
 // ends outside), which needs neither the drawing angle nor the course; any
 // other edge goes to the line drawer whole.
-void Edge(Platform::Dc& dc, const PositionRecord& from, const PositionRecord& to, bool labelled, const Reach& reach) {
+void Edge(Platform::Dc& dc, std::size_t fromVertex, std::size_t toVertex, bool labelled, const Reach& reach) {
+  const PositionRecord& from = *reach.vertices[fromVertex];
+  const PositionRecord& to = *reach.vertices[toVertex];
   bool same = !labelled;
   for (int16_t plan = reach.first; plan <= reach.last && same; ++plan)
-    same = (PixelOnPlan(from, plan) != nullptr) == (PixelOnPlan(to, plan) != nullptr);
+    same = (reach.On(fromVertex, plan) != nullptr) == (reach.On(toVertex, plan) != nullptr);
   if (!same) {
     RLGC::DrawRhumbLine(dc, from, to, false, 0, 0.0);
     return;
@@ -291,17 +498,26 @@ void Edge(Platform::Dc& dc, const PositionRecord& from, const PositionRecord& to
                             dc.DrawStyle() == Platform::PenStyle::Solid;
   for (int16_t plan = reach.first; plan <= reach.last; ++plan) {
     if (!reach.Reaches(plan)) continue;
-    const auto piece = RLGC::SegmentInPlan(plan, from, to, RLGC::ClipMethod::DrawingAngle, 0, 0);
-    if (!piece) continue;
-    const ChartPixelPoint a = reach.screen(piece->start);
-    const ChartPixelPoint b = reach.screen(piece->end);
-    if (squareCovers && PixelOnPlan(from, plan) && std::abs(b.x - a.x) <= 2 && std::abs(b.y - a.y) <= 2) continue;
+    ChartPixelPoint a, b;
+    const bool inPlan = reach.On(fromVertex, plan) != nullptr;
+    if (inPlan) {
+      // Both ends in the plan: the piece runs from pixel to pixel.
+      a = reach.Shown(fromVertex, plan);
+      b = reach.Shown(toVertex, plan);
+    } else {
+      if (reach.EdgeMisses(plan, from.wgs84, to.wgs84)) continue;
+      const auto piece = RLGC::SegmentInPlan(plan, from, to, RLGC::ClipMethod::DrawingAngle, 0, 0);
+      if (!piece) continue;
+      a = reach.screen(piece->start);
+      b = reach.screen(piece->end);
+    }
+    if (squareCovers && inPlan && std::abs(b.x - a.x) <= 2 && std::abs(b.y - a.y) <= 2) continue;
     dc.MoveTo(a.x, a.y);
     dc.LineTo(b.x, b.y);
   }
 }
 
-void DrawArea(Platform::Dc& dc, const BoundaryRecord& b, const Reach& reach) {
+void DrawArea(Platform::Dc& dc, int16_t slot, const BoundaryRecord& b, const Reach& reach) {
   dc.SetFillStyle(Platform::BrushStyle::Hatched, BoundaryHatch(b.Pattern));
   dc.SetDrawMode(Platform::DrawMode::Mask);
   dc.SetFillColour(Colour(b));
@@ -310,8 +526,10 @@ void DrawArea(Platform::Dc& dc, const BoundaryRecord& b, const Reach& reach) {
     if (reach.vertices.size() < 3) return;
     for (int16_t plan = reach.first; plan <= reach.last; ++plan) {
       if (!reach.Reaches(plan) || reach.borders[static_cast<std::size_t>(plan)].size() < 3) continue;
-      const std::vector<ChartPixelPoint> area =
-          AreaInPlan(reach.vertices, plan, reach.borders[static_cast<std::size_t>(plan)]);
+      const std::vector<OutlinePoint>& border = reach.borders[static_cast<std::size_t>(plan)];
+      KeptArea* kept = KeptAreas().For(slot, plan);
+      const std::vector<ChartPixelPoint> cut = kept ? std::vector<ChartPixelPoint>{} : AreaInPlan(reach.vertices, plan, border);
+      const std::vector<ChartPixelPoint>& area = kept ? kept->shape.Cut(reach.vertices, plan, border) : cut;
       if (area.size() <= 2) continue;
       std::vector<Platform::Point> points;
       points.reserve(area.size());
@@ -319,7 +537,7 @@ void DrawArea(Platform::Dc& dc, const BoundaryRecord& b, const Reach& reach) {
         const ChartPixelPoint at = reach.screen(p);
         points.push_back({at.x, at.y});
       }
-      MaskedHatch(dc, points, Colour(b), BoundaryHatch(b.Pattern));
+      MaskedHatch(dc, points, Colour(b), BoundaryHatch(b.Pattern), kept ? &kept->picture : nullptr);
     }
   });
   dc.SetFillStyle(Platform::BrushStyle::Null);
@@ -340,29 +558,41 @@ void DrawOne(Platform::Dc& dc, int16_t slot, const BoundaryRecord& b) {
   const Reach reach(b, openEnd);
   const int16_t first = reach.first, last = reach.last;
   for (std::size_t m = 0; m < n; ++m) {
-    const PositionRecord& end = m + 1 < n ? b.Marks[m + 1].Position : (openEnd ? *openEnd : b.Marks[0].Position);
+    // The next mark, the pointer's end after the last while it is entered, else the first.
+    const std::size_t end = m + 1 < n ? m + 1 : (openEnd ? n : 0);
     // The line drawer leaves its own pen behind.
     dc.SetForeColour(colour);
-    NavLines::SkippableStep([&] { Edge(dc, b.Marks[m].Position, end, labels == 1, reach); });
+    NavLines::SkippableStep([&] { Edge(dc, m, end, labels == 1, reach); });
   }
   dc.SetForeColour(colour);
   const int16_t moving = MovingMark(slot);
   if (last >= 0) {
+    // Marks closer than a pixel share their square: one drawn over the
+    // square just drawn at the same place, with nothing between, changes
+    // nothing and is left out.
+    bool squareLast = false;  // the last thing drawn is the square at lastSquare
+    ChartPixelPoint lastSquare{};
     for (std::size_t m = 0; m < n; ++m) {
       const PointRecord& mark = b.Marks[m];
       const bool isMoving = moving == static_cast<int16_t>(m + 1);
       for (int16_t plan = first; plan <= last; ++plan) {
-        const ChartPixelPoint* on = PixelOnPlan(mark.Position, plan);
-        if (!on) continue;
+        if (!reach.On(m, plan)) continue;
         NavLines::SkippableStep([&] {
-          const ChartPixelPoint at = reach.screen(*on);
-          Square(dc, at, colour);
+          const ChartPixelPoint at = reach.Shown(m, plan);
+          if (!squareLast || lastSquare.x != at.x || lastSquare.y != at.y) Square(dc, at, colour);
+          squareLast = true;
+          lastSquare = at;
           if (labels == 2 && !isMoving) return;
           dc.SetForeColour(text);
           dc.SetTextColour(text);
-          if ((((mark.LabelMode & 1) != 0) || labels == 1) && !isMoving) CentredText(dc, at.x, at.y + 6, mark.Name);
-          if ((((mark.LabelMode & 2) != 0) || labels == 1 || isMoving) && (livePosition || !isMoving))
+          if ((((mark.LabelMode & 1) != 0) || labels == 1) && !isMoving) {
+            squareLast = false;
+            CentredText(dc, at.x, at.y + 6, mark.Name);
+          }
+          if ((((mark.LabelMode & 2) != 0) || labels == 1 || isMoving) && (livePosition || !isMoving)) {
+            squareLast = false;
             PositionTexts(dc, at, mark.Position, mark.HasShiftData);
+          }
           dc.SetForeColour(colour);
         });
       }
@@ -383,7 +613,7 @@ void DrawOne(Platform::Dc& dc, int16_t slot, const BoundaryRecord& b) {
       });
     }
   }
-  if (b.Filled != 0) DrawArea(dc, b, reach);
+  if (b.Filled != 0) DrawArea(dc, slot, b, reach);
 }
 
 }  // namespace
@@ -434,18 +664,21 @@ std::vector<ChartPixelPoint> BoundaryAreaInPlan(const BoundaryRecord& b, int16_t
   const std::vector<const PositionRecord*> vertices = Vertices(b, openEnd);
   if (vertices.size() < 3) return {};
   const std::vector<OutlinePoint> border = Chart::GetPlanOutline(plan);
-  if (border.size() < 3 || Apart(GeoBox(vertices), border)) return {};
+  if (border.size() < 3 || Apart(GeoBox(vertices), BorderBox(border))) return {};
   return AreaInPlan(vertices, plan, border);
 }
 
 void DrawBoundaries(OravelDc* target) {
-  if (target == nullptr || target->device == nullptr || Nothing()) return;
+  if (Nothing()) return ForgetKeptAreas();
+  if (target == nullptr || target->device == nullptr) return;
   Platform::Dc dc(target->device, target->painter);
   if (dc.IsValid()) DrawBoundaries(dc);
 }
 
 void DrawBoundaries(Platform::Dc& dc) {
-  if (Nothing()) return;
+  // Nothing to draw (no chart, no database): nothing kept either.
+  if (Nothing()) return ForgetKeptAreas();
+  KeptAreas().Begin();
   DrawErrors().Run([&] {
     const State& s = S();
     dc.SetBackMode(Platform::BackMode::Transparent);
@@ -458,12 +691,15 @@ void DrawBoundaries(Platform::Dc& dc) {
     dc.SetFillColour(NavLines::GetPaletteColour(1));
     dc.SetFillStyle(Platform::BrushStyle::Null);
   });
+  KeptAreas().End();
 }
+
+void ForgetKeptAreas() { KeptAreas() = AreaPictures{}; }
 
 void DrawBoundaryArea(Platform::Dc& dc, int16_t slot) {
   if (slot < 1 || static_cast<std::size_t>(slot) > S().BoundaryTable.size()) return;
   const BoundaryRecord& b = Slot(slot);
-  DrawArea(dc, b, Reach(b, OpenEnd(slot)));
+  DrawArea(dc, slot, b, Reach(b, OpenEnd(slot)));
 }
 
 void PrintChartBoundaries() {

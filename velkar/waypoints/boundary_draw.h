@@ -34,6 +34,10 @@ std::vector<ChartPixelPoint> BoundaryAreaInPlan(const BoundaryRecord& b, int16_t
 void DrawBoundaries(OravelDc* target);
 void DrawBoundaries(Platform::Dc& dc);
 void DrawBoundaryArea(Platform::Dc& dc, int16_t slot);
+// The redraw keeps each hatched area's picture (with its outline) while the
+// area, its colours and the pen stay the same; this drops them all, and the
+// next redraw draws every area afresh.
+void ForgetKeptAreas();
 void PrintChartBoundaries();
 // Forgets the errors already shown once.
 void ResetDrawErrors();

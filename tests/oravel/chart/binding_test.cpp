@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <set>
 #include <string>
@@ -45,29 +46,6 @@ TEST_F(BindingTest, TheEngineSharesTheProgramsPrompter) {
   ASSERT_EQ(Prompter().Records().size(), 1u);
   EXPECT_EQ(Prompter().Last().title, "ERROR Redraw Blit White");
   Oravel::CloseChart();
-}
-
-// What is worked out from the engine's plans is kept with the chart
-// generation: it moves with every opening (a failed one too, as the engine
-// then holds no chart) and closing, and with nothing that leaves the plans.
-TEST_F(BindingTest, ChartGenerationMovesWithEveryOpeningAndClosing) {
-  MiniChart::Written w =
-      MiniChart::Write(Home() / "charts" / "9002", MiniChart::Recipe(MiniChart::Picture(256, 128, 1)));
-  uint64_t g = Oravel::ChartGeneration();
-  ASSERT_EQ(Oravel::OpenChart(w.headerPath, w.layout, static_cast<int16_t>(w.headerLineLength)), 1);
-  EXPECT_NE(Oravel::ChartGeneration(), g);
-  g = Oravel::ChartGeneration();
-  ASSERT_EQ(Oravel::ReadChart(nullptr, nullptr, w.fullRaster, 0), 1);
-  OravelSize size{};
-  Oravel::SetPixelSize(nullptr, size, 256);
-  OravelGeoPosition at{};
-  Oravel::GetLatLong(0, 0, at, OravelChartPixelPoint{10, 10});
-  EXPECT_EQ(Oravel::ChartGeneration(), g);
-  Oravel::CloseChart();
-  EXPECT_NE(Oravel::ChartGeneration(), g);
-  g = Oravel::ChartGeneration();
-  EXPECT_EQ(Oravel::OpenChart((Home() / "none.HDR").string(), w.layout, 10), 0);
-  EXPECT_NE(Oravel::ChartGeneration(), g);
 }
 
 // Paths are native text: a data folder whose name Windows-1252 cannot hold
@@ -111,6 +89,55 @@ TEST_F(BindingTest, EngineLibraryExportsItsExportTableAlone) {
     EXPECT_TRUE(declared.count(name)) << "exported but not in the export table: " << name;
   for (const std::string& name : declared)
     EXPECT_TRUE(exported.count(name)) << "in the export table but not exported: " << name;
+}
+
+}  // namespace
+
+namespace {
+
+// What is worked out from the engine's plans is kept with the chart
+// generation: every call that changes the engine's chart moves it, and the
+// calls that only read, zoom or convert leave it.
+TEST_F(BindingTest, TheChartGenerationMovesWithEveryChangeOfChart) {
+  MiniChart::Written w =
+      MiniChart::Write(Home() / "charts" / "9002", MiniChart::Recipe(MiniChart::Picture(256, 128, 1)));
+  const std::string none = (Home() / "none").string();
+  uint8_t rasterCheck[4] = {}, indexCheck[4] = {};
+  struct Step {
+    const char* what;
+    std::function<void()> call;
+    bool changes;
+  } steps[] = {
+      {"open", [&] { Oravel::OpenChart(w.headerPath, w.layout, static_cast<int16_t>(w.headerLineLength)); }, true},
+      {"read", [&] { Oravel::ReadChart(nullptr, nullptr, w.fullRaster, 0); }, false},
+      {"zoom",
+       [&] {
+         OravelSize size{};
+         Oravel::SetPixelSize(nullptr, size, 256);
+       },
+       false},
+      {"convert",
+       [&] {
+         OravelChartPixelPoint pixel{};
+         Oravel::GetPixelPt(1, 0, OravelGeoPosition{0, 0}, pixel);
+         OravelGeoPosition at{};
+         Oravel::GetLatLong(0, 0, at, OravelChartPixelPoint{10, 10});
+       },
+       false},
+      {"realign", [&] { Oravel::RealignChart(none); }, true},
+      {"update", [&] { Oravel::UpdateChart(none, none, rasterCheck, indexCheck); }, true},
+      {"close", [&] { Oravel::CloseChart(); }, true},
+      // a failed opening counts too: the engine then holds no chart
+      {"failed open", [&] { Oravel::OpenChart((Home() / "none.HDR").string(), w.layout, 10); }, true},
+  };
+  for (const Step& s : steps) {
+    const uint64_t before = Oravel::ChartGeneration();
+    try {
+      s.call();
+    } catch (const Platform::VbError&) {
+    }
+    EXPECT_EQ(Oravel::ChartGeneration() != before, s.changes) << s.what;
+  }
 }
 
 }  // namespace

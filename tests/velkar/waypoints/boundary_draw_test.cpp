@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -653,6 +654,70 @@ TEST_F(BoundaryDrawTest, APrintingErrorIsReportedOnceNotOnEveryPage) {
   int reports = 0;
   for (const auto& r : Prompter().Records()) reports += r.kind == "MsgBox";
   EXPECT_EQ(reports, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The redraw keeps each area's cut and picture; after every change that
+// moves, recolours or reshapes an area it must draw what a redraw without
+// them draws, and a second redraw what the first drew.
+TEST_F(BoundaryDrawTest, KeptAreaPicturesFollowEveryChange) {
+  SetPictureSize(640, 448);
+  int x0, y0, x1, y1;
+  InsetBox(x0, y0, x1, y1);
+  Chart::CentreHiResChart(ChartPixelPoint{1250, 1050});
+  Put(1, 0, {{1100, 950}, {1300, 950}, {1300, 1100}, {1100, 1100}}, 2, 12);
+  Put(2, 0, {{1150, 1000}, {1250, 980}, {1200, 1080}}, 4, 9);
+  Put(3, 0, {{1000, 960}, {1060, 960}, {1030, 1000}}, 0, 2);
+  auto chart = [] {
+    const int16_t count = Boundaries::S().BoundaryCount;
+    Boundaries::S().BoundaryCount = 0;
+    ChartDisplay::RedrawChartView();
+    Boundaries::S().BoundaryCount = count;
+  };
+  auto drawn = [&](bool afresh) {
+    if (afresh) Boundaries::ForgetKeptAreas();
+    QImage picture = m_image.copy();
+    Platform::Dc dc(&picture);
+    Boundaries::DrawBoundaries(dc);
+    return picture;
+  };
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  } changes[] = {
+      {"the first redraw", [] {}},
+      {"the second redraw", [] {}},
+      {"a mark moved", [&] { B(1).Marks[1].Position = At(0, 1320, 900); }},
+      {"the colour", [&] { B(1).Colour = 3; }},
+      {"the pattern", [&] { B(2).Pattern = 0; }},
+      {"a mark left out", [&] { B(1).PointCount = 3; }},
+      {"outline only", [&] { B(3).Filled = 0; }},
+      {"the view scrolled", [&] { Chart::CentreHiResChart(ChartPixelPoint{1243, 1046}); }},
+      {"the view zoomed", [&] { Chart::PixelZoomIn(); }},
+      {"across the inset",
+       [&] {
+         Chart::CentreHiResChart(ChartPixelPoint{x0 + 20, y0 + 60});
+         Put(4, 1, {{x0 - 40, y0 + 30}, {x0 + 60, y0 + 30}, {x0 + 60, y0 + 90}, {x0 - 40, y0 + 90}}, 5, 4);
+       }},
+      {"and its mark moved", [&] { B(4).Marks[1].Position = At(1, x0 + 80, y0 + 10); }},
+      // Outside the inset the mark has no inset pixel: the area is cut from its position.
+      {"and a mark outside it moved", [&] { B(4).Marks[0].Position = At(1, x0 - 40, y0 + 5); }},
+  };
+  Boundaries::ForgetKeptAreas();
+  QImage before;
+  for (const Change& c : changes) {
+    c.apply();
+    chart();
+    const QImage kept = drawn(false);
+    EXPECT_TRUE(kept == drawn(true)) << c.what;
+    if (!before.isNull() && std::string(c.what) != "the second redraw") {
+      EXPECT_FALSE(kept == before) << c.what << " shows";
+    }
+    before = kept;
+  }
 }
 
 }  // namespace
