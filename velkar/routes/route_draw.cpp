@@ -70,6 +70,7 @@ class RouteDrawing {
     m_dc.SetBackMode(Platform::BackMode::Transparent);
     m_dc.SetTextAlign(Platform::Ta::Left | Platform::Ta::Top);
     m_dc.SetKeepTextImages(true);  // the same names come back on every mouse move
+    m_dc.HoldPainterState(true);   // only the passage below touches the painter itself
     m_defaultRange = Alarms::GetWaypointAlarmRange();
     m_bearingUnit = Units::GetBearingUnits();
     m_palette = ChartViewServices::GetPaletteIndex();
@@ -114,7 +115,9 @@ class RouteDrawing {
       // The passage draws with the painter the routes hold on the picture: a
       // painter of its own could not begin on it.
       OravelDc passage{m_target->device, m_dc.Painter()};
+      m_dc.HoldPainterState(false);
       PassageServices::DrawPassage(&passage);
+      m_dc.HoldPainterState(true);
     }
   }
 
