@@ -10,7 +10,12 @@
 // images and the unlabelled legs drawn from their plan pieces, 165 to 200 ms
 // under load, beside 80 to 95 ms for the polylines; with one-pixel lines
 // written into the image, 92 to 99 ms at load 13 to 17 beside 80 to 90 ms
-// (the symbols and the names most of what is left).
+// (the symbols and the names most of what is left); with the painter's state
+// held for the whole drawing (its writable area asked once, not per line and
+// symbol), the symbol rows read without per-row look-ups, each name looked up
+// once and the plans' outline boxes taken once, 55 to 60 ms at load 25 to 30,
+// about the polylines' time (the symbols' pixels, bound by memory, a fifth
+// of what is left; the name look-ups, the lines and the name images the rest).
 #include <benchmark/benchmark.h>
 
 #include <QPainter>

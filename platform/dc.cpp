@@ -163,6 +163,7 @@ bool Dc::Restore(int level) {
   const int depth = static_cast<int>(m_saved.size());
   const int target = level < 0 ? depth + level : level - 1;  // depth to keep
   if (!IsValid() || level == 0 || target < 0 || target >= depth) return false;
+  m_held.known = false;
   while (static_cast<int>(m_saved.size()) > target) {
     m_saved.back().ApplyTo(*this);
     m_saved.pop_back();
@@ -292,6 +293,7 @@ void Dc::ApplyMode() {
 
 int Dc::IntersectClip(const Rect& rect) {
   if (!IsValid()) return RegionError;
+  m_held.known = false;
   const QRect r(rect.left, rect.top, std::max(0, rect.Width()), std::max(0, rect.Height()));
   m_painter->setClipRect(r, m_painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
   const QRegion region = m_painter->clipRegion().intersected(QRect(0, 0, Width(), Height()));
@@ -300,16 +302,22 @@ int Dc::IntersectClip(const Rect& rect) {
 }
 
 void Dc::ClearClip() {
+  m_held.known = false;
   if (IsValid()) m_painter->setClipping(false);
+}
+
+void Dc::HoldPainterState(bool hold) {
+  m_hold = hold;
+  m_held.known = false;
 }
 
 void Dc::MoveTo(int x, int y) { m_current = {x, y}; }
 
 void Dc::LineTo(int x, int y) {
-  if (IsValid() && m_drawMode != DrawMode::Nop) {
+  if (IsValid() && m_drawMode != DrawMode::Nop && !DirectLine(m_current.x, m_current.y, x, y)) {
     ApplyPen();
     ApplyMode();
-    if (!DirectLine(m_current.x, m_current.y, x, y)) m_painter->drawLine(m_current.x, m_current.y, x, y);
+    m_painter->drawLine(m_current.x, m_current.y, x, y);
   }
   m_current = {x, y};
 }
@@ -432,12 +440,16 @@ struct Dc::FontEntry {
   }
 
   Shaped& Measured(const std::string& text) {
+    // A text is mostly measured and then drawn.
+    if (last != nullptr && last->first == text) return last->second;
     auto found = texts.find(text);
-    if (found != texts.end()) return found->second;
-    if (texts.size() >= kMaxTexts) texts.clear();
-    Shaped& entry = texts[text];
-    entry.width = metrics.horizontalAdvance(Text::FromCp1252(text));
-    return entry;
+    if (found == texts.end()) {
+      if (texts.size() >= kMaxTexts) texts.clear();
+      found = texts.emplace(text, Shaped{}).first;
+      found->second.width = metrics.horizontalAdvance(Text::FromCp1252(text));
+    }
+    last = &*found;
+    return found->second;
   }
   // The text's glyphs as one line from the left end of its baseline.
   const QList<QGlyphRun>& Runs(const std::string& text, Shaped& entry, const QPaintDevice* device) {
@@ -500,6 +512,7 @@ struct Dc::FontEntry {
   QFont font;
   QFontMetrics metrics;
   std::unordered_map<std::string, Shaped> texts;
+  std::pair<const std::string, Shaped>* last = nullptr;  // the text measured last
 };
 
 namespace {
@@ -711,11 +724,18 @@ void Dc::BitBlt(int x, int y, int width, int height, const Dc& source, int sx, i
 void Dc::MaskedBlt(int x, int y, int width, int height, const QImage& source, int sx, int sy, int maskX,
                    int maskY) {
   const QRect cell(sx, sy, width, height), mask(maskX, maskY, width, height);
-  const std::optional<QRect> direct =
+  std::optional<QRect> direct =
       IsValid() && width > 0 && height > 0 && source.format() == QImage::Format_RGB32 &&
               source.rect().contains(cell) && source.rect().contains(mask)
           ? DirectArea(QRect(x, y, width, height))
           : std::nullopt;
+  // A picture read from the image it is drawn on is read as it was before.
+  if (direct && source.constBits() < m_image->constBits() + m_image->sizeInBytes() &&
+      m_image->constBits() < source.constBits() + source.sizeInBytes()) {
+    const QImage before = source.copy();
+    MaskedBlt(x, y, width, height, before, sx, sy, maskX, maskY);
+    return;
+  }
   if (!direct) {
     BitBlt(x, y, width, height, source, sx, sy, SRCINVERT);
     BitBlt(x, y, width, height, source, maskX, maskY, SRCAND);
@@ -725,15 +745,16 @@ void Dc::MaskedBlt(int x, int y, int width, int height, const QImage& source, in
   const QRect area = *direct;
   if (area.isEmpty()) return;
   constexpr uint32_t opaque = 0xFF000000u;
-  auto* bits = m_image->bits();
+  uchar* const bits = m_image->bits();
   const qsizetype stride = m_image->bytesPerLine();
+  const uchar* const from = source.constBits();
+  const qsizetype fromStride = source.bytesPerLine();
+  const int dx = area.left() - x, dy = area.top() - y, n = area.width();
   for (int row = 0; row < area.height(); ++row) {
-    auto* d = reinterpret_cast<uint32_t*>(bits + (area.top() + row) * stride) + area.left();
-    const int dx = area.left() - x, dy = area.top() - y + row;
-    const auto* s = reinterpret_cast<const uint32_t*>(source.constScanLine(sy + dy)) + sx + dx;
-    const auto* m = reinterpret_cast<const uint32_t*>(source.constScanLine(maskY + dy)) + maskX + dx;
-    for (int i = 0; i < area.width(); ++i)
-      d[i] = (s[i] ^ ((m[i] & ((s[i] ^ d[i]) | opaque)) | opaque)) | opaque;
+    auto* __restrict d = reinterpret_cast<uint32_t*>(bits + (area.top() + row) * stride) + area.left();
+    const auto* __restrict s = reinterpret_cast<const uint32_t*>(from + (sy + dy + row) * fromStride) + sx + dx;
+    const auto* __restrict m = reinterpret_cast<const uint32_t*>(from + (maskY + dy + row) * fromStride) + maskX + dx;
+    for (int i = 0; i < n; ++i) d[i] = (s[i] ^ ((m[i] & ((s[i] ^ d[i]) | opaque)) | opaque)) | opaque;
   }
 }
 
@@ -840,12 +861,11 @@ void StrokePixels(double x1, double y1, double x2, double y2, int width, int hei
 
 bool Dc::DirectLine(int x1, int y1, int x2, int y2) {
   if (m_penWidth > 1 || (m_penStyle != PenStyle::Solid && m_penStyle != PenStyle::InsideFrame)) return false;
-  if (m_painter->compositionMode() != QPainter::CompositionMode_SourceOver || m_painter->opacity() != 1.0 ||
-      m_painter->testRenderHint(QPainter::Antialiasing))
-    return false;
-  const std::optional<QRect> area = DirectArea(QRect(0, 0, Width(), Height()));
-  if (!area) return false;
-  const QRect clip = *area;
+  // The modes the painter draws in plain source-over (ApplyMode).
+  if (m_drawMode != DrawMode::Copy && m_drawMode != DrawMode::Black && m_drawMode != DrawMode::White) return false;
+  const HeldState& state = PainterState();
+  if (!state.writable || !state.plain || !m_image->isDetached()) return false;
+  const QRect clip(state.area.left, state.area.top, state.area.Width(), state.area.Height());
   const uint32_t pixel = ModeColour(Resolve(m_penColour), m_drawMode).rgb() | 0xFF000000u;
   auto* bits = m_image->bits();
   const qsizetype stride = m_image->bytesPerLine();
@@ -861,9 +881,25 @@ bool Dc::DirectLine(int x1, int y1, int x2, int y2) {
   return true;
 }
 
+const Dc::HeldState& Dc::PainterState() const {
+  if (m_held.known && m_hold) return m_held;
+  m_held = {};
+  if (IsValid()) {
+    if (const std::optional<QRect> area = WritableArea(*m_painter, m_image, QRect(0, 0, Width(), Height()))) {
+      m_held.writable = true;
+      m_held.area = {area->left(), area->top(), area->left() + area->width(), area->top() + area->height()};
+    }
+    m_held.plain = m_painter->opacity() == 1.0 && !m_painter->testRenderHint(QPainter::Antialiasing);
+  }
+  m_held.known = true;
+  return m_held;
+}
+
 std::optional<QRect> Dc::DirectArea(const QRect& wanted) const {
-  if (!IsValid()) return std::nullopt;
-  return WritableArea(*m_painter, m_image, wanted);
+  const HeldState& state = PainterState();
+  // The image may have been shared since: writing would part it from the painter's.
+  if (!state.writable || !m_image->isDetached()) return std::nullopt;
+  return wanted & QRect(state.area.left, state.area.top, state.area.Width(), state.area.Height());
 }
 
 bool Dc::DirectBlit(const Rect& dest, const QImage& source, const Rect& src, RasterOp op) {

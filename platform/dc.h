@@ -209,6 +209,12 @@ class Dc {
               RasterOp op);
   void BitBlt(int x, int y, int width, int height, const Dc& source, int sx, int sy, RasterOp op);
   void StretchBlt(const Rect& dest, const QImage& source, const Rect& src, RasterOp op);
+  // While held, the caller promises that the painter's transform, clip,
+  // opacity and render hints change only through this Dc (as a long run of
+  // small drawings on one picture does): the Dc then looks once, not at
+  // every line and picture, at whether it may write the pixels itself.
+  void HoldPainterState(bool hold);
+
   // A picture drawn through its mask, both in `source`: the three transfers
   // SRCINVERT, SRCAND, SRCINVERT in one pass where the image allows it, with
   // the same pixels (the picture where the mask is black, the image where
@@ -239,6 +245,15 @@ class Dc {
   // A one-pixel solid line in the copy mode written the same way; false when
   // the painter must draw it.
   bool DirectLine(int x1, int y1, int x2, int y2);
+  // What DirectArea and DirectLine learn from the painter, kept while the
+  // painter's state is held.
+  struct HeldState {
+    bool known = false;
+    bool writable = false;  // and the part of the image it may write
+    Rect area;
+    bool plain = false;     // opacity 1, no antialiasing
+  };
+  const HeldState& PainterState() const;
 
   QPaintDevice* m_device = nullptr;
   QImage* m_image = nullptr;
@@ -269,6 +284,8 @@ class Dc {
     PenStyle style = PenStyle::Solid;
   } m_penKey;
   std::unique_ptr<QPen> m_pen;
+  bool m_hold = false;
+  mutable HeldState m_held;
 };
 
 }  // namespace Platform

@@ -738,3 +738,90 @@ TEST_F(DcTest, OnePixelLinesMatchThePainter) {
   }
   EXPECT_EQ(differing, 0);
 }
+
+// A held painter state still follows every clip change made through the
+// Dc (narrowed, saved and restored, cleared) and, once let go, a clip set
+// on the painter itself; the pixels written straight are the painter's own.
+TEST_F(DcTest, HeldPainterStateFollowsTheClip) {
+  const QImage strip = Noise(16, 32, 4);  // a picture over its mask
+  const QImage background = Noise(40, 30, 6);
+  QImage ours = background, theirs = background;
+  // Each stage draws a little further right, so that none covers another's pixels.
+  const auto draw = [&](Dc& dc, int k) {
+    dc.MoveTo(k, 2);
+    dc.LineTo(39, 27 - k);
+    dc.MaskedBlt(3 + 4 * k, 9, 16, 16, strip, 0, 0, 0, 16);
+    dc.FillRect({2 + 4 * k, 20, 5 + 4 * k, 23}, Rgb(20, 200, 40));
+  };
+  const auto paint = [&](QPainter& p, int k) {
+    p.setPen(QPen(QColor(200, 30, 90), 1, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(k, 2, 39, 27 - k);
+    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    p.drawImage(3 + 4 * k, 9, strip.copy(0, 0, 16, 16));
+    p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+    p.drawImage(3 + 4 * k, 9, strip.copy(0, 16, 16, 16));
+    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    p.drawImage(3 + 4 * k, 9, strip.copy(0, 0, 16, 16));
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.fillRect(QRect(2 + 4 * k, 20, 3, 3), QColor(20, 200, 40));
+  };
+  {
+    Dc dc(&ours);
+    dc.SetForeColour(Rgb(200, 30, 90));
+    dc.HoldPainterState(true);
+    const int level = dc.Save();
+    dc.IntersectClip({10, 5, 30, 25});
+    draw(dc, 0);
+    dc.IntersectClip({14, 0, 40, 30});
+    draw(dc, 1);
+    dc.Restore(level);
+    draw(dc, 2);
+    dc.IntersectClip({0, 0, 18, 30});
+    draw(dc, 3);
+    dc.ClearClip();
+    draw(dc, 4);
+    dc.HoldPainterState(false);
+    dc.Painter()->setClipRect(QRect(20, 0, 9, 30));
+    dc.HoldPainterState(true);
+    draw(dc, 5);
+  }
+  {
+    QPainter p(&theirs);
+    p.save();
+    p.setClipRect(QRect(10, 5, 20, 20));
+    paint(p, 0);
+    p.setClipRect(QRect(14, 0, 26, 30), Qt::IntersectClip);
+    paint(p, 1);
+    p.restore();
+    paint(p, 2);
+    p.setClipRect(QRect(0, 0, 18, 30));
+    paint(p, 3);
+    p.setClipping(false);
+    paint(p, 4);
+    p.setClipRect(QRect(20, 0, 9, 30));
+    paint(p, 5);
+  }
+  EXPECT_TRUE(SameBits(ours, theirs));
+}
+
+// A masked picture taken from the very image it is drawn on reads the
+// picture as it was before the drawing, as the three transfers do.
+TEST_F(DcTest, MaskedPictureFromItsOwnImage) {
+  QImage ours = Noise(40, 40, 8);
+  QImage theirs = ours;
+  {
+    Dc dc(&ours);
+    dc.MaskedBlt(4, 6, 16, 16, ours, 0, 0, 20, 20);
+  }
+  {
+    const QImage picture = theirs.copy(0, 0, 16, 16), mask = theirs.copy(20, 20, 16, 16);
+    QPainter p(&theirs);
+    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    p.drawImage(4, 6, picture);
+    p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+    p.drawImage(4, 6, mask);
+    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    p.drawImage(4, 6, picture);
+  }
+  EXPECT_TRUE(SameBits(ours, theirs));
+}

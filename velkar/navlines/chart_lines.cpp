@@ -191,28 +191,25 @@ bool ClipRhumbLineToPlanBorder(int16_t plan, const ChartPixelPoint& start,
   return ClipLineToPlanBorder(plan, start, GenFuncs::BearingToAngle(course), distance, end);
 }
 
-namespace {
-
-// A line with both ends outside a plan whose box in latitude and longitude
-// misses the outline's box cannot cross the outline (its crossings are
-// taken on straight lines in latitude and longitude); lines or outlines
-// spanning half the world get no quick answer.
-bool ApartFromOutline(int16_t plan, const GeoPosition& a, const GeoPosition& b) {
+std::optional<OutlineBox> PlanOutlineBox(int16_t plan) {
   constexpr double kHalfTurn = 180.0 * 3600.0;
-  if (std::fabs(a.lon - b.lon) > kHalfTurn) return false;
   const std::vector<OutlinePoint> outline = Chart::GetPlanOutline(plan);
-  if (outline.empty()) return false;
-  double lonMin = outline[0].pos.lon, lonMax = lonMin, latMin = outline[0].pos.lat, latMax = latMin;
+  if (outline.empty()) return std::nullopt;
+  OutlineBox box{outline[0].pos.lon, outline[0].pos.lon, outline[0].pos.lat, outline[0].pos.lat};
   for (const OutlinePoint& o : outline) {
-    lonMin = std::min(lonMin, o.pos.lon), lonMax = std::max(lonMax, o.pos.lon);
-    latMin = std::min(latMin, o.pos.lat), latMax = std::max(latMax, o.pos.lat);
+    box.lonMin = std::min(box.lonMin, o.pos.lon), box.lonMax = std::max(box.lonMax, o.pos.lon);
+    box.latMin = std::min(box.latMin, o.pos.lat), box.latMax = std::max(box.latMax, o.pos.lat);
   }
-  if (lonMax - lonMin > kHalfTurn) return false;
-  return std::max(a.lon, b.lon) < lonMin || std::min(a.lon, b.lon) > lonMax || std::max(a.lat, b.lat) < latMin ||
-         std::min(a.lat, b.lat) > latMax;
+  if (box.lonMax - box.lonMin > kHalfTurn) return std::nullopt;
+  return box;
 }
 
-}  // namespace
+bool ApartFromBox(const OutlineBox& box, const GeoPosition& a, const GeoPosition& b) {
+  constexpr double kHalfTurn = 180.0 * 3600.0;
+  if (std::fabs(a.lon - b.lon) > kHalfTurn) return false;
+  return std::max(a.lon, b.lon) < box.lonMin || std::min(a.lon, b.lon) > box.lonMax ||
+         std::max(a.lat, b.lat) < box.latMin || std::min(a.lat, b.lat) > box.latMax;
+}
 
 bool FindPlanBorderCrossing(int16_t plan, int16_t& edge, const PositionRecord& first,
                             const PositionRecord& second, GeoPosition& crossing) {
@@ -265,7 +262,8 @@ std::optional<PlanSegment> SegmentInPlan(int16_t plan, const PositionRecord& fro
     s.end = aIn ? cut : origin;
     return s;
   }
-  if (ApartFromOutline(plan, from.wgs84, to.wgs84)) return std::nullopt;
+  if (const std::optional<OutlineBox> box = PlanOutlineBox(plan); box && ApartFromBox(*box, from.wgs84, to.wgs84))
+    return std::nullopt;
   int16_t edge = 0;
   GeoPosition first, second;
   if (!FindPlanBorderCrossing(plan, edge, from, to, first)) return std::nullopt;

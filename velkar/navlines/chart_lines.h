@@ -47,6 +47,17 @@ bool FindPlanBorderCrossing(int16_t plan, int16_t& edge, const PositionRecord& f
 // degrees (halves to even), 0 to 359.
 double ReverseDrawingAngle(double angle);
 
+// The box in latitude and longitude around a plan's outline, taken once
+// for many lines: a line with both ends outside the plan whose own box
+// misses it cannot cross the outline (its crossings are taken on straight
+// lines in latitude and longitude). Nothing for an empty outline or one
+// spanning half the world, and no line spanning half the world is apart.
+struct OutlineBox {
+  double lonMin = 0, lonMax = 0, latMin = 0, latMax = 0;
+};
+std::optional<OutlineBox> PlanOutlineBox(int16_t plan);
+bool ApartFromBox(const OutlineBox& box, const GeoPosition& a, const GeoPosition& b);
+
 // The piece of the line from-to in `plan`, if it has one. `angle` and
 // `range` serve the drawing-angle method only.
 std::optional<PlanSegment> SegmentInPlan(int16_t plan, const PositionRecord& from,

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -70,6 +71,7 @@ class RouteDrawing {
     m_dc.SetBackMode(Platform::BackMode::Transparent);
     m_dc.SetTextAlign(Platform::Ta::Left | Platform::Ta::Top);
     m_dc.SetKeepTextImages(true);  // the same names come back on every mouse move
+    m_dc.HoldPainterState(true);   // only the passage below touches the painter itself
     m_defaultRange = Alarms::GetWaypointAlarmRange();
     m_bearingUnit = Units::GetBearingUnits();
     m_palette = ChartViewServices::GetPaletteIndex();
@@ -81,6 +83,7 @@ class RouteDrawing {
     m_liveDisplay = NavLines::IsActivePositionDisplay();
     m_datum = Globals::S().ForceWGS84Display != 0 ? int16_t{1} : int16_t{0};
     m_screen = GenFuncs::CurrentScreenMapping();
+    for (int16_t k = m_firstPlan; k <= m_lastPlan; ++k) m_outlineBoxes.push_back(RLGC::PlanOutlineBox(k));
   }
 
   void DrawRoute(int16_t i) {
@@ -114,7 +117,9 @@ class RouteDrawing {
       // The passage draws with the painter the routes hold on the picture: a
       // painter of its own could not begin on it.
       OravelDc passage{m_target->device, m_dc.Painter()};
+      m_dc.HoldPainterState(false);
       PassageServices::DrawPassage(&passage);
+      m_dc.HoldPainterState(true);
     }
   }
 
@@ -135,6 +140,9 @@ class RouteDrawing {
     for (int16_t k = m_firstPlan; k <= m_lastPlan; ++k)
       if (InsidePlan(from, k) != InsidePlan(to, k)) return false;
     for (int16_t k = m_firstPlan; k <= m_lastPlan; ++k) {
+      // Most legs lie far from most plans they are outside of.
+      const std::optional<RLGC::OutlineBox>& box = m_outlineBoxes[static_cast<std::size_t>(k - m_firstPlan)];
+      if (!InsidePlan(from, k) && box && RLGC::ApartFromBox(*box, from.wgs84, to.wgs84)) continue;
       const auto piece = RLGC::SegmentInPlan(k, from, to, RLGC::ClipMethod::DrawingAngle, 0, 0);
       if (!piece) continue;
       const ChartPixelPoint a = m_screen(piece->start);
@@ -274,6 +282,7 @@ class RouteDrawing {
   bool m_liveDisplay = false;
   int16_t m_datum = 0;
   GenFuncs::ScreenMapping m_screen;
+  std::vector<std::optional<RLGC::OutlineBox>> m_outlineBoxes;  // plan by plan from the first
 };
 
 }  // namespace
