@@ -845,8 +845,11 @@ bool Dc::DirectLine(int x1, int y1, int x2, int y2) {
     return false;
   const std::optional<QRect> area = DirectArea(QRect(0, 0, Width(), Height()));
   if (!area) return false;
-  const QRect clip = *area;
-  const uint32_t pixel = ModeColour(Resolve(m_penColour), m_drawMode).rgb() | 0xFF000000u;
+  WriteLine(x1, y1, x2, y2, ModeColour(Resolve(m_penColour), m_drawMode).rgb() | 0xFF000000u, *area);
+  return true;
+}
+
+void Dc::WriteLine(int x1, int y1, int x2, int y2, uint32_t pixel, const QRect& clip) {
   auto* bits = m_image->bits();
   const qsizetype stride = m_image->bytesPerLine();
   const auto plot = [&](int64_t x, int64_t y) {
@@ -858,7 +861,6 @@ bool Dc::DirectLine(int x1, int y1, int x2, int y2) {
     plot(x1, y1);
   else
     StrokePixels(x1, y1, x2, y2, m_image->width(), m_image->height(), plot);
-  return true;
 }
 
 std::optional<QRect> Dc::DirectArea(const QRect& wanted) const {

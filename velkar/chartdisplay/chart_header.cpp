@@ -20,7 +20,23 @@ State& S() {
   return state;
 }
 
-void Reset() { S() = State{}; }
+namespace {
+
+uint64_t& Generation() {
+  static uint64_t generation = 0;
+  return generation;
+}
+
+}  // namespace
+
+uint64_t ChartGeneration() { return Generation(); }
+
+void NoteChartChanged() { ++Generation(); }
+
+void Reset() {
+  S() = State{};
+  NoteChartChanged();
+}
 
 bool IsNoChart() { return S().rasterPath.empty(); }
 
