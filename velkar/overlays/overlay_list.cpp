@@ -324,9 +324,12 @@ std::size_t WalkOverlay(const OverlayVertexList& list, WalkSink& sink) {
 // it was placed on: the open chart (its generation, raster, plans and plan
 // outlines) and the engine calls of the time.
 struct PlacedOverlay {
+  // A piece or a vertex the drawing shows: one without a palette colour
+  // draws nothing and is left out.
   struct Step {
     ChartPixelPoint a, b;  // a vertex: b is a
-    int16_t plan = 0, colour = 0, flag = 0;
+    Platform::ColourRef colour = 0;
+    int16_t flag = 0;
     bool piece = false;
   };
   struct ChartKey {
@@ -377,11 +380,11 @@ PlacedOverlay::ChartKey CurrentChartKey() {
 class RecordSink : public WalkSink {
  public:
   explicit RecordSink(std::vector<PlacedOverlay::Step>& steps) : m_steps(steps) {}
-  void Piece(int16_t plan, const ChartPixelPoint& a, const ChartPixelPoint& b, int16_t colour) override {
-    m_steps.push_back({a, b, plan, colour, kContinue, true});
+  void Piece(int16_t, const ChartPixelPoint& a, const ChartPixelPoint& b, int16_t colour) override {
+    if (const auto c = OverlayColour(colour)) m_steps.push_back({a, b, *c, kContinue, true});
   }
-  void Vertex(int16_t plan, const ChartPixelPoint& p, int16_t colour, int16_t flag) override {
-    m_steps.push_back({p, p, plan, colour, flag, false});
+  void Vertex(int16_t, const ChartPixelPoint& p, int16_t colour, int16_t flag) override {
+    if (const auto c = OverlayColour(colour)) m_steps.push_back({p, p, *c, flag, false});
   }
 
  private:
@@ -410,18 +413,16 @@ class StepDrawer {
       : m_dc(dc), m_symbol(symbol), m_screen(GenFuncs::CurrentScreenMapping()) {}
   ~StepDrawer() { Flush(); }
   void Draw(const PlacedOverlay::Step& step) {
-    const auto c = OverlayColour(step.colour);
-    if (!c) return;
-    const ChartPixelPoint s = m_screen(step.a);
+    const ChartPixelPoint s = Screen(step.a);
     if (step.piece) {
-      const ChartPixelPoint e = m_screen(step.b);
-      m_batch.push_back({s.x, s.y, e.x, e.y, *c, true});
+      const ChartPixelPoint e = Screen(step.b);
+      m_batch.push_back({s.x, s.y, e.x, e.y, step.colour, true});
     } else {
       if (step.flag == kPointVertex && m_symbol) {
         Flush();
         m_symbol(m_dc, s);
       }
-      m_batch.push_back({s.x, s.y, s.x, s.y, *c, false});
+      m_batch.push_back({s.x, s.y, s.x, s.y, step.colour, false});
     }
     if (m_batch.size() >= kBatch) Flush();
   }
@@ -431,10 +432,23 @@ class StepDrawer {
   }
 
  private:
+  // A piece mostly starts where the one before ended: that point is mapped once.
+  ChartPixelPoint Screen(const ChartPixelPoint& p) {
+    if (!m_mapped || p.x != m_chart.x || p.y != m_chart.y) {
+      m_mapped = false;
+      m_screenPoint = m_screen(p);
+      m_chart = p;
+      m_mapped = true;
+    }
+    return m_screenPoint;
+  }
+
   static constexpr std::size_t kBatch = 16384;
   Platform::Dc& m_dc;
   const std::function<void(Platform::Dc&, const ChartPixelPoint&)>& m_symbol;
   const GenFuncs::ScreenMapping m_screen;
+  bool m_mapped = false;
+  ChartPixelPoint m_chart, m_screenPoint;
   std::vector<Platform::Dc::LineStep> m_batch;
 };
 
