@@ -4,8 +4,9 @@
 //   over the view) through the clipped walk, with the engine calls per vertex
 //   counted, beside QPainter drawing the same polylines alone (aim: 100 ms);
 // - the coast hit test of a click that hits nothing over 100,000 records (a
-//   line of "L" records after each "S"), beside a bare distance loop over the
-//   same placed pixel points (aim: 50 ms a click);
+//   line of "L" records after each "S"), a click after the first and the
+//   first click on the chart, beside a bare distance loop over the same
+//   placed pixel points (aim: 50 ms a click);
 // - loading 50 fishing-hazard files of 5,000 lines each through the loader
 //   dialog (its labels and progress bars moving), beside reading and
 //   splitting the same bytes into lines alone.
@@ -19,6 +20,11 @@
 // written into the image (load 13 to 17): the redraw 410 to 440 ms (the
 // engine's 800,000 position-to-pixel conversions and the pixels themselves
 // most of it), the hit test about 90 ms (placing each record still most of it).
+// With each record's pixel and piece kept per plan until the chart or the
+// record moves, and records placed in the clicked plan only (load about 20):
+// a click after the first about 2.7 ms (the pass over the kept entries and
+// the records' positions it compares), the first click about 31 ms (the
+// engine's conversions and plan tests of the one plan).
 #include <benchmark/benchmark.h>
 
 #include <QPainter>
@@ -34,6 +40,7 @@
 #include "demo_chart_view.h"
 #include "qt_bench_main.h"
 
+#include "oravel/binding/chart_generation.h"
 #include "oravel/binding/oravel_binding.h"
 #include "velkar/chartdisplay/cursor.h"
 #include "velkar/chartdisplay/display.h"
@@ -196,21 +203,39 @@ void BM_PlainPolylines(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainPolylines)->Unit(benchmark::kMillisecond);
 
+void CoastMissedClick() {
+  Selection::PickRecord pick;
+  pick.Button = 1;
+  pick.Cursor.plan = 0;
+  pick.Cursor.pixel = kMissedClick;
+  CoastDB::HitTestCoastRecords(pick);
+  benchmark::DoNotOptimize(pick.CoastHits.size());
+}
+
+// Every click after the first on the same chart: the records' pixels and
+// pieces are kept from the first.
 void BM_CoastHitTestMiss(benchmark::State& state) {
   DemoChartView& s = TheScene();
   if (!s.error.empty()) return state.SkipWithError(s.error.c_str());
-  for (auto _ : state) {
-    Selection::PickRecord pick;
-    pick.Button = 1;
-    pick.Cursor.plan = 0;
-    pick.Cursor.pixel = kMissedClick;
-    CoastDB::HitTestCoastRecords(pick);
-    benchmark::DoNotOptimize(pick.CoastHits.size());
-  }
+  CoastMissedClick();
+  for (auto _ : state) CoastMissedClick();
   state.SetItemsProcessed(state.iterations() * kCoastRecords);
   state.SetLabel("100,000 records, no hit");
 }
 BENCHMARK(BM_CoastHitTestMiss)->Unit(benchmark::kMillisecond);
+
+// The first click after the chart changed: every record placed again.
+void BM_CoastHitTestMissFirstClick(benchmark::State& state) {
+  DemoChartView& s = TheScene();
+  if (!s.error.empty()) return state.SkipWithError(s.error.c_str());
+  for (auto _ : state) {
+    Oravel::NextChartGeneration();
+    CoastMissedClick();
+  }
+  state.SetItemsProcessed(state.iterations() * kCoastRecords);
+  state.SetLabel("100,000 records, no hit, first click on the chart");
+}
+BENCHMARK(BM_CoastHitTestMissFirstClick)->Unit(benchmark::kMillisecond);
 
 void BM_BareDistanceLoop(benchmark::State& state) {
   DemoChartView& s = TheScene();

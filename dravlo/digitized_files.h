@@ -9,6 +9,7 @@
 
 #include "common/frame/file_list.h"
 #include "outside/database/records.h"
+#include "plenara/grid_view.h"
 
 namespace Dravlo {
 
@@ -19,12 +20,13 @@ inline constexpr const char* kDigitizedSection = "Digitized";
 // for anything else.
 std::unique_ptr<DataBase::CDigitisedRecord> MakeRecord(const std::string& path);
 
-class CDigitizedFiles {
+// The set is what the grid views draw (CDigitizedSet).
+class CDigitizedFiles : public CDigitizedSet {
  public:
   // Rebuilds the set from the file list: one record per listed file that exists.
   void Refresh();
-  size_t Count() const { return m_records.size(); }
-  DataBase::CDigitisedRecord* Item(size_t i) const { return m_records[i].get(); }
+  size_t Count() const override { return m_records.size(); }
+  DataBase::CDigitisedRecord* Item(size_t i) const override { return m_records[i].get(); }
   CFileList& List() { return m_list; }
 
  private:

@@ -49,7 +49,7 @@ CExportDlg::CExportDlg(QWidget* parent, const char* caption, const char* text, i
 
 int CExportDlg::DoModal() {
   OnInitDialog();
-  return exec() == QDialog::Accepted ? 1 : 2;
+  return Platform::GetPrompter().ShowModal(this, "DxfExport") == QDialog::Accepted ? 1 : 2;
 }
 
 void CExportDlg::OnInitDialog() {

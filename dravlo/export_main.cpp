@@ -12,6 +12,7 @@
 #include "dravlo/geodetic_setup.h"
 #include "dravlo/grid_shift.h"
 #include "dravlo/route_export.h"
+#include "dravlo/tool_options.h"
 #include "outside/database/dxf_reader.h"
 
 namespace {
@@ -31,22 +32,13 @@ void Usage(FILE* to) {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   size_t at = 0;
-  if (at < args.size() && (args[at] == "--help" || args[at] == "-h")) {
-    Usage(stdout);
-    return 0;
-  }
-  if (at + 1 < args.size() && args[at] == "--settings-home") {
-    setenv("XDG_CONFIG_HOME", args[at + 1].c_str(), 1);
-    at += 2;
-  }
+  if (const auto status = Dravlo::ReadToolOptions(args, at, Usage)) return *status;
   if (at + 2 > args.size() || (args[at] != "gdd" && args[at] != "routes" && args[at] != "shift")) {
     Usage(stderr);
     return 2;
   }
   const std::string command = args[at++];
-  // Dravlo's own settings, whichever name this program runs under.
-  SetRegistryKey(kCompanyVostrel);
-  SetApplicationName("dravlo");
+  Dravlo::UseDravloSettings();
   Dravlo::CGeodeticSetup setup;
   setup.Load();
   int failures = 0;

@@ -24,15 +24,6 @@ CMarivexApp::~CMarivexApp() {
 
 CTideView* CMarivexApp::View() const { return m_frame ? m_frame->GetView() : nullptr; }
 
-void CMarivexApp::LoadStdProfileSettings(int recentFiles) {
-  m_recentFiles.clear();
-  for (int i = 1; i <= recentFiles; ++i) {
-    const std::string name = "File" + std::to_string(i);
-    const std::string file = CSettings::GetString("Recent File List", name.c_str(), nullptr);
-    if (!file.empty()) m_recentFiles.push_back(file);
-  }
-}
-
 bool CMarivexApp::OnFileNew() {
   auto doc = std::make_unique<CTideDoc>();
   auto frame = std::make_unique<CMainFrame>();
@@ -52,7 +43,7 @@ bool CMarivexApp::InitInstance() {
   // The program's settings, and the tide library's, under the company's key.
   SetRegistryKey(std::string(kCompany));
   SetTideRegistryKey(kCompany);
-  LoadStdProfileSettings(kRecentFiles);
+  m_recentFiles = LoadRecentFileList(kRecentFiles);
   m_template = std::make_unique<CSingleDocTemplate>(CSingleDocTemplate{128, kTemplateString});
   // The command line is never read: a new document, whatever it says.
   if (!OnFileNew()) return false;

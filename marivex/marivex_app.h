@@ -7,16 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "common/frame/doc_template.h"
+
 class CMainFrame;
 class CTideDoc;
 class CTideView;
-
-// The document template: which document, frame and view make a window, and
-// its template string ("window title\n...\nfile type name").
-struct CSingleDocTemplate {
-  int resourceId = 0;
-  std::string templateString;
-};
 
 class CMarivexApp {
  public:
@@ -44,7 +39,6 @@ class CMarivexApp {
   const std::string& ProgramName() const { return m_programName; }
 
  private:
-  void LoadStdProfileSettings(int recentFiles);
   // A new document in a new main frame with its view (the class library's
   // File New in a single-document program).
   bool OnFileNew();

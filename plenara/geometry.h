@@ -6,14 +6,9 @@
 
 #include <vector>
 
+#include "geodetic/xy.h"  // tagXY: a point of the plan, x the easting, y the northing (metres)
 #include "platform/dc.h"
 #include "plenara/plenara_api.h"
-
-// A point of the plan: x the easting, y the northing (metres).
-struct tagXY {
-  double x;
-  double y;
-};
 
 // Ends each piece in the polygon clipper's result (both co-ordinates).
 inline constexpr double kPieceSeparator = 1.7976931348623157e308;

@@ -55,27 +55,7 @@ const std::map<int, const char*>& Strings() {
 
 // The buttons' pictures: 15 cells of a 16-colour strip, each a plain glyph.
 QByteArray ButtonStrip(int size) {
-  static const char* const glyphs[15] = {"+", "S", "-", ".", "x", "#", "T", "B", "C", "G", "V", "O", "N", "^", "v"};
-  QImage strip(15 * size, size, QImage::Format_RGB32);
-  strip.fill(QColor(192, 192, 192));
-  QPainter painter(&strip);
-  QFont font("DejaVu Sans");
-  font.setPixelSize(size * 3 / 4);
-  font.setBold(true);
-  painter.setFont(font);
-  painter.setPen(QColor(0, 0, 128));
-  for (int i = 0; i < 15; ++i) painter.drawText(QRect(i * size, 0, size, size), Qt::AlignCenter, glyphs[i]);
-  painter.end();
-  QVector<QRgb> table;
-  for (int i = 0; i < 16; ++i) table.push_back(qRgb(i * 17, i * 17, i * 17));
-  table[1] = qRgb(0, 0, 128);
-  table[12] = qRgb(192, 192, 192);
-  const QImage indexed = strip.convertToFormat(QImage::Format_Indexed8, table, Qt::ThresholdDither);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  indexed.save(&buffer, "BMP");
-  return bytes;
+  return GlyphStripBitmap(QSize(size, size), {"+", "S", "-", ".", "x", "#", "T", "B", "C", "G", "V", "O", "N", "^", "v"});
 }
 
 void RegisterBars() {

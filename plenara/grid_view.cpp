@@ -333,8 +333,11 @@ int CGridView::UpdateNavGraphics(Platform::Dc* dc, const Platform::Rect& client,
   m_PixelsPerMetre = MetresToPixel(dc);
   m_ScaleFactor = m_PixelsPerMetre / m_NavScales[m_ScaleIndex];
 
-  const double vesselE = m_Vessel ? m_Vessel->m_Easting : 0;
-  const double vesselN = m_Vessel ? m_Vessel->m_Northing : 0;
+  // Tracking follows the vessel; a view without one (a host that shows only
+  // drawings) keeps the centre it was given rather than running to 0, 0.
+  if (!m_Vessel) return m_Redraw;
+  const double vesselE = m_Vessel->m_Easting;
+  const double vesselN = m_Vessel->m_Northing;
   long px = 0, py = 0;
   Gxy(vesselE, vesselN, px, py);
   if ((m_CentreE == 0 && m_CentreN == 0) || m_TrackMode == CENTRE_ON_VESSEL) {

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <map>
 
+#include "common/controls/control_icons.h"
 #include "common/utilities.h"
 #include "platform/fs.h"
 #include "platform/text.h"
@@ -107,7 +108,7 @@ QIcon DrawIcon(int id) {
       p.drawPath(pencil);
       break;
     }
-    default: return QIcon();
+    default: return DrawPanelIcon(id);
   }
   p.end();
   return QIcon(picture);
@@ -141,7 +142,10 @@ std::map<int, QImage>& Bitmaps() {
 
 QImage LoadResourceBitmap(int id) {
   const auto it = Bitmaps().find(id);
-  return it != Bitmaps().end() ? it->second : QImage();
+  if (it != Bitmaps().end()) return it->second;
+  QImage drawn = DrawPanelBitmap(id);
+  if (!drawn.isNull()) Bitmaps().emplace(id, drawn);
+  return drawn;
 }
 void RegisterBitmap(int id, const QImage& image) { Bitmaps()[id] = image; }
 

@@ -41,13 +41,14 @@ void SetStringLookup(StringLookup lookup);
 std::string LoadResourceString(int id);
 
 // The icons by resource id: the library's own tool-button icons (30568 OK,
-// 30509 Cancel, 29400 Add, 29418 Remove, 30531 Edit) and any that a library
-// registers; a null icon for an unknown id.
+// 30509 Cancel, 29400 Add, 29418 Remove, 30531 Edit, the panel icons of
+// control_icons.h) and any that a library registers; a null icon for an
+// unknown id.
 QIcon LoadResourceIcon(int id);
 void RegisterIcon(int id, const QIcon& icon);
 
-// The bitmaps by resource id that a library registers; a null image for an
-// unknown id.
+// The bitmaps by resource id that a library registers, and the dimming
+// pattern 30329; a null image for an unknown id.
 QImage LoadResourceBitmap(int id);
 void RegisterBitmap(int id, const QImage& image);
 

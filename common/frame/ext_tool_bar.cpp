@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
+#include <QPainter>
 #include <QIcon>
 #include <QPalette>
 #include <QPixmap>
@@ -81,6 +83,35 @@ QString TipText(int id) {
 
 void RegisterToolBarResource(const std::string& module, unsigned id, const ToolBarResource& resource) {
   Resources()[{module, id}] = resource;
+}
+
+QByteArray GlyphStripBitmap(QSize cell, const std::vector<std::string>& glyphs) {
+  const int count = static_cast<int>(glyphs.size());
+  QImage strip(count * cell.width(), cell.height(), QImage::Format_RGB32);
+  strip.fill(QColor(192, 192, 192));
+  QPainter painter(&strip);
+  QFont font("DejaVu Sans");
+  // Three quarters of the cell for one letter, less for longer glyphs.
+  size_t longest = 1;
+  for (const std::string& glyph : glyphs) longest = std::max(longest, glyph.size());
+  font.setPixelSize(std::max(6, std::min(cell.width(), cell.height()) * 3 / 4 / static_cast<int>((longest + 1) / 2)));
+  font.setBold(true);
+  painter.setFont(font);
+  painter.setPen(QColor(0, 0, 128));
+  for (int i = 0; i < count; ++i)
+    painter.drawText(QRect(i * cell.width(), 0, cell.width(), cell.height()), Qt::AlignCenter,
+                     QString::fromStdString(glyphs[static_cast<size_t>(i)]));
+  painter.end();
+  QVector<QRgb> table;
+  for (int i = 0; i < 16; ++i) table.push_back(qRgb(i * 17, i * 17, i * 17));
+  table[1] = qRgb(0, 0, 128);
+  table[12] = qRgb(192, 192, 192);
+  const QImage indexed = strip.convertToFormat(QImage::Format_Indexed8, table, Qt::ThresholdDither);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  indexed.save(&buffer, "BMP");
+  return bytes;
 }
 
 void RegisterToolBarBitmap(const std::string& module, unsigned id, const QByteArray& bmpFile) {

@@ -21,6 +21,9 @@ struct ToolBarResource {
 void RegisterToolBarResource(const std::string& module, unsigned id, const ToolBarResource& resource);
 // The bytes of a BMP file (file header, info header, colour table, pixels).
 void RegisterToolBarBitmap(const std::string& module, unsigned id, const QByteArray& bmpFile);
+// A 16-colour tool bar bitmap (BMP bytes) of one cell per glyph, each a text
+// drawn dark blue on the button grey: for programs that draw their pictures.
+QByteArray GlyphStripBitmap(QSize cell, const std::vector<std::string>& glyphs);
 
 // What a bitmap's info header says.
 struct DibHeader {

@@ -61,6 +61,16 @@ int CFileList::Refresh() {
   return count;
 }
 
+void CFileList::Save(const std::vector<std::string>& files) {
+  const int count = static_cast<int>(std::min<size_t>(files.size(), kMaxFiles));
+  for (int i = 0; i < count; ++i) {
+    const std::string key = std::string(kFileNameValue) + " " + std::to_string(i);
+    CSettings::WriteString(m_type.c_str(), key.c_str(), files[static_cast<size_t>(i)].c_str());
+  }
+  CSettings::WriteInt(m_type.c_str(), "No Files", count);
+  Refresh();
+}
+
 void CFileList::AddType(unsigned /*iconId*/, const std::string& type) {
   const size_t dot = type.rfind('.');
   const std::string extension = dot == std::string::npos ? type : type.substr(dot + 1);

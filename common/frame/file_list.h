@@ -37,6 +37,8 @@ class CFileList {
   void Load(const std::string& typeName);
   // Reads the listed paths again, keeping those that exist; returns the stored count.
   int Refresh();
+  // Stores `files` as the list ("No Files", "File Name %d") and reads it again.
+  void Save(const std::vector<std::string>& files);
   // Adds the type's icon and its pattern "*.ext" ("*" clears the patterns: any file).
   void AddType(unsigned iconId, const std::string& type);
 

@@ -11,16 +11,9 @@
 #include "common/controls/real_edit.h"
 #include "geodetic/coords.h"
 #include "geodetic/projection.h"
+#include "geodetic/xy.h"
 #include "outside/controls/buttons.h"
 
-// Grid values (x easting, y northing) or geographicals (x longitude, y
-// latitude, radians); with z the height.
-struct tagXY {
-  double x = 0, y = 0;
-};
-struct tagXYZ {
-  double x = 0, y = 0, z = 0;
-};
 
 class CGridGeog : public QDialog {
   Q_OBJECT

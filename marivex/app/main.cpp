@@ -68,13 +68,5 @@ int main(int argc, char** argv) {
   if (!shot.isEmpty()) AcceptDisclaimerWhenShown();
   CMarivexApp program;
   if (!program.InitInstance()) return 0;
-  int status = 0;
-  if (!shot.isEmpty()) {
-    QTimer::singleShot(2000, program.MainFrame(), [&] {
-      if (!PortUtils::SaveScreen(shot)) status = 1;
-      program.MainFrame()->close();
-    });
-  }
-  const int code = QApplication::exec();
-  return status != 0 ? status : code;
+  return PortUtils::ExecWithScreenshot(program.MainFrame(), shot);
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "oravel/binding/chart_generation.h"
 #include "platform/latebind.h"
 
 namespace Oravel {
@@ -16,12 +17,15 @@ Platform::LateLibrary& EngineLibrary() {
 int16_t OpenChart(const std::string& headerPath, const ChartTileLayout& layout,
                   int16_t headerLineLength) {
   ORAVEL_BIND(OpenChart);
-  return fn(headerPath.c_str(), &layout, headerLineLength);
+  const int16_t opened = fn(headerPath.c_str(), &layout, headerLineLength);
+  NextChartGeneration();  // the engine lets go of its chart even when the opening fails
+  return opened;
 }
 
 void CloseChart() {
   ORAVEL_BIND(CloseChart);
   fn();
+  NextChartGeneration();
 }
 
 int16_t ReadChart(OravelWindow window, OravelDc* dc, const std::string& rasterPath,

@@ -9,6 +9,7 @@
 
 #include "outside/database/dxf_reader.h"
 #include "outside/database/point_files.h"
+#include "platform/prompter.h"
 
 namespace DataBase {
 
@@ -98,7 +99,7 @@ bool CDxfPropertiesDlg::Apply() {
 
 bool DxfFileProperties(QWidget* parent, CDxf& dxf) {
   CDxfPropertiesDlg dialog(dxf, parent);
-  return dialog.exec() == QDialog::Accepted && dialog.Apply();
+  return Platform::GetPrompter().ShowModal(&dialog, "DxfProperties") == QDialog::Accepted && dialog.Apply();
 }
 
 }  // namespace DataBase

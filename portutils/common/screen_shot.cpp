@@ -1,6 +1,9 @@
 #include "portutils/common/screen_shot.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QTimer>
+#include <QWidget>
 #include <QPixmap>
 #include <QScreen>
 #include <cstdio>
@@ -33,6 +36,18 @@ bool SaveScreen(const QString& file) {
   QScreen* screen = QGuiApplication::primaryScreen();
   const QPixmap shot = screen ? screen->grabWindow(0) : QPixmap();
   return !shot.isNull() && shot.save(file, "PNG");
+}
+
+int ExecWithScreenshot(QWidget* window, const QString& file) {
+  int status = 0;
+  if (!file.isEmpty()) {
+    QTimer::singleShot(2000, window, [&status, window, file] {
+      if (!SaveScreen(file)) status = 1;
+      window->close();
+    });
+  }
+  const int code = QApplication::exec();
+  return status != 0 ? status : code;
 }
 
 }  // namespace PortUtils

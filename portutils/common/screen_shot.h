@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QString>
+
+class QWidget;
 #include <optional>
 
 namespace PortUtils {
@@ -14,5 +16,10 @@ std::optional<int> CheckStart(int argc, char** argv, const char* program, const 
 
 // False when there is no screen or the file can't be written.
 bool SaveScreen(const QString& file);
+
+// Runs the program's event loop; with a file named, saves the screen two
+// seconds in and closes `window`. The loop's status, or 1 when the picture
+// could not be saved.
+int ExecWithScreenshot(QWidget* window, const QString& file);
 
 }  // namespace PortUtils

@@ -298,17 +298,21 @@ TEST_F(GddExportTest, DialogWritesOnOkAndTellsAFailure) {
     dialog.m_pDatum = &setup.Datum();
     dialog.m_pProjection = &setup.ToProjection();
     EXPECT_EQ(dialog.windowTitle().toStdString(), "DXF File to GDD");
-    QTimer::singleShot(0, &dialog, [&] {
+    Prompter().QueueForm([&](QDialog*) {
       EXPECT_FALSE(dialog.Progress()->isVisible());
       if (auto* ok = dialog.findChild<QPushButton*>("1")) ok->click();
+      return dialog.result();
     });
     EXPECT_EQ(dialog.DoModal(), 1);
     EXPECT_EQ(dialog.Result().ok, folder);
     EXPECT_EQ(fs::exists(User() / "AutoCAD" / "Site.GDD"), folder);
   }
   // One message: the failure; the export that worked tells nothing.
-  ASSERT_EQ(Prompter().Records().size(), 1u);
-  EXPECT_NE(Prompter().Records()[0].text.find("UserDataPath"), std::string::npos);
+  std::vector<Platform::PromptRecord> messages;
+  for (const auto& r : Prompter().Records())
+    if (r.kind == "MsgBox") messages.push_back(r);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].text.find("UserDataPath"), std::string::npos);
 }
 
 }  // namespace

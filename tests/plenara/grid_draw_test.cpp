@@ -56,11 +56,22 @@ TEST_F(GridDrawTest, BackgroundRebuiltOnlyWhenNeeded) {
   Paint();
   Paint();
   EXPECT_EQ(m_view->GetBackgroundBuilds(), 4);
-  // No vessel and the centre at (0, 0): every paint rebuilds as well.
-  CGridView bare;
-  bare.Draw(m_dc.get(), {0, 0, 800, 600});
-  bare.Draw(m_dc.get(), {0, 0, 800, 600});
-  EXPECT_EQ(bare.GetBackgroundBuilds(), 2);
+  // No vessel: nothing to follow whatever the track mode, so the view keeps
+  // the centre it was given (a drawing far from 0, 0 stays in sight) and two
+  // unchanged paints rebuild once.
+  for (const int mode : {0, 1, 2}) {
+    SCOPED_TRACE(mode);
+    CGridView bare;
+    bare.SetTrackMode(mode);
+    bare.SetCentreScreen(500000, 5700000);
+    bare.Draw(m_dc.get(), {0, 0, 800, 600});
+    bare.Draw(m_dc.get(), {0, 0, 800, 600});
+    EXPECT_EQ(bare.GetBackgroundBuilds(), 1);
+    double e = 0, n = 0;
+    bare.GetCentreScreen(e, n);
+    EXPECT_EQ(e, 500000);
+    EXPECT_EQ(n, 5700000);
+  }
 }
 
 TEST_F(GridDrawTest, CentreFollowsTheVesselByTrackMode) {

@@ -16,6 +16,10 @@ void InitPositionPlans(PositionRecord& record);
 // chart-datum pair comes from the lowest marked plan, 0 when none is marked.
 // With no chart open the record is left as it is.
 void PlaceWGS84Position(PositionRecord& record);
+// The same for one plan of the open chart: its flag and pixel as
+// PlaceWGS84Position sets them, every other plan unmarked, the chart-datum
+// pair left as it is. For tests that ask about one plan only.
+void PlaceWGS84PositionInPlan(PositionRecord& record, int16_t plan);
 // Places the record from the pointer: both pairs copied, plans marked from
 // the chart-datum pair.
 void PlaceChartDatumPosition(PositionRecord& record, const CursorRecord& cursor);

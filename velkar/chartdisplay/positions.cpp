@@ -26,6 +26,19 @@ bool InHigherPlan(int16_t plan, const OravelChartPixelPoint& pixel) {
   return false;
 }
 
+// Marks the plan when it shows the position given in `datum` (the position
+// lies in it and its pixel there in no higher plan); true when marked.
+bool MarkPlan(PositionRecord& record, int16_t datum, int16_t plan, const OravelGeoPosition& at,
+              OravelChartPixelPoint& pixel) {
+  if (Oravel::IsLatLongInPlan(datum, plan, at) == 0) return false;
+  Oravel::GetPixelPt(datum, plan, at, pixel);
+  if (InHigherPlan(plan, pixel)) return false;
+  const auto p = static_cast<std::size_t>(plan);
+  record.inside[p] = true;
+  record.pixels[p] = ChartPixelPoint{pixel.x, pixel.y};
+  return true;
+}
+
 // Marks each plan that shows the position given in `datum`; calls `marked`
 // for each marked plan in ascending order.
 template <class F>
@@ -33,14 +46,8 @@ void MarkPlans(PositionRecord& record, int16_t datum, const GeoPosition& positio
   const OravelGeoPosition at = ToEngine(position);
   for (int i = Chart::GetFirstPlan(); i <= Chart::GetLastPlan(); ++i) {
     const auto plan = static_cast<int16_t>(i);
-    if (Oravel::IsLatLongInPlan(datum, plan, at) == 0) continue;
     OravelChartPixelPoint pixel{};
-    Oravel::GetPixelPt(datum, plan, at, pixel);
-    if (InHigherPlan(plan, pixel)) continue;
-    const auto p = static_cast<std::size_t>(i);
-    record.inside[p] = true;
-    record.pixels[p] = ChartPixelPoint{pixel.x, pixel.y};
-    marked(plan, pixel);
+    if (MarkPlan(record, datum, plan, at, pixel)) marked(plan, pixel);
   }
 }
 
@@ -65,6 +72,14 @@ void PlaceWGS84Position(PositionRecord& record) {
   });
   // A position on no plan has no chart-datum position on this chart.
   if (!found) record.chartDatum = GeoPosition{};
+}
+
+void PlaceWGS84PositionInPlan(PositionRecord& record, int16_t plan) {
+  if (Chart::IsNoChart()) return;
+  ClearPlans(record);
+  if (plan < Chart::GetFirstPlan() || plan > Chart::GetLastPlan()) return;
+  OravelChartPixelPoint pixel{};
+  MarkPlan(record, 1, plan, ToEngine(record.wgs84), pixel);
 }
 
 void PlaceChartDatumPosition(PositionRecord& record, const CursorRecord& cursor) {

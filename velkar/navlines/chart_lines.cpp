@@ -404,13 +404,22 @@ void DrawGreatCirclePath(Platform::Dc& dc, const std::vector<PositionRecord>& st
   }
 }
 
-bool HitTestRhumbLine(int16_t plan, const PositionRecord& from, const PositionRecord& to,
-                      const ChartPixelPoint& pixel, float tolerance) {
+std::optional<PlanSegment> RhumbLineHitPiece(int16_t plan, const PositionRecord& from,
+                                             const PositionRecord& to) {
   double course = 0, distance = 0;
   CourseDistance(false, from.wgs84, to.wgs84, course, distance);
-  const auto s = SegmentInPlan(plan, from, to, ClipMethod::DrawingAngle,
-                               GenFuncs::BearingToAngle(course), distance);
-  return s && Geometry::IsPointNearSegment(s->start, s->end, pixel, Vb::CLng(tolerance));
+  return SegmentInPlan(plan, from, to, ClipMethod::DrawingAngle, GenFuncs::BearingToAngle(course),
+                       distance);
+}
+
+bool IsNearPiece(const PlanSegment& piece, const ChartPixelPoint& pixel, float tolerance) {
+  return Geometry::IsPointNearSegment(piece.start, piece.end, pixel, Vb::CLng(tolerance));
+}
+
+bool HitTestRhumbLine(int16_t plan, const PositionRecord& from, const PositionRecord& to,
+                      const ChartPixelPoint& pixel, float tolerance) {
+  const auto s = RhumbLineHitPiece(plan, from, to);
+  return s && IsNearPiece(*s, pixel, tolerance);
 }
 
 bool HitTestGreatCircle(int16_t plan, const PositionRecord& from, const PositionRecord& to,
@@ -425,7 +434,7 @@ bool HitTestGreatCirclePath(int16_t plan, const std::vector<PositionRecord>& ste
                             const ChartPixelPoint& pixel, float tolerance) {
   for (std::size_t k = 0; k + 1 < steps.size(); ++k) {
     const auto s = SegmentInPlan(plan, steps[k], steps[k + 1], ClipMethod::RhumbCourse, 0, 0);
-    if (s && Geometry::IsPointNearSegment(s->start, s->end, pixel, Vb::CLng(tolerance))) return true;
+    if (s && IsNearPiece(*s, pixel, tolerance)) return true;
   }
   return false;
 }

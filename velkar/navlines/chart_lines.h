@@ -93,6 +93,12 @@ void DrawGreatCirclePath(Platform::Dc& dc, const std::vector<PositionRecord>& st
                          const std::string& label);
 
 // ---- hit tests, full-resolution pixels of `plan`
+// The piece of the rhumb line from-to in `plan` that its hit test measures
+// the click against (both ends placed), if it has one there.
+std::optional<PlanSegment> RhumbLineHitPiece(int16_t plan, const PositionRecord& from,
+                                             const PositionRecord& to);
+// True when the pixel lies within `tolerance` of the piece.
+bool IsNearPiece(const PlanSegment& piece, const ChartPixelPoint& pixel, float tolerance);
 bool HitTestRhumbLine(int16_t plan, const PositionRecord& from, const PositionRecord& to,
                       const ChartPixelPoint& pixel, float tolerance);
 bool HitTestGreatCircle(int16_t plan, const PositionRecord& from, const PositionRecord& to,

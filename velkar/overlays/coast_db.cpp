@@ -3,8 +3,12 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <map>
 
+#include "oravel/binding/chart_generation.h"
 #include "platform/errors.h"
 #include "platform/vbnum.h"
 #include "velkar/chartdisplay/busy_pointer.h"
@@ -22,7 +26,60 @@ State& S() {
   return s;
 }
 
-void Reset() { S() = State{}; }
+namespace {
+
+// What the hit test has worked out for one record in one plan: its pixel
+// there and the piece of its line, each kept with the positions it came
+// from. The engine's chart generation guards the lot; a record whose
+// position (or whose next record's position) differs from the one kept is
+// placed again.
+struct HitEntry {
+  GeoPosition from;     // the record's position when placed
+  GeoPosition to;       // the next record's position when the piece was taken
+  ChartPixelPoint at;   // the record's pixel, when inside
+  RLGC::PlanSegment piece;
+  bool placed = false;  // from, inside and at are known
+  bool inside = false;
+  bool pieceKnown = false;  // to, hasPiece and piece are known
+  bool hasPiece = false;
+};
+
+struct HitCache {
+  uint64_t chart = 0;  // the chart generation the entries were worked out under
+  std::map<int16_t, std::vector<HitEntry>> plans;
+};
+
+HitCache& TheHitCache() {
+  static HitCache cache;
+  return cache;
+}
+
+void ClearHitCache() { TheHitCache() = HitCache{}; }
+
+// Bit for bit: a position that reads the same places the same.
+bool SamePosition(const GeoPosition& a, const GeoPosition& b) {
+  return std::bit_cast<uint64_t>(a.lon) == std::bit_cast<uint64_t>(b.lon) &&
+         std::bit_cast<uint64_t>(a.lat) == std::bit_cast<uint64_t>(b.lat);
+}
+
+// The entries of `plan`, one per record, under the open chart.
+std::vector<HitEntry>& PlanHitEntries(int16_t plan, std::size_t records) {
+  HitCache& cache = TheHitCache();
+  if (cache.chart != Oravel::ChartGeneration()) {
+    cache.plans.clear();
+    cache.chart = Oravel::ChartGeneration();
+  }
+  std::vector<HitEntry>& entries = cache.plans[plan];
+  entries.resize(records);
+  return entries;
+}
+
+}  // namespace
+
+void Reset() {
+  S() = State{};
+  ClearHitCache();
+}
 
 namespace {
 
@@ -223,20 +280,52 @@ void HitTestCoastRecords(Selection::PickRecord& pick) {
   const ChartPixelPoint cursor = pick.Cursor.pixel;
   PassLog log{"HitTestCoastRecords"};
   auto& records = S().records;
-  std::size_t placed = 0;  // the record last placed in this pass (a line's end is the next start)
+  std::vector<HitEntry>& entries = PlanHitEntries(plan, records.size());
+  // Records placed in the clicked plan alone, the last two kept (a line's
+  // end is the next record's start): kept[i % 2] holds record i.
+  struct Placed {
+    std::size_t record = 0;
+    PositionRecord position;
+  };
+  std::array<Placed, 2> kept;
+  auto place = [&](std::size_t i) -> const PositionRecord& {
+    Placed& slot = kept[i % 2];
+    if (slot.record != i) {
+      slot.record = 0;
+      slot.position.wgs84 = records[i - 1].position.wgs84;
+      ChartDisplay::PlaceWGS84PositionInPlan(slot.position, plan);
+      slot.record = i;
+    }
+    return slot.position;
+  };
   for (std::size_t c = 1; c <= records.size(); ++c) {
     CoastRecord& r = records[c - 1];
     if (!IsCoastLayerSelected(r.layer)) continue;
     log.Step([&] {
-      if (placed != c) ChartDisplay::PlaceWGS84Position(r.position);
-      if (p >= r.position.inside.size() || !r.position.inside[p]) return;
-      const ChartPixelPoint at = r.position.pixels[p];
-      bool hit = std::abs(cursor.x - at.x) <= box && std::abs(cursor.y - at.y) <= box;
+      HitEntry& e = entries[c - 1];
+      if (!e.placed || !SamePosition(e.from, r.position.wgs84)) {
+        e = HitEntry{};
+        const PositionRecord& from = place(c);
+        e.inside = p < from.inside.size() && from.inside[p];
+        if (e.inside) e.at = from.pixels[p];
+        e.from = from.wgs84;
+        e.placed = true;
+      }
+      if (!e.inside) return;
+      bool hit = std::abs(cursor.x - e.at.x) <= box && std::abs(cursor.y - e.at.y) <= box;
       if (!hit && IsLine(c + 1)) {
         CoastRecord& next = records[c];
-        ChartDisplay::PlaceWGS84Position(next.position);
-        placed = c + 1;
-        hit = RLGC::HitTestRhumbLine(plan, r.position, next.position, cursor, tolerance);
+        if (!e.pieceKnown || !SamePosition(e.to, next.position.wgs84)) {
+          e.pieceKnown = false;
+          const PositionRecord& from = place(c);
+          const PositionRecord& to = place(c + 1);
+          const auto piece = RLGC::RhumbLineHitPiece(plan, from, to);
+          e.hasPiece = piece.has_value();
+          if (piece) e.piece = *piece;
+          e.to = to.wgs84;
+          e.pieceKnown = true;
+        }
+        hit = e.hasPiece && RLGC::IsNearPiece(e.piece, cursor, tolerance);
       }
       if (!hit) return;
       pick.CoastHits.push_back({static_cast<int32_t>(c), r.label});

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "mini_chart.h"
+#include "oravel/binding/chart_generation.h"
 #include "oravel/binding/oravel_binding.h"
 #include "platform/errors.h"
 #include "platform/latebind.h"
@@ -44,6 +45,29 @@ TEST_F(BindingTest, TheEngineSharesTheProgramsPrompter) {
   ASSERT_EQ(Prompter().Records().size(), 1u);
   EXPECT_EQ(Prompter().Last().title, "ERROR Redraw Blit White");
   Oravel::CloseChart();
+}
+
+// What is worked out from the engine's plans is kept with the chart
+// generation: it moves with every opening (a failed one too, as the engine
+// then holds no chart) and closing, and with nothing that leaves the plans.
+TEST_F(BindingTest, ChartGenerationMovesWithEveryOpeningAndClosing) {
+  MiniChart::Written w =
+      MiniChart::Write(Home() / "charts" / "9002", MiniChart::Recipe(MiniChart::Picture(256, 128, 1)));
+  uint64_t g = Oravel::ChartGeneration();
+  ASSERT_EQ(Oravel::OpenChart(w.headerPath, w.layout, static_cast<int16_t>(w.headerLineLength)), 1);
+  EXPECT_NE(Oravel::ChartGeneration(), g);
+  g = Oravel::ChartGeneration();
+  ASSERT_EQ(Oravel::ReadChart(nullptr, nullptr, w.fullRaster, 0), 1);
+  OravelSize size{};
+  Oravel::SetPixelSize(nullptr, size, 256);
+  OravelGeoPosition at{};
+  Oravel::GetLatLong(0, 0, at, OravelChartPixelPoint{10, 10});
+  EXPECT_EQ(Oravel::ChartGeneration(), g);
+  Oravel::CloseChart();
+  EXPECT_NE(Oravel::ChartGeneration(), g);
+  g = Oravel::ChartGeneration();
+  EXPECT_EQ(Oravel::OpenChart((Home() / "none.HDR").string(), w.layout, 10), 0);
+  EXPECT_NE(Oravel::ChartGeneration(), g);
 }
 
 // Paths are native text: a data folder whose name Windows-1252 cannot hold

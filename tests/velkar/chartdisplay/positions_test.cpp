@@ -182,6 +182,40 @@ TEST_F(PositionsTest, ChartWhoseFirstPlanIsOneNeverSetsElementZero) {
   EXPECT_EQ(Centre().y, 150);
 }
 
+TEST_F(PositionsTest, PlacingInOnePlanMarksItAsPlacingInAll) {
+  // Every 7th pixel of the three-plan chart, past its edges, on a chart
+  // whose plan 0 is shown and on one whose plan 0 is only the frame.
+  for (const bool frame : {false, true}) {
+    ChartKit::ChartDescription c = ThreePlanChart(frame ? "4100" : "4000");
+    c.firstPlanIsFrame = frame;
+    Open(c);
+    const ChartKit::Projection& p = c.plans[0].zones[0].projection;
+    int marked = 0;
+    for (int y = -6; y < 400; y += 7)
+      for (int x = -6; x < 530; x += 7) {
+        PositionRecord all;
+        all.wgs84 = Seconds(p.ToLatLon(QPointF(x, y)));
+        ChartDisplay::PlaceWGS84Position(all);
+        for (int16_t plan = -1; plan <= 3; ++plan) {
+          PositionRecord one;
+          one.wgs84 = all.wgs84;
+          one.chartDatum = GeoPosition{7, 8};
+          ChartDisplay::PlaceWGS84PositionInPlan(one, plan);
+          ASSERT_EQ(one.inside.size(), all.inside.size());
+          for (std::size_t i = 0; i < all.inside.size(); ++i) {
+            const bool asked = static_cast<int>(i) == plan && plan >= Chart::GetFirstPlan();
+            EXPECT_EQ(one.inside[i], asked && all.inside[i]) << x << ", " << y << " plan " << plan;
+            EXPECT_EQ(one.pixels[i].x, one.inside[i] ? all.pixels[i].x : 0);
+            EXPECT_EQ(one.pixels[i].y, one.inside[i] ? all.pixels[i].y : 0);
+            marked += one.inside[i];
+          }
+          EXPECT_EQ(one.chartDatum.lon, 7);
+        }
+      }
+    EXPECT_GT(marked, frame ? 1000 : 3000);  // plan 0 of the frame chart is never marked
+  }
+}
+
 TEST_F(PositionsTest, WithoutAChart) {
   PositionRecord r;
   r.wgs84 = GeoPosition{10, 20};

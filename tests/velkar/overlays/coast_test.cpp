@@ -9,8 +9,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <set>
 #include <sstream>
 
+#include "oravel/binding/chart_generation.h"
 #include "overlays_env.h"
 #include "velkar/foundation/registry.h"
 #include "velkar/mainwindow/pick.h"
@@ -24,9 +26,10 @@ class CoastTest : public OverlaysEnv {
     Open(ThreePlanChart());
     Globals::S().CoastDisplayOn = -1;
   }
-  // A coast file line at a chart pixel of plan 0.
-  static std::string Line(const char* kind, int layer, int x, int y, int colour, const std::string& label) {
-    const PositionRecord r = At(0, x, y);
+  // A coast file line at a chart pixel of a plan (plan 0 unless given).
+  static std::string Line(const char* kind, int layer, int x, int y, int colour, const std::string& label,
+                          int16_t plan = 0) {
+    const PositionRecord r = At(plan, x, y);
     auto dm = [](double seconds, std::string& hemi, const char* pos, const char* neg) {
       hemi = seconds < 0 ? neg : pos;
       const double deg = std::fabs(seconds) / 3600;
@@ -172,6 +175,175 @@ TEST_F(CoastTest, HitsARecordBeyondSixteenBitIndices) {
   ASSERT_EQ(CoastDB::S().records.size(), 40'000u);
   const auto pick = Click(350, 100);
   EXPECT_EQ(HitIndices(pick), (std::vector<int32_t>{40'000}));
+}
+
+// The hit test as it ran before it kept anything: every record placed
+// afresh on the chart now, its point's box, then the piece of its line.
+class FreshHitTest {
+ public:
+  FreshHitTest() {
+    for (const CoastDB::CoastRecord& r : CoastDB::S().records) {
+      PositionRecord p;
+      p.wgs84 = r.position.wgs84;
+      ChartDisplay::PlaceWGS84Position(p);
+      m_placed.push_back(p);
+    }
+  }
+  std::vector<int32_t> Hits(const CursorRecord& cursor) const {
+    std::vector<int32_t> hits;
+    const int16_t plan = cursor.plan;
+    if (plan < Chart::GetFirstPlan() || plan > Chart::GetLastPlan()) return hits;
+    const auto p = static_cast<std::size_t>(plan);
+    const float scale = Chart::GetChartPixelScale();
+    const double box = Vb::RoundEven(scale * 8.0);
+    const auto tolerance = static_cast<float>(Vb::RoundEven(scale * 10.0));
+    const auto& records = CoastDB::S().records;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      if (!CoastDB::IsCoastLayerSelected(records[i].layer) || !m_placed[i].inside[p]) continue;
+      const ChartPixelPoint at = m_placed[i].pixels[p];
+      const bool line = i + 1 < records.size() && records[i + 1].kind == "L";
+      if ((std::abs(cursor.pixel.x - at.x) <= box && std::abs(cursor.pixel.y - at.y) <= box) ||
+          (line && RLGC::HitTestRhumbLine(plan, m_placed[i], m_placed[i + 1], cursor.pixel, tolerance)))
+        hits.push_back(static_cast<int32_t>(i + 1));
+    }
+    return hits;
+  }
+
+ private:
+  std::vector<PositionRecord> m_placed;
+};
+
+TEST_F(CoastTest, KeptHitsAnswerAsAFreshTestAfterEveryChange) {
+  // The upper inset (plan 1) covers pixels 40 to 250 across and 40 to 200
+  // down, the lower one (plan 2) 300 to 480 and 220 to 360; each end is
+  // given in the plan that shows it. Lines along the upper inset's right
+  // border just inside and just outside it, across its lower and left
+  // borders, out of the lower inset's top, then on layer 2 one from the
+  // whole chart past the lower inset's corner and one along its lower border.
+  Load(Line("S", 1, 244, 60, 12, "in along", 1) + Line("L", 1, 244, 185, 12, "a", 1) +
+       Line("S", 1, 256, 60, 12, "out along") + Line("L", 1, 256, 185, 12, "b") +
+       Line("S", 1, 150, 120, 12, "down across", 1) + Line("L", 1, 150, 300, 12, "c") +
+       Line("S", 1, 100, 300, 12, "up across") + Line("L", 1, 100, 150, 12, "d", 1) + Line("L", 1, 20, 150, 12, "e") +
+       Line("S", 1, 400, 300, 12, "out of lower", 2) + Line("L", 1, 420, 150, 12, "h") +
+       Line("S", 2, 280, 372, 9, "past corner") + Line("L", 2, 500, 205, 9, "f") +
+       Line("S", 2, 310, 365, 9, "under") + Line("L", 2, 470, 365, 9, "g"));
+  ASSERT_EQ(CoastDB::S().records.size(), 15u);
+  Chart::CentreHiResChart({256, 192});
+  ASSERT_EQ(Chart::GetChartPixelScale(), 1.0F);  // points' boxes 8 pixels, lines' tolerance 10
+
+  // Within and beyond the tolerance of the lines along the border, each
+  // side of it, and by the piece of "down across" cut at the inset's lower
+  // border (the upper inset is drawn turned a little: the piece runs from
+  // 150, 120 to 131, 200).
+  const struct {
+    int x, y;
+    std::vector<int32_t> hits;
+  } near[] = {{244, 150, {1}}, {236, 150, {1}}, {232, 150, {}}, {249, 150, {1}},
+              {252, 150, {3}}, {264, 150, {3}}, {268, 150, {}}, {133, 195, {5}}, {141, 160, {5}}, {152, 160, {}}};
+  for (const auto& n : near) EXPECT_EQ(HitIndices(Click(n.x, n.y)), n.hits) << n.x << ", " << n.y;
+
+  // Clicks: every pixel of rows and columns through the lines and borders.
+  std::vector<ChartPixelPoint> clicks;
+  for (int y : {40, 59, 60, 100, 150, 190, 199, 200, 201, 210, 219, 220, 221, 300, 355, 360, 365, 371})
+    for (int x = 0; x < 512; ++x) clicks.push_back({x, y});
+  for (int x : {20, 39, 40, 41, 100, 150, 234, 244, 249, 250, 251, 256, 266, 300, 400, 410, 480})
+    for (int y = 0; y < 384; ++y) clicks.push_back({x, y});
+  // Each pass gives the fresh test's hits; what it returns lets a change
+  // show that it moved some of them. A cold pass has every click find
+  // nothing kept, as the first click on a chart.
+  auto pass = [&](const char* when, bool cold = false) {
+    std::vector<std::vector<int32_t>> all;
+    const FreshHitTest fresh;
+    for (const ChartPixelPoint& c : clicks) {
+      if (cold) Oravel::NextChartGeneration();
+      Selection::PickRecord pick;
+      pick.Button = 1;
+      pick.Cursor = CursorAt(c.x, c.y);
+      CoastDB::HitTestCoastRecords(pick);
+      all.push_back(fresh.Hits(pick.Cursor));
+      if (HitIndices(pick) != all.back()) {
+        ADD_FAILURE() << when << " at " << c.x << ", " << c.y;
+        break;
+      }
+    }
+    return all;
+  };
+  const auto first = pass("first pass");
+  std::set<int32_t> hit;
+  for (const auto& h : first) hit.insert(h.begin(), h.end());
+  EXPECT_EQ(hit.size(), 15u) << "every record is hit somewhere";
+  EXPECT_EQ(pass("second pass"), first);
+  EXPECT_EQ(pass("every click the first", true), first);
+
+  CoastDB::S().layers[1].checked = false;  // "Layer #2"
+  EXPECT_NE(pass("layer 2 hidden"), first);
+  CoastDB::S().layers[1].checked = true;
+
+  // A zoom halves the tolerance, not the pieces.
+  Chart::PixelZoomIn();
+  ASSERT_EQ(Chart::GetChartPixelScale(), 0.5F);
+  EXPECT_EQ(HitIndices(Click(240, 150)), (std::vector<int32_t>{1}));
+  EXPECT_TRUE(HitIndices(Click(236, 150)).empty());
+  const auto zoomed = pass("zoomed in");
+  EXPECT_NE(zoomed, first);
+
+  // A record moved, and the far end of another's line.
+  auto& records = CoastDB::S().records;
+  records[2].position.wgs84 = At(0, 300, 100).wgs84;
+  records[12].position.wgs84 = At(0, 450, 120).wgs84;
+  const auto moved = pass("records moved");
+  EXPECT_NE(moved, zoomed);
+
+  // Another chart of the same waters, every plan drawn 9 pixels right and 6 up.
+  ChartKit::ChartDescription shifted = ThreePlanChart("4001");
+  for (auto& plan : shifted.plans)
+    for (auto& zone : plan.zones) zone.projection.referencePixel += QPointF(9, -6);
+  Open(shifted);
+  Chart::CentreHiResChart({256, 192});
+  Chart::PixelZoomIn();
+  const auto other = pass("on the other chart");
+  EXPECT_NE(other, moved);
+  EXPECT_EQ(pass("every click the first on the other chart", true), other);
+}
+
+TEST_F(CoastTest, ALineAcrossTheAntimeridianIsHitUpToTheBorder) {
+  // A one-plan chart whose east border lies just short of 180 degrees, and
+  // a line from its middle to a point a little over 180 degrees: its piece
+  // runs east (the short way) to the border.
+  ChartKit::ChartDescription c = ChartKit::SampleChart("4002", 512, 384, {"Date line"});
+  ChartKit::ZoneDescription& zone = c.plans[0].zones[0];
+  zone.projection.reference.lon = 0;
+  zone.projection.reference.lon = 179.999 - zone.projection.ToLatLon(QPointF(511, 192)).lon;
+  const ChartKit::LatLon nw = zone.projection.ToLatLon(QPointF(0, 0)), se = zone.projection.ToLatLon(QPointF(511, 383));
+  zone.border = {nw, {nw.lat, se.lon}, se, {se.lat, nw.lon}};
+  Open(c);
+  Chart::CentreHiResChart({256, 192});
+  ASSERT_EQ(Chart::GetChartPixelScale(), 1.0F);
+  const PositionRecord start = At(0, 400, 192);
+  ASSERT_TRUE(start.inside[0]);
+  ASSERT_GT(start.wgs84.lon, 179.9 * 3600);
+  std::ostringstream over;  // 179 58' W on the start's latitude
+  over.precision(12);
+  const double lat = start.wgs84.lat / 3600;
+  over << "L,1," << std::floor(lat) << ',' << (lat - std::floor(lat)) * 60 << ",N,179,58,W,0,12,x\r\n";
+  Load(Line("S", 1, 400, 192, 12, "Over") + over.str());
+  ASSERT_EQ(CoastDB::S().records.size(), 2u);
+  ASSERT_LT(CoastDB::S().records[1].position.wgs84.lon, -179.9 * 3600);
+
+  EXPECT_EQ(HitIndices(Click(500, 192)), (std::vector<int32_t>{1}));
+  EXPECT_EQ(HitIndices(Click(510, 200)), (std::vector<int32_t>{1}));
+  EXPECT_TRUE(HitIndices(Click(300, 192)).empty());
+  EXPECT_TRUE(HitIndices(Click(500, 210)).empty());
+  // Kept and fresh, along the row and a column by the border.
+  for (const bool cold : {true, false, false}) {
+    const FreshHitTest fresh;
+    for (int i = 0; i < 512 + 384; ++i) {
+      const int x = i < 512 ? i : 505, y = i < 512 ? 195 : i - 512;
+      if (cold) Oravel::NextChartGeneration();
+      const auto pick = Click(x, y);
+      ASSERT_EQ(HitIndices(pick), fresh.Hits(pick.Cursor)) << x << ", " << y << (cold ? " cold" : " kept");
+    }
+  }
 }
 
 TEST_F(CoastTest, SetupFormChangesTheFileKeepsChecksOnCancelAndStoresTheWidth) {

@@ -1,0 +1,35 @@
+// Dravlo, the DXF import program: the drawings of its digitised file set in
+// a grid view, and their exports to GDD overlays, route databases and
+// grid-shifted copies through the geodetic set-up of its tool bars.
+#include <QApplication>
+
+#include "dravlo/main_frame.h"
+#include "dravlo/valdrin_app.h"
+#include "platform/application.h"
+#include "portutils/common/screen_shot.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: dravlo [--help]\n"
+    "Shows the digitised data files of its list (DXF drawings, DIG and CSV point\n"
+    "files, XYZ terrain models) in a grid view, zoomed to their extents. The\n"
+    "Guidance tool bar adds files to the list, zooms to the extents, finds a\n"
+    "position and exports each drawing as a GDD overlay, as a route database of\n"
+    "the main program, or as a grid-shifted copy; the General tool bar sets the\n"
+    "datum from WGS84 and the FROM and TO projections. The settings are kept under\n"
+    "Software\\Vostrel Technology Limited\\dravlo.\n"
+    "\n"
+    "DRAVLO_SCREENSHOT=FILE saves a PNG of the screen two seconds after the main\n"
+    "window shows, and ends.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (const auto status = PortUtils::CheckStart(argc, argv, "dravlo", kUsage)) return *status;
+  Platform::Application app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Dravlo"));
+  Dravlo::CValdrinApp program;
+  if (!program.InitInstance()) return 1;
+  return PortUtils::ExecWithScreenshot(program.MainFrame(), qEnvironmentVariable("DRAVLO_SCREENSHOT"));
+}

@@ -1,0 +1,545 @@
+// The DXF import program through its real start-up in the test's process:
+// the listed drawings shown whole, the frame's bars and commands, the
+// exports once per drawing, the find positions across a restart, and each
+// reference drawing as the program shows it beside ezdxf's own picture.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QImage>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTreeWidget>
+
+#include <filesystem>
+#include <memory>
+
+#include "common/frame/file_list.h"
+#include "dravlo/demo_drawings.h"
+#include "dravlo/main_frame.h"
+#include "dravlo/valdrin_app.h"
+#include "dravlo_test.h"
+#include "geodetic/dialogs/grid_geog.h"
+#include "outside/controls/file_selection.h"
+#include "outside/controls/preference_pages.h"
+#include "outside/controls/property_sheet.h"
+#include "outside/database/load_dxf.h"
+#include "platform/fs.h"
+#include "plenara/grid_frame.h"
+#include "plenara/grid_view.h"
+
+namespace fs = std::filesystem;
+using Dravlo::CMainFrame;
+using Dravlo::CValdrinApp;
+using Dravlo::DemoSquare;
+
+namespace {
+
+class DravloProgramTest : public DravloTest::ExportTest {
+ protected:
+  void SetUp() override {
+    ExportTest::SetUp();
+    SetRegistryKey(std::string(kCompanyVostrel));
+  }
+  void TearDown() override {
+    m_app.reset();
+    ExportTest::TearDown();
+  }
+  // Lists the files as the digitised data files of the program.
+  static void List(const std::vector<std::string>& paths) {
+    CFileList list;
+    list.Load(Dravlo::kDigitizedSection);
+    list.Save(paths);
+  }
+  std::string Squares(const std::string& name, const std::vector<DemoSquare>& squares) {
+    return WriteFile(name, Dravlo::SquaresDxf(squares)).string();
+  }
+  // The program started as a user starts it (a restart when it runs).
+  void Start() {
+    m_app.reset();
+    m_app = std::make_unique<CValdrinApp>();
+    ASSERT_TRUE(m_app->InitInstance());
+    QApplication::processEvents();
+  }
+  CMainFrame& Frame() { return *m_app->MainFrame(); }
+  CGridView& View() { return *m_app->View(); }
+  QImage Picture() { return View().grab().toImage(); }
+  // Pixels of the view drawn in anything but the background's black and
+  // the grid's green.
+  int LitPixels() {
+    const QImage image = Picture();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb c = image.pixel(x, y) & 0xFFFFFF;
+        if (c != 0 && c != 0x00FF00) ++n;
+      }
+    return n;
+  }
+  // Whether the colour is drawn within a pixel of the grid point.
+  bool DrawnAt(const QImage& image, double easting, double northing, QRgb colour) {
+    long x = 0, y = 0;
+    View().Gxy(easting, northing, x, y);
+    for (long dy = -1; dy <= 1; ++dy)
+      for (long dx = -1; dx <= 1; ++dx)
+        if (image.valid(static_cast<int>(x + dx), static_cast<int>(y + dy)) &&
+            (image.pixel(static_cast<int>(x + dx), static_cast<int>(y + dy)) & 0xFFFFFF) == (colour & 0xFFFFFF))
+          return true;
+    return false;
+  }
+  // The export forms asked for, each answered by OK or Cancel in turn.
+  void AnswerExports(const std::vector<bool>& ok) {
+    for (const bool yes : ok)
+      Prompter().QueueForm([yes](QDialog* dialog) {
+        if (auto* button = dialog->findChild<QPushButton*>(yes ? "1" : "2")) button->click();
+        return dialog->result();
+      });
+  }
+  size_t Forms(const std::string& name) const {
+    size_t n = 0;
+    for (const auto& r : const_cast<DravloProgramTest*>(this)->Prompter().Records())
+      if (r.kind == "Form" && r.text == name) ++n;
+    return n;
+  }
+
+  std::unique_ptr<CValdrinApp> m_app;
+};
+
+// Two listed drawings of 1 km squares, the second 2 km east and north of the
+// first: both are loaded and the start-up's zoom shows both whole; a third
+// listed file that can't be read is told and leaves the box alone.
+TEST_F(DravloProgramTest, ListedDrawingsAreShownWhole) {
+  constexpr double e0 = 500000, n0 = 5700000;
+  const std::string first = Squares("first.dxf", {{e0, n0, 1000, 1}});
+  const std::string broken = WriteFile("broken.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nnot a number\n").string();
+  const std::string second = Squares("second.dxf", {{e0 + 2000, n0 + 2000, 1000, 5}});
+  List({first, broken, second});
+  Start();
+  ASSERT_EQ(Frame().Digitized().Count(), 3u);
+  ASSERT_EQ(Prompter().Records().size(), 1u);
+  EXPECT_NE(Prompter().Records()[0].text.find("broken.dxf"), std::string::npos);
+  double minE, minN, maxE, maxN;
+  Frame().GetDigitizedExtents(minE, minN, maxE, maxN);
+  EXPECT_DOUBLE_EQ(minE, e0);
+  EXPECT_DOUBLE_EQ(minN, n0);
+  EXPECT_DOUBLE_EQ(maxE, e0 + 3000);
+  EXPECT_DOUBLE_EQ(maxN, n0 + 3000);
+
+  const QImage image = Picture();
+  const tagDRect seen = View().GetExtents();
+  EXPECT_LE(seen.left, e0);
+  EXPECT_LE(seen.bottom, n0);
+  EXPECT_GE(seen.right, e0 + 3000);
+  EXPECT_GE(seen.top, n0 + 3000);
+  // Every side of both squares is drawn in its index colour (1 red, 5 blue)
+  // a quarter along, clear of the grid's ticks; neither colour in the empty
+  // quarter between them.
+  const QRgb red = qRgb(255, 0, 0), blue = qRgb(0, 0, 255);
+  for (const auto& [at, colour] : {std::pair{0.0, red}, std::pair{2000.0, blue}}) {
+    SCOPED_TRACE(at);
+    EXPECT_TRUE(DrawnAt(image, e0 + at + 250, n0 + at, colour));
+    EXPECT_TRUE(DrawnAt(image, e0 + at + 250, n0 + at + 1000, colour));
+    EXPECT_TRUE(DrawnAt(image, e0 + at, n0 + at + 250, colour));
+    EXPECT_TRUE(DrawnAt(image, e0 + at + 1000, n0 + at + 250, colour));
+  }
+  EXPECT_FALSE(DrawnAt(image, e0 + 2500, n0 + 500, red));
+  EXPECT_FALSE(DrawnAt(image, e0 + 2500, n0 + 500, blue));
+}
+
+
+// A file of that name anywhere under the folder, whatever its case.
+bool FoundUnder(const fs::path& folder, std::string name) {
+  auto lower = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  };
+  name = lower(name);
+  std::error_code ec;
+  for (const auto& entry : fs::recursive_directory_iterator(folder, ec))
+    if (lower(entry.path().filename().string()) == name) return true;
+  return false;
+}
+
+// Each export is offered once per drawing in the set's order; a Cancel on
+// the first drawing skips it alone, so only the second's file is written.
+TEST_F(DravloProgramTest, EachExportRunsOncePerDrawingAndCancelSkipsOnlyThatDrawing) {
+  const fs::path user = Home() / "Kestavo User";
+  fs::create_directories(user);
+  SetMainProgramUserData("Pelvoran", user.string() + "/");
+  SetProjections(31, 31, 0);
+  List({Squares("first.dxf", {{500000, 5700000, 1000, 1}}), Squares("second.dxf", {{502000, 5702000, 1000, 5}})});
+  Start();
+  const struct {
+    int command;
+    const char* caption;  // of the dialog for the first drawing
+    fs::path folder;
+    const char* first;
+    const char* second;
+  } cases[] = {
+      {Dravlo::ID_EXPORT_GDD, "DXF File to GDD", user, "first.GDD", "second.GDD"},
+      {Dravlo::ID_EXPORT_ROUTES, "DXF File to Kestavo Quorvel Files", user, "first.RTE", "second.RTE"},
+      {Dravlo::ID_GRID_SHIFT, "first", Home(), "_first.DXF", "_second.DXF"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    Prompter().Clear();
+    AnswerExports({false, true});
+    EXPECT_TRUE(Frame().OnCommand(c.command));
+    EXPECT_EQ(Forms("DxfExport"), 2u);
+    EXPECT_EQ(Prompter().Records().front().title, c.caption);
+    EXPECT_EQ(Prompter().Pending(), 0u);
+    EXPECT_FALSE(FoundUnder(c.folder, c.first));
+    EXPECT_TRUE(FoundUnder(c.folder, c.second));
+  }
+}
+
+// With nothing listed the exports offer nothing and the zoom goes to the
+// all-zero box: the views are centred on 0, 0.
+TEST_F(DravloProgramTest, AnEmptySetExportsNothingAndZoomsToTheZeroBox) {
+  List({});
+  Start();
+  View().SetCentreScreen(1234, 5678);
+  for (const int command : {Dravlo::ID_EXPORT_GDD, Dravlo::ID_EXPORT_ROUTES, Dravlo::ID_GRID_SHIFT})
+    EXPECT_TRUE(Frame().OnCommand(command));
+  EXPECT_TRUE(Prompter().Records().empty());
+  EXPECT_TRUE(Frame().OnCommand(Dravlo::ID_ZOOM_EXTENTS));
+  double e = 1, n = 1;
+  View().GetCentreScreen(e, n);
+  EXPECT_EQ(e, 0);
+  EXPECT_EQ(n, 0);
+}
+
+// "Find Position" starts from the pair saved under "Coords", also after a
+// restart; "Find" starts from 0, 0 in every run and saves nothing. The view
+// is centred on the position chosen; a cancelled choice changes nothing.
+TEST_F(DravloProgramTest, FindPositionStartsFromTheSavedPairAndFindFromZero) {
+  List({});
+  Start();
+  std::vector<std::pair<double, double>> starts;
+  auto answer = [&](double e, double n, bool ok = true) {
+    Prompter().QueueForm([&starts, e, n, ok](QDialog* dialog) {
+      auto* entry = qobject_cast<CGridGeog*>(dialog);
+      if (!entry) return 0;
+      starts.emplace_back(entry->GetEasting(), entry->GetNorthing());
+      entry->SetGrid(e, n);
+      return ok ? 1 : 0;
+    });
+  };
+  auto centre = [&] {
+    double e = 0, n = 0;
+    View().GetCentreScreen(e, n);
+    return std::pair{e, n};
+  };
+  answer(501000, 5701000);
+  Frame().OnCommand(Dravlo::ID_FIND_POSITION);
+  EXPECT_EQ(centre(), (std::pair{501000.0, 5701000.0}));
+  answer(502000, 5702000);
+  Frame().OnCommand(Dravlo::ID_FIND);
+  EXPECT_EQ(centre(), (std::pair{502000.0, 5702000.0}));
+  answer(1, 2);
+  Frame().OnCommand(Dravlo::ID_FIND);  // from the pair of this run's last Find
+
+  Start();
+  answer(9, 9, false);
+  Frame().OnCommand(Dravlo::ID_FIND_POSITION);  // cancelled
+  answer(503000, 5703000);
+  Frame().OnCommand(Dravlo::ID_FIND_POSITION);
+  answer(504000, 5704000);
+  Frame().OnCommand(Dravlo::ID_FIND);
+  const std::vector<std::pair<double, double>> expected = {
+      {0, 0}, {0, 0}, {502000, 5702000}, {501000, 5701000}, {501000, 5701000}, {0, 0}};
+  EXPECT_EQ(starts, expected);
+  EXPECT_EQ(CSettings::GetDouble("Coords", "Easting", 0), 503000);
+  EXPECT_EQ(CSettings::GetDouble("Coords", "Northing", 0), 5703000);
+}
+
+// "Add Digitized Data": the file selection offers DXF and CSV files; the
+// drawing added is listed, loaded and shown whole. Cancel keeps the list
+// but still refreshes and loads it.
+TEST_F(DravloProgramTest, AddDigitizedDataListsLoadsAndZooms) {
+  const std::string first = Squares("first.dxf", {{500000, 5700000, 1000, 1}});
+  const std::string added = Squares("added.dxf", {{510000, 5710000, 1000, 5}});
+  List({first});
+  Start();
+  std::vector<std::string> filters;
+  Prompter().QueueForm([&](QDialog* dialog) {
+    auto* selection = qobject_cast<CFileSelection*>(dialog);
+    if (!selection) return 0;
+    EXPECT_TRUE(selection->Add());
+    selection->accept();
+    return dialog->result();
+  });
+  Prompter().QueueText(added);
+  EXPECT_TRUE(Frame().OnCommand(Dravlo::ID_ADD_DIGITIZED));
+  for (const auto& r : Prompter().Records())
+    if (r.kind == "OpenFile") filters = r.items;
+  ASSERT_EQ(Frame().Digitized().Count(), 2u);
+  EXPECT_EQ(Frame().Digitized().Item(1)->GetPath(), added);
+  EXPECT_EQ(Frame().Digitized().Item(1)->m_maxEasting, 511000);
+  (void)Picture();
+  const tagDRect seen = View().GetExtents();
+  EXPECT_LE(seen.left, 500000);
+  EXPECT_GE(seen.top, 5711000);
+  EXPECT_EQ(CSettings::GetInt("Digitized", "No Files", 0), 2);
+
+  // The menu's "Chart Manager" is the same command; Cancel lists nothing new.
+  Prompter().Clear();
+  Prompter().QueueForm([](QDialog* dialog) {
+    dialog->reject();
+    return dialog->result();
+  });
+  Frame().MenuAction(Dravlo::ID_CHART_MANAGER)->trigger();
+  ASSERT_EQ(Frame().Digitized().Count(), 2u);
+  EXPECT_GT(Frame().Digitized().Item(1)->m_maxEasting, 0) << "loaded again after the refresh";
+}
+
+// The frame's bars and menu as the program builds them, a tool bar hidden by
+// its setting, and the about box.
+TEST_F(DravloProgramTest, BarsMenuAndAboutBox) {
+  CSettings::WriteInt("ToolBar", "24102", 0);
+  List({});
+  Start();
+  ASSERT_EQ(Frame().ToolBars().Count(), 2u);
+  EXPECT_EQ(Frame().ToolBars().Bar(0), nullptr) << "General Toolbar hidden by its setting";
+  CExtToolBar* guidance = Frame().ToolBars().Bar(1);
+  ASSERT_NE(guidance, nullptr);
+  EXPECT_EQ(guidance->windowTitle().toStdString(), "Guidance Toolbar");
+  EXPECT_EQ(guidance->Commands(), (std::vector<int>{40064, 32859, 32861, 32863, 32860, 32864}));
+  EXPECT_NE(Frame().ToolBar(), nullptr);
+  EXPECT_EQ(View().GetToolBar(), Frame().ToolBar());
+  EXPECT_EQ(Frame().StatusBar(), Frame().statusBar());
+
+  const struct {
+    int command;
+    const char* text;
+    const char* status;
+  } menu[] = {{32785, "Chart Manager", "Add Digitized Data"},
+              {40053, "Properties", "Vector Chart Properties"},
+              {32803, "Find", ""},
+              {40176, "Program Options", "Edit Units"},
+              {32797, "Twilight", ""},
+              {57664, "&About Valdrin...", ""}};
+  for (const auto& m : menu) {
+    QAction* action = Frame().MenuAction(m.command);
+    ASSERT_NE(action, nullptr) << m.command;
+    EXPECT_EQ(action->text().toStdString(), m.text);
+    EXPECT_EQ(action->statusTip().toStdString(), m.status);
+  }
+
+  std::string caption, text;
+  Prompter().QueueForm([&](QDialog* dialog) {
+    caption = dialog->windowTitle().toStdString();
+    for (QLabel* label : dialog->findChildren<QLabel*>())
+      if (!label->text().isEmpty()) text = label->text().toStdString();
+    return 1;
+  });
+  Frame().MenuAction(57664)->trigger();
+  EXPECT_EQ(caption, "About Dravlo");
+  EXPECT_EQ(text, "Dravlo Version 1.0");
+
+  // The options sheet: its four pages in order.
+  std::vector<std::string> pages;
+  Prompter().QueueForm([&](QDialog* dialog) {
+    auto* sheet = qobject_cast<CMyPropertySheet*>(dialog);
+    for (int i = 0; sheet && i < sheet->GetPageCount(); ++i)
+      pages.push_back(sheet->GetPage(i)->objectName().toStdString());
+    return 0;
+  });
+  Frame().OnCommand(Dravlo::ID_EDIT_UNITS);
+  EXPECT_EQ(pages, (std::vector<std::string>{"CProgramOptionsClockPP", "CProgramOptionsAnglePP",
+                                             "CProgramOptionsUnitsPP", "CProgramOptionsBearingPP"}));
+}
+
+// Each reference drawing as the program shows it after its start-up (the
+// whole window), saved in the build beside ezdxf's own picture of it for
+// people to compare.
+TEST_F(DravloProgramTest, PicturesOfTheReferenceDrawings) {
+  const fs::path data = TestSupport::SharedData() / "dxf";
+  if (!fs::is_directory(data)) GTEST_SKIP() << "no reference drawings";
+  const fs::path folder = fs::path(TEST_BINARY_DIR) / "pictures" / "dravlo";
+  fs::create_directories(folder);
+  int drawn = 0;
+  for (const auto& entry : fs::directory_iterator(data)) {
+    std::string extension = entry.path().extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension != ".dxf") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    List({entry.path().string()});
+    Start();
+    ASSERT_EQ(Frame().Digitized().Count(), 1u);
+    EXPECT_TRUE(Prompter().Records().empty()) << "read without a complaint";
+    EXPECT_GT(LitPixels(), 500);
+    const fs::path file = folder / (entry.path().filename().string() + ".dravlo.png");
+    ASSERT_TRUE(Frame().grab().save(QString::fromStdString(file.string())));
+    ++drawn;
+  }
+  EXPECT_GT(drawn, 0);
+
+  // ezdxf's own pictures beside them, where ezdxf and matplotlib are installed.
+  const std::string python = TestSupport::PythonWith("ezdxf.addons.drawing.matplotlib");
+  if (python.empty()) GTEST_SKIP() << "no python3 with ezdxf and matplotlib for ezdxf's pictures";
+  QProcess p;
+  p.start(QString::fromStdString(python), {QString(TEST_SOURCE_DIR) + "/../plenara/ezdxf_pictures.py",
+                                           QString::fromStdString(data.string()),
+                                           QString::fromStdString(folder.string())});
+  ASSERT_TRUE(p.waitForFinished(120000));
+  ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    const size_t at = name.rfind(".dravlo.png");
+    if (at != std::string::npos) {
+      EXPECT_TRUE(fs::exists(folder / (name.substr(0, at) + ".ezdxf.png"))) << name;
+    }
+  }
+}
+
+// The demo home's drawings: written and listed by the demo writer, loaded
+// and shown whole at start-up.
+TEST_F(DravloProgramTest, DemoDrawingsAreListedAndShown) {
+  std::string error;
+  const auto written = Dravlo::WriteDemoDrawings(Home() / "drawings", &error);
+  ASSERT_EQ(written.size(), 2u) << error;
+  Start();
+  ASSERT_EQ(Frame().Digitized().Count(), 2u);
+  EXPECT_TRUE(Prompter().Records().empty());
+  double minE, minN, maxE, maxN;
+  Frame().GetDigitizedExtents(minE, minN, maxE, maxN);
+  (void)Picture();
+  const tagDRect seen = View().GetExtents();
+  EXPECT_LE(seen.left, minE);
+  EXPECT_LE(seen.bottom, minN);
+  EXPECT_GE(seen.right, maxE);
+  EXPECT_GE(seen.top, maxN);
+  EXPECT_GT(maxN - minN, 3000);
+}
+
+// The colours of the demo drawings in a picture: the harbour's quays are
+// index colour 2 (yellow), its basin 4 (cyan).
+int DemoPixels(const QImage& image) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb c = image.pixel(x, y) & 0xFFFFFF;
+      if (c == 0xFFFF00 || c == 0x00FFFF) ++n;
+    }
+  return n;
+}
+
+// The program as a user starts it: the demo writer lists its drawings, and
+// the program run off screen saves a picture of them; its usage needs no
+// display, and without one it says so.
+TEST_F(DravloProgramTest, TheProgramShowsTheDemoDrawingsWithoutADisplay) {
+#if !defined(DRAVLO_PATH)
+  GTEST_SKIP() << "the program is not built";
+#else
+  const fs::path config = Home() / "program-config";
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("XDG_CONFIG_HOME", QString::fromStdString(config.string()));
+  QProcess demo;
+  demo.setProcessEnvironment(env);
+  demo.start(DRAVLO_DEMO_PATH, {QString::fromStdString((Home() / "drawings").string())});
+  ASSERT_TRUE(demo.waitForFinished(30000));
+  ASSERT_EQ(demo.exitCode(), 0) << demo.readAllStandardError().toStdString();
+
+  const fs::path shot = Home() / "dravlo.png";
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  env.insert("DRAVLO_SCREENSHOT", QString::fromStdString(shot.string()));
+  QProcess program;
+  program.setProcessEnvironment(env);
+  program.setProcessChannelMode(QProcess::MergedChannels);
+  program.start(DRAVLO_PATH, {});
+  ASSERT_TRUE(program.waitForFinished(30000));
+  EXPECT_EQ(program.exitCode(), 0) << program.readAll().toStdString();
+  EXPECT_GT(DemoPixels(QImage(QString::fromStdString(shot.string()))), 300);
+
+  for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(var);
+  const struct {
+    QStringList args;
+    int status;
+    const char* said;
+  } cases[] = {{{"--help"}, 0, "usage: dravlo"}, {{}, 2, "dravlo: no display"}, {{"plan.dxf"}, 2, "dravlo: unknown"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.join(" ").toStdString());
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(DRAVLO_PATH, c.args);
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), c.status);
+    EXPECT_TRUE((c.status == 0 ? p.readAllStandardOutput() : p.readAllStandardError()).startsWith(c.said));
+  }
+#endif
+}
+
+TEST_F(DravloProgramTest, ScriptsRunSavesAPictureOfTheDemoDrawings) {
+  if (QStandardPaths::findExecutable("xvfb-run").isEmpty()) GTEST_SKIP() << "xvfb-run missing: run scripts/setup";
+  const fs::path shot = Home() / "run.png";
+  const TestSupport::ScriptResult run = TestSupport::RunProjectScript(
+      std::string(TEST_SOURCE_DIR) + "/../../scripts/run", TEST_BINARY_DIR, {"dravlo", "--screenshot", shot.string()},
+      60000);
+  ASSERT_TRUE(run.finished);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_GT(DemoPixels(QImage(QString::fromStdString(shot.string()))), 300);
+}
+
+// The FROM and TO projection commands bind their dialog to the datum's FROM
+// projection and to the TO projection: a Cancel puts the bound one back,
+// an OK saves the set-up.
+TEST_F(DravloProgramTest, ProjectionCommandsEditTheirProjectionAndSaveOnOk) {
+  List({});
+  Start();
+  const struct {
+    int command;
+    const char* key;
+    CProjection* projection;
+  } cases[] = {{Dravlo::ID_FROM_PROJECTION, "Projection Name (From)", Frame().Geodetic().Datum().GetFromProjection()},
+               {Dravlo::ID_TO_PROJECTION, "Projection Name", &Frame().Geodetic().ToProjection()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    const std::string before = c.projection->GetName();
+    for (const bool ok : {false, true}) {
+      Prompter().QueueForm([&c, ok](QDialog*) {
+        c.projection->SetUTM(29, 0);
+        return ok ? 1 : 0;
+      });
+      EXPECT_TRUE(Frame().OnCommand(c.command));
+      EXPECT_EQ(c.projection->GetName(), ok ? CProjection::GetUTMZoneName(29) : before);
+      EXPECT_EQ(CSettings::GetString("Settings", c.key, ""), ok ? CProjection::GetUTMZoneName(29) : before);
+    }
+  }
+}
+
+// "Properties" offers each drawing's layers; layers switched off and OK
+// redraw the view without them, a Cancel redraws nothing.
+TEST_F(DravloProgramTest, VectorChartPropertiesRedrawOnlyAfterAChange) {
+  REQUIRE_SHARED_DATA();
+  List({(TestSupport::SharedData() / "dxf" / "2_polylines.dxf").string()});
+  Start();
+  const int shown = LitPixels();
+  ASSERT_GT(shown, 100);
+  const int builds = View().GetBackgroundBuilds();
+  Prompter().QueueForm([](QDialog* dialog) {
+    dialog->reject();
+    return dialog->result();
+  });
+  EXPECT_TRUE(Frame().OnCommand(Dravlo::ID_CHART_PROPERTIES));
+  EXPECT_EQ(LitPixels(), shown);
+  EXPECT_EQ(View().GetBackgroundBuilds(), builds);
+
+  Prompter().QueueForm([](QDialog* dialog) {
+    auto* properties = dynamic_cast<DataBase::CDxfPropertiesDlg*>(dialog);
+    if (!properties) return 0;
+    for (int i = 0; i < properties->Layers()->topLevelItemCount(); ++i)
+      properties->Layers()->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
+    dialog->accept();
+    return dialog->result();
+  });
+  EXPECT_TRUE(Frame().OnCommand(Dravlo::ID_CHART_PROPERTIES));
+  EXPECT_EQ(Forms("DxfProperties"), 2u);
+  EXPECT_LT(LitPixels(), shown / 2);
+  EXPECT_GT(View().GetBackgroundBuilds(), builds);
+}
+
+}  // namespace
