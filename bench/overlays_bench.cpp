@@ -170,13 +170,13 @@ void BM_GDDRedrawFourPlans(benchmark::State& state) {
 }
 BENCHMARK(BM_GDDRedrawFourPlans)->Unit(benchmark::kMillisecond);
 
-// The first redraw after a change (here the engine calls handed out, which
-// counts as one): the walk placing every vertex in every plan, then the lines.
+// The first redraw after the chart changed: the walk placing every vertex
+// in every plan, then the lines.
 void BM_GDDFirstRedrawFourPlans(benchmark::State& state) {
   DemoChartView& s = TheScene();
   if (!s.error.empty()) return state.SkipWithError(s.error.c_str());
   for (auto _ : state) {
-    Overlays::Engine();
+    Oravel::NextChartGeneration();
     Platform::Dc dc(&s.image);
     Overlays::DrawOverlay(dc, g_gdd, 1);
     benchmark::DoNotOptimize(s.image.constBits());

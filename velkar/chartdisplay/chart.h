@@ -34,11 +34,6 @@ struct State {
 State& S();
 // Back to the start-up state: no chart.
 void Reset();
-// A number that moves on whenever the open chart changes (opened, closed or
-// let go): what was placed on the chart under an older number may be stale.
-uint64_t ChartGeneration();
-// Moves the number on; opening and letting go of a chart call it.
-void NoteChartChanged();
 
 // True when no chart is open.
 bool IsNoChart();

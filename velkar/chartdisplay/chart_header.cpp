@@ -20,23 +20,7 @@ State& S() {
   return state;
 }
 
-namespace {
-
-uint64_t& Generation() {
-  static uint64_t generation = 0;
-  return generation;
-}
-
-}  // namespace
-
-uint64_t ChartGeneration() { return Generation(); }
-
-void NoteChartChanged() { ++Generation(); }
-
-void Reset() {
-  S() = State{};
-  NoteChartChanged();
-}
+void Reset() { S() = State{}; }
 
 bool IsNoChart() { return S().rasterPath.empty(); }
 

@@ -235,7 +235,6 @@ void NewChart(const std::string& number) {
     CopyChartNotices(header, record);
     S().rasterPath = ChartBasePath(headerPath) + "LOR";
     S().header = std::move(header);
-    NoteChartChanged();
     S().currentPlan = 0;
     S().rasterLoaded = false;
     recorded = true;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "oravel/binding/chart_generation.h"
 #include "oravel/binding/oravel_binding.h"
 #include "platform/errors.h"
 #include "platform/fs.h"
@@ -321,8 +322,8 @@ std::size_t WalkOverlay(const OverlayVertexList& list, WalkSink& sink) {
 }
 
 // What one walk of a list gave, in walk order and chart pixels, with what
-// it was placed on: the open chart (its generation, raster, plans and plan
-// outlines) and the engine calls of the time.
+// it was placed on: the engine's chart generation, the open chart's raster,
+// plans and plan outlines, and the engine calls of the time.
 struct PlacedOverlay {
   // A piece or a vertex the drawing shows: one without a palette colour
   // draws nothing and is left out.
@@ -364,7 +365,7 @@ namespace {
 
 PlacedOverlay::ChartKey CurrentChartKey() {
   PlacedOverlay::ChartKey key;
-  key.generation = Chart::ChartGeneration();
+  key.generation = Oravel::ChartGeneration();
   key.engineRevision = EngineRevision();
   key.rasterPath = Chart::S().rasterPath;
   key.firstPlan = Chart::GetFirstPlan();
