@@ -129,10 +129,9 @@ DemoChartView& TheScene() {
   return *scene;
 }
 
-void BM_GDDRedrawFourPlans(benchmark::State& state) {
-  DemoChartView& s = TheScene();
-  if (!s.error.empty()) return state.SkipWithError(s.error.c_str());
-  // One counted pass for the engine calls.
+// Draws the drawing once with the engine calls counted: the first redraw
+// after a change, which walks the list; the calls per vertex.
+double CountedFirstRedraw(DemoChartView& s) {
   std::size_t calls = 0;
   auto& engine = Overlays::Engine();
   const auto inside = engine.IsLatLongInPlan;
@@ -144,16 +143,48 @@ void BM_GDDRedrawFourPlans(benchmark::State& state) {
     Overlays::DrawOverlay(dc, g_gdd, 1);
   }
   Overlays::ResetEngine();
+  return static_cast<double>(calls) / (kFigures * kFigureVertices);
+}
+
+// The redraw as the chart view repeats it: the pieces kept from the first.
+// With the walk's pieces kept in chart pixels and the lines handed to the
+// picture in batches (load 15 to 17): about 50 to 60 ms beside 240 to 250 ms
+// walking every redraw, the pixels themselves most of it; the first redraw
+// after a change about 160 ms (the engine's 800,000 conversions most of it).
+void BM_GDDRedrawFourPlans(benchmark::State& state) {
+  DemoChartView& s = TheScene();
+  if (!s.error.empty()) return state.SkipWithError(s.error.c_str());
+  const double firstCalls = CountedFirstRedraw(s);
+  {
+    Platform::Dc dc(&s.image);
+    Overlays::DrawOverlay(dc, g_gdd, 1);  // kept with the engine's own calls
+  }
   for (auto _ : state) {
     Platform::Dc dc(&s.image);
     Overlays::DrawOverlay(dc, g_gdd, 1);
     benchmark::DoNotOptimize(s.image.constBits());
   }
-  state.counters["engine_calls_per_vertex"] = static_cast<double>(calls) / (kFigures * kFigureVertices);
+  state.counters["first_redraw_engine_calls_per_vertex"] = firstCalls;
   state.SetItemsProcessed(state.iterations() * kFigures * kFigureVertices);
   state.SetLabel("200,000 vertices, 4 plans");
 }
 BENCHMARK(BM_GDDRedrawFourPlans)->Unit(benchmark::kMillisecond);
+
+// The first redraw after the chart changed: the walk placing every vertex
+// in every plan, then the lines.
+void BM_GDDFirstRedrawFourPlans(benchmark::State& state) {
+  DemoChartView& s = TheScene();
+  if (!s.error.empty()) return state.SkipWithError(s.error.c_str());
+  for (auto _ : state) {
+    Oravel::NextChartGeneration();
+    Platform::Dc dc(&s.image);
+    Overlays::DrawOverlay(dc, g_gdd, 1);
+    benchmark::DoNotOptimize(s.image.constBits());
+  }
+  state.SetItemsProcessed(state.iterations() * kFigures * kFigureVertices);
+  state.SetLabel("200,000 vertices, 4 plans, walked anew");
+}
+BENCHMARK(BM_GDDFirstRedrawFourPlans)->Unit(benchmark::kMillisecond);
 
 void BM_PlainPolylines(benchmark::State& state) {
   DemoChartView& s = TheScene();

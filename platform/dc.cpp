@@ -866,7 +866,11 @@ bool Dc::DirectLine(int x1, int y1, int x2, int y2) {
   const HeldState& state = PainterState();
   if (!state.writable || !state.plain || !m_image->isDetached()) return false;
   const QRect clip(state.area.left, state.area.top, state.area.Width(), state.area.Height());
-  const uint32_t pixel = ModeColour(Resolve(m_penColour), m_drawMode).rgb() | 0xFF000000u;
+  WriteLine(x1, y1, x2, y2, ModeColour(Resolve(m_penColour), m_drawMode).rgb() | 0xFF000000u, clip);
+  return true;
+}
+
+void Dc::WriteLine(int x1, int y1, int x2, int y2, uint32_t pixel, const QRect& clip) {
   auto* bits = m_image->bits();
   const qsizetype stride = m_image->bytesPerLine();
   const auto plot = [&](int64_t x, int64_t y) {
@@ -878,7 +882,6 @@ bool Dc::DirectLine(int x1, int y1, int x2, int y2) {
     plot(x1, y1);
   else
     StrokePixels(x1, y1, x2, y2, m_image->width(), m_image->height(), plot);
-  return true;
 }
 
 const Dc::HeldState& Dc::PainterState() const {

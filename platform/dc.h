@@ -187,6 +187,16 @@ class Dc {
   // Pixels; GetPixel returns InvalidColour outside a raster device.
   void SetPixel(int x, int y, ColourRef colour);
   ColourRef GetPixel(int x, int y) const;
+  // Many lines with their end pixels, each drawn as SetForeColour(colour),
+  // MoveTo(x1, y1), LineTo(x2, y2), SetPixel(x2, y2, colour) draw it (or,
+  // for a step that is no line, as SetPixel(x2, y2, colour) alone), with
+  // the checks of writing straight into the image made once for them all.
+  struct LineStep {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    ColourRef colour = 0;
+    bool line = true;
+  };
+  void LineSteps(const std::vector<LineStep>& steps);
 
   // Text at (x, y) per the text alignment; advances the current position
   // when Ta::UpdateCp is set.
@@ -254,6 +264,8 @@ class Dc {
     bool plain = false;     // opacity 1, no antialiasing
   };
   const HeldState& PainterState() const;
+  // DirectLine's writer: the line's pixels in `pixel`, those within `clip`.
+  void WriteLine(int x1, int y1, int x2, int y2, uint32_t pixel, const QRect& clip);
 
   QPaintDevice* m_device = nullptr;
   QImage* m_image = nullptr;

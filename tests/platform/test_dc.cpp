@@ -643,24 +643,21 @@ TEST_F(DcTest, DirectPixelWritesMatchThePainter) {
       }
 }
 
-// One-pixel solid lines written into the image give the painter's own
-// pixels: every slope in both directions from whole-pixel ends, ends on the
-// image's edges, just outside them and far outside (cut on the way in), a
-// line of no length, each over a picture already drawn on, on both 32-bit
-// formats, with and without a clip rectangle, and in the black and white
-// modes. Ends that leave the pen outside the image altogether draw nothing.
-TEST_F(DcTest, OnePixelLinesMatchThePainter) {
-  constexpr int kW = 53, kH = 41;
-  struct Line {
-    int x1, y1, x2, y2;
-  };
+namespace {
+
+struct Line {
+  int x1, y1, x2, y2;
+};
+
+// Lines over a kW x kH picture: every direction out of two centres, ends
+// on, next to and far beyond the edges both ways round, lines along and
+// past the edges, and one of no length.
+std::vector<Line> LineCases(int kW, int kH) {
   std::vector<Line> lines;
-  // Every direction out of two centres, to ends all round a ring.
   for (const auto& [cx, cy] : {std::pair{26, 20}, std::pair{3, 37}})
     for (int dx = -19; dx <= 19; ++dx)
       for (int dy = -19; dy <= 19; ++dy)
         if (std::abs(dx) == 19 || std::abs(dy) == 19 || (dx * dx + dy * dy < 30)) lines.push_back({cx, cy, cx + dx, cy + dy});
-  // Ends on, next to and far beyond the edges, both ways round.
   const int edges[] = {-100000, -3000, -61, -2, -1, 0, 1, 17, kW - 2, kW - 1, kW, kW + 1, kW + 2, 90, 2900, 100000};
   std::mt19937 random(77);
   std::uniform_int_distribution<int> pick(0, static_cast<int>(std::size(edges)) - 1), inside(0, kW - 1);
@@ -669,8 +666,22 @@ TEST_F(DcTest, OnePixelLinesMatchThePainter) {
     const int b = edges[pick(random)], c = inside(random) * kH / kW, d = edges[pick(random)];
     lines.push_back(i % 2 ? Line{a, c, b, d} : Line{c, a, d, b});
   }
-  for (int x = -2; x <= kW + 1; ++x) lines.push_back({x, -1, x, kH});  // along and past the edges
+  for (int x = -2; x <= kW + 1; ++x) lines.push_back({x, -1, x, kH});
   lines.push_back({7, 9, 7, 9});
+  return lines;
+}
+
+}  // namespace
+
+// One-pixel solid lines written into the image give the painter's own
+// pixels: every slope in both directions from whole-pixel ends, ends on the
+// image's edges, just outside them and far outside (cut on the way in), a
+// line of no length, each over a picture already drawn on, on both 32-bit
+// formats, with and without a clip rectangle, and in the black and white
+// modes. Ends that leave the pen outside the image altogether draw nothing.
+TEST_F(DcTest, OnePixelLinesMatchThePainter) {
+  constexpr int kW = 53, kH = 41;
+  const std::vector<Line> lines = LineCases(kW, kH);
 
   struct Mode {
     DrawMode mode;
@@ -824,4 +835,88 @@ TEST_F(DcTest, MaskedPictureFromItsOwnImage) {
     p.drawImage(4, 6, picture);
   }
   EXPECT_TRUE(SameBits(ours, theirs));
+}
+
+// Lines handed over in one batch with their end pixels (and lone pixels)
+// give what the calls one by one give, and on the straight path what the
+// painter draws: on both 32-bit formats, with and without a clip, in the
+// copy mode and in modes and widths that leave the drawing to the painter,
+// with plain and palette colours; the pen colour and position are left as
+// the last line leaves them.
+TEST_F(DcTest, LineStepsDrawAsTheCallsOneByOne) {
+  constexpr int kW = 53, kH = 41;
+  const Palette palette = {Rgb(1, 2, 3), Rgb(40, 220, 130)};
+  const ColourRef colours[] = {Rgb(200, 30, 90), Rgb(0, 0, 0), PaletteIndex(1), Rgb(255, 255, 255)};
+  std::vector<Dc::LineStep> steps;
+  std::size_t n = 0;
+  for (const Line& l : LineCases(kW, kH)) {
+    steps.push_back({l.x1, l.y1, l.x2, l.y2, colours[n % std::size(colours)], n % 7 != 3});
+    ++n;
+  }
+  steps.push_back({0, 0, 30, 20, Rgb(9, 9, 9), false});  // a lone pixel last: the pen stays the line's
+  struct Setup {
+    DrawMode mode;
+    int width;
+  };
+  for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied})
+    for (bool clipped : {false, true})
+      for (const Setup setup : {Setup{DrawMode::Copy, 1}, Setup{DrawMode::Copy, 0}, Setup{DrawMode::Xor, 1},
+                                Setup{DrawMode::Black, 1}, Setup{DrawMode::Copy, 2}}) {
+        SCOPED_TRACE(testing::Message() << "format " << format << (clipped ? " clipped" : "") << " mode "
+                                        << static_cast<int>(setup.mode) << " width " << setup.width);
+        const QImage background = Noise(kW, kH, 21).convertToFormat(format);
+        QImage batch = background, single = background, theirs = background;
+        const auto prepare = [&](Dc& dc) {
+          dc.SelectPalette(palette);
+          if (clipped) dc.IntersectClip({5, 4, 40, 30});
+          dc.SetDrawMode(setup.mode);
+          dc.SetDrawWidth(setup.width);
+        };
+        ColourRef batchPen = 0;
+        Point batchAt{};
+        {
+          Dc dc(&batch);
+          prepare(dc);
+          dc.LineSteps(steps);
+          batchPen = dc.ForeColour();
+          batchAt = dc.CurrentPosition();
+        }
+        {
+          Dc dc(&single);
+          prepare(dc);
+          for (const Dc::LineStep& s : steps) {
+            if (s.line) {
+              dc.SetForeColour(s.colour);
+              dc.MoveTo(s.x1, s.y1);
+              dc.LineTo(s.x2, s.y2);
+            }
+            dc.SetPixel(s.x2, s.y2, s.colour);
+          }
+          EXPECT_EQ(batchPen, dc.ForeColour());
+          EXPECT_EQ(batchAt.x, dc.CurrentPosition().x);
+          EXPECT_EQ(batchAt.y, dc.CurrentPosition().y);
+        }
+        EXPECT_TRUE(SameBits(batch, single));
+        EXPECT_FALSE(SameBits(batch, background));
+        if (setup.mode != DrawMode::Copy || setup.width > 1) continue;
+        {
+          QPainter p(&theirs);
+          if (clipped) p.setClipRect(QRect(5, 4, 35, 26));
+          const auto qcolour = [&](ColourRef c) {
+            const ColourRef rgb = (c & 0xFF000000u) == 0x01000000u ? palette[c & 0xFFFF] : c;
+            return QColor(RedOf(rgb), GreenOf(rgb), BlueOf(rgb));
+          };
+          for (const Dc::LineStep& s : steps) {
+            if (s.line) {
+              QPen pen(qcolour(s.colour));
+              pen.setWidth(1);
+              pen.setCapStyle(Qt::FlatCap);
+              p.setPen(pen);
+              p.drawLine(s.x1, s.y1, s.x2, s.y2);
+            }
+            p.fillRect(QRect(s.x2, s.y2, 1, 1), qcolour(s.colour));
+          }
+        }
+        EXPECT_TRUE(SameBits(batch, theirs));
+      }
 }

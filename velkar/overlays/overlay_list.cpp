@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "oravel/binding/chart_generation.h"
 #include "oravel/binding/oravel_binding.h"
 #include "platform/errors.h"
 #include "platform/fs.h"
@@ -24,6 +25,7 @@ void OverlayVertexList::Clear() {
   longitude.assign(1, 0.0);
   colour.assign(1, 0);
   flag.assign(1, 0);
+  placed.reset();
 }
 
 void OverlayVertexList::AddVertex(double lat, double lon, int16_t colourCode, int16_t vertexFlag) {
@@ -31,6 +33,7 @@ void OverlayVertexList::AddVertex(double lat, double lon, int16_t colourCode, in
   longitude.push_back(lon);
   colour.push_back(colourCode);
   flag.push_back(vertexFlag);
+  placed.reset();
 }
 
 void OverlayVertexList::AddEndMarker() { AddVertex(0.0, 0.0, kEndMarker, 0); }
@@ -208,9 +211,24 @@ ChartPixelPoint Lerp(const ChartPixelPoint& a, const ChartPixelPoint& b, double 
 
 }  // namespace
 
-WalkEngine& Engine() {
+namespace {
+
+WalkEngine& EngineSlot() {
   static WalkEngine engine = DefaultEngine();
   return engine;
+}
+
+// Moves on each time the engine calls are handed out for replacing.
+uint64_t& EngineRevision() {
+  static uint64_t revision = 0;
+  return revision;
+}
+
+}  // namespace
+
+WalkEngine& Engine() {
+  ++EngineRevision();
+  return EngineSlot();
 }
 
 void ResetEngine() { Engine() = DefaultEngine(); }
@@ -258,7 +276,7 @@ std::size_t WalkOverlay(const OverlayVertexList& list, WalkSink& sink) {
   const std::size_t last = list.LastEndMarker();
   if (last == 0 || Chart::IsNoChart()) return 0;
   std::size_t failures = 0;
-  WalkEngine& engine = Engine();
+  WalkEngine& engine = EngineSlot();
   for (int16_t plan = Chart::GetFirstPlan(); plan <= Chart::GetLastPlan(); ++plan) {
     std::vector<ChartPixelPoint> outline;
     Platform::CatchVbError(
@@ -303,32 +321,136 @@ std::size_t WalkOverlay(const OverlayVertexList& list, WalkSink& sink) {
   return failures;
 }
 
+// What one walk of a list gave, in walk order and chart pixels, with what
+// it was placed on: the engine's chart generation, the open chart's raster,
+// plans and plan outlines, and the engine calls of the time.
+struct PlacedOverlay {
+  // A piece or a vertex the drawing shows: one without a palette colour
+  // draws nothing and is left out.
+  struct Step {
+    ChartPixelPoint a, b;  // a vertex: b is a
+    Platform::ColourRef colour = 0;
+    int16_t flag = 0;
+    bool piece = false;
+  };
+  struct ChartKey {
+    uint64_t generation = 0, engineRevision = 0;
+    std::string rasterPath;
+    int16_t firstPlan = 0, lastPlan = -1;
+    std::vector<std::optional<std::vector<OutlinePoint>>> outlines;  // nullopt: unreadable
+    bool operator==(const ChartKey& o) const {
+      if (generation != o.generation || engineRevision != o.engineRevision || rasterPath != o.rasterPath ||
+          firstPlan != o.firstPlan || lastPlan != o.lastPlan || outlines.size() != o.outlines.size())
+        return false;
+      for (std::size_t i = 0; i < outlines.size(); ++i) {
+        if (outlines[i].has_value() != o.outlines[i].has_value()) return false;
+        if (!outlines[i]) continue;
+        const auto& a = *outlines[i];
+        const auto& b = *o.outlines[i];
+        if (!std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const OutlinePoint& p, const OutlinePoint& q) {
+              return p.pixel.x == q.pixel.x && p.pixel.y == q.pixel.y && p.pos.lat == q.pos.lat &&
+                     p.pos.lon == q.pos.lon;
+            }))
+          return false;
+      }
+      return true;
+    }
+  };
+  ChartKey chart;
+  std::vector<Step> steps;
+  std::size_t failures = 0;
+};
+
 namespace {
 
-class DrawSink : public WalkSink {
+PlacedOverlay::ChartKey CurrentChartKey() {
+  PlacedOverlay::ChartKey key;
+  key.generation = Oravel::ChartGeneration();
+  key.engineRevision = EngineRevision();
+  key.rasterPath = Chart::S().rasterPath;
+  key.firstPlan = Chart::GetFirstPlan();
+  key.lastPlan = Chart::GetLastPlan();
+  for (int16_t plan = key.firstPlan; plan <= key.lastPlan; ++plan) {
+    std::optional<std::vector<OutlinePoint>> outline;
+    Platform::CatchVbError([&] { outline = Chart::GetPlanOutline(plan); }, [](const Platform::VbError&) {});
+    key.outlines.push_back(std::move(outline));
+  }
+  return key;
+}
+
+class RecordSink : public WalkSink {
  public:
-  DrawSink(Platform::Dc& dc, const std::function<void(Platform::Dc&, const ChartPixelPoint&)>& symbol)
-      : m_dc(dc), m_symbol(symbol) {}
+  explicit RecordSink(std::vector<PlacedOverlay::Step>& steps) : m_steps(steps) {}
   void Piece(int16_t, const ChartPixelPoint& a, const ChartPixelPoint& b, int16_t colour) override {
-    const auto c = OverlayColour(colour);
-    if (!c) return;
-    const ChartPixelPoint s = GenFuncs::ChartPixelToScreen(a), e = GenFuncs::ChartPixelToScreen(b);
-    m_dc.SetForeColour(*c);
-    m_dc.MoveTo(s.x, s.y);
-    m_dc.LineTo(e.x, e.y);
-    m_dc.SetPixel(e.x, e.y, *c);
+    if (const auto c = OverlayColour(colour)) m_steps.push_back({a, b, *c, kContinue, true});
   }
   void Vertex(int16_t, const ChartPixelPoint& p, int16_t colour, int16_t flag) override {
-    const auto c = OverlayColour(colour);
-    if (!c) return;
-    const ChartPixelPoint s = GenFuncs::ChartPixelToScreen(p);
-    if (flag == kPointVertex && m_symbol) m_symbol(m_dc, s);
-    m_dc.SetPixel(s.x, s.y, *c);
+    if (const auto c = OverlayColour(colour)) m_steps.push_back({p, p, *c, flag, false});
   }
 
  private:
+  std::vector<PlacedOverlay::Step>& m_steps;
+};
+
+// The list's placing on the open chart, walked again when it is stale.
+const PlacedOverlay& Placed(const OverlayVertexList& list) {
+  PlacedOverlay::ChartKey key = CurrentChartKey();
+  if (!list.placed || !(list.placed->chart == key)) {
+    auto placed = std::make_shared<PlacedOverlay>();
+    RecordSink record(placed->steps);
+    placed->failures = WalkOverlay(list, record);
+    placed->chart = std::move(key);
+    list.placed = std::move(placed);
+  }
+  return *list.placed;
+}
+
+// Draws the placed steps on the chart picture: pieces as lines with their
+// end pixels, figure starts and points as pixels (the symbol first for a
+// point), handed to the device in batches.
+class StepDrawer {
+ public:
+  StepDrawer(Platform::Dc& dc, const std::function<void(Platform::Dc&, const ChartPixelPoint&)>& symbol)
+      : m_dc(dc), m_symbol(symbol), m_screen(GenFuncs::CurrentScreenMapping()) {}
+  ~StepDrawer() { Flush(); }
+  void Draw(const PlacedOverlay::Step& step) {
+    const ChartPixelPoint s = Screen(step.a);
+    if (step.piece) {
+      const ChartPixelPoint e = Screen(step.b);
+      m_batch.push_back({s.x, s.y, e.x, e.y, step.colour, true});
+    } else {
+      if (step.flag == kPointVertex && m_symbol) {
+        Flush();
+        m_symbol(m_dc, s);
+      }
+      m_batch.push_back({s.x, s.y, s.x, s.y, step.colour, false});
+    }
+    if (m_batch.size() >= kBatch) Flush();
+  }
+  void Flush() {
+    m_dc.LineSteps(m_batch);
+    m_batch.clear();
+  }
+
+ private:
+  // A piece mostly starts where the one before ended: that point is mapped once.
+  ChartPixelPoint Screen(const ChartPixelPoint& p) {
+    if (!m_mapped || p.x != m_chart.x || p.y != m_chart.y) {
+      m_mapped = false;
+      m_screenPoint = m_screen(p);
+      m_chart = p;
+      m_mapped = true;
+    }
+    return m_screenPoint;
+  }
+
+  static constexpr std::size_t kBatch = 16384;
   Platform::Dc& m_dc;
   const std::function<void(Platform::Dc&, const ChartPixelPoint&)>& m_symbol;
+  const GenFuncs::ScreenMapping m_screen;
+  bool m_mapped = false;
+  ChartPixelPoint m_chart, m_screenPoint;
+  std::vector<Platform::Dc::LineStep> m_batch;
 };
 
 }  // namespace
@@ -336,11 +458,17 @@ class DrawSink : public WalkSink {
 void DrawOverlay(Platform::Dc& dc, const OverlayVertexList& list, int width,
                  const std::function<void(Platform::Dc&, const ChartPixelPoint&)>& symbol) {
   ChartFields::BusyPointer busy;
+  if (list.LastEndMarker() == 0 || Chart::IsNoChart()) return;
+  const PlacedOverlay& placed = Placed(list);
   const int savedWidth = dc.DrawWidth();
   const Platform::ColourRef savedColour = dc.ForeColour();
   dc.SetDrawWidth(width);
-  DrawSink sink(dc, symbol);
-  const std::size_t failures = WalkOverlay(list, sink);
+  std::size_t failures = placed.failures;
+  {
+    StepDrawer drawer(dc, symbol);
+    for (const PlacedOverlay::Step& step : placed.steps)
+      Platform::CatchVbError([&] { drawer.Draw(step); }, [&](const Platform::VbError&) { ++failures; });
+  }
   dc.SetDrawWidth(savedWidth);
   dc.SetForeColour(savedColour);
   if (failures > 0) qWarning("Overlay drawing: %zu steps failed and were skipped", failures);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,8 +20,11 @@ namespace Overlays {
 enum : int16_t { kFigureStart = -1, kContinue = 0, kPointVertex = 1 };
 constexpr int16_t kEndMarker = -1;  // colour code of an end marker
 
+struct PlacedOverlay;
+
 // Four parallel arrays with a common index; entry 0 is never used. Each
-// drawing or file adds its vertices then one end marker.
+// drawing or file adds its vertices then one end marker. The arrays change
+// only through the functions below, which let the placing go.
 struct OverlayVertexList {
   std::vector<double> latitude{0.0}, longitude{0.0};  // seconds of arc, north and east positive
   std::vector<int16_t> colour{0}, flag{0};
@@ -34,6 +38,10 @@ struct OverlayVertexList {
   bool IsEndMarker(std::size_t k) const { return colour[k] == kEndMarker; }
   // Entry k exists, is not entry 0 and is not an end marker.
   bool IsVertex(std::size_t k) const { return k > 0 && k < Size() && !IsEndMarker(k); }
+
+  // The walk's pieces of the list on the chart they were placed on, kept by
+  // the drawing for the next redraw (shared by copies of the same list).
+  mutable std::shared_ptr<const PlacedOverlay> placed;
 };
 
 // The 16-colour palette of the overlay files; nullopt outside 0 to 15.
@@ -82,6 +90,7 @@ class WalkSink {
 };
 
 // The engine calls the walk makes, replaceable so a test can count them.
+// Handing the calls out for replacing makes every kept placing stale.
 struct WalkEngine {
   std::function<int32_t(int16_t plan, const GeoPosition& position)> IsLatLongInPlan;
   std::function<ChartPixelPoint(int16_t plan, const GeoPosition& position)> GetPixelPt;
@@ -100,7 +109,10 @@ std::size_t WalkOverlay(const OverlayVertexList& list, WalkSink& sink);
 
 // The drawing form: pieces as lines of `width` pixels in their palette
 // colour, figure starts and points as pixels (`symbol` first for points),
-// with the hourglass meanwhile. Failed steps are logged once per call.
+// with the hourglass meanwhile. Failed steps are logged once per call. The
+// walk's pieces are kept in the list (in chart pixels, so a scroll or zoom
+// keeps them) and walked again only when the list, the open chart or the
+// engine calls have changed since.
 void DrawOverlay(Platform::Dc& dc, const OverlayVertexList& list, int width,
                  const std::function<void(Platform::Dc&, const ChartPixelPoint&)>& symbol = {});
 
