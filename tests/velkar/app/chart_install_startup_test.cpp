@@ -77,6 +77,7 @@ TEST_F(ChartInstallStartup, FirstStartAsksForTheDrivesAndInstallTakesAChartFromT
     form->ComOK()->click();
     return 0;
   });
+  Prompter().QueueText("");  // no update CD in the update CD drive
   Prompter().QueueMsgBox(Mb::No);  // asked when the machine has serial ports: no GPS
   ASSERT_TRUE(QuorvelMain::Main("NOSPLASH"));
   QApplication::processEvents();
