@@ -64,7 +64,7 @@ void RegisterBars() {
     RegisterToolBarResource("plenara", kPlenaraLargeBar, ToolBarResource{QSize(32, 32), kButtons});
     RegisterToolBarBitmap("plenara", kPlenaraSmallBar, ButtonStrip(16));
     RegisterToolBarBitmap("plenara", kPlenaraLargeBar, ButtonStrip(32));
-    Controls::SetStringLookup(&LoadPlenaraString);
+    Controls::AddStringLookup(&LoadPlenaraString);
     return true;
   }();
   (void)registered;

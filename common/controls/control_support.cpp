@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <vector>
 
 #include "common/controls/control_icons.h"
 #include "common/utilities.h"
@@ -55,9 +56,10 @@ ColourRef FromQColor(const QColor& colour) {
 
 namespace {
 
-StringLookup& Lookup() {
-  static StringLookup lookup;
-  return lookup;
+// Newest last; each library that owns texts adds its own.
+std::vector<StringLookup>& Lookups() {
+  static std::vector<StringLookup> lookups;
+  return lookups;
 }
 
 std::map<int, QIcon>& Icons() {
@@ -121,8 +123,21 @@ std::function<double()>& Elapsed() {
 
 }  // namespace
 
-void SetStringLookup(StringLookup lookup) { Lookup() = std::move(lookup); }
-std::string LoadResourceString(int id) { return Lookup() ? Lookup()(id) : std::string(); }
+void SetStringLookup(StringLookup lookup) {
+  Lookups().clear();
+  AddStringLookup(std::move(lookup));
+}
+
+void AddStringLookup(StringLookup lookup) {
+  if (lookup) Lookups().push_back(std::move(lookup));
+}
+
+std::string LoadResourceString(int id) {
+  const std::vector<StringLookup>& lookups = Lookups();
+  for (auto it = lookups.rbegin(); it != lookups.rend(); ++it)
+    if (std::string text = (*it)(id); !text.empty()) return text;
+  return {};
+}
 
 QIcon LoadResourceIcon(int id) {
   auto& icons = Icons();

@@ -34,9 +34,13 @@ std::string ControlFileTitle(const QWidget& control, const char* format, int con
 QColor ToQColor(ColourRef colour);
 ColourRef FromQColor(const QColor& colour);
 
-// The tool-tip texts by string id; empty for an id nobody supplied. The
-// library that owns the texts installs the lookup at start-up.
+// The tool-tip texts by string id; empty for an id nobody supplied. Every
+// library that owns texts adds its lookup once (the libraries of a program
+// share this one list); an id is asked of the lookups newest first and the
+// first text found is taken. SetStringLookup puts one lookup in place of
+// all (nullptr: none).
 using StringLookup = std::function<std::string(int id)>;
+void AddStringLookup(StringLookup lookup);
 void SetStringLookup(StringLookup lookup);
 std::string LoadResourceString(int id);
 

@@ -62,7 +62,7 @@ void InstallStringTable() {
   static bool installed = false;
   if (installed) return;
   installed = true;
-  Controls::SetStringLookup([](int id) { return LoadString(id); });
+  Controls::AddStringLookup([](int id) { return LoadString(id); });
 }
 
 }  // namespace ControlsLibrary

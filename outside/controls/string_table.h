@@ -9,8 +9,8 @@ namespace ControlsLibrary {
 
 // The text of a string id; empty for an id the table does not hold.
 std::string LoadString(int id);
-// Makes the table the shared controls' tool-tip lookup (Controls::
-// SetStringLookup). Every dialog of this library calls it; calling it again
+// Adds the table to the shared controls' tool-tip lookups (Controls::
+// AddStringLookup). Every dialog of this library calls it; calling it again
 // does nothing.
 void InstallStringTable();
 

@@ -11,7 +11,9 @@
 #include <filesystem>
 
 #include "common/settings.h"
+#include "common/controls/control_support.h"
 #include "outside/controls/colour_select.h"
+#include "outside/controls/string_table.h"
 #include "platform/messages.h"
 #include "plenara/grid_frame.h"
 #include "plenara/grid_view.h"
@@ -118,6 +120,20 @@ TEST_F(BarsTest, ChosenColoursReachTheView) {
   frame->GetToolbar()->GetTickButton()->Choose(0x00FF00);
   QApplication::sendPostedEvents();
   EXPECT_EQ(view->GetTickColour(), 0x0000FFu);
+}
+
+// The controls library's texts come in after the grid library's, as when one
+// of its dialogs opens while a grid window is up: the program's one list of
+// texts keeps both.
+TEST_F(BarsTest, TheGridAndControlsLibrariesShareOneListOfTexts) {
+  CGridFrame* first = Open(1);
+  ControlsLibrary::InstallStringTable();
+  CGridFrame* second = Open(1);
+  for (CGridFrame* frame : {first, second})
+    EXPECT_EQ(frame->GetToolbar()->Button(ID_ZOOM_IN)->toolTip(), "Zoom In");
+  EXPECT_EQ(Controls::LoadResourceString(ID_ZOOM_IN), "Zoom In\nZoom In");
+  ASSERT_FALSE(ControlsLibrary::LoadString(41516).empty());
+  EXPECT_EQ(Controls::LoadResourceString(41516), ControlsLibrary::LoadString(41516));
 }
 
 TEST_F(BarsTest, StatusBarPanes) {

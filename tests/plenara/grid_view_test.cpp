@@ -241,4 +241,16 @@ TEST_F(GridViewTest, ConfigurationSavesAndLoadsBack) {
   }
 }
 
+// The program's choice of settings store holds for the grid library too: a
+// view reads its configuration where the program itself wrote it.
+TEST_F(GridViewTest, TheProgramsSettingsKeyReachesTheView) {
+  SetRegistryKey(std::string(kCompanyCorvenna));
+  const bool written = CSettings::WriteInt("Keyed View", "Scale Index", 12);
+  CGridView view;
+  view.LoadConfiguration("Keyed View");
+  SetRegistryKey(std::nullopt);
+  ASSERT_TRUE(written);
+  EXPECT_EQ(view.GetScaleIndex(), 12u);
+}
+
 }  // namespace

@@ -434,7 +434,7 @@ std::string PassageLog() {
             const LatLon chart = FromNm(a.x() + (b.x() - a.x()) * f, a.y() + (b.y() - a.y()) * f);
             // The receiver gives WGS84: chart datum less the shift.
             const LatLon wgs{chart.lat - kShift.lat / 60, chart.lon - kShift.lon / 60};
-            char time[16], speed[64];
+            char time[24], speed[64];
             std::snprintf(time, sizeof time, "%02d%02d%02d.00", second / 3600, second / 60 % 60, second % 60);
             const std::string pos = NmeaLat(wgs.lat) + "," + NmeaLon(wgs.lon);
             log += WithChecksum("GPGGA," + std::string(time) + "," + pos + ",1,09,0.9,4.2,M,43.6,M,,");

@@ -24,6 +24,7 @@
 #include "velkar/chartlibrary/tpnm.h"
 #include "velkar/foundation/gen_funcs.h"
 #include "velkar/foundation/globals.h"
+#include "velkar/mainwindow/module_hooks.h"
 
 namespace UpdateCD {
 
@@ -364,6 +365,7 @@ std::string GetCorrectionState(const std::string& number) {
 void Install() {
   ChartManagerCommands::H().ChartSetUpdate = [] { ChartSetUpdate(); };
   ChartManagerCommands::H().InstallUpdateInfo = [] { return static_cast<int16_t>(InstallUpdateInfo() ? -1 : 0); };
+  MainModules::H().InstallUpdateInfo = [] { InstallUpdateInfo(); };
   ChartLibraryServices::H().GetCorrectionState = [](const std::string& number) {
     return GetCorrectionState(number);
   };

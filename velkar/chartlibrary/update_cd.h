@@ -56,8 +56,9 @@ int CorrectionWeek(const QDate& date);
 // "Chart correct to week ww/yy" of the publication date, or why not.
 std::string GetCorrectionState(const std::string& number);
 
-// Fills the chart manager's Update and New Update CD commands and the chart
-// display's correction state.
+// Fills the chart manager's Update and New Update CD commands, start-up's
+// first-run installation of the update information and the chart display's
+// correction state.
 void Install();
 
 }  // namespace UpdateCD

@@ -83,6 +83,9 @@ struct Hooks {
   Action InitChartSet;
   Action InitTPNM;
   Action SetCDDrives;
+  // First run: installs the update information of an update CD, if the user
+  // has one at hand (giving up the CD search installs nothing).
+  Action InstallUpdateInfo;
   Action ReadPubDate;
   Action ShowChartManager;
 

@@ -172,6 +172,7 @@ void FirstRunQuestion() {
       Mb::YesNo | Mb::Question, Globals::S().ProgramTitle);
   if (answer == Mb::No) SelectChartDataPath();
   Call(M().SetCDDrives);
+  Call(M().InstallUpdateInfo);
   Registry::WriteSetting(Setting::MainInstall, "1");
 }
 

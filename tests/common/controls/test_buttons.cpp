@@ -201,6 +201,26 @@ TEST_F(ButtonTest, IconButtonShowsItsLatchedIcon) {
   EXPECT_TRUE(Controls::LoadResourceIcon(12345).isNull());
 }
 
+// Each library adds its own texts: an id is answered by the newest lookup
+// that knows it, and SetStringLookup puts one lookup in place of all.
+TEST(StringLookups, NewestLookupThatKnowsTheIdAnswers) {
+  auto table = [](int id, const char* text) {
+    return [id, text](int asked) { return asked == id || asked == 1 ? std::string(text) : std::string(); };
+  };
+  Controls::SetStringLookup(table(10, "first"));
+  Controls::AddStringLookup(table(20, "second"));
+  Controls::AddStringLookup(nullptr);
+  EXPECT_EQ(Controls::LoadResourceString(10), "first");
+  EXPECT_EQ(Controls::LoadResourceString(20), "second");
+  EXPECT_EQ(Controls::LoadResourceString(1), "second");
+  EXPECT_EQ(Controls::LoadResourceString(30), "");
+  Controls::SetStringLookup(table(30, "only"));
+  EXPECT_EQ(Controls::LoadResourceString(10), "");
+  EXPECT_EQ(Controls::LoadResourceString(30), "only");
+  Controls::SetStringLookup(nullptr);
+  EXPECT_EQ(Controls::LoadResourceString(30), "");
+}
+
 // A highlight from outside lights the button and takes the light off again;
 // a latched button keeps its look and its latched icon.
 TEST_F(ButtonTest, IconButtonHighlight) {

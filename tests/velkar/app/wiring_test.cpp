@@ -329,6 +329,7 @@ const std::vector<Hook>& AllHooks() {
     HOOK(MainModules, H, InitChartSet),
     HOOK(MainModules, H, InitTPNM),
     HOOK(MainModules, H, SetCDDrives),
+    HOOK(MainModules, H, InstallUpdateInfo),
     HOOK(MainModules, H, ReadPubDate),
     HOOK(MainModules, H, ShowChartManager),
     HOOK(MainModules, H, LoadAlarmSettings),

@@ -79,6 +79,7 @@ class StartupEnv : public TestSupport::TestEnv {
     RECORD(InitChartSet);
     RECORD(InitTPNM);
     RECORD(SetCDDrives);
+    RECORD(InstallUpdateInfo);
     RECORD(ReadPubDate);
     RECORD(ShowChartManager);
     RECORD(LoadAlarmSettings);

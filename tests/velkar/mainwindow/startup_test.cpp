@@ -56,7 +56,7 @@ TEST_F(StartupTest, CallLogFollowsTheStartupOrder) {
       "TotalComPorts", "SetMenuVisible &GPS  off", "SetMenuVisible GPS separator off",
       "SetMenuVisible &DDE on", "SetMenuVisible &Tervik Demonstration off", "SetMenuVisible Sea&fish off",
       "SetMenuVisible Coast Data separator off", "ClearActiveTargets",
-      "FrmDisclaimer", "DoEvents", "SetCDDrives", "ReadPubDate", "ShowChartManager", "LoadGDDFile",
+      "FrmDisclaimer", "DoEvents", "SetCDDrives", "InstallUpdateInfo", "ReadPubDate", "ShowChartManager", "LoadGDDFile",
       "MainTimer on"};
   EXPECT_EQ(log, expected);
   EXPECT_EQ(S().VersionText, "2.25");
