@@ -16,6 +16,17 @@
 // once and the plans' outline boxes taken once, 55 to 60 ms at load 25 to 30,
 // about the polylines' time (the symbols' pixels, bound by memory, a fifth
 // of what is left; the name look-ups, the lines and the name images the rest).
+// Profiled again in a steady run (61 to 83 ms at load 8 to 14): the
+// symbols' masked transfers 28 %, the kept name images laid by the painter
+// 16 %, the one-pixel lines 14 %, the names' table look-ups 9 %, the
+// points' screen mapping (a division and a rounding each) 6 %, the loop
+// itself 8 % and the legs' plan pieces (clip, outline boxes, rhumb lines)
+// about 7 %. The points and legs are already placed in their records, so
+// keeping placings between calls could spare at most those 7 %; the pixels
+// of the first three alone take more than the aim. Laying the name images
+// with our own source-over writer (identical to the painter's, four and
+// eight pixels at a time) took as long as the painter: that part is bound
+// by memory, not by the painter's set-up.
 #include <benchmark/benchmark.h>
 
 #include <QPainter>
