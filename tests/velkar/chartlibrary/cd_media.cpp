@@ -1,5 +1,7 @@
 #include "cd_media.h"
 
+#include <gtest/gtest.h>
+
 #include <QCryptographicHash>
 #include <QProcess>
 #include <QStandardPaths>
@@ -121,6 +123,12 @@ const Cds& StandardCds() {
 }
 
 std::string StandardChecksum() { return SumOf(StandardCds()); }
+
+void ExpectStandardCdsUntouched() {
+  if (StandardCds().error.empty()) {
+    EXPECT_EQ(StandardChecksum(), StandardCds().checksum);
+  }
+}
 
 void Insert(const fs::path& drive, const fs::path& cd) {
   Eject(drive);

@@ -39,6 +39,9 @@ struct Cds {
 const Cds& StandardCds();
 // The checksum of the standard CDs now.
 std::string StandardChecksum();
+// A test's check that nothing it ran wrote into the standard CDs (when they
+// could be made).
+void ExpectStandardCdsUntouched();
 
 // Points the drive link at a CD root (or removes it for "no disc").
 void Insert(const fs::path& drive, const fs::path& cd);

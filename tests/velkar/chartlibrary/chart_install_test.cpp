@@ -58,9 +58,7 @@ class ChartInstallTest : public ChartDisplayEnv {
     ChartSet::SetCopyFault(nullptr);
     Common::SetVolumeSource(nullptr);
     Reset();
-    if (CdMedia::StandardCds().error.empty()) {
-      EXPECT_EQ(CdMedia::StandardChecksum(), CdMedia::StandardCds().checksum);
-    }
+    CdMedia::ExpectStandardCdsUntouched();
     ChartDisplayEnv::TearDown();
   }
   static void Reset() {

@@ -49,9 +49,7 @@ class LicenceDataTest : public ChartDisplayEnv {
   }
   void TearDown() override {
     LicenceDataCD::Reset();
-    if (CdMedia::StandardCds().error.empty()) {
-      EXPECT_EQ(CdMedia::StandardChecksum(), CdMedia::StandardCds().checksum);
-    }
+    CdMedia::ExpectStandardCdsUntouched();
     ChartDisplayEnv::TearDown();
   }
   fs::path Cd(const std::string& name, bool lower = false) const {

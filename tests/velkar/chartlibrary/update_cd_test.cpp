@@ -96,9 +96,7 @@ class UpdateCdTest : public ChartDisplayEnv {
   void TearDown() override {
     UpdateCD::SetEngineUpdate(nullptr);
     Reset();
-    if (CdMedia::StandardCds().error.empty()) {
-      EXPECT_EQ(CdMedia::StandardChecksum(), CdMedia::StandardCds().checksum);
-    }
+    CdMedia::ExpectStandardCdsUntouched();
     ChartDisplayEnv::TearDown();
   }
   static void Reset() {
