@@ -859,14 +859,20 @@ void StrokePixels(double x1, double y1, double x2, double y2, int width, int hei
 
 }  // namespace
 
-bool Dc::DirectLine(int x1, int y1, int x2, int y2) {
-  if (m_penWidth > 1 || (m_penStyle != PenStyle::Solid && m_penStyle != PenStyle::InsideFrame)) return false;
+std::optional<QRect> Dc::DirectLineArea() const {
+  if (m_penWidth > 1 || (m_penStyle != PenStyle::Solid && m_penStyle != PenStyle::InsideFrame)) return std::nullopt;
   // The modes the painter draws in plain source-over (ApplyMode).
-  if (m_drawMode != DrawMode::Copy && m_drawMode != DrawMode::Black && m_drawMode != DrawMode::White) return false;
+  if (m_drawMode != DrawMode::Copy && m_drawMode != DrawMode::Black && m_drawMode != DrawMode::White)
+    return std::nullopt;
   const HeldState& state = PainterState();
-  if (!state.writable || !state.plain || !m_image->isDetached()) return false;
-  const QRect clip(state.area.left, state.area.top, state.area.Width(), state.area.Height());
-  WriteLine(x1, y1, x2, y2, ModeColour(Resolve(m_penColour), m_drawMode).rgb() | 0xFF000000u, clip);
+  if (!state.writable || !state.plain || !m_image->isDetached()) return std::nullopt;
+  return QRect(state.area.left, state.area.top, state.area.Width(), state.area.Height());
+}
+
+bool Dc::DirectLine(int x1, int y1, int x2, int y2) {
+  const std::optional<QRect> clip = DirectLineArea();
+  if (!clip) return false;
+  WriteLine(x1, y1, x2, y2, ModeColour(Resolve(m_penColour), m_drawMode).rgb() | 0xFF000000u, *clip);
   return true;
 }
 

@@ -255,6 +255,9 @@ class Dc {
   // A one-pixel solid line in the copy mode written the same way; false when
   // the painter must draw it.
   bool DirectLine(int x1, int y1, int x2, int y2);
+  // The part of the image such a line may write, when it may be written
+  // straight; DirectLine and LineSteps ask the same.
+  std::optional<QRect> DirectLineArea() const;
   // What DirectArea and DirectLine learn from the painter, kept while the
   // painter's state is held.
   struct HeldState {

@@ -2,7 +2,10 @@
 // redraw draws hundreds of thousands of them, and the checks of the path
 // that writes straight into the image cost more than the pixels when each
 // line makes them anew.
-#include <QPainter>
+#include <QImage>
+#include <QRect>
+
+#include <optional>
 
 #include "platform/dc.h"
 
@@ -11,15 +14,9 @@ namespace Platform {
 void Dc::LineSteps(const std::vector<LineStep>& steps) {
   if (steps.empty()) return;
   // The copy mode's solid one-pixel pen on an image the painter leaves to
-  // us, as DirectLine and FillRect ask each time.
+  // us, as each LineTo asks.
   std::optional<QRect> area;
-  if (IsValid() && m_drawMode == DrawMode::Copy && m_penWidth <= 1 &&
-      (m_penStyle == PenStyle::Solid || m_penStyle == PenStyle::InsideFrame)) {
-    ApplyMode();
-    if (m_painter->compositionMode() == QPainter::CompositionMode_SourceOver && m_painter->opacity() == 1.0 &&
-        !m_painter->testRenderHint(QPainter::Antialiasing))
-      area = DirectArea(QRect(0, 0, Width(), Height()));
-  }
+  if (IsValid() && m_drawMode == DrawMode::Copy) area = DirectLineArea();
   if (!area) {
     for (const LineStep& s : steps) {
       if (s.line) {
@@ -42,11 +39,10 @@ void Dc::LineSteps(const std::vector<LineStep>& steps) {
     }
     if (area->contains(s.x2, s.y2)) reinterpret_cast<uint32_t*>(bits + s.y2 * stride)[s.x2] = pixel;
   }
-  // The pen, position and painter as the calls one by one leave them.
+  // The pen and position as the calls one by one leave them.
   if (lastLine) {
     SetForeColour(lastLine->colour);
     MoveTo(lastLine->x2, lastLine->y2);
-    ApplyPen();
   }
 }
 
