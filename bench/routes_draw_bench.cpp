@@ -27,11 +27,21 @@
 // with our own source-over writer (identical to the painter's, four and
 // eight pixels at a time) took as long as the painter: that part is bound
 // by memory, not by the painter's set-up.
+//
+// Since only the route being entered changes from one mouse move to the
+// next, the picture the other routes leave is kept with everything it was
+// drawn from and put back while all of it is the same: 9 to 11 ms at load
+// 1 to 6 (comparing the 199 routes' records with their kept copy about a
+// quarter of it, comparing and copying the 8 MB pictures most of the rest),
+// beside 60 to 100 ms for drawing every route, which a scroll or zoom step
+// still takes (keeping costs such a step the two picture copies, within
+// the noise here).
 #include <benchmark/benchmark.h>
 
 #include <QPainter>
 #include <QPolygon>
 
+#include <cstring>
 #include <vector>
 
 #include "demo_chart_view.h"
@@ -115,16 +125,44 @@ DemoChartView& TheScene() {
   return *scene;
 }
 
-void BM_DrawRoutes(benchmark::State& state) {
+// Each mouse move redraws the chart under the routes: the chart picture is
+// put back before each call, outside the timing.
+void DrawOnChart(benchmark::State& state, bool keep, bool chartMoves = false) {
   DemoChartView& s = TheScene();
   if (!s.error.empty()) return state.SkipWithError(s.error.c_str());
+  Routes::SetKeepRoutesPicture(keep);
+  const QImage chart = s.image.copy();
+  int step = 0;
   for (auto _ : state) {
+    state.PauseTiming();
+    std::memcpy(s.image.bits(), chart.constBits(), static_cast<std::size_t>(chart.sizeInBytes()));
+    // A chart that changes under the routes: one pixel near the bottom.
+    if (chartMoves) s.image.setPixel(kWidth / 2, kHeight - 2, qRgb(step++ % 2 ? 255 : 0, 0, 0));
+    state.ResumeTiming();
     Routes::DrawRoutes(&s.dc);
     benchmark::DoNotOptimize(s.image.constBits());
   }
+  std::memcpy(s.image.bits(), chart.constBits(), static_cast<std::size_t>(chart.sizeInBytes()));
+  Routes::SetKeepRoutesPicture(true);
+}
+
+void BM_DrawRoutes(benchmark::State& state) {
+  DrawOnChart(state, true);
   state.SetLabel("200 routes of 500 points, 5 long great circles, one entered");
 }
 BENCHMARK(BM_DrawRoutes)->Unit(benchmark::kMillisecond);
+
+void BM_DrawRoutesNothingKept(benchmark::State& state) {
+  DrawOnChart(state, false);
+  state.SetLabel("the same, every route drawn (a scroll or zoom step)");
+}
+BENCHMARK(BM_DrawRoutesNothingKept)->Unit(benchmark::kMillisecond);
+
+void BM_DrawRoutesChartChanged(benchmark::State& state) {
+  DrawOnChart(state, true, true);
+  state.SetLabel("kept, but the chart under the routes changes on every call");
+}
+BENCHMARK(BM_DrawRoutesChartChanged)->Unit(benchmark::kMillisecond);
 
 void BM_PlainPolylines(benchmark::State& state) {
   DemoChartView& s = TheScene();

@@ -911,6 +911,13 @@ std::optional<QRect> Dc::DirectArea(const QRect& wanted) const {
   return wanted & QRect(state.area.left, state.area.top, state.area.Width(), state.area.Height());
 }
 
+bool Dc::WholeImageWritable() const {
+  if (!m_image) return false;
+  const QRect whole = m_image->rect();
+  const std::optional<QRect> area = DirectArea(whole);
+  return area && *area == whole;
+}
+
 bool Dc::DirectBlit(const Rect& dest, const QImage& source, const Rect& src, RasterOp op) {
   // Only an unscaled transfer of an opaque picture.
   if (op != SRCAND && op != SRCPAINT && op != SRCINVERT && op != NOTSRCCOPY) return false;

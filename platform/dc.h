@@ -224,6 +224,10 @@ class Dc {
   // small drawings on one picture does): the Dc then looks once, not at
   // every line and picture, at whether it may write the pixels itself.
   void HoldPainterState(bool hold);
+  // True when every pixel of the image may be written straight into it: the
+  // painter's own untransformed raster image, unclipped and not shared, so
+  // that a picture kept from an earlier drawing may be put back whole.
+  bool WholeImageWritable() const;
 
   // A picture drawn through its mask, both in `source`: the three transfers
   // SRCINVERT, SRCAND, SRCINVERT in one pass where the image allows it, with

@@ -815,6 +815,39 @@ TEST_F(DcTest, HeldPainterStateFollowsTheClip) {
   EXPECT_TRUE(SameBits(ours, theirs));
 }
 
+// The whole image may be written straight only where the painter would put
+// every pixel as it is: its own untransformed raster 32-bit image,
+// unclipped. (A copy taken while it is painted on is a deep one, so the
+// image is never shared then.)
+TEST_F(DcTest, WholeImageWritableOnlyForThePaintersOwnPlainImage) {
+  struct Case {
+    const char* what;
+    std::function<void(QPainter&)> set;
+    QImage::Format format;
+    bool writable;
+  } cases[] = {
+      {"plain", [](QPainter&) {}, QImage::Format_RGB32, true},
+      {"premultiplied", [](QPainter&) {}, QImage::Format_ARGB32_Premultiplied, true},
+      {"clip of the whole image", [](QPainter& p) { p.setClipRect(QRect(0, 0, 40, 30)); },
+       QImage::Format_RGB32, true},
+      {"clipped", [](QPainter& p) { p.setClipRect(QRect(0, 0, 39, 30)); }, QImage::Format_RGB32, false},
+      {"moved", [](QPainter& p) { p.translate(1, 0); }, QImage::Format_RGB32, false},
+      {"16 bits", [](QPainter&) {}, QImage::Format_RGB16, false},
+  };
+  for (const Case& c : cases) {
+    QImage image(40, 30, c.format);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    c.set(painter);
+    Dc dc(&image, &painter);
+    EXPECT_EQ(dc.WholeImageWritable(), c.writable) << c.what;
+    dc.HoldPainterState(true);
+    EXPECT_EQ(dc.WholeImageWritable(), c.writable) << c.what << " held";
+  }
+  QPixmap pixmap(10, 10);
+  EXPECT_FALSE(Dc(&pixmap).WholeImageWritable());
+}
+
 // A masked picture taken from the very image it is drawn on reads the
 // picture as it was before the drawing, as the three transfers do.
 TEST_F(DcTest, MaskedPictureFromItsOwnImage) {

@@ -125,4 +125,5 @@ struct PositionRecord {
   GeoPosition chartDatum;
   std::vector<bool> inside;             // by plan index
   std::vector<ChartPixelPoint> pixels;  // by plan index
+  bool operator==(const PositionRecord&) const = default;
 };

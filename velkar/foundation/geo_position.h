@@ -8,10 +8,12 @@
 struct GeoPosition {
   double lon = 0.0;
   double lat = 0.0;
+  bool operator==(const GeoPosition&) const = default;
 };
 
 // A point on the full-resolution chart raster: x to the right, y down.
 struct ChartPixelPoint {
   int32_t x = 0;
   int32_t y = 0;
+  bool operator==(const ChartPixelPoint&) const = default;
 };

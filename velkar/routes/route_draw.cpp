@@ -1,24 +1,34 @@
 #include "velkar/routes/route_draw.h"
 
+#include <QBrush>
+#include <QFont>
 #include <QImage>
+#include <QPainter>
+#include <QPen>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "common/icons/waypoint_icon_art.h"
+#include "oravel/binding/chart_generation.h"
 #include "oravel/binding/oravel_binding.h"
 #include "platform/dc.h"
 #include "platform/error_once.h"
 #include "platform/vbnum.h"
 #include "velkar/chartdisplay/chart.h"
+#include "velkar/chartdisplay/chart_services.h"
 #include "velkar/chartdisplay/cursor.h"
 #include "velkar/chartdisplay/display_services.h"
 #include "velkar/foundation/globals.h"
 #include "velkar/foundation/units.h"
 #include "velkar/mainwindow/mouse_modes.h"
+#include "velkar/navcalc/deviation.h"
 #include "velkar/navlines/chart_lines.h"
 #include "velkar/navlines/line_support.h"
 #include "velkar/routes/route_table.h"
@@ -54,6 +64,87 @@ const T& Entry(const std::vector<T>& array, int index) {
   return array[static_cast<std::size_t>(index)];
 }
 
+// Everything the routes ahead of the changing one are drawn from, but for
+// their records and the picture under them: the painter and the picture's
+// make, the values a drawing takes once, the chart's plans, the view, the
+// display, unit and deviation choices, the symbol strip and which routes
+// are active, selected and entered.
+struct LayerKey {
+  const void* device = nullptr;
+  int width = 0, height = 0, dpiX = 0, dpiY = 0;
+  QImage::Format format = QImage::Format_Invalid;
+  QPen pen;
+  QBrush brush, background;
+  QFont font;
+  QPointF brushOrigin;
+  Qt::BGMode backgroundMode = Qt::TransparentMode;
+  QPainter::CompositionMode composition = QPainter::CompositionMode_SourceOver;
+  QPainter::RenderHints hints;
+  double opacity = 1;
+  Platform::ColourRef text = 0, fill = 0;
+  float defaultRange = 0;
+  int16_t bearingUnit = 0, palette = 0, firstPlan = 0, lastPlan = -1, mode = 0, labels = 0, datum = 0;
+  bool iconsOff = false, liveDisplay = false;
+  double screenScale = 1;
+  int32_t screenH = 0, screenV = 0;
+  uint64_t chart = 0;
+  float pixelScale = 0;
+  std::vector<double> pixelsPerNM;
+  std::vector<double> shiftMinutes;  // latitude and longitude by plan
+  std::vector<int16_t> shifts;       // whether each plan has its shift and whether it is known
+  int pictureWidth = 0, pictureHeight = 0;
+  int16_t distanceUnits = 0, bearingUnits = 0;
+  std::string rangeFormat;
+  Deviation::DeviationTableType deviation{};
+  qint64 strip = 0;
+  int16_t end = 0;  // the routes before it are in the picture
+  int16_t activeRoute = 0, activePoint = 0, flash = 0;
+  bool operator==(const LayerKey&) const = default;
+};
+
+// The kept picture of the routes before `key.end`: the picture they were
+// drawn on, the picture they left and their records.
+struct KeptLayer {
+  bool valid = false;
+  bool allowed = true;
+  LayerKey key;
+  std::vector<RouteRecord> routes;  // 1 to key.end - 1, element 0 unused
+  QImage before, after;
+  KeptRoutesUse use;
+
+  void Drop() {
+    valid = false;
+    routes.clear();
+    routes.shrink_to_fit();
+    before = QImage();
+    after = QImage();
+  }
+};
+KeptLayer& Kept() {
+  static KeptLayer kept;
+  return kept;
+}
+
+bool SamePixels(const QImage& a, const QImage& b) {
+  if (a.size() != b.size() || a.format() != b.format()) return false;
+  const auto row = static_cast<std::size_t>(a.width()) * static_cast<std::size_t>(a.depth() / 8);
+  if (a.bytesPerLine() == b.bytesPerLine() && static_cast<std::size_t>(a.bytesPerLine()) == row)
+    return std::memcmp(a.constBits(), b.constBits(), static_cast<std::size_t>(a.sizeInBytes())) == 0;
+  for (int y = 0; y < a.height(); ++y)
+    if (std::memcmp(a.constScanLine(y), b.constScanLine(y), row) != 0) return false;
+  return true;
+}
+
+// `to` made a copy of `from`, its storage used again when it fits.
+void CopyPixels(const QImage& from, QImage& to) {
+  if (to.size() != from.size() || to.format() != from.format() || !to.isDetached()) {
+    to = from.copy();
+    return;
+  }
+  const auto row = static_cast<std::size_t>(from.width()) * static_cast<std::size_t>(from.depth() / 8);
+  for (int y = 0; y < from.height(); ++y) std::memcpy(to.scanLine(y), from.constScanLine(y), row);
+}
+
 bool InsidePlan(const PositionRecord& p, int16_t plan) {
   const auto k = static_cast<std::size_t>(plan);
   return plan >= 0 && k < p.inside.size() && k < p.pixels.size() && p.inside[k];
@@ -84,6 +175,54 @@ class RouteDrawing {
     m_datum = Globals::S().ForceWGS84Display != 0 ? int16_t{1} : int16_t{0};
     m_screen = GenFuncs::CurrentScreenMapping();
     for (int16_t k = m_firstPlan; k <= m_lastPlan; ++k) m_outlineBoxes.push_back(RLGC::PlanOutlineBox(k));
+  }
+
+  // What the routes before `end` are drawn from besides their records and
+  // the picture under them.
+  LayerKey Key(int16_t end) const {
+    const State& s = S();
+    LayerKey k;
+    const QPainter& painter = *m_dc.Painter();
+    k.device = m_dc.Device();
+    k.width = m_dc.Width(), k.height = m_dc.Height(), k.dpiX = m_dc.DpiX(), k.dpiY = m_dc.DpiY();
+    k.format = m_dc.Image() ? m_dc.Image()->format() : QImage::Format_Invalid;
+    k.pen = painter.pen(), k.brush = painter.brush(), k.background = painter.background();
+    k.font = painter.font();
+    k.brushOrigin = painter.brushOrigin();
+    k.backgroundMode = painter.backgroundMode();
+    k.composition = painter.compositionMode();
+    k.hints = painter.renderHints();
+    k.opacity = painter.opacity();
+    k.text = m_text;
+    k.fill = NavLines::GetPaletteColour(1);
+    k.defaultRange = m_defaultRange;
+    k.bearingUnit = m_bearingUnit, k.palette = m_palette, k.firstPlan = m_firstPlan, k.lastPlan = m_lastPlan;
+    k.mode = m_mode, k.labels = m_labels, k.datum = m_datum;
+    k.iconsOff = m_iconsOff, k.liveDisplay = m_liveDisplay;
+    k.screenScale = m_screen.scale, k.screenH = m_screen.h, k.screenV = m_screen.v;
+    k.chart = Oravel::ChartGeneration();
+    k.pixelScale = Chart::GetChartPixelScale();
+    for (int16_t plan = m_firstPlan; plan <= m_lastPlan; ++plan) {
+      k.pixelsPerNM.push_back(Oravel::GetPixelsPerNM(plan));
+      const WGS84ShiftRecord shift = Chart::GetWGS84(plan);
+      k.shiftMinutes.push_back(shift.latMinutes);
+      k.shiftMinutes.push_back(shift.lonMinutes);
+      k.shifts.push_back(shift.present);
+      k.shifts.push_back(Chart::IsShiftData(plan));
+    }
+    MainWindowServices::ChartPictureSize(k.pictureWidth, k.pictureHeight);
+    k.distanceUnits = Units::S().DistanceUnits;
+    k.bearingUnits = Units::S().BearingUnits;
+    k.rangeFormat = NavLines::GetRangeFormat();
+    k.deviation = Deviation::S().DeviationTable;
+    k.strip = Strip().cacheKey();
+    k.end = end;
+    if (s.ActiveRoute >= 1 && s.ActiveRoute < end) {
+      k.activeRoute = s.ActiveRoute;
+      k.activePoint = s.ActiveRoutePoint;
+      k.flash = s.FlashState;
+    }
+    return k;
   }
 
   void DrawRoute(int16_t i) {
@@ -124,6 +263,7 @@ class RouteDrawing {
   }
 
  private:
+  static const QImage& Strip() { return H().SymbolStrip ? H().SymbolStrip() : IconArt::WaypointIconStrip(); }
   bool LegLabelWanted(bool own) const { return (own && m_labels != 2) || m_labels == 1; }
 
   void Rhumb(const PositionRecord& from, const PositionRecord& to, bool showLabel, double variation) {
@@ -209,7 +349,7 @@ class RouteDrawing {
   // The symbol's cell with its top-left corner 7 pixels up and left of pt:
   // inverted, or drawn through its mask so that the chart shows around it.
   void Symbol(const ChartPixelPoint& pt, int icon, bool inverted) {
-    const QImage& strip = H().SymbolStrip ? H().SymbolStrip() : IconArt::WaypointIconStrip();
+    const QImage& strip = Strip();
     const int sx = kCell * icon, sy = kCell * m_palette;
     if (icon < 0 || sx + kCell > strip.width() || m_palette < 0 || sy + kCell > IconArt::kMaskRow ||
         IconArt::kMaskRow + kCell > strip.height())
@@ -285,7 +425,82 @@ class RouteDrawing {
   std::vector<std::optional<RLGC::OutlineBox>> m_outlineBoxes;  // plan by plan from the first
 };
 
+// The first route after those whose picture may be kept: the route being
+// entered or the selected one, whichever comes first. Only while a mouse
+// move redraws the routes again and again; 1 at any other time.
+int16_t LayerEnd(const Platform::Dc& dc) {
+  const State& s = S();
+  const int16_t mode = ChartMouse::GetMouseMode();
+  const bool entering = mode == ChartMouse::kModeRouteEntry || mode == ChartMouse::kModeAppendToRoute;
+  if (!entering && mode != ChartMouse::kModeDropRoutePoint) return 1;
+  // The recording drawers of the tests draw nothing to keep.
+  if (H().DrawRhumbLine || H().DrawGreatCircle || H().TextOut) return 1;
+  if (!dc.WholeImageWritable()) return 1;
+  int16_t end = static_cast<int16_t>(s.RouteCount + 1);
+  if (entering && s.RouteBeingEntered >= 1) end = std::min(end, s.RouteBeingEntered);
+  if (s.SelectedRoute >= 1) end = std::min(end, s.SelectedRoute);
+  return end;
+}
+
+bool SameRoutes(const std::vector<RouteRecord>& kept, int16_t end) {
+  const std::vector<RouteRecord>& table = S().RouteTable;
+  const auto n = static_cast<std::size_t>(end);
+  if (kept.size() != n || table.size() < n) return false;
+  for (std::size_t i = 1; i < n; ++i)
+    if (!(kept[i] == table[i])) return false;
+  return true;
+}
+
+void KeepRoutes(std::vector<RouteRecord>& kept, int16_t end) {
+  const std::vector<RouteRecord>& table = S().RouteTable;
+  const auto n = std::min(static_cast<std::size_t>(end), table.size());
+  kept.resize(n);
+  for (std::size_t i = 1; i < n; ++i)
+    if (!(kept[i] == table[i])) kept[i] = table[i];
+}
+
+// Draws the routes before the first changing one, or puts back their kept
+// picture; returns the first route still to draw.
+int16_t DrawKeptRoutes(Platform::Dc& dc, RouteDrawing& drawing) {
+  KeptLayer& kept = Kept();
+  if (!kept.allowed) return 1;
+  const int16_t end = LayerEnd(dc);
+  if (end <= 1) {
+    if (!kept.before.isNull()) kept.Drop();
+    return 1;
+  }
+  QImage& image = *dc.Image();
+  const LayerKey key = drawing.Key(end);
+  // The records are looked at even when something else changed (a scroll
+  // step): kept as they are, they need no copying.
+  const bool sameRoutes = kept.valid && SameRoutes(kept.routes, end);
+  if (sameRoutes && kept.key == key && SamePixels(image, kept.before)) {
+    CopyPixels(kept.after, image);
+    ++kept.use.putBack;
+    return end;
+  }
+  kept.valid = false;
+  CopyPixels(image, kept.before);
+  for (int16_t i = 1; i < end; ++i) drawing.DrawRoute(i);
+  CopyPixels(image, kept.after);
+  if (!sameRoutes) KeepRoutes(kept.routes, end);
+  kept.key = key;
+  kept.valid = true;
+  ++kept.use.drawn;
+  return end;
+}
+
 }  // namespace
+
+KeptRoutesUse GetKeptRoutesUse() { return Kept().use; }
+
+void SetKeepRoutesPicture(bool keep) { Kept().allowed = keep; }
+
+void ForgetKeptRoutes() {
+  Kept().Drop();
+  Kept().use = {};
+  Kept().allowed = true;
+}
 
 std::string GreatCircleLegLabel(double course, double distance, float variation, int16_t bearingUnit) {
   double bearing = course;
@@ -306,7 +521,7 @@ void DrawRoutes(OravelDc* target) {
     Platform::Dc dc(target->device, target->painter);
     if (!dc.IsValid()) return;
     RouteDrawing drawing(dc, target);
-    for (int16_t i = 1; i <= s.RouteCount; ++i) drawing.DrawRoute(i);
+    for (int16_t i = DrawKeptRoutes(dc, drawing); i <= s.RouteCount; ++i) drawing.DrawRoute(i);
   });
 }
 

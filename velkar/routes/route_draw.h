@@ -12,8 +12,32 @@
 namespace Routes {
 
 // Draws every shown route, in table order, after the waypoints and before
-// the boundaries of the full redraw. Keeps nothing between calls.
+// the boundaries of the full redraw.
+//
+// While a route is entered or extended, or a route point dragged, every
+// mouse move redraws the chart and with it every route, though only one
+// route changes. The picture the routes ahead of it left is then kept with
+// everything it was drawn from (the picture under it, those routes' records,
+// the view, the display and unit choices, the painter); the next call that
+// finds all of it the same puts that picture back instead of drawing those
+// routes again, pixel for pixel what drawing them would give, and draws the
+// rest. The routes ahead of it are those before the first route that is
+// being entered or is selected (the selected route's passage is drawn with
+// it).
 void DrawRoutes(OravelDc* target);
+
+// How often the kept picture of the routes was put back and how often it
+// was drawn afresh (for tests); whether it is used at all (on by default;
+// tests compare with a drawing that uses none, the picture staying kept
+// meanwhile); and dropping it (the routes' reset does, and so does a
+// drawing in any other mouse mode).
+struct KeptRoutesUse {
+  int putBack = 0;
+  int drawn = 0;
+};
+KeptRoutesUse GetKeptRoutesUse();
+void SetKeepRoutesPicture(bool keep);
+void ForgetKeptRoutes();
 
 // The label of a great-circle leg: the distance text, a blank, then the
 // course as a bearing in the user's unit ("12.35 NM 047 °M"). Magnetic and

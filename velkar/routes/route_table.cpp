@@ -1,4 +1,5 @@
 #include "velkar/routes/route_table.h"
+#include "velkar/routes/route_draw.h"
 #include "velkar/routes/route_window.h"
 
 #include "platform/errors.h"
@@ -58,6 +59,7 @@ State& S() {
 void Reset() {
   S() = State();
   HooksStore() = Hooks();
+  ForgetKeptRoutes();
   ResetWindows();
 }
 

@@ -26,6 +26,7 @@ struct PassageLegRecord {
   double Distance = 0.0;  // nautical miles
   double Course = 0.0;    // degrees true; the initial course of a great circle
   int16_t LegType = 0;    // 0 rhumb line, any other value great circle (-1 written here)
+  bool operator==(const PassageLegRecord&) const = default;
 };
 
 // One route slot.
@@ -41,6 +42,7 @@ struct RouteRecord {
   // 0..PointCount; Legs[i] goes from point i to i + 1. Empty for a route
   // without points read from an older layout.
   std::vector<PassageLegRecord> Legs;
+  bool operator==(const RouteRecord&) const = default;
 };
 
 struct RouteColour {

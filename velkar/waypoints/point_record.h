@@ -23,6 +23,7 @@ struct PointRecord {
   int16_t HasShiftData = 0;
   int16_t Reserved = 0;
   std::string Attachment;
+  bool operator==(const PointRecord&) const = default;
 };
 
 // Appends the point line: name, number, description, latitude, longitude,

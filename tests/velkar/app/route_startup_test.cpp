@@ -54,6 +54,7 @@
 #include "velkar/mainwindow/startup_forms.h"
 #include "velkar/mainwindow/toolbars.h"
 #include "velkar/routes/route_db.h"
+#include "velkar/routes/route_draw.h"
 #include "velkar/vessel/vessel.h"
 #include "velkar/vessel/vessel_console.h"
 #include "velkar/waypoints/dialog_answers.h"
@@ -374,6 +375,54 @@ constexpr const char* kEntryAndOther =
     "\"Other\",2,\"\",2,-1,#FALSE#,9\r\n"
     "\"O1\",1,\"\",197380,16600,0,1,.5,1,0,\"\",0\r\n"
     "\"O2\",2,\"\",197360,16680,0,1,.5,1,0,\"\",0\r\n";
+
+// While a new route is entered, each move of the pointer redraws the chart;
+// the routes already there come back from their kept picture, the same
+// pixels as drawing them all, and an edit of one of them shows at once.
+TEST_F(RouteStartup, EnteringARouteRedrawsTheOthersFromTheirKeptPicture) {
+  ASSERT_NO_FATAL_FAILURE(StartWithRoutes(kEntryAndOther));
+  QWidget* picture = QuorvelMain::S().MainWindow->PicMain();
+  Prompter().QueueText("Approach");
+  ASSERT_TRUE(StartedProgram::ClickMenu("MRoutesMain", "MRoutes", 12));
+  ASSERT_EQ(ChartMouse::GetMouseMode(), 3);
+  ClickPicture(picture, {150, 300});
+  ClickPicture(picture, {260, 250});
+  ASSERT_EQ(Routes::S().RouteTable.at(3).PointCount, 2);
+  // The picture as it stands against every route drawn afresh.
+  auto sameAsAllDrawn = [] {
+    const QImage shown = Picture().copy();
+    Routes::SetKeepRoutesPicture(false);
+    ChartDisplay::RedrawChartView();
+    Routes::SetKeepRoutesPicture(true);
+    return shown == Picture();
+  };
+  struct Step {
+    const char* what;
+    QPoint to;
+    bool edit;
+    bool putBack;
+  } steps[] = {
+      {"first move", {300, 280}, false, true},
+      {"second move", {330, 260}, false, true},
+      {"third move", {360, 240}, false, true},
+      {"the first route's colour changed", {380, 250}, true, false},
+      {"moved on", {400, 260}, false, true},
+  };
+  for (const Step& step : steps) {
+    const QImage before = Picture().copy();
+    if (step.edit) Routes::S().RouteTable.at(1).Colour = 4;
+    const Routes::KeptRoutesUse was = Routes::GetKeptRoutesUse();
+    StartedProgram::MovePointer(picture, step.to);
+    const Routes::KeptRoutesUse now = Routes::GetKeptRoutesUse();
+    EXPECT_EQ(now.putBack - was.putBack, step.putBack ? 1 : 0) << step.what;
+    EXPECT_EQ(now.drawn - was.drawn, step.putBack ? 0 : 1) << step.what;
+    EXPECT_NE(Picture(), before) << step.what;
+    EXPECT_TRUE(sameAsAllDrawn()) << step.what;
+  }
+  SavePicture("started_route_entered_over_kept.png");
+  MainModules::H().HandleChartKey(27);
+  EXPECT_EQ(ChartMouse::GetMouseMode(), 0);
+}
 
 TEST_F(RouteStartup, WholeRouteCommandsInTheStartedProgram) {
   ASSERT_NO_FATAL_FAILURE(StartWithRoutes(kEntryAndOther));

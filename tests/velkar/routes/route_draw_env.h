@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,7 @@ class RouteDrawEnv : public NavLinesEnv {
     passages.clear();
     PassageServices::H().DrawPassage = nullptr;
     ChartDisplay::RedrawChartView();
+    if (underRoutes) underRoutes(m_image);
     plain = m_image.copy();
     PassageServices::H().DrawPassage = [this](OravelDc*) { passages.push_back(Routes::S().SelectedRoute); };
     Routes::DrawRoutes(&m_dc);
@@ -169,6 +171,7 @@ class RouteDrawEnv : public NavLinesEnv {
   std::vector<LineCall> lines;
   std::vector<TextCall> texts;
   std::vector<int16_t> passages;  // the selected route at each passage drawing
+  std::function<void(QImage&)> underRoutes;  // drawn after the chart, as the waypoints are
 };
 
 }  // namespace RouteTest

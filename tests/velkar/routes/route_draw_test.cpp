@@ -11,9 +11,11 @@
 #include <QPainter>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "common/icons/waypoint_icon_art.h"
 #include "platform/dc.h"
 #include "route_draw_env.h"
 #include "velkar/chartdisplay/cursor.h"
@@ -432,6 +434,144 @@ TEST_F(RouteDrawTest, PointsOutsideThePlansAreNotDrawnButTheirLegsAre) {
   Chart::S().header.firstPlan = 0;
   EXPECT_EQ(lines.size(), 2u + 3u);  // the second call adds both legs and the rubber band
   EXPECT_EQ(texts.size(), 2u);
+}
+
+// While a route is entered, each mouse move redraws the chart and the
+// routes; the picture of the routes ahead of the one entered is kept and put
+// back while nothing it was drawn from changed. Every step is compared with
+// a drawing that uses no kept picture (which leaves the kept one as it is),
+// so a change the kept picture missed shows as a difference; each step
+// marked `changes` alters the picture, so that missing it could not pass.
+TEST_F(RouteDrawTest, KeptPictureOfTheRoutesAheadFollowsEveryChange) {
+  Routes::H().SymbolStrip = nullptr;  // the program's own strip
+  auto coast = MakeRoute("Coast", 1,
+                         {PointAt("C1", 1, 0, 700, 800), PointAt("C2", 2, 0, 1100, 900), PointAt("C3", 3, 0, 1500, 750)},
+                         {0, -1});
+  coast.ShowLegText = true;
+  coast.Points[1].LabelMode = 3;
+  coast.Points[2].LabelMode = 1;
+  coast.Points[2].AlarmRange = -0.3F;
+  auto bay = MakeRoute("Bay", 2, {PointAt("B1", 1, 0, 800, 1000), PointAt("B2", 2, 0, 1300, 1100)}, {0});
+  bay.Colour = 9;
+  bay.ShowLegText = true;
+  auto entered = MakeRoute("New", 3, {PointAt("N1", 1, 0, 800, 1300), PointAt("N2", 2, 0, 1200, 1350)}, {0});
+  SetRouteTable({coast, bay, entered});
+  for (size_t r = 1; r <= 3; ++r) {
+    auto& route = Routes::S().RouteTable[r];
+    for (int16_t j = 1; j < route.PointCount; ++j) Routes::ComputeLeg(route, j);
+  }
+  auto& s = Routes::S();
+  s.RouteBeingEntered = 3;
+  s.RubberBandEnd = At(0, 1500, 1250);
+  ChartMouse::SetMouseMode(ChartMouse::kModeRouteEntry);
+  Deviation::S().DeviationTable.fill(4.0F);
+
+  enum Use { PutBack, Drawn, Neither };
+  QImage ownStrip = IconArt::WaypointIconStrip();
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    Use use;
+    bool changes;
+  } steps[] = {
+      {"first drawing", [] {}, Drawn, true},
+      {"nothing changed", [] {}, PutBack, false},
+      {"pointer moved", [&] { s.RubberBandEnd = At(0, 1600, 1200); }, PutBack, true},
+      {"point added to the route entered",
+       [&] {
+         auto& r = s.RouteTable[3];
+         r.Points.push_back(PointAt("N3", 3, 0, 1400, 1300));
+         r.Legs.push_back({});
+         ++r.PointCount;
+         Routes::ComputeLeg(r, 2);
+       },
+       PutBack, true},
+      {"colour of a route ahead", [&] { s.RouteTable[2].Colour = 4; }, Drawn, true},
+      {"name of a point ahead", [&] { RoutePoint(1, 2).Name = "C2 renamed"; }, Drawn, true},
+      {"point ahead moved",
+       [&] {
+         RoutePoint(2, 2).Position = At(0, 1350, 1050);
+         Routes::ComputeLeg(s.RouteTable[2], 1);
+       },
+       Drawn, true},
+      {"leg ahead made a great circle", [&] { s.RouteTable[2].Legs[1].LegType = -1; }, Drawn, true},
+      {"route ahead hidden", [&] { s.RouteTable[2].Displayed = 0; }, Drawn, true},
+      {"route ahead shown", [&] { s.RouteTable[2].Displayed = -1; }, Drawn, true},
+      {"route ahead made active, point inverted",
+       [&] {
+         s.ActiveRoute = 1;
+         s.ActiveRoutePoint = 3;
+         s.FlashState = -1;
+       },
+       Drawn, true},
+      {"flash off", [&] { s.FlashState = 0; }, Drawn, true},
+      {"flash on", [&] { s.FlashState = -1; }, Drawn, true},
+      {"labels forced on", [] { Globals::S().ChartLabelMode = 1; }, Drawn, true},
+      {"labels forced off", [] { Globals::S().ChartLabelMode = 2; }, Drawn, true},
+      {"labels as each point says", [] { Globals::S().ChartLabelMode = 0; }, Drawn, true},
+      {"route icons off", [] { Globals::S().RouteIconsOff = -1; }, Drawn, true},
+      {"route icons on", [] { Globals::S().RouteIconsOff = 0; }, Drawn, true},
+      {"night palette", [&] { palette = 2; }, Drawn, true},
+      {"magnetic bearings", [] { Units::S().BearingUnits = 1; }, Drawn, true},
+      {"compass bearings", [] { Units::S().BearingUnits = 2; }, Drawn, true},
+      {"deviation card", [] { Deviation::S().DeviationTable.fill(-6.0F); }, Drawn, true},
+      {"kilometres", [] { Units::S().DistanceUnits = 2; }, Drawn, true},
+      {"positions in WGS84", [] { Globals::S().ForceWGS84Display = -1; }, Drawn, true},
+      {"view scrolled", [&] { scrollH += 7; }, Drawn, true},
+      {"a mark drawn under the routes",
+       [&] {
+         underRoutes = [&](QImage& image) {
+           const ChartPixelPoint at = Pt(1, 2);
+           QPainter(&image).fillRect(at.x - 30, at.y - 30, 60, 60, QColor(250, 200, 0));
+         };
+       },
+       Drawn, true},
+      {"the mark stays", [] {}, PutBack, false},
+      {"symbol strip changed",
+       [&] {
+         for (int y = 0; y < 16 * 3; ++y)
+           for (int x = 0; x < ownStrip.width(); ++x) ownStrip.setPixel(x, y, qRgb(30, 220, 30));
+         Routes::H().SymbolStrip = [&]() -> const QImage& { return ownStrip; };
+       },
+       Drawn, true},
+      {"pointer moved again", [&] { s.RubberBandEnd = At(0, 1450, 1150); }, PutBack, true},
+      {"first route selected: nothing kept", [&] { s.SelectedRoute = 1; }, Neither, false},
+      {"route entered in the middle",
+       [&] {
+         s.SelectedRoute = 0;
+         s.RouteBeingEntered = 2;
+       },
+       Drawn, true},
+      {"second route's pointer moved", [&] { s.RubberBandEnd = At(0, 1500, 1250); }, PutBack, true},
+      {"a point dragged", [&] {
+         ChartMouse::SetMouseMode(ChartMouse::kModeDropRoutePoint);
+         s.SelectedRoute = 3;
+         s.SelectedRoutePoint = 1;
+       }, Drawn, true},
+      {"dragged on", [&] {
+         RoutePoint(3, 1).Position = At(0, 850, 1250);
+         Routes::ComputeLeg(s.RouteTable[3], 1);
+       }, PutBack, true},
+      {"no route entered", [] { ChartMouse::SetMouseMode(ChartMouse::kModeNone); }, Neither, true},
+  };
+  QImage last;
+  for (const Step& step : steps) {
+    step.change();
+    const Routes::KeptRoutesUse before = Routes::GetKeptRoutesUse();
+    Draw();
+    const Routes::KeptRoutesUse after = Routes::GetKeptRoutesUse();
+    const QImage kept = m_image.copy();
+    Routes::SetKeepRoutesPicture(false);
+    Draw();
+    Routes::SetKeepRoutesPicture(true);
+    EXPECT_TRUE(kept == m_image) << step.what;
+    const Use use = after.putBack > before.putBack ? PutBack : after.drawn > before.drawn ? Drawn : Neither;
+    EXPECT_EQ(use, step.use) << step.what;
+    EXPECT_EQ(after.putBack + after.drawn - before.putBack - before.drawn, use == Neither ? 0 : 1) << step.what;
+    EXPECT_EQ(kept != last, step.changes) << step.what;
+    last = kept;
+  }
+  EXPECT_TRUE(Shown().empty());
 }
 
 // A sample database on the demo chart in both flash phases, for a look.
