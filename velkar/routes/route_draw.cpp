@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <exception>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -135,14 +136,20 @@ bool SamePixels(const QImage& a, const QImage& b) {
   return true;
 }
 
-// `to` made a copy of `from`, its storage used again when it fits.
-void CopyPixels(const QImage& from, QImage& to) {
-  if (to.size() != from.size() || to.format() != from.format() || !to.isDetached()) {
-    to = from.copy();
-    return;
-  }
+// The rows of `from` written over those of `to`, of the same size and
+// format and not shared, so that its storage stays where it is (a painter
+// may be drawing on it).
+void WriteRows(const QImage& from, QImage& to) {
   const auto row = static_cast<std::size_t>(from.width()) * static_cast<std::size_t>(from.depth() / 8);
   for (int y = 0; y < from.height(); ++y) std::memcpy(to.scanLine(y), from.constScanLine(y), row);
+}
+
+// A kept picture made a copy of `from`, its storage used again when it fits.
+void Keep(const QImage& from, QImage& kept) {
+  if (kept.size() != from.size() || kept.format() != from.format() || !kept.isDetached())
+    kept = from.copy();
+  else
+    WriteRows(from, kept);
 }
 
 bool InsidePlan(const PositionRecord& p, int16_t plan) {
@@ -470,19 +477,27 @@ int16_t DrawKeptRoutes(Platform::Dc& dc, RouteDrawing& drawing) {
     return 1;
   }
   QImage& image = *dc.Image();
-  const LayerKey key = drawing.Key(end);
+  LayerKey key;
+  try {
+    key = drawing.Key(end);
+  } catch (const std::exception&) {
+    // Without all it is drawn from, nothing can be kept: every route is drawn.
+    kept.Drop();
+    return 1;
+  }
   // The records are looked at even when something else changed (a scroll
   // step): kept as they are, they need no copying.
   const bool sameRoutes = kept.valid && SameRoutes(kept.routes, end);
   if (sameRoutes && kept.key == key && SamePixels(image, kept.before)) {
-    CopyPixels(kept.after, image);
+    // Kept in the same call as the picture under it, so of its size and format.
+    WriteRows(kept.after, image);
     ++kept.use.putBack;
     return end;
   }
   kept.valid = false;
-  CopyPixels(image, kept.before);
+  Keep(image, kept.before);
   for (int16_t i = 1; i < end; ++i) drawing.DrawRoute(i);
-  CopyPixels(image, kept.after);
+  Keep(image, kept.after);
   if (!sameRoutes) KeepRoutes(kept.routes, end);
   kept.key = key;
   kept.valid = true;
