@@ -30,12 +30,12 @@
 //
 // Since only the route being entered changes from one mouse move to the
 // next, the picture the other routes leave is kept with everything it was
-// drawn from and put back while all of it is the same: 8 to 9 ms at load 1
+// drawn from and put back while all of it is the same: 7 to 9 ms at load 1
 // to 4 (comparing the 199 routes' records with their kept copy about a
 // quarter of it, comparing and copying the 8 MB pictures most of the rest),
 // beside 53 to 61 ms for drawing every route, which a scroll or zoom step
-// still takes; keeping adds about 8 ms to such a step (the records
-// compared, the pictures compared and copied twice): 61 to 69 ms.
+// still takes; keeping adds 3 to 8 ms to such a step (the records compared,
+// the pictures compared and copied twice).
 #include <benchmark/benchmark.h>
 
 #include <QPainter>
