@@ -67,13 +67,11 @@ const T& Entry(const std::vector<T>& array, int index) {
 
 // Everything the routes ahead of the changing one are drawn from, but for
 // their records and the picture under them: the painter and the picture's
-// make, the values a drawing takes once, the chart's plans, the view, the
+// resolution, the values a drawing takes once, the chart's plans, the view, the
 // display, unit and deviation choices, the symbol strip and which routes
 // are active, selected and entered.
 struct LayerKey {
-  const void* device = nullptr;
-  int width = 0, height = 0, dpiX = 0, dpiY = 0;
-  QImage::Format format = QImage::Format_Invalid;
+  int dpiX = 0, dpiY = 0;  // the picture's size and make are compared with the picture itself
   QPen pen;
   QBrush brush, background;
   QFont font;
@@ -89,12 +87,11 @@ struct LayerKey {
   double screenScale = 1;
   int32_t screenH = 0, screenV = 0;
   uint64_t chart = 0;
-  float pixelScale = 0;
   std::vector<double> pixelsPerNM;
   std::vector<double> shiftMinutes;  // latitude and longitude by plan
   std::vector<int16_t> shifts;       // whether each plan has its shift and whether it is known
   int pictureWidth = 0, pictureHeight = 0;
-  int16_t distanceUnits = 0, bearingUnits = 0;
+  int16_t distanceUnits = 0;
   std::string rangeFormat;
   Deviation::DeviationTableType deviation{};
   qint64 strip = 0;
@@ -124,16 +121,6 @@ struct KeptLayer {
 KeptLayer& Kept() {
   static KeptLayer kept;
   return kept;
-}
-
-bool SamePixels(const QImage& a, const QImage& b) {
-  if (a.size() != b.size() || a.format() != b.format()) return false;
-  const auto row = static_cast<std::size_t>(a.width()) * static_cast<std::size_t>(a.depth() / 8);
-  if (a.bytesPerLine() == b.bytesPerLine() && static_cast<std::size_t>(a.bytesPerLine()) == row)
-    return std::memcmp(a.constBits(), b.constBits(), static_cast<std::size_t>(a.sizeInBytes())) == 0;
-  for (int y = 0; y < a.height(); ++y)
-    if (std::memcmp(a.constScanLine(y), b.constScanLine(y), row) != 0) return false;
-  return true;
 }
 
 // The rows of `from` written over those of `to`, of the same size and
@@ -190,9 +177,7 @@ class RouteDrawing {
     const State& s = S();
     LayerKey k;
     const QPainter& painter = *m_dc.Painter();
-    k.device = m_dc.Device();
-    k.width = m_dc.Width(), k.height = m_dc.Height(), k.dpiX = m_dc.DpiX(), k.dpiY = m_dc.DpiY();
-    k.format = m_dc.Image() ? m_dc.Image()->format() : QImage::Format_Invalid;
+    k.dpiX = m_dc.DpiX(), k.dpiY = m_dc.DpiY();
     k.pen = painter.pen(), k.brush = painter.brush(), k.background = painter.background();
     k.font = painter.font();
     k.brushOrigin = painter.brushOrigin();
@@ -208,7 +193,6 @@ class RouteDrawing {
     k.iconsOff = m_iconsOff, k.liveDisplay = m_liveDisplay;
     k.screenScale = m_screen.scale, k.screenH = m_screen.h, k.screenV = m_screen.v;
     k.chart = Oravel::ChartGeneration();
-    k.pixelScale = Chart::GetChartPixelScale();
     for (int16_t plan = m_firstPlan; plan <= m_lastPlan; ++plan) {
       k.pixelsPerNM.push_back(Oravel::GetPixelsPerNM(plan));
       const WGS84ShiftRecord shift = Chart::GetWGS84(plan);
@@ -219,7 +203,6 @@ class RouteDrawing {
     }
     MainWindowServices::ChartPictureSize(k.pictureWidth, k.pictureHeight);
     k.distanceUnits = Units::S().DistanceUnits;
-    k.bearingUnits = Units::S().BearingUnits;
     k.rangeFormat = NavLines::GetRangeFormat();
     k.deviation = Deviation::S().DeviationTable;
     k.strip = Strip().cacheKey();
@@ -488,7 +471,7 @@ int16_t DrawKeptRoutes(Platform::Dc& dc, RouteDrawing& drawing) {
   // The records are looked at even when something else changed (a scroll
   // step): kept as they are, they need no copying.
   const bool sameRoutes = kept.valid && SameRoutes(kept.routes, end);
-  if (sameRoutes && kept.key == key && SamePixels(image, kept.before)) {
+  if (sameRoutes && kept.key == key && image == kept.before) {
     // Kept in the same call as the picture under it, so of its size and format.
     WriteRows(kept.after, image);
     ++kept.use.putBack;
