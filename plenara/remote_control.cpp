@@ -530,17 +530,14 @@ int CRemoteControl::Create(QWidget* owner, CNavWnd* remote, CNavWnd* helmsman) {
     SetControls();
   }
 
-  if (!m_ToolTipsMade) {
-    m_ToolTipsMade = true;
-    const std::pair<int, const char*> tips[] = {
-        {IDC_SCREEN_STATUS, "Turn Remote Screen On & Off"}, {IDC_TOOL_BAR, "Turn Nav Tool Bar On & Off"},
-        {IDC_STATUS_BAR, "Turn Nav Status Bar On & Off"},  {IDC_TICK_BUTTON, "Grid Lattice"},
-        {IDC_BACKGROUND_COLOUR, "Background Colour"},       {IDC_TICK_COLOUR, "Tick Colour"},
-    };
-    for (const auto& [id, tip] : tips) m_Controls[id]->setToolTip(tip);
-    for (int i = 0; i < 3; ++i) m_BoxRadios[static_cast<size_t>(i)]->setToolTip(kBoxTips[i]);
-    for (const IconButtonDef& def : kIconButtons) m_Controls[def.id]->setToolTip(def.tip);
-  }
+  const std::pair<int, const char*> tips[] = {
+      {IDC_SCREEN_STATUS, "Turn Remote Screen On & Off"}, {IDC_TOOL_BAR, "Turn Nav Tool Bar On & Off"},
+      {IDC_STATUS_BAR, "Turn Nav Status Bar On & Off"},  {IDC_TICK_BUTTON, "Grid Lattice"},
+      {IDC_BACKGROUND_COLOUR, "Background Colour"},       {IDC_TICK_COLOUR, "Tick Colour"},
+  };
+  for (const auto& [id, tip] : tips) m_Controls[id]->setToolTip(tip);
+  for (int i = 0; i < 3; ++i) m_BoxRadios[static_cast<size_t>(i)]->setToolTip(kBoxTips[i]);
+  for (const IconButtonDef& def : kIconButtons) m_Controls[def.id]->setToolTip(def.tip);
 
   try {
     m_ButtonBox = std::make_unique<CButtonBoxThread>(std::move(m_Source));
@@ -591,7 +588,7 @@ void CRemoteControl::CheckTrackRadio(int mode) {
 }
 
 void CRemoteControl::SetControls() {
-  if (!m_pNavWnd || !m_Created) return;
+  if (!m_pNavWnd) return;
   m_BackgroundColour->SetColour(m_pNavWnd->GetBackgroundColour());
   m_BackgroundColour->setToolTip("Background Colour");
   m_TickColour->SetColour(m_pNavWnd->GetTickColour());

@@ -170,7 +170,6 @@ class PLENARA_API CRemoteControl : public QDialog {
   int m_LampsLit = 1;
   QSize m_FullSize;
   bool m_Created = false;
-  bool m_ToolTipsMade = false;
   QTimer m_FlashTimer;
   int m_FlashLamp = 0;
 
