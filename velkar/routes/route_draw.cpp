@@ -89,7 +89,7 @@ struct LayerKey {
   uint64_t chart = 0;
   std::vector<double> pixelsPerNM;
   std::vector<double> shiftMinutes;  // latitude and longitude by plan
-  std::vector<int16_t> shifts;       // whether each plan has its shift and whether it is known
+  std::vector<int16_t> shifts;       // whether each plan has its shift
   int pictureWidth = 0, pictureHeight = 0;
   int16_t distanceUnits = 0;
   std::string rangeFormat;
@@ -198,8 +198,7 @@ class RouteDrawing {
       const WGS84ShiftRecord shift = Chart::GetWGS84(plan);
       k.shiftMinutes.push_back(shift.latMinutes);
       k.shiftMinutes.push_back(shift.lonMinutes);
-      k.shifts.push_back(shift.present);
-      k.shifts.push_back(Chart::IsShiftData(plan));
+      k.shifts.push_back(shift.present);  // what the position texts' shift mark reads
     }
     MainWindowServices::ChartPictureSize(k.pictureWidth, k.pictureHeight);
     k.distanceUnits = Units::S().DistanceUnits;
@@ -379,7 +378,7 @@ class RouteDrawing {
     if (!placed) return;
     if (p.AlarmRange < 0) Step([&] { ArrivalCircle(pt, p.AlarmRange, plan); });
     const bool flashing = active && S().FlashState != 0;
-    if (flashing || active || !m_iconsOff || moving) Step([&] { Symbol(pt, p.Icon, flashing); });
+    if (active || !m_iconsOff || moving) Step([&] { Symbol(pt, p.Icon, flashing); });
     if (m_labels == 2 && !moving) return;
     if (!moving && ((p.LabelMode & 1) != 0 || m_labels == 1)) Step([&] { CentredText(pt.x, pt.y + 11, p.Name); });
     if (((p.LabelMode & 2) != 0 || m_labels == 1 || moving) && (m_liveDisplay || !moving))
