@@ -590,9 +590,7 @@ void CRemoteControl::CheckTrackRadio(int mode) {
 void CRemoteControl::SetControls() {
   if (!m_pNavWnd) return;
   m_BackgroundColour->SetColour(m_pNavWnd->GetBackgroundColour());
-  m_BackgroundColour->setToolTip("Background Colour");
   m_TickColour->SetColour(m_pNavWnd->GetTickColour());
-  m_TickColour->setToolTip("Tick Colour");
   m_ScaleList->clear();
   const double* scales = m_pNavWnd->GetScalePtr();
   for (int i = 1; i <= 20; ++i) {

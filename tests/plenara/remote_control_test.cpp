@@ -137,6 +137,8 @@ TEST_F(RemoteControlTest, ScreenListHoldsTheWindowsGiven) {
     EXPECT_EQ(Item(12524)->toolTip(), "Turn Remote Screen On & Off");
     EXPECT_EQ(Item(12553)->toolTip(), "Helmsman Screen");
     EXPECT_EQ(Item(12530)->toolTip(), "Zoom In");
+    EXPECT_EQ(Item(32015)->toolTip(), "Background Colour");
+    EXPECT_EQ(Item(12512)->toolTip(), "Tick Colour");
     EXPECT_EQ(Item<CIconButton>(12524)->ShownIconId(), 30648) << "the window is shown";
     EXPECT_EQ(Item<CIconButton>(12530)->IconId(), 30672);
     EXPECT_EQ(Item<CIconButton>(12530)->LatchedIconId(), 30677);
