@@ -66,7 +66,7 @@ bool CValdrinApp::OnFileNew() {
 }
 
 bool CValdrinApp::InitInstance() {
-  SetRegistryKey(std::string(kCompany));
+  SetRegistryKey(std::string(kCompanyVostrel));
   m_recentFiles = LoadRecentFileList(kRecentFiles);
   Language::SelectLanguage();
   m_template = std::make_unique<CSingleDocTemplate>(CSingleDocTemplate{128, kTemplateString});
