@@ -80,7 +80,6 @@ bool CValdrinApp::InitInstance() {
   m_frame->resize(size);
   m_frame->show();
   m_frame->LoadDigitizedData();
-  for (CGridView* view : m_frame->GridViews()) view->SetDigitized(&m_frame->Digitized());
   m_frame->ZoomToExtents();
   m_frame->update();
   return true;
