@@ -625,14 +625,11 @@ void CRemoteControl::SetGridIcon() {
   m_pNavWnd->RefreshToolBar();
 }
 
+// Half the width beside the controlled window's tool bar, which repeats the
+// right half; the callers read the screen's settings in afterwards.
 void CRemoteControl::ResizeWindow() {
   if (!m_pNavWnd) return;
-  if (m_pNavWnd->IsToolBarVisible()) {
-    setFixedSize(m_FullSize.width() / 2, height());
-  } else {
-    setFixedSize(m_FullSize.width(), height());
-    SetControls();
-  }
+  setFixedSize(m_pNavWnd->IsToolBarVisible() ? m_FullSize.width() / 2 : m_FullSize.width(), height());
 }
 
 void CRemoteControl::OnTickButton() {
