@@ -57,9 +57,12 @@ QString StatusText(int command) {
   return QString::fromStdString(text.substr(0, text.find('\n')));
 }
 
-// The program's two tool bars and their pictures.
+// The program's two tool bars, their pictures and its texts, which come
+// before the controls library's.
 void RegisterBars() {
   static const bool registered = [] {
+    ControlsLibrary::InstallStringTable();
+    Controls::AddStringLookup(&LoadDravloString);
     RegisterToolBarResource("", kGeneralToolBar,
                             ToolBarResource{QSize(32, 32), {ID_DATUM, ID_FROM_PROJECTION, ID_TO_PROJECTION, ID_EDIT_UNITS}});
     RegisterToolBarResource("", kGuidanceToolBar,
@@ -105,10 +108,6 @@ int CMainFrame::OnCreate() {
 
   // The program's own bars, with their tool tips and status texts.
   RegisterBars();
-  Controls::SetStringLookup([](int id) {
-    const std::string own = LoadDravloString(id);
-    return own.empty() ? ControlsLibrary::LoadString(id) : own;
-  });
   m_ToolBars.Add(kGeneralToolBar, LoadDravloString(61204));
   m_ToolBars.Add(kGuidanceToolBar, LoadDravloString(41071));
   for (size_t i = 0; i < m_ToolBars.Count(); ++i) {

@@ -66,7 +66,7 @@ bool CValdrinApp::OnFileNew() {
 }
 
 bool CValdrinApp::InitInstance() {
-  SetRegistryKey(std::string(kCompany));
+  SetRegistryKey(std::string(kCompanyVostrel));
   m_recentFiles = LoadRecentFileList(kRecentFiles);
   Language::SelectLanguage();
   m_template = std::make_unique<CSingleDocTemplate>(CSingleDocTemplate{128, kTemplateString});
@@ -80,7 +80,6 @@ bool CValdrinApp::InitInstance() {
   m_frame->resize(size);
   m_frame->show();
   m_frame->LoadDigitizedData();
-  for (CGridView* view : m_frame->GridViews()) view->SetDigitized(&m_frame->Digitized());
   m_frame->ZoomToExtents();
   m_frame->update();
   return true;

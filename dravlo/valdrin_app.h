@@ -20,7 +20,6 @@ class CMainFrame;
 
 class CValdrinApp {
  public:
-  static constexpr const char* kCompany = "Vostrel Technology Limited";
   static constexpr const char* kTemplateString = "Valdrin\n\nValdri\n\n\nValdrin.Document\nValdri Document";
   static constexpr int kRecentFiles = 4;
 

@@ -1,8 +1,6 @@
 #include "plenara/grid_frame.h"
 
-#include <QBuffer>
 #include <QCloseEvent>
-#include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidgetAction>

@@ -590,9 +590,7 @@ void CRemoteControl::CheckTrackRadio(int mode) {
 void CRemoteControl::SetControls() {
   if (!m_pNavWnd) return;
   m_BackgroundColour->SetColour(m_pNavWnd->GetBackgroundColour());
-  m_BackgroundColour->setToolTip("Background Colour");
   m_TickColour->SetColour(m_pNavWnd->GetTickColour());
-  m_TickColour->setToolTip("Tick Colour");
   m_ScaleList->clear();
   const double* scales = m_pNavWnd->GetScalePtr();
   for (int i = 1; i <= 20; ++i) {
@@ -627,14 +625,11 @@ void CRemoteControl::SetGridIcon() {
   m_pNavWnd->RefreshToolBar();
 }
 
+// Half the width beside the controlled window's tool bar, which repeats the
+// right half; the callers read the screen's settings in afterwards.
 void CRemoteControl::ResizeWindow() {
   if (!m_pNavWnd) return;
-  if (m_pNavWnd->IsToolBarVisible()) {
-    setFixedSize(m_FullSize.width() / 2, height());
-  } else {
-    setFixedSize(m_FullSize.width(), height());
-    SetControls();
-  }
+  setFixedSize(m_pNavWnd->IsToolBarVisible() ? m_FullSize.width() / 2 : m_FullSize.width(), height());
 }
 
 void CRemoteControl::OnTickButton() {

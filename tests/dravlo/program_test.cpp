@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "common/controls/control_support.h"
 #include "common/frame/file_list.h"
 #include "dravlo/demo_drawings.h"
 #include "dravlo/main_frame.h"
@@ -351,6 +352,25 @@ TEST_F(DravloProgramTest, BarsMenuAndAboutBox) {
   Frame().OnCommand(Dravlo::ID_EDIT_UNITS);
   EXPECT_EQ(pages, (std::vector<std::string>{"CProgramOptionsClockPP", "CProgramOptionsAnglePP",
                                              "CProgramOptionsUnitsPP", "CProgramOptionsBearingPP"}));
+}
+
+// Each start, also a restart in the same process, has the texts of every
+// library it is built of: the grid library's bar, the program's own bars
+// and the controls library's dialogs.
+TEST_F(DravloProgramTest, EveryStartHasTheTextsOfEachLibrary) {
+  List({});
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    Start();
+    EXPECT_EQ(Frame().ToolBar()->Button(ID_ZOOM_IN)->toolTip(), "Zoom In");
+    CExtToolBar* guidance = Frame().ToolBars().Bar(1);
+    ASSERT_NE(guidance, nullptr);
+    QString zoomExtents;
+    for (QAction* action : guidance->actions())
+      if (action->data().toInt() == Dravlo::ID_ZOOM_EXTENTS) zoomExtents = action->toolTip();
+    EXPECT_EQ(zoomExtents, "Zoom to Extents");
+    EXPECT_EQ(Controls::LoadResourceString(41516), "OK");
+  }
 }
 
 // Each reference drawing as the program shows it after its start-up (the

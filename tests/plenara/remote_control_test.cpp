@@ -137,6 +137,8 @@ TEST_F(RemoteControlTest, ScreenListHoldsTheWindowsGiven) {
     EXPECT_EQ(Item(12524)->toolTip(), "Turn Remote Screen On & Off");
     EXPECT_EQ(Item(12553)->toolTip(), "Helmsman Screen");
     EXPECT_EQ(Item(12530)->toolTip(), "Zoom In");
+    EXPECT_EQ(Item(32015)->toolTip(), "Background Colour");
+    EXPECT_EQ(Item(12512)->toolTip(), "Tick Colour");
     EXPECT_EQ(Item<CIconButton>(12524)->ShownIconId(), 30648) << "the window is shown";
     EXPECT_EQ(Item<CIconButton>(12530)->IconId(), 30672);
     EXPECT_EQ(Item<CIconButton>(12530)->LatchedIconId(), 30677);
@@ -271,15 +273,24 @@ TEST_F(RemoteControlTest, AVisibleToolBarHalvesTheDialog) {
   EXPECT_TRUE(m_remote->IsToolBarVisible());
   EXPECT_EQ(dialog.width(), full / 2);
   m_helmsman->ToolBarShowWindow(0);
+  // The right half shows the settings of the screen chosen.
+  m_remote->SetScaleIndex(3);
+  m_remote->SetTickColour(0x0000FF);
+  m_helmsman->SetScaleIndex(7);
+  m_helmsman->SetTickColour(0x00FF00);
   auto* list = Item<QComboBox>(12554);
   list->setCurrentIndex(1);
   dialog.OnSelchangeDisplayToggle();
   EXPECT_EQ(dialog.GetNavWnd(), m_helmsman.get());
   EXPECT_EQ(dialog.GetScreenIndex(), 2);
   EXPECT_EQ(dialog.width(), full);
+  EXPECT_EQ(Item<QComboBox>(12532)->currentIndex(), 6);
+  EXPECT_EQ(Item<CColourSelect>(12512)->GetColour(), 0x00FF00u);
   list->setCurrentIndex(0);
   dialog.OnSelchangeDisplayToggle();
   EXPECT_EQ(dialog.width(), full / 2);
+  EXPECT_EQ(Item<QComboBox>(12532)->currentIndex(), 2);
+  EXPECT_EQ(Item<CColourSelect>(12512)->GetColour(), 0x0000FFu);
 
   // The tool bar button turns the controlled window's bar; the screen button
   // hides the window and with it the bar buttons.
