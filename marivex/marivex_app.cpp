@@ -41,8 +41,8 @@ bool CMarivexApp::OnFileNew() {
 
 bool CMarivexApp::InitInstance() {
   // The program's settings, and the tide library's, under the company's key.
-  SetRegistryKey(std::string(kCompany));
-  SetTideRegistryKey(kCompany);
+  SetRegistryKey(std::string(kCompanyKestavo));
+  SetTideRegistryKey(kCompanyKestavo);
   m_recentFiles = LoadRecentFileList(kRecentFiles);
   m_template = std::make_unique<CSingleDocTemplate>(CSingleDocTemplate{128, kTemplateString});
   // The command line is never read: a new document, whatever it says.

@@ -15,7 +15,6 @@ class CTideView;
 
 class CMarivexApp {
  public:
-  static constexpr const char* kCompany = "Kestavo Lumbrine Limited";
   static constexpr const char* kTitle = "Brindell";  // string 57344
   static constexpr const char* kTemplateString = "Brindell\n\nBrindell\n\n\nBrindell.Document\nBrindell Document";
   static constexpr int kRecentFiles = 4;
