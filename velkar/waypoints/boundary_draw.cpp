@@ -124,7 +124,6 @@ ChartPixelPoint PixelIn(const PositionRecord& p, int16_t plan) {
 // The box of a boundary's vertices in latitude and longitude.
 struct GeoBox {
   double lonMin = 1e30, lonMax = -1e30, latMin = 1e30, latMax = -1e30;
-  GeoBox() = default;
   explicit GeoBox(const std::vector<const PositionRecord*>& vertices) {
     for (const PositionRecord* v : vertices) {
       lonMin = std::min(lonMin, v->wgs84.lon), lonMax = std::max(lonMax, v->wgs84.lon);
@@ -133,24 +132,14 @@ struct GeoBox {
   }
 };
 
-// The box of a plan's border in latitude and longitude; empty for no border.
-GeoBox BorderBox(const std::vector<OutlinePoint>& border) {
-  GeoBox box;
-  for (const OutlinePoint& o : border) {
-    box.lonMin = std::min(box.lonMin, o.pos.lon), box.lonMax = std::max(box.lonMax, o.pos.lon);
-    box.latMin = std::min(box.latMin, o.pos.lat), box.latMax = std::max(box.latMax, o.pos.lat);
-  }
-  return box;
-}
-
 // A quick answer for the plans a boundary cannot reach: their boxes in
 // latitude and longitude (with a margin for the datum shift) do not meet.
-bool Apart(const GeoBox& box, const GeoBox& border) {
+// A border without a box (see RLGC::OutlineBoxOf) gets no quick answer.
+bool Apart(const GeoBox& box, const std::optional<RLGC::OutlineBox>& border) {
   constexpr double kMargin = 600.0;  // arc-seconds
-  if (box.lonMax - box.lonMin > 180 * 3600.0) return false;  // across 180: no quick answer
-  if (border.lonMax - border.lonMin > 180 * 3600.0) return false;
-  return box.lonMax + kMargin < border.lonMin || box.lonMin - kMargin > border.lonMax ||
-         box.latMax + kMargin < border.latMin || box.latMin - kMargin > border.latMax;
+  if (box.lonMax - box.lonMin > 180 * 3600.0 || !border) return false;  // across 180: no quick answer
+  return box.lonMax + kMargin < border->lonMin || box.lonMin - kMargin > border->lonMax ||
+         box.latMax + kMargin < border->latMin || box.latMin - kMargin > border->latMax;
 }
 
 // The boundary's vertices: its marks, then the pointer's end while it is entered.
@@ -432,8 +421,8 @@ struct Reach {
     for (int16_t plan = std::max<int16_t>(first, 0); plan <= last; ++plan) {
       const auto k = static_cast<std::size_t>(plan);
       borders[k] = Chart::GetPlanOutline(plan);
-      borderBoxes[k] = BorderBox(borders[k]);
-      reached[k] = !vertices.empty() && !Apart(box, borderBoxes[k]);
+      borderBoxes[k] = RLGC::OutlineBoxOf(borders[k]);
+      reached[k] = !vertices.empty() && !borders[k].empty() && !Apart(box, borderBoxes[k]);
     }
     on.resize(vertices.size() * plans);
     for (std::size_t v = 0; v < vertices.size(); ++v)
@@ -459,18 +448,15 @@ struct Reach {
   // in it: the line drawer's own quick answer, taken from the border kept
   // here rather than from a fresh copy of it for every edge.
   bool EdgeMisses(int16_t plan, const GeoPosition& a, const GeoPosition& b) const {
-    constexpr double kHalfTurn = 180.0 * 3600.0;
-    const GeoBox& o = borderBoxes[static_cast<std::size_t>(plan)];
-    if (std::fabs(a.lon - b.lon) > kHalfTurn || o.lonMin > o.lonMax || o.lonMax - o.lonMin > kHalfTurn) return false;
-    return std::max(a.lon, b.lon) < o.lonMin || std::min(a.lon, b.lon) > o.lonMax ||
-           std::max(a.lat, b.lat) < o.latMin || std::min(a.lat, b.lat) > o.latMax;
+    const std::optional<RLGC::OutlineBox>& box = borderBoxes[static_cast<std::size_t>(plan)];
+    return box && RLGC::ApartFromBox(*box, a, b);
   }
 
   int16_t first, last;
   std::vector<const PositionRecord*> vertices;
   std::vector<char> reached;
   std::vector<std::vector<OutlinePoint>> borders;
-  std::vector<GeoBox> borderBoxes;
+  std::vector<std::optional<RLGC::OutlineBox>> borderBoxes;
   GenFuncs::ScreenMapping screen;
   std::size_t plans = 0;
   std::vector<const ChartPixelPoint*> on;  // by vertex, then plan
@@ -664,7 +650,7 @@ std::vector<ChartPixelPoint> BoundaryAreaInPlan(const BoundaryRecord& b, int16_t
   const std::vector<const PositionRecord*> vertices = Vertices(b, openEnd);
   if (vertices.size() < 3) return {};
   const std::vector<OutlinePoint> border = Chart::GetPlanOutline(plan);
-  if (border.size() < 3 || Apart(GeoBox(vertices), BorderBox(border))) return {};
+  if (border.size() < 3 || Apart(GeoBox(vertices), RLGC::OutlineBoxOf(border))) return {};
   return AreaInPlan(vertices, plan, border);
 }
 
