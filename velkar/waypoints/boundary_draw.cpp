@@ -234,48 +234,37 @@ struct AreaPicture {
 
 // A plan's area kept with what it was cut from: each vertex's pixel in the
 // plan or, for a vertex outside it, its position (which the engine converts
-// to the same pixel while the chart stays the same), and the border's pixels.
+// to the same pixel while the chart stays the same), under the chart
+// generation that also stands for the plan's border.
 struct AreaShape {
   struct Vertex {
     bool on = false;
     ChartPixelPoint pixel;
     GeoPosition wgs84;
   };
-  bool known = false;
-  uint64_t chart = 0;
+  uint64_t chart = 0;  // none yet: the generation starts at 1
   std::vector<Vertex> vertices;
-  std::vector<ChartPixelPoint> border;
   std::vector<ChartPixelPoint> area;
 
   const std::vector<ChartPixelPoint>& Cut(const std::vector<const PositionRecord*>& from, int16_t plan,
                                           const std::vector<OutlinePoint>& outline) {
-    if (!Holds(from, plan, outline)) {
+    if (!Holds(from, plan)) {
       area = AreaInPlan(from, plan, outline);
-      known = true;
       chart = Oravel::ChartGeneration();
       vertices.clear();
       for (const PositionRecord* v : from) {
         const ChartPixelPoint* on = PixelOnPlan(*v, plan);
         vertices.push_back(on ? Vertex{true, *on, {}} : Vertex{false, {}, v->wgs84});
       }
-      border.clear();
-      for (const OutlinePoint& o : outline) border.push_back(o.pixel);
     }
     return area;
   }
-  bool Holds(const std::vector<const PositionRecord*>& from, int16_t plan,
-             const std::vector<OutlinePoint>& outline) const {
-    if (!known || chart != Oravel::ChartGeneration() || from.size() != vertices.size() ||
-        outline.size() != border.size())
-      return false;
-    for (std::size_t i = 0; i < outline.size(); ++i)
-      if (outline[i].pixel.x != border[i].x || outline[i].pixel.y != border[i].y) return false;
+  bool Holds(const std::vector<const PositionRecord*>& from, int16_t plan) const {
+    if (chart != Oravel::ChartGeneration() || from.size() != vertices.size()) return false;
     for (std::size_t i = 0; i < from.size(); ++i) {
       const ChartPixelPoint* on = PixelOnPlan(*from[i], plan);
       const Vertex& v = vertices[i];
-      if (on ? !v.on || on->x != v.pixel.x || on->y != v.pixel.y
-             : v.on || from[i]->wgs84.lon != v.wgs84.lon || from[i]->wgs84.lat != v.wgs84.lat)
-        return false;
+      if (on ? !v.on || *on != v.pixel : v.on || from[i]->wgs84 != v.wgs84) return false;
     }
     return true;
   }
