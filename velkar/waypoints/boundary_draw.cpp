@@ -214,8 +214,7 @@ struct AreaPicture {
   std::vector<Platform::Point> points;  // in picture pixels
   Platform::ColourRef fill = 0, pen = 0;
   Platform::Hatch hatch = Platform::Hatch::Horizontal;
-  int penWidth = 0;
-  Platform::PenStyle penStyle = Platform::PenStyle::Solid;
+  int penWidth = 0;           // of a solid pen: no other pen's picture is kept
   Platform::Palette palette;  // the pen's palette, when the pen names an entry of it
   int left = 0, top = 0;
   QImage layer;
@@ -223,7 +222,7 @@ struct AreaPicture {
   bool Shows(const std::vector<Platform::Point>& p, Platform::ColourRef f, Platform::Hatch h,
              const Platform::Dc& dc) const {
     return !layer.isNull() && f == fill && h == hatch && dc.ForeColour() == pen && dc.DrawWidth() == penWidth &&
-           dc.DrawStyle() == penStyle && PenPalette(dc) == palette && p.size() == points.size() &&
+           PenPalette(dc) == palette && p.size() == points.size() &&
            std::equal(p.begin(), p.end(), points.begin(),
                       [](const Platform::Point& a, const Platform::Point& b) { return a.x == b.x && a.y == b.y; });
   }
@@ -369,8 +368,8 @@ void MaskedHatch(Platform::Dc& dc, const std::vector<Platform::Point>& points, P
         return;
       }
       all.pixels += layer.width() * layer.height();
-      *kept = AreaPicture{points, colour, dc.ForeColour(), hatch, dc.DrawWidth(), dc.DrawStyle(),
-                          AreaPicture::PenPalette(dc), x0, y0, std::move(layer)};
+      *kept = AreaPicture{points, colour, dc.ForeColour(), hatch, dc.DrawWidth(), AreaPicture::PenPalette(dc),
+                          x0, y0, std::move(layer)};
     }
     dc.BitBlt(kept->left, kept->top, kept->layer.width(), kept->layer.height(), kept->layer, 0, 0,
               Platform::SRCAND);
