@@ -29,11 +29,10 @@ struct ChartChange {
 
 int16_t OpenChart(const std::string& headerPath, const ChartTileLayout& layout,
                   int16_t headerLineLength) {
+  // Counted whatever the outcome: the engine lets go of its chart even when the opening fails.
   const ChartChange change;
   ORAVEL_BIND(OpenChart);
-  // the engine lets go of its chart even when the opening fails
-  const int16_t opened = fn(headerPath.c_str(), &layout, headerLineLength);
-  return opened;
+  return fn(headerPath.c_str(), &layout, headerLineLength);
 }
 
 void CloseChart() {

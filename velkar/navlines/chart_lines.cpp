@@ -191,9 +191,10 @@ bool ClipRhumbLineToPlanBorder(int16_t plan, const ChartPixelPoint& start,
   return ClipLineToPlanBorder(plan, start, GenFuncs::BearingToAngle(course), distance, end);
 }
 
-std::optional<OutlineBox> PlanOutlineBox(int16_t plan) {
+std::optional<OutlineBox> PlanOutlineBox(int16_t plan) { return OutlineBoxOf(Chart::GetPlanOutline(plan)); }
+
+std::optional<OutlineBox> OutlineBoxOf(const std::vector<OutlinePoint>& outline) {
   constexpr double kHalfTurn = 180.0 * 3600.0;
-  const std::vector<OutlinePoint> outline = Chart::GetPlanOutline(plan);
   if (outline.empty()) return std::nullopt;
   OutlineBox box{outline[0].pos.lon, outline[0].pos.lon, outline[0].pos.lat, outline[0].pos.lat};
   for (const OutlinePoint& o : outline) {

@@ -56,6 +56,8 @@ struct OutlineBox {
   double lonMin = 0, lonMax = 0, latMin = 0, latMax = 0;
 };
 std::optional<OutlineBox> PlanOutlineBox(int16_t plan);
+// The same for an outline already at hand.
+std::optional<OutlineBox> OutlineBoxOf(const std::vector<OutlinePoint>& outline);
 bool ApartFromBox(const OutlineBox& box, const GeoPosition& a, const GeoPosition& b);
 
 // The piece of the line from-to in `plan`, if it has one. `angle` and

@@ -34,14 +34,12 @@ namespace {
 // position (or whose next record's position) differs from the one kept is
 // placed again.
 struct HitEntry {
-  GeoPosition from;     // the record's position when placed
-  GeoPosition to;       // the next record's position when the piece was taken
-  ChartPixelPoint at;   // the record's pixel, when inside
-  RLGC::PlanSegment piece;
-  bool placed = false;  // from, inside and at are known
-  bool inside = false;
-  bool pieceKnown = false;  // to, hasPiece and piece are known
-  bool hasPiece = false;
+  GeoPosition from;                        // the record's position when placed
+  GeoPosition to;                          // the next record's position when the piece was taken
+  std::optional<ChartPixelPoint> at;       // the record's pixel, when inside
+  std::optional<RLGC::PlanSegment> piece;  // the piece of its line, when it has one
+  bool placed = false;                     // from and at are known
+  bool pieceKnown = false;                 // to and piece are known
 };
 
 struct HitCache {
@@ -306,26 +304,23 @@ void HitTestCoastRecords(Selection::PickRecord& pick) {
       if (!e.placed || !SamePosition(e.from, r.position.wgs84)) {
         e = HitEntry{};
         const PositionRecord& from = place(c);
-        e.inside = p < from.inside.size() && from.inside[p];
-        if (e.inside) e.at = from.pixels[p];
+        if (p < from.inside.size() && from.inside[p]) e.at = from.pixels[p];
         e.from = from.wgs84;
         e.placed = true;
       }
-      if (!e.inside) return;
-      bool hit = std::abs(cursor.x - e.at.x) <= box && std::abs(cursor.y - e.at.y) <= box;
+      if (!e.at) return;
+      bool hit = std::abs(cursor.x - e.at->x) <= box && std::abs(cursor.y - e.at->y) <= box;
       if (!hit && IsLine(c + 1)) {
         CoastRecord& next = records[c];
         if (!e.pieceKnown || !SamePosition(e.to, next.position.wgs84)) {
           e.pieceKnown = false;
           const PositionRecord& from = place(c);
           const PositionRecord& to = place(c + 1);
-          const auto piece = RLGC::RhumbLineHitPiece(plan, from, to);
-          e.hasPiece = piece.has_value();
-          if (piece) e.piece = *piece;
+          e.piece = RLGC::RhumbLineHitPiece(plan, from, to);
           e.to = to.wgs84;
           e.pieceKnown = true;
         }
-        hit = e.hasPiece && RLGC::IsNearPiece(e.piece, cursor, tolerance);
+        hit = e.piece && RLGC::IsNearPiece(*e.piece, cursor, tolerance);
       }
       if (!hit) return;
       pick.CoastHits.push_back({static_cast<int32_t>(c), r.label});

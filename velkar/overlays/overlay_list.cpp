@@ -322,8 +322,9 @@ std::size_t WalkOverlay(const OverlayVertexList& list, WalkSink& sink) {
 }
 
 // What one walk of a list gave, in walk order and chart pixels, with what
-// it was placed on: the engine's chart generation, the open chart's raster,
-// plans and plan outlines, and the engine calls of the time.
+// it was placed on: the engine's chart generation (which every change of
+// the open chart, its plans and their outlines moves on) and the engine
+// calls of the time.
 struct PlacedOverlay {
   // A piece or a vertex the drawing shows: one without a palette colour
   // draws nothing and is left out.
@@ -335,26 +336,7 @@ struct PlacedOverlay {
   };
   struct ChartKey {
     uint64_t generation = 0, engineRevision = 0;
-    std::string rasterPath;
-    int16_t firstPlan = 0, lastPlan = -1;
-    std::vector<std::optional<std::vector<OutlinePoint>>> outlines;  // nullopt: unreadable
-    bool operator==(const ChartKey& o) const {
-      if (generation != o.generation || engineRevision != o.engineRevision || rasterPath != o.rasterPath ||
-          firstPlan != o.firstPlan || lastPlan != o.lastPlan || outlines.size() != o.outlines.size())
-        return false;
-      for (std::size_t i = 0; i < outlines.size(); ++i) {
-        if (outlines[i].has_value() != o.outlines[i].has_value()) return false;
-        if (!outlines[i]) continue;
-        const auto& a = *outlines[i];
-        const auto& b = *o.outlines[i];
-        if (!std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const OutlinePoint& p, const OutlinePoint& q) {
-              return p.pixel.x == q.pixel.x && p.pixel.y == q.pixel.y && p.pos.lat == q.pos.lat &&
-                     p.pos.lon == q.pos.lon;
-            }))
-          return false;
-      }
-      return true;
-    }
+    bool operator==(const ChartKey&) const = default;
   };
   ChartKey chart;
   std::vector<Step> steps;
@@ -363,20 +345,7 @@ struct PlacedOverlay {
 
 namespace {
 
-PlacedOverlay::ChartKey CurrentChartKey() {
-  PlacedOverlay::ChartKey key;
-  key.generation = Oravel::ChartGeneration();
-  key.engineRevision = EngineRevision();
-  key.rasterPath = Chart::S().rasterPath;
-  key.firstPlan = Chart::GetFirstPlan();
-  key.lastPlan = Chart::GetLastPlan();
-  for (int16_t plan = key.firstPlan; plan <= key.lastPlan; ++plan) {
-    std::optional<std::vector<OutlinePoint>> outline;
-    Platform::CatchVbError([&] { outline = Chart::GetPlanOutline(plan); }, [](const Platform::VbError&) {});
-    key.outlines.push_back(std::move(outline));
-  }
-  return key;
-}
+PlacedOverlay::ChartKey CurrentChartKey() { return {Oravel::ChartGeneration(), EngineRevision()}; }
 
 class RecordSink : public WalkSink {
  public:
@@ -394,12 +363,12 @@ class RecordSink : public WalkSink {
 
 // The list's placing on the open chart, walked again when it is stale.
 const PlacedOverlay& Placed(const OverlayVertexList& list) {
-  PlacedOverlay::ChartKey key = CurrentChartKey();
-  if (!list.placed || !(list.placed->chart == key)) {
+  const PlacedOverlay::ChartKey key = CurrentChartKey();
+  if (!list.placed || list.placed->chart != key) {
     auto placed = std::make_shared<PlacedOverlay>();
     RecordSink record(placed->steps);
     placed->failures = WalkOverlay(list, record);
-    placed->chart = std::move(key);
+    placed->chart = key;
     list.placed = std::move(placed);
   }
   return *list.placed;

@@ -124,7 +124,6 @@ ChartPixelPoint PixelIn(const PositionRecord& p, int16_t plan) {
 // The box of a boundary's vertices in latitude and longitude.
 struct GeoBox {
   double lonMin = 1e30, lonMax = -1e30, latMin = 1e30, latMax = -1e30;
-  GeoBox() = default;
   explicit GeoBox(const std::vector<const PositionRecord*>& vertices) {
     for (const PositionRecord* v : vertices) {
       lonMin = std::min(lonMin, v->wgs84.lon), lonMax = std::max(lonMax, v->wgs84.lon);
@@ -133,24 +132,14 @@ struct GeoBox {
   }
 };
 
-// The box of a plan's border in latitude and longitude; empty for no border.
-GeoBox BorderBox(const std::vector<OutlinePoint>& border) {
-  GeoBox box;
-  for (const OutlinePoint& o : border) {
-    box.lonMin = std::min(box.lonMin, o.pos.lon), box.lonMax = std::max(box.lonMax, o.pos.lon);
-    box.latMin = std::min(box.latMin, o.pos.lat), box.latMax = std::max(box.latMax, o.pos.lat);
-  }
-  return box;
-}
-
 // A quick answer for the plans a boundary cannot reach: their boxes in
 // latitude and longitude (with a margin for the datum shift) do not meet.
-bool Apart(const GeoBox& box, const GeoBox& border) {
+// A border without a box (see RLGC::OutlineBoxOf) gets no quick answer.
+bool Apart(const GeoBox& box, const std::optional<RLGC::OutlineBox>& border) {
   constexpr double kMargin = 600.0;  // arc-seconds
-  if (box.lonMax - box.lonMin > 180 * 3600.0) return false;  // across 180: no quick answer
-  if (border.lonMax - border.lonMin > 180 * 3600.0) return false;
-  return box.lonMax + kMargin < border.lonMin || box.lonMin - kMargin > border.lonMax ||
-         box.latMax + kMargin < border.latMin || box.latMin - kMargin > border.latMax;
+  if (box.lonMax - box.lonMin > 180 * 3600.0 || !border) return false;  // across 180: no quick answer
+  return box.lonMax + kMargin < border->lonMin || box.lonMin - kMargin > border->lonMax ||
+         box.latMax + kMargin < border->latMin || box.latMin - kMargin > border->latMax;
 }
 
 // The boundary's vertices: its marks, then the pointer's end while it is entered.
@@ -225,8 +214,7 @@ struct AreaPicture {
   std::vector<Platform::Point> points;  // in picture pixels
   Platform::ColourRef fill = 0, pen = 0;
   Platform::Hatch hatch = Platform::Hatch::Horizontal;
-  int penWidth = 0;
-  Platform::PenStyle penStyle = Platform::PenStyle::Solid;
+  int penWidth = 0;           // of a solid pen: no other pen's picture is kept
   Platform::Palette palette;  // the pen's palette, when the pen names an entry of it
   int left = 0, top = 0;
   QImage layer;
@@ -234,7 +222,7 @@ struct AreaPicture {
   bool Shows(const std::vector<Platform::Point>& p, Platform::ColourRef f, Platform::Hatch h,
              const Platform::Dc& dc) const {
     return !layer.isNull() && f == fill && h == hatch && dc.ForeColour() == pen && dc.DrawWidth() == penWidth &&
-           dc.DrawStyle() == penStyle && PenPalette(dc) == palette && p.size() == points.size() &&
+           PenPalette(dc) == palette && p.size() == points.size() &&
            std::equal(p.begin(), p.end(), points.begin(),
                       [](const Platform::Point& a, const Platform::Point& b) { return a.x == b.x && a.y == b.y; });
   }
@@ -245,48 +233,37 @@ struct AreaPicture {
 
 // A plan's area kept with what it was cut from: each vertex's pixel in the
 // plan or, for a vertex outside it, its position (which the engine converts
-// to the same pixel while the chart stays the same), and the border's pixels.
+// to the same pixel while the chart stays the same), under the chart
+// generation that also stands for the plan's border.
 struct AreaShape {
   struct Vertex {
     bool on = false;
     ChartPixelPoint pixel;
     GeoPosition wgs84;
   };
-  bool known = false;
-  uint64_t chart = 0;
+  uint64_t chart = 0;  // none yet: the generation starts at 1
   std::vector<Vertex> vertices;
-  std::vector<ChartPixelPoint> border;
   std::vector<ChartPixelPoint> area;
 
   const std::vector<ChartPixelPoint>& Cut(const std::vector<const PositionRecord*>& from, int16_t plan,
                                           const std::vector<OutlinePoint>& outline) {
-    if (!Holds(from, plan, outline)) {
+    if (!Holds(from, plan)) {
       area = AreaInPlan(from, plan, outline);
-      known = true;
       chart = Oravel::ChartGeneration();
       vertices.clear();
       for (const PositionRecord* v : from) {
         const ChartPixelPoint* on = PixelOnPlan(*v, plan);
         vertices.push_back(on ? Vertex{true, *on, {}} : Vertex{false, {}, v->wgs84});
       }
-      border.clear();
-      for (const OutlinePoint& o : outline) border.push_back(o.pixel);
     }
     return area;
   }
-  bool Holds(const std::vector<const PositionRecord*>& from, int16_t plan,
-             const std::vector<OutlinePoint>& outline) const {
-    if (!known || chart != Oravel::ChartGeneration() || from.size() != vertices.size() ||
-        outline.size() != border.size())
-      return false;
-    for (std::size_t i = 0; i < outline.size(); ++i)
-      if (outline[i].pixel.x != border[i].x || outline[i].pixel.y != border[i].y) return false;
+  bool Holds(const std::vector<const PositionRecord*>& from, int16_t plan) const {
+    if (chart != Oravel::ChartGeneration() || from.size() != vertices.size()) return false;
     for (std::size_t i = 0; i < from.size(); ++i) {
       const ChartPixelPoint* on = PixelOnPlan(*from[i], plan);
       const Vertex& v = vertices[i];
-      if (on ? !v.on || on->x != v.pixel.x || on->y != v.pixel.y
-             : v.on || from[i]->wgs84.lon != v.wgs84.lon || from[i]->wgs84.lat != v.wgs84.lat)
-        return false;
+      if (on ? !v.on || *on != v.pixel : v.on || from[i]->wgs84 != v.wgs84) return false;
     }
     return true;
   }
@@ -391,8 +368,8 @@ void MaskedHatch(Platform::Dc& dc, const std::vector<Platform::Point>& points, P
         return;
       }
       all.pixels += layer.width() * layer.height();
-      *kept = AreaPicture{points, colour, dc.ForeColour(), hatch, dc.DrawWidth(), dc.DrawStyle(),
-                          AreaPicture::PenPalette(dc), x0, y0, std::move(layer)};
+      *kept = AreaPicture{points, colour, dc.ForeColour(), hatch, dc.DrawWidth(), AreaPicture::PenPalette(dc),
+                          x0, y0, std::move(layer)};
     }
     dc.BitBlt(kept->left, kept->top, kept->layer.width(), kept->layer.height(), kept->layer, 0, 0,
               Platform::SRCAND);
@@ -432,8 +409,8 @@ struct Reach {
     for (int16_t plan = std::max<int16_t>(first, 0); plan <= last; ++plan) {
       const auto k = static_cast<std::size_t>(plan);
       borders[k] = Chart::GetPlanOutline(plan);
-      borderBoxes[k] = BorderBox(borders[k]);
-      reached[k] = !vertices.empty() && !Apart(box, borderBoxes[k]);
+      borderBoxes[k] = RLGC::OutlineBoxOf(borders[k]);
+      reached[k] = !vertices.empty() && !borders[k].empty() && !Apart(box, borderBoxes[k]);
     }
     on.resize(vertices.size() * plans);
     for (std::size_t v = 0; v < vertices.size(); ++v)
@@ -459,18 +436,15 @@ struct Reach {
   // in it: the line drawer's own quick answer, taken from the border kept
   // here rather than from a fresh copy of it for every edge.
   bool EdgeMisses(int16_t plan, const GeoPosition& a, const GeoPosition& b) const {
-    constexpr double kHalfTurn = 180.0 * 3600.0;
-    const GeoBox& o = borderBoxes[static_cast<std::size_t>(plan)];
-    if (std::fabs(a.lon - b.lon) > kHalfTurn || o.lonMin > o.lonMax || o.lonMax - o.lonMin > kHalfTurn) return false;
-    return std::max(a.lon, b.lon) < o.lonMin || std::min(a.lon, b.lon) > o.lonMax ||
-           std::max(a.lat, b.lat) < o.latMin || std::min(a.lat, b.lat) > o.latMax;
+    const std::optional<RLGC::OutlineBox>& box = borderBoxes[static_cast<std::size_t>(plan)];
+    return box && RLGC::ApartFromBox(*box, a, b);
   }
 
   int16_t first, last;
   std::vector<const PositionRecord*> vertices;
   std::vector<char> reached;
   std::vector<std::vector<OutlinePoint>> borders;
-  std::vector<GeoBox> borderBoxes;
+  std::vector<std::optional<RLGC::OutlineBox>> borderBoxes;
   GenFuncs::ScreenMapping screen;
   std::size_t plans = 0;
   std::vector<const ChartPixelPoint*> on;  // by vertex, then plan
@@ -664,7 +638,7 @@ std::vector<ChartPixelPoint> BoundaryAreaInPlan(const BoundaryRecord& b, int16_t
   const std::vector<const PositionRecord*> vertices = Vertices(b, openEnd);
   if (vertices.size() < 3) return {};
   const std::vector<OutlinePoint> border = Chart::GetPlanOutline(plan);
-  if (border.size() < 3 || Apart(GeoBox(vertices), BorderBox(border))) return {};
+  if (border.size() < 3 || Apart(GeoBox(vertices), RLGC::OutlineBoxOf(border))) return {};
   return AreaInPlan(vertices, plan, border);
 }
 
