@@ -35,7 +35,9 @@
 // quarter of it, comparing and copying the 8 MB pictures most of the rest),
 // beside 53 to 61 ms for drawing every route, which a scroll or zoom step
 // still takes; keeping adds 3 to 8 ms to such a step (the records compared,
-// the pictures compared and copied twice).
+// the pictures compared and copied twice). On an idle machine: 4.5 ms kept,
+// 41 to 43 ms with every route drawn, 46 to 49 ms when the chart under the
+// routes changes, 40 to 41 ms for the polylines.
 #include <benchmark/benchmark.h>
 
 #include <QPainter>
@@ -132,6 +134,11 @@ void DrawOnChart(benchmark::State& state, bool keep, bool chartMoves = false) {
   if (!s.error.empty()) return state.SkipWithError(s.error.c_str());
   Routes::SetKeepRoutesPicture(keep);
   const QImage chart = s.image.copy();
+  // Once untimed: the first drawing of a run also loads the font and makes
+  // the names' text images (about half a second), which would otherwise
+  // make the first iteration the whole measurement.
+  Routes::DrawRoutes(&s.dc);
+  std::memcpy(s.image.bits(), chart.constBits(), static_cast<std::size_t>(chart.sizeInBytes()));
   int step = 0;
   for (auto _ : state) {
     state.PauseTiming();
