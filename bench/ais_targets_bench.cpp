@@ -151,7 +151,7 @@ void BM_GetAisTarget1000Bare(benchmark::State& state) {
   if (!Setup().ready) return state.SkipWithError("the chart or the decoder is not ready");
   Communications::AisRecordBlock block{};
   for (auto _ : state)
-    for (int16_t i = 0; i < kTargets; ++i) benchmark::DoNotOptimize(Communications::GetAisTarget(i, block));
+    for (int i = 0; i < kTargets; ++i) benchmark::DoNotOptimize(Communications::GetAisTarget(i, block));
   Counters(state);
 }
 BENCHMARK(BM_GetAisTarget1000Bare)->Unit(benchmark::kMicrosecond);
@@ -160,7 +160,7 @@ void BM_FetchAisTarget1000IntoTheRecord(benchmark::State& state) {
   if (!Setup().ready) return state.SkipWithError("the chart or the decoder is not ready");
   Targets::AisTargetRecord record;
   for (auto _ : state)
-    for (int16_t i = 0; i < kTargets; ++i) benchmark::DoNotOptimize(Targets::FetchAisTarget(i, record));
+    for (int i = 0; i < kTargets; ++i) benchmark::DoNotOptimize(Targets::FetchAisTarget(i, record));
   Counters(state);
 }
 BENCHMARK(BM_FetchAisTarget1000IntoTheRecord)->Unit(benchmark::kMicrosecond);

@@ -235,7 +235,7 @@ void MakeZigZagRoute() {
     r.Points[static_cast<std::size_t>(i)].Position.wgs84 = {(3.55 + (i % 2 == 0 ? span : 0.0)) * 3600,
                                                             (54.88 - 0.005 * i) * 3600};
   }
-  for (int16_t i = 1; i < 21; ++i) Routes::ComputeLeg(r, i);
+  for (int i = 1; i < 21; ++i) Routes::ComputeLeg(r, i);
   s.RouteCount = 1;
   s.SelectedRoute = 1;
   auto& p = PassagePlanning::Panel();

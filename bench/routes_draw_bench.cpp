@@ -114,7 +114,7 @@ DemoChartView& TheScene() {
         ChartDisplay::PlaceWGS84Position(last.Position);
         route.Legs[kPoints - 1].LegType = -1;
       }
-      for (int16_t j = 1; j < kPoints; ++j) Routes::ComputeLeg(route, j);
+      for (int j = 1; j < kPoints; ++j) Routes::ComputeLeg(route, j);
       st.RouteTable.push_back(std::move(route));
       g_polylines.push_back(polyline);
     }

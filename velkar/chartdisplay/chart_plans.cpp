@@ -151,7 +151,7 @@ int16_t FindPlanAtChartPt(const ChartPixelPoint& point) {
   int16_t found = -1;
   if (h.planCount < h.firstPlan) return found;
   const OravelChartPixelPoint pixel{point.x, point.y};
-  for (int16_t plan = h.firstPlan; plan <= h.planCount; ++plan)
+  for (int plan = h.firstPlan; plan <= h.planCount; ++plan)
     if (Oravel::IsChartPtInPlan(plan, pixel) != 0) found = plan;
   return found;
 }

@@ -77,7 +77,7 @@ void LoadDisplayOptions() {
   o.zoomRect = ReadSetting(Setting::ZoomRect) != "False";
   o.activeCoord = ReadSetting(Setting::ActiveCoord) != "False";
   o.rangeDecimals = IntegerSetting(Setting::RangeDP);
-  for (int16_t use = 0; use < 4; ++use)
+  for (int use = 0; use < 4; ++use)
     o.greatCircle[use] = ReadSetting(static_cast<Registry::SettingIndex>(Setting::CoDist1 + use)) == "True";
   o.waypointLabel = IntegerSetting(Setting::DisplayTypeWaypoint);
   o.routeLabel = IntegerSetting(Setting::DisplayTypeRoute);
@@ -184,7 +184,7 @@ void StoreOptionsPages(OptionsPages& pages) {
   alarms.xteRange = AlarmRange(pages.xteRangeText, old.xteRange, "cross track");
   VesselOptionServices::SaveAlarmSettings(alarms);
   // Sailing
-  for (int16_t use = 0; use < 4; ++use) {
+  for (int use = 0; use < 4; ++use) {
     o.greatCircle[use] = pages.greatCircle[static_cast<std::size_t>(use)];
     WriteSetting(static_cast<Registry::SettingIndex>(Setting::CoDist1 + use), TrueFalse(o.greatCircle[use]));
   }

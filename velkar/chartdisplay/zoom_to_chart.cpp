@@ -148,7 +148,7 @@ void CentreOnPosition(const PositionRecord& record) {
   int16_t best = -1;
   if (!Chart::IsNoChart()) {
     const OravelGeoPosition datumPair{record.chartDatum.lon, record.chartDatum.lat};
-    for (int16_t i = Chart::GetFirstPlan(); i <= Chart::GetLastPlan(); ++i)
+    for (int i = Chart::GetFirstPlan(); i <= Chart::GetLastPlan(); ++i)
       if (Oravel::IsLatLongInPlan(0, i, datumPair) != 0) best = i;
   }
   if (best == -1) {
@@ -160,7 +160,7 @@ void CentreOnPosition(const PositionRecord& record) {
 }
 
 void CentreInFirstPlan(const PositionRecord& record) {
-  for (int16_t plan = Chart::GetFirstPlan(); plan <= Chart::GetLastPlan(); ++plan) {
+  for (int plan = Chart::GetFirstPlan(); plan <= Chart::GetLastPlan(); ++plan) {
     const auto k = static_cast<size_t>(plan);
     if (plan < 0 || k >= record.inside.size() || k >= record.pixels.size() || !record.inside[k]) continue;
     MainWindowServices::CentreHiResChart(record.pixels[k]);

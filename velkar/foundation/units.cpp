@@ -13,7 +13,7 @@ const char* const kSpeedNames[] = {"Knots", "MPH", "KPH"};
 const char* const kBearingNames[] = {"True", "Magnetic", "Compass"};
 
 void Lookup(const std::string& text, const char* const (&names)[3], int16_t& choice) {
-  for (int16_t i = 0; i < 3; ++i)
+  for (int i = 0; i < 3; ++i)
     if (text == names[i]) choice = i;
 }
 

@@ -159,14 +159,14 @@ LogbookRecord ReadLogBytes(const std::string& bytes) {
   log.NumForecasts = r.Int16();
   if (log.NumEntries < 0 || log.NumForecasts < 0) Platform::Raise(13);
   // Grown as the values arrive: a count larger than the file ends at 62.
-  for (int16_t k = 0; k < log.NumEntries; ++k) {
+  for (int k = 0; k < log.NumEntries; ++k) {
     LogEntryRecord e;
     for (std::string* t : {&e.Time, &e.Latitude, &e.Longitude, &e.Course, &e.Speed, &e.NextWaypoint, &e.Range,
                            &e.Bearing, &e.LogReading, &e.WindSpeed, &e.WindDirection, &e.Barometer, &e.Narrative})
       *t = r.Text();
     log.Entries.push_back(std::move(e));
   }
-  for (int16_t k = 0; k < log.NumForecasts; ++k) {
+  for (int k = 0; k < log.NumForecasts; ++k) {
     ForecastRecord f;
     for (std::string* t : {&f.Time, &f.SeaArea, &f.WindNow, &f.WindLater, &f.Weather, &f.Visibility}) *t = r.Text();
     log.Forecasts.push_back(std::move(f));

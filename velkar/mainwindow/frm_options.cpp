@@ -61,7 +61,7 @@ std::array<QRadioButton*, N> OptionFrame(QWidget* page, const char* frameCaption
 QComboBox* LabelCombo(QWidget* page, const char* name, int x, int y) {
   auto* combo = new QComboBox(page);
   combo->setObjectName(QString::fromLatin1(name));
-  for (int16_t mode = 0; mode < 4; ++mode)
+  for (int mode = 0; mode < 4; ++mode)
     combo->addItem(QString::fromLatin1(ChartDisplay::LabelModeCaption(mode)), mode);
   combo->setGeometry(x, y, 112, 22);
   return combo;

@@ -271,7 +271,7 @@ void Enable(const char* array, std::initializer_list<int16_t> indices, bool enab
 
 // Checks the chosen item of a radio group and unchecks the others.
 void CheckOnly(const char* array, int16_t count, int16_t chosen) {
-  for (int16_t i = 0; i < count; ++i) SetChecked(array, i, i == chosen);
+  for (int i = 0; i < count; ++i) SetChecked(array, i, i == chosen);
 }
 
 // Flips an item's check mark; gives the new state.

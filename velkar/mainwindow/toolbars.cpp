@@ -284,7 +284,7 @@ void RedrawToolbars() {
   // The palette group follows the palette in use, however it was chosen.
   if (const auto& getPalette = MainWindowLinks::H().GetPaletteIndex; getPalette && M().view) {
     const int16_t palette = getPalette();
-    for (int16_t i = 11; i <= 13; ++i)
+    for (int i = 11; i <= 13; ++i)
       M().view->SetButtonPressed(i, i - 11 == palette ? 1 : 0);
   }
   if (M().view) M().view->Draw(cToolbar::DrawAll);
@@ -303,11 +303,11 @@ bool TideProgramPresent() {
 void EnableToolbarButtons() {
   ModuleState& m = M();
   if (m.enabledOnce || !m.view || !m.nav) return;
-  for (int16_t i = 1; i <= 13; ++i) m.view->SetButtonEnable(i, true);
+  for (int i = 1; i <= 13; ++i) m.view->SetButtonEnable(i, true);
   // The same folder test as when the bar was built: the folder the tide
   // program is started from.
   if (TideProgramPresent()) m.nav->SetButtonEnable(2, true);
-  for (int16_t i = 3; i <= 10; ++i) m.nav->SetButtonEnable(i, true);
+  for (int i = 3; i <= 10; ++i) m.nav->SetButtonEnable(i, true);
   m.enabledOnce = true;
 }
 
@@ -327,7 +327,7 @@ void ShowAutoscrollButtons(bool on) {
 void ShowPaletteButtons(int16_t palette) {
   cToolbar* bar = M().view.get();
   if (!bar || palette < 0 || palette > 2) return;
-  for (int16_t i = 11; i <= 13; ++i) bar->SetButtonPressed(i, i - 11 == palette ? 1 : 0);
+  for (int i = 11; i <= 13; ++i) bar->SetButtonPressed(i, i - 11 == palette ? 1 : 0);
   bar->Draw(cToolbar::DrawButtons);
 }
 

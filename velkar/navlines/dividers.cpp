@@ -170,7 +170,7 @@ void HitTestDividers(SelectionRecord& selection) {
     selection.dividerHits.push_back(SelectionHit{index, part});
     selection.kindsFound = static_cast<int16_t>(selection.kindsFound | SelectionKind::Divider);
   };
-  for (int16_t i = 1; i <= S().count; ++i) {
+  for (int i = 1; i <= S().count; ++i) {
     const DividerRecord& d = At(i);
     const bool end1 = NearEnd(d.start, plan, selection.pixel, t);
     const bool end2 = NearEnd(d.finish, plan, selection.pixel, t);
@@ -236,7 +236,7 @@ void ToggleDividerLabel() {
 
 void ProjectDividers() {
   if (Chart::IsNoChart()) return;
-  for (int16_t i = 1; i <= S().count; ++i) {
+  for (int i = 1; i <= S().count; ++i) {
     ChartDisplay::PlaceWGS84Position(At(i).start);
     ChartDisplay::PlaceWGS84Position(At(i).finish);
   }
@@ -271,7 +271,7 @@ void DrawDividers(OravelDc* target) {
       draggedPart = 2;
     }
     const bool active = NavLines::IsActivePositionDisplay();
-    for (int16_t i = 1; i <= S().count; ++i) {
+    for (int i = 1; i <= S().count; ++i) {
       const DividerRecord& d = At(i);
       NavLines::SkippableStep([&] {
         if (d.greatCircle) {
@@ -312,7 +312,7 @@ void PrintChartDividers() {
   Platform::ErrorTail("PrintChartDividers", [&] {
     const bool magnetic = MagneticBearings();
     const bool wgs84 = Globals::S().ForceWGS84Display != 0;
-    for (int16_t i = 1; i <= S().count; ++i) {
+    for (int i = 1; i <= S().count; ++i) {
       const DividerRecord& d = At(i);
       NavLines::SkippableStep([&] {
         if (d.greatCircle) {

@@ -123,7 +123,7 @@ void ClearVectors() { Reset(); }
 
 void ProjectVectors() {
   if (Chart::IsNoChart()) return;
-  for (int16_t i = 1; i <= S().count; ++i)
+  for (int i = 1; i <= S().count; ++i)
     ChartDisplay::PlaceWGS84Position(S().lines[static_cast<std::size_t>(i)].end);
 }
 
@@ -134,7 +134,7 @@ void HitTestVectors(SelectionRecord& selection) {
   const int64_t endTolerance = Vb::CInt(4.0 * scale);
   const auto lineTolerance = static_cast<float>(Vb::CLng(10.0 * scale));
   const auto plan = static_cast<std::size_t>(selection.plan);
-  for (int16_t i = 1; i <= S().count; ++i) {
+  for (int i = 1; i <= S().count; ++i) {
     const PositionRecord& end = S().lines[static_cast<std::size_t>(i)].end;
     bool hit = false;
     int16_t part = 0;
@@ -150,7 +150,7 @@ void HitTestVectors(SelectionRecord& selection) {
                                              lineTolerance);
     }
     if (hit) {
-      selection.vectorHits.push_back(SelectionHit{i, part});
+      selection.vectorHits.push_back(SelectionHit{static_cast<int16_t>(i), part});
       selection.kindsFound = static_cast<int16_t>(selection.kindsFound | SelectionKind::Vector);
     }
   }
@@ -176,7 +176,7 @@ void DrawVectors(OravelDc* target, const PositionRecord& vessel) {
     const bool activeMode = ChartViewServices::GetMouseMode() == kModePlace ||
                             ChartViewServices::GetMouseMode() == kModeDrag;
     const int16_t override = NavLines::LabelOverride();
-    for (int16_t i = 1; i <= S().count; ++i) {
+    for (int i = 1; i <= S().count; ++i) {
       const VectorRecord& line = S().lines[static_cast<std::size_t>(i)];
       NavLines::SkippableStep([&] {
         double course = 0, distance = 0;
@@ -209,7 +209,7 @@ void PrintChartVectors(const PositionRecord& vessel, float symbolSize) {
     const bool wgs84 = PositionsInWgs84();
     const int16_t override = NavLines::LabelOverride();
     const int32_t z = Vb::CLng(symbolSize);
-    for (int16_t i = 1; i <= S().count; ++i) {
+    for (int i = 1; i <= S().count; ++i) {
       const VectorRecord& line = S().lines[static_cast<std::size_t>(i)];
       NavLines::SkippableStep([&] {
         double course = 0, distance = 0;

@@ -277,7 +277,7 @@ std::size_t WalkOverlay(const OverlayVertexList& list, WalkSink& sink) {
   if (last == 0 || Chart::IsNoChart()) return 0;
   std::size_t failures = 0;
   WalkEngine& engine = EngineSlot();
-  for (int16_t plan = Chart::GetFirstPlan(); plan <= Chart::GetLastPlan(); ++plan) {
+  for (int plan = Chart::GetFirstPlan(); plan <= Chart::GetLastPlan(); ++plan) {
     std::vector<ChartPixelPoint> outline;
     Platform::CatchVbError(
         [&] {

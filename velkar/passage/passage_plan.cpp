@@ -102,7 +102,7 @@ PassOutcome RunPass(RouteRecord& route, double departure, int trial, bool inTria
   r.HasVesselLeg = false;
   if (panel.useCurrVesPos && active > 0) {
     const int16_t k = static_cast<int16_t>(active - 1);
-    for (int16_t i = 0; i < k; ++i) r.Legs[static_cast<std::size_t>(i)].CourseToSteer = -1.0;
+    for (int i = 0; i < k; ++i) r.Legs[static_cast<std::size_t>(i)].CourseToSteer = -1.0;
     const Vessel::ActiveWaypointRecord target = Vessel::GetActiveWaypoint();
     r.PassageStartPosition = Vessel::GetVesselPosition();
     VesselLeg& v = r.FromVessel;
@@ -119,7 +119,7 @@ PassOutcome RunPass(RouteRecord& route, double departure, int trial, bool inTria
     track.back() = route.Points[static_cast<std::size_t>(active)].Position;
     first = active;
   }
-  for (int16_t i = first; i < count; ++i) {
+  for (int i = first; i < count; ++i) {
     const auto at = static_cast<std::size_t>(i);
     const PassageLegRecord& own = route.Legs[at];
     out.total += static_cast<float>(own.Distance);

@@ -104,7 +104,7 @@ struct Plan {
   }
   float TotalDistance() const {
     float total = 0;
-    for (int16_t i = first; i <= Last(); ++i) total += static_cast<float>(Distance(i));
+    for (int i = first; i <= Last(); ++i) total += static_cast<float>(Distance(i));
     return total;
   }
   const PointRecord& Point(int16_t i) const { return route.Points.at(static_cast<std::size_t>(i)); }
@@ -158,7 +158,7 @@ class PlanReport {
              {"Total Tidal Gain", gain ? Vb::Format(r.TidalGain[0], "###0.0") + " % " : kNotAvailable},
              {"Estimated Arrival", TimeAndLongDate(arrival)}},
             0);
-    for (int16_t i = m_plan.first; i <= m_plan.Last(); ++i)
+    for (int i = m_plan.first; i <= m_plan.Last(); ++i)
       if (m_plan.Result(i).CourseToSteer != -1.0) Block(i);
     Printout::PrintPageFrame(false);
     m_pr.EndDoc();

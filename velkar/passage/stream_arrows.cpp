@@ -49,7 +49,7 @@ std::string RateText(float rate) { return Vb::Format(rate, "##0.00"); }
 // cell, with the set as seen on that plan.
 template <class F>
 void ForEachPlanOf(const StreamCellRecord& cell, F&& arrow) {
-  for (int16_t k = Chart::GetFirstPlan(); k <= Chart::GetLastPlan(); ++k) {
+  for (int k = Chart::GetFirstPlan(); k <= Chart::GetLastPlan(); ++k) {
     const auto index = static_cast<std::size_t>(k);
     if (k < 0 || index >= cell.position.inside.size() || index >= cell.position.pixels.size()) continue;
     if (!cell.position.inside[index]) continue;

@@ -251,7 +251,7 @@ void TakeRouteFile(RouteFile& file) {
         for (size_t slot = 1; slot < file.routes.size(); ++slot) {
           RouteRecord& r = file.routes[slot];
           for (size_t i = 1; i < r.Points.size(); ++i) SetMagVar(r.Points[i]);
-          for (int16_t leg = 1; leg < r.PointCount; ++leg) ComputeLeg(r, leg);
+          for (int leg = 1; leg < r.PointCount; ++leg) ComputeLeg(r, leg);
         }
       },
       [&](const Platform::VbError& e) { computing = e; });

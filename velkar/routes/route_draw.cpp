@@ -168,7 +168,7 @@ class RouteDrawing {
     m_liveDisplay = NavLines::IsActivePositionDisplay();
     m_datum = Globals::S().ForceWGS84Display != 0 ? int16_t{1} : int16_t{0};
     m_screen = GenFuncs::CurrentScreenMapping();
-    for (int16_t k = m_firstPlan; k <= m_lastPlan; ++k) m_outlineBoxes.push_back(RLGC::PlanOutlineBox(k));
+    for (int k = m_firstPlan; k <= m_lastPlan; ++k) m_outlineBoxes.push_back(RLGC::PlanOutlineBox(k));
   }
 
   // What the routes before `end` are drawn from besides their records and
@@ -193,7 +193,7 @@ class RouteDrawing {
     k.iconsOff = m_iconsOff, k.liveDisplay = m_liveDisplay;
     k.screenScale = m_screen.scale, k.screenH = m_screen.h, k.screenV = m_screen.v;
     k.chart = Oravel::ChartGeneration();
-    for (int16_t plan = m_firstPlan; plan <= m_lastPlan; ++plan) {
+    for (int plan = m_firstPlan; plan <= m_lastPlan; ++plan) {
       k.pixelsPerNM.push_back(Oravel::GetPixelsPerNM(plan));
       const WGS84ShiftRecord shift = Chart::GetWGS84(plan);
       k.shiftMinutes.push_back(shift.latMinutes);
@@ -235,7 +235,7 @@ class RouteDrawing {
           const PointRecord* p = nullptr;
           Step([&] { p = &Entry(r->Points, j); });
           if (p == nullptr) continue;
-          for (int16_t k = m_firstPlan; k <= m_lastPlan; ++k)
+          for (int k = m_firstPlan; k <= m_lastPlan; ++k)
             if (InsidePlan(p->Position, k)) RoutePoint(*p, k, j == moving, j == active);
         }
         if (entering) CursorPoint();
@@ -266,9 +266,9 @@ class RouteDrawing {
   // neither its course nor its drawing angle. False, drawing nothing, for
   // any other leg. Leaves the pen as the line drawer does.
   bool UnlabelledRhumb(const PositionRecord& from, const PositionRecord& to) {
-    for (int16_t k = m_firstPlan; k <= m_lastPlan; ++k)
+    for (int k = m_firstPlan; k <= m_lastPlan; ++k)
       if (InsidePlan(from, k) != InsidePlan(to, k)) return false;
-    for (int16_t k = m_firstPlan; k <= m_lastPlan; ++k) {
+    for (int k = m_firstPlan; k <= m_lastPlan; ++k) {
       // Most legs lie far from most plans they are outside of.
       const std::optional<RLGC::OutlineBox>& box = m_outlineBoxes[static_cast<std::size_t>(k - m_firstPlan)];
       if (!InsidePlan(from, k) && box && RLGC::ApartFromBox(*box, from.wgs84, to.wgs84)) continue;
@@ -389,7 +389,7 @@ class RouteDrawing {
   // arrival circle, the position when the moving object's is shown.
   void CursorPoint() {
     const PositionRecord& end = S().RubberBandEnd;
-    for (int16_t k = m_firstPlan; k <= m_lastPlan; ++k) {
+    for (int k = m_firstPlan; k <= m_lastPlan; ++k) {
       if (!InsidePlan(end, k)) continue;
       const ChartPixelPoint pt = m_screen(end.pixels[static_cast<std::size_t>(k)]);
       if (m_defaultRange < 0) Step([&] { ArrivalCircle(pt, m_defaultRange, k); });
@@ -478,7 +478,7 @@ int16_t DrawKeptRoutes(Platform::Dc& dc, RouteDrawing& drawing) {
   }
   kept.valid = false;
   Keep(image, kept.before);
-  for (int16_t i = 1; i < end; ++i) drawing.DrawRoute(i);
+  for (int i = 1; i < end; ++i) drawing.DrawRoute(i);
   Keep(image, kept.after);
   if (!sameRoutes) KeepRoutes(kept.routes, end);
   kept.key = key;
@@ -518,7 +518,7 @@ void DrawRoutes(OravelDc* target) {
     Platform::Dc dc(target->device, target->painter);
     if (!dc.IsValid()) return;
     RouteDrawing drawing(dc, target);
-    for (int16_t i = DrawKeptRoutes(dc, drawing); i <= s.RouteCount; ++i) drawing.DrawRoute(i);
+    for (int i = DrawKeptRoutes(dc, drawing); i <= s.RouteCount; ++i) drawing.DrawRoute(i);
   });
 }
 

@@ -89,7 +89,7 @@ void ComputeLegsAt(RouteRecord& r, int16_t k) {
 }
 
 void ComputeAllLegs(RouteRecord& r) {
-  for (int16_t j = 1; j < r.PointCount; ++j) ComputeLeg(r, j);
+  for (int j = 1; j < r.PointCount; ++j) ComputeLeg(r, j);
 }
 
 PointRecord* SelectedPoint(RouteRecord*& route) {
@@ -248,7 +248,7 @@ void InsertRoutePoint() {
   PointRecord p = NewPoint(slot, static_cast<int16_t>(k + 1), 0);
   p.Position = s.PopupPosition;
   SetMagVar(p);
-  for (int16_t plan = Chart::GetFirstPlan(); plan <= Chart::GetLastPlan(); ++plan) {
+  for (int plan = Chart::GetFirstPlan(); plan <= Chart::GetLastPlan(); ++plan) {
     const auto i = static_cast<std::size_t>(plan);
     if (plan >= 0 && i < p.Position.inside.size() && p.Position.inside[i]) {
       p.HasShiftData = Chart::IsShiftData(plan);
@@ -264,7 +264,7 @@ void InsertRoutePoint() {
   r->Legs.insert(r->Legs.begin() + k + 1, split);
   r->PointCount = count;
   const std::string prefix = "R" + Vb::Format(slot, "0") + ".WP";
-  for (int16_t m = 1; m <= count; ++m) {
+  for (int m = 1; m <= count; ++m) {
     PointRecord& q = r->Points[static_cast<std::size_t>(m)];
     if (q.Name.find(prefix) != std::string::npos) q.Name = prefix + Vb::Format(m, "0");
     q.Number = m;
@@ -344,7 +344,7 @@ void DeleteRoutePoint(int16_t fromRouteWindow) {
     const int16_t leg = k == r->PointCount ? static_cast<int16_t>(k - 1) : k;
     r->Legs.erase(r->Legs.begin() + leg);
     r->PointCount = static_cast<int16_t>(r->PointCount - 1);
-    for (int16_t i = k; i <= r->PointCount; ++i) r->Points[static_cast<std::size_t>(i)].Number = i;
+    for (int i = k; i <= r->PointCount; ++i) r->Points[static_cast<std::size_t>(i)].Number = i;
     ComputeAllLegs(*r);
     if (slot == s.ActiveRoute && s.ActiveRoutePoint > k) s.ActiveRoutePoint = static_cast<int16_t>(s.ActiveRoutePoint - 1);
   }

@@ -60,9 +60,9 @@ class Listing {
     Headings();
     const auto points = static_cast<int16_t>(std::max<int16_t>(r.PointCount, 0));
     if (m_kind == Kind::Descriptions) {
-      for (int16_t j = 1; j <= points; ++j) DescriptionRow(r, j);
+      for (int j = 1; j <= points; ++j) DescriptionRow(r, j);
     } else {
-      for (int16_t j = 1; j < points; ++j) FromToRow(r, j);
+      for (int j = 1; j < points; ++j) FromToRow(r, j);
     }
     Printout::PrintPageFrame(!last);
   }
@@ -75,7 +75,7 @@ class Listing {
 
   void Header(const RouteRecord& r) {
     float total = 0;
-    for (int16_t j = 1; j < r.PointCount; ++j) total += static_cast<float>(Leg(r, j).Distance);
+    for (int j = 1; j < r.PointCount; ++j) total += static_cast<float>(Leg(r, j).Distance);
     const std::string texts[3][2] = {{"Name", r.Name},
                                      {"Distance", RLGC::DistanceText(static_cast<double>(total))},
                                      {"Description", r.Description}};
@@ -205,7 +205,7 @@ int16_t PrintListing(Kind kind, int16_t route, const char* procedure) {
     std::vector<const RouteRecord*> routes;
     const int16_t first = route != 0 ? route : int16_t{1};
     const int16_t last = route != 0 ? route : count;
-    for (int16_t i = first; i <= last; ++i) {
+    for (int i = first; i <= last; ++i) {
       if (i < 1 || static_cast<std::size_t>(i) >= table.size()) Platform::Raise(9);
       const RouteRecord& r = table[static_cast<std::size_t>(i)];
       if (route == 0 && r.Displayed != -1) continue;

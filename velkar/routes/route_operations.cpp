@@ -63,7 +63,7 @@ void ReverseRoute() {
   const int16_t count = original.PointCount;
   copy.Points.assign(static_cast<std::size_t>(count) + 1, PointRecord{});
   copy.Legs.assign(static_cast<std::size_t>(count) + 1, PassageLegRecord{});
-  for (int16_t i = 1; i <= count; ++i) {
+  for (int i = 1; i <= count; ++i) {
     PointRecord& p = copy.Points[static_cast<std::size_t>(i)];
     p = original.Points.at(static_cast<std::size_t>(count + 1 - i));
     p.Number = i;
@@ -72,7 +72,7 @@ void ReverseRoute() {
   // Leg j of the copy runs between the same two points as leg count - j of
   // the original: it takes that leg's type. The passage values were planned
   // for the other direction and are not copied.
-  for (int16_t j = 1; j < count; ++j) {
+  for (int j = 1; j < count; ++j) {
     const auto k = static_cast<std::size_t>(count - j);
     copy.Legs[static_cast<std::size_t>(j)].LegType = k < original.Legs.size() ? original.Legs[k].LegType : int16_t{0};
     ComputeLeg(copy, j);
@@ -150,7 +150,7 @@ void CentreOnRoute() {
   const State& s = S();
   if (Chart::IsNoChart() || s.RouteDBName.empty() || s.RouteCount == 0) return;
   std::vector<std::string> rows;
-  for (int16_t i = 1; i <= s.RouteCount; ++i) {
+  for (int i = 1; i <= s.RouteCount; ++i) {
     const RouteRecord* r = Route(i);
     if (r && r->Number > 0 && r->Displayed == -1 && r->PointCount > 0)
       rows.push_back(Vb::Format(i, "0000") + " - " + r->Name);

@@ -41,14 +41,14 @@ void HitTestRoutePoints(Selection::PickRecord& pick) {
   const int32_t t = Selection::PickTolerance(8);
   const int16_t plan = pick.Cursor.plan;
   const ChartPixelPoint& click = pick.Cursor.pixel;
-  for (int16_t slot = 1; slot <= S().RouteCount; ++slot) {
+  for (int slot = 1; slot <= S().RouteCount; ++slot) {
     const RouteRecord* r = Route(slot);
     if (!r || r->Displayed == 0) continue;
     const size_t n = PointsHeld(*r);
     for (size_t i = 1; i <= n; ++i) {
       const ChartPixelPoint* p = PixelOnPlan(r->Points[i].Position, plan);
       if (!p || !Selection::IsPointHit(*p, click, t)) continue;
-      pick.RouteHits.push_back({slot, static_cast<int16_t>(i), 0});
+      pick.RouteHits.push_back({static_cast<int16_t>(slot), static_cast<int16_t>(i), 0});
       // A kind bit: a second route found must not turn it into another kind.
       pick.Kinds = static_cast<int16_t>(pick.Kinds | Selection::kPickRoutePoint);
       break;
@@ -59,7 +59,7 @@ void HitTestRoutePoints(Selection::PickRecord& pick) {
 void HitTestRouteLegs(Selection::PickRecord& pick) {
   const float t = static_cast<float>(Selection::PickTolerance(10));
   const int16_t plan = pick.Cursor.plan;
-  for (int16_t slot = 1; slot <= S().RouteCount; ++slot) {
+  for (int slot = 1; slot <= S().RouteCount; ++slot) {
     const RouteRecord* r = Route(slot);
     if (!r || r->Displayed == 0 || r->Legs.empty()) continue;
     const size_t n = std::min(PointsHeld(*r), r->Legs.size());
@@ -67,7 +67,7 @@ void HitTestRouteLegs(Selection::PickRecord& pick) {
       if (!HitTestLeg(r->Legs[i].LegType != 0, plan, r->Points[i].Position, r->Points[i + 1].Position,
                       pick.Cursor.pixel, t))
         continue;
-      pick.RouteHits.push_back({slot, 0, static_cast<int16_t>(i)});
+      pick.RouteHits.push_back({static_cast<int16_t>(slot), 0, static_cast<int16_t>(i)});
       pick.Kinds = static_cast<int16_t>(pick.Kinds | Selection::kPickRouteLeg);
       break;
     }

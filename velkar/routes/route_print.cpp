@@ -68,7 +68,7 @@ void PrintRoute(const RouteRecord& r, int16_t index, bool icons, int16_t labels,
   const int32_t colour = Colour(r.Colour);
   const auto count = static_cast<int16_t>(
       std::min<std::size_t>(static_cast<std::size_t>(std::max<int16_t>(r.PointCount, 0)), r.Points.size() - 1));
-  for (int16_t j = 1; j < count; ++j) {
+  for (int j = 1; j < count; ++j) {
     const PointRecord& from = r.Points[static_cast<std::size_t>(j)];
     const PointRecord& to = r.Points[static_cast<std::size_t>(j + 1)];
     if (static_cast<std::size_t>(j) >= r.Legs.size()) break;
@@ -84,9 +84,9 @@ void PrintRoute(const RouteRecord& r, int16_t index, bool icons, int16_t labels,
     }
   }
   if (index == s.SelectedRoute && H().PrintChartPassage) H().PrintChartPassage();
-  for (int16_t j = 1; j <= count; ++j) {
+  for (int j = 1; j <= count; ++j) {
     const PointRecord& p = r.Points[static_cast<std::size_t>(j)];
-    for (int16_t k = first; k <= last; ++k)
+    for (int k = first; k <= last; ++k)
       if (InsidePlan(p.Position, k)) PrintPoint(p, k, icons, labels);
   }
 }
@@ -100,7 +100,7 @@ void PrintChartRoutes(bool icons) {
     const int16_t first = Chart::GetFirstPlan(), last = Chart::GetLastPlan();
     const int16_t labels = NavLines::LabelOverride();
     const int16_t count = s.RouteCount;
-    for (int16_t i = 1; i <= count && static_cast<std::size_t>(i) < s.RouteTable.size(); ++i) {
+    for (int i = 1; i <= count && static_cast<std::size_t>(i) < s.RouteTable.size(); ++i) {
       const RouteRecord& r = s.RouteTable[static_cast<std::size_t>(i)];
       if (r.Displayed == 0 || r.Points.empty()) continue;
       PrintRoute(r, i, icons, labels, first, last);

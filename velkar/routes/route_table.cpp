@@ -73,7 +73,7 @@ RouteRecord* Route(int16_t slot) {
 
 int16_t NewRouteSlot() {
   const State& s = S();
-  for (int16_t i = 1; i <= s.RouteCount; ++i)
+  for (int i = 1; i <= s.RouteCount; ++i)
     if (Route(i) && Route(i)->Number == 0) return i;
   if (s.RouteCount == INT16_MAX) Platform::Raise(6, "Overflow");
   return static_cast<int16_t>(s.RouteCount + 1);
@@ -133,7 +133,7 @@ void ToggleActiveRoutePointFlash() {
 void ProjectRoutePoints() {
   if (Chart::IsNoChart()) return;
   State& s = S();
-  for (int16_t slot = 1; slot <= s.RouteCount; ++slot) {
+  for (int slot = 1; slot <= s.RouteCount; ++slot) {
     RouteRecord* r = Route(slot);
     if (!r || r->Number <= 0) continue;
     for (size_t i = 1; i < r->Points.size() && i <= static_cast<size_t>(r->PointCount); ++i)

@@ -216,7 +216,7 @@ void FillRouteList() {
   const State& s = S();
   list.ClearRows();
   int rows = 0;
-  for (int16_t slot = 1; slot <= s.RouteCount; ++slot) {
+  for (int slot = 1; slot <= s.RouteCount; ++slot) {
     const RouteRecord* r = Route(slot);
     if (!r || r->Number <= 0) continue;
     ++rows;
@@ -358,7 +358,7 @@ void SetUpRouteWindow() {
   const auto count = static_cast<size_t>(std::max<int16_t>(r->PointCount, 0));
   if (r->Legs.size() < count + 1) r->Legs.resize(count + 1);
   float total = 0.0F;
-  for (int16_t j = 1; j < r->PointCount; ++j) {
+  for (int j = 1; j < r->PointCount; ++j) {
     ComputeLeg(*r, j);
     total += static_cast<float>(r->Legs[static_cast<size_t>(j)].Distance);
   }
@@ -398,7 +398,7 @@ void FillRoutePointList() {
   const RouteRecord* r = s.RouteCount > 0 ? Route(s.SelectedRoute) : nullptr;
   const int16_t count = r ? std::min<int16_t>(r->PointCount, static_cast<int16_t>(r->Points.size() - 1)) : 0;
   if (count > 0) {
-    for (int16_t i = 1; i <= count; ++i) {
+    for (int i = 1; i <= count; ++i) {
       const PointRecord& point = r->Points[static_cast<size_t>(i)];
       std::string lat, lon;
       GenFuncs::FormatLatLong(lat, lon, point.Position, mode, point.HasShiftData);
@@ -436,7 +436,7 @@ void FillLegList() {
                                                  r->Legs.size() > 0 ? r->Legs.size() - 1 : 0,
                                                  r->Points.size() > 1 ? r->Points.size() - 2 : 0}))
         : int16_t{0};
-  for (int16_t j = 1; j <= legs; ++j) {
+  for (int j = 1; j <= legs; ++j) {
     const PassageLegRecord& leg = r->Legs[static_cast<size_t>(j)];
     // The bearing from the leg's first point's variation, in whole degrees
     // within 0 to 359 for magnetic and compass units.

@@ -105,7 +105,7 @@ bool LabelsOn() { return Comm::S().settings.AISLabels == 1; }
 std::vector<int16_t> PlansHolding(const PositionRecord& placed) {
   std::vector<int16_t> plans;
   if (Chart::IsNoChart()) return plans;
-  for (int16_t k = Chart::GetFirstPlan(); k <= Chart::GetLastPlan(); ++k) {
+  for (int k = Chart::GetFirstPlan(); k <= Chart::GetLastPlan(); ++k) {
     const auto p = static_cast<std::size_t>(k);
     if (p < placed.inside.size() && p < placed.pixels.size() && placed.inside[p]) plans.push_back(k);
   }

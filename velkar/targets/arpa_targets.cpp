@@ -168,7 +168,7 @@ void DrawARPAObject(int16_t index, OravelDc* target) {
 
 void DrawAllARPATargets(OravelDc* dc) {
   // Events run after every index: the table is read afresh at each step.
-  for (int16_t i = 0; i <= Highest(); ++i) {
+  for (int i = 0; i <= Highest(); ++i) {
     const ArpaTargetRecord* t = Entry(i);
     if (t && !t->Name.empty()) {
       PlaceARPATarget(i);
@@ -212,7 +212,7 @@ void HitTestARPATargets(Selection::PickRecord& pick) {
   if (!VesselServices::IsVesselActive() || ChartViewServices::GetMouseMode() != 0) return;
   const int32_t reach = Selection::PickTolerance(8.0);
   const int16_t plan = pick.Cursor.plan;
-  for (int16_t i = 0; i <= Highest(); ++i) {
+  for (int i = 0; i <= Highest(); ++i) {
     const ArpaTargetRecord* t = Entry(i);
     if (!t || t->Name.empty() || !InPlan(t->Position, plan)) continue;
     if (Selection::IsPointHit(PixelIn(t->Position, plan), pick.Cursor.pixel, reach)) {
@@ -226,7 +226,7 @@ void HitTestARPATargets(Selection::PickRecord& pick) {
 void CentreOnARPATarget() {
   if (Chart::IsNoChart() || Table().highestUsed == -1) return;
   std::vector<std::string> entries;
-  for (int16_t i = 0; i <= Highest(); ++i) {
+  for (int i = 0; i <= Highest(); ++i) {
     const ArpaTargetRecord* t = Entry(i);
     if (t && !t->Name.empty()) entries.push_back(Vb::Format(i, "0000") + " - " + t->Name);
   }
@@ -253,7 +253,7 @@ void PrintChartAllARPAObjects(int32_t unitX, int32_t unitY) {
     const int16_t mode = NavLines::LabelOverride();
     const bool names = (LabelsSetting() == 1 && mode != 2) || mode == 1;
     auto& print = NavLines::Print();
-    for (int16_t i = 0; i <= Highest() && VesselServices::IsVesselActive(); ++i) {
+    for (int i = 0; i <= Highest() && VesselServices::IsVesselActive(); ++i) {
       const ArpaTargetRecord* t = Entry(i);
       if (!t || t->Name.empty()) continue;
       for (int k = Chart::GetFirstPlan(); k <= Chart::GetLastPlan(); ++k) {

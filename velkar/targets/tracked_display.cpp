@@ -166,7 +166,7 @@ void DrawTarget(int16_t index, OravelDc* target) {
 
 void DrawAllTargets(OravelDc* dc) {
   // Events run after every index: the table is read afresh at each step.
-  for (int16_t i = 0; i <= Tracking().HighestTracked && i < kTrackedVessels; ++i) {
+  for (int i = 0; i <= Tracking().HighestTracked && i < kTrackedVessels; ++i) {
     if (TrackedVessel(i)) {
       PrepareTargetForDrawing(i);
       DrawTarget(i, dc);
@@ -216,7 +216,7 @@ void HitTestTargets(Selection::PickRecord& pick) {
   if (ChartViewServices::GetMouseMode() != 0) return;
   const int32_t reach = Selection::PickTolerance(8.0);
   const int16_t plan = pick.Cursor.plan;
-  for (int16_t i = 0; i <= Tracking().HighestTracked && i < kTrackedVessels; ++i) {
+  for (int i = 0; i <= Tracking().HighestTracked && i < kTrackedVessels; ++i) {
     const TrackedVesselRecord* v = TrackedVessel(i);
     if (!v || !InPlan(v->Position, plan)) continue;
     if (Selection::IsPointHit(PixelIn(v->Position, plan), pick.Cursor.pixel, reach)) {
@@ -230,7 +230,7 @@ void HitTestTargets(Selection::PickRecord& pick) {
 void CentreOnTarget() {
   if (Chart::IsNoChart() || Tracking().HighestTracked == -1) return;
   std::vector<std::string> entries = {"Default Vessel"};
-  for (int16_t i = 0; i <= Tracking().HighestTracked && i < kTrackedVessels; ++i)
+  for (int i = 0; i <= Tracking().HighestTracked && i < kTrackedVessels; ++i)
     if (const TrackedVesselRecord* v = TrackedVessel(i)) entries.push_back(Vb::Format(i, "00") + " - " + v->VesselID);
   if (entries.size() == 1) {
     Vessel::CentreOnVessel();
@@ -263,7 +263,7 @@ void PrintChartAllTargets(int32_t unitX, int32_t unitY) {
     const int32_t stroke = Vb::CLng(unitY * 2.5);
     const bool names = NavLines::LabelOverride() != 2;
     auto& print = NavLines::Print();
-    for (int16_t i = 0; i <= Tracking().HighestTracked && i < kTrackedVessels; ++i) {
+    for (int i = 0; i <= Tracking().HighestTracked && i < kTrackedVessels; ++i) {
       const TrackedVesselRecord* v = TrackedVessel(i);
       if (!v) continue;
       for (int k = Chart::GetFirstPlan(); k <= Chart::GetLastPlan(); ++k) {

@@ -110,7 +110,7 @@ bool Holds(const PositionRecord& p, int16_t plan) {
 }
 
 int16_t FirstPlanHolding(const PositionRecord& p) {
-  for (int16_t plan = Chart::GetFirstPlan(); plan <= Chart::GetLastPlan(); ++plan)
+  for (int plan = Chart::GetFirstPlan(); plan <= Chart::GetLastPlan(); ++plan)
     if (Holds(p, plan)) return plan;
   return -1;
 }
@@ -266,7 +266,7 @@ void CheckAutoscroll() {
   const View view = CurrentView();
 
   int16_t last = -1;  // the last plan holding the look-ahead point
-  for (int16_t plan = Chart::GetFirstPlan(); plan <= Chart::GetLastPlan(); ++plan) {
+  for (int plan = Chart::GetFirstPlan(); plan <= Chart::GetLastPlan(); ++plan) {
     if (!Holds(ahead, plan)) continue;
     const ChartPixelPoint& full = ahead.pixels[static_cast<std::size_t>(plan)];
     const double x = Vb::RoundEven(full.x / view.scale), y = Vb::RoundEven(full.y / view.scale);

@@ -21,7 +21,7 @@ namespace Vessel {
 // lowest plan first, with the position's chart pixel in that plan.
 template <class F>
 void ForEachPlanHolding(const PositionRecord& position, F&& action) {
-  for (int16_t plan = Chart::GetFirstPlan(); plan <= Chart::GetLastPlan(); ++plan) {
+  for (int plan = Chart::GetFirstPlan(); plan <= Chart::GetLastPlan(); ++plan) {
     if (plan < 0) continue;
     const auto k = static_cast<std::size_t>(plan);
     if (k >= position.inside.size() || k >= position.pixels.size() || !position.inside[k]) continue;

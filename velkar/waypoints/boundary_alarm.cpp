@@ -142,7 +142,7 @@ void CheckBoundaries(const PositionRecord& position, const Vessel::PredictorReco
   Platform::ErrorTail("CheckBoundaries", [&] {
     State& s = S();
     const bool predictorAlarm = Alarms::GetPredictorAlarmStatus() != 0;
-    for (int16_t slot = 1; slot <= s.BoundaryCount && static_cast<std::size_t>(slot) <= s.BoundaryTable.size();
+    for (int slot = 1; slot <= s.BoundaryCount && static_cast<std::size_t>(slot) <= s.BoundaryTable.size();
          ++slot) {
       BoundaryRecord& b = s.BoundaryTable[static_cast<std::size_t>(slot - 1)];
       if (b.Number < 1 || b.Displayed != -1 || slot == s.NewBoundaryIndex) continue;

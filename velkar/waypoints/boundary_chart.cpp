@@ -94,7 +94,7 @@ bool IsBoundarySlot(int16_t index) {
 
 int16_t NewBoundarySlot() {
   State& s = S();
-  for (int16_t i = 1; i <= s.BoundaryCount; ++i)
+  for (int i = 1; i <= s.BoundaryCount; ++i)
     if (IsBoundarySlot(i) && Slot(i).Number == 0) return i;
   if (s.BoundaryCount == INT16_MAX) Platform::Raise(6, "Overflow");
   return static_cast<int16_t>(s.BoundaryCount + 1);
@@ -206,15 +206,15 @@ void HitTestBoundaryMarks(Selection::PickRecord& pick) {
   const State& s = S();
   const int32_t t = Selection::PickTolerance(5);
   const int16_t first = Chart::GetFirstPlan(), last = Chart::GetLastPlan();
-  for (int16_t slot = 1; slot <= s.BoundaryCount && static_cast<std::size_t>(slot) <= s.BoundaryTable.size(); ++slot) {
+  for (int slot = 1; slot <= s.BoundaryCount && static_cast<std::size_t>(slot) <= s.BoundaryTable.size(); ++slot) {
     const BoundaryRecord& b = s.BoundaryTable[static_cast<std::size_t>(slot - 1)];
     if (!IsShown(b)) continue;
     const std::size_t n = MarksHeld(b);
     for (std::size_t m = 0; m < n; ++m) {
-      for (int16_t plan = first; plan <= last; ++plan) {
+      for (int plan = first; plan <= last; ++plan) {
         const ChartPixelPoint* p = PixelOnPlan(b.Marks[m].Position, plan);
         if (!p || !Selection::IsPointHit(*p, pick.Cursor.pixel, t)) continue;
-        pick.BoundaryHits.push_back({slot, static_cast<int16_t>(m + 1)});
+        pick.BoundaryHits.push_back({static_cast<int16_t>(slot), static_cast<int16_t>(m + 1)});
         pick.Kinds = static_cast<int16_t>(pick.Kinds | Selection::kPickBoundaryMark);
         break;
       }
@@ -225,7 +225,7 @@ void HitTestBoundaryMarks(Selection::PickRecord& pick) {
 void HitTestBoundaryEdges(Selection::PickRecord& pick) {
   const State& s = S();
   const auto t = static_cast<float>(Selection::PickTolerance(10));
-  for (int16_t slot = 1; slot <= s.BoundaryCount && static_cast<std::size_t>(slot) <= s.BoundaryTable.size(); ++slot) {
+  for (int slot = 1; slot <= s.BoundaryCount && static_cast<std::size_t>(slot) <= s.BoundaryTable.size(); ++slot) {
     const BoundaryRecord& b = s.BoundaryTable[static_cast<std::size_t>(slot - 1)];
     if (!IsShown(b)) continue;
     const std::size_t n = MarksHeld(b);
@@ -234,7 +234,7 @@ void HitTestBoundaryEdges(Selection::PickRecord& pick) {
       const PositionRecord& to = b.Marks[(j + 1) % n].Position;
       if (FarFromEdge(from, to, pick.Cursor.plan, pick.Cursor.pixel, t)) continue;
       if (!RLGC::HitTestRhumbLine(pick.Cursor.plan, from, to, pick.Cursor.pixel, t)) continue;
-      pick.BoundaryHits.push_back({slot, static_cast<int16_t>(j + 1)});
+      pick.BoundaryHits.push_back({static_cast<int16_t>(slot), static_cast<int16_t>(j + 1)});
       pick.Kinds = static_cast<int16_t>(pick.Kinds | Selection::kPickBoundaryLine);
     }
   }
@@ -328,7 +328,7 @@ void InsertBoundaryMark() {
   mark.Position = s.BoundaryPopupPosition;
   MagVar::GetMagVar(mark.Position.wgs84, mark.MagVar);
   mark.LabelMode = ChartDisplay::GetBoundaryLabelMode();
-  for (int16_t plan = Chart::GetFirstPlan(); plan <= Chart::GetLastPlan(); ++plan) {
+  for (int plan = Chart::GetFirstPlan(); plan <= Chart::GetLastPlan(); ++plan) {
     if (!PixelOnPlan(mark.Position, plan)) continue;
     mark.HasShiftData = Chart::IsShiftData(plan);
     break;
@@ -388,7 +388,7 @@ void CentreOnBoundary() {
   const State& s = S();
   if (Chart::IsNoChart() || s.BoundaryDBName.empty() || s.BoundaryCount == 0) return;
   std::vector<std::string> entries;
-  for (int16_t i = 1; i <= s.BoundaryCount && static_cast<std::size_t>(i) <= s.BoundaryTable.size(); ++i) {
+  for (int i = 1; i <= s.BoundaryCount && static_cast<std::size_t>(i) <= s.BoundaryTable.size(); ++i) {
     const BoundaryRecord& b = s.BoundaryTable[static_cast<std::size_t>(i - 1)];
     if (IsShown(b) && MarksHeld(b) > 0) entries.push_back(Vb::Format(i, "0000") + " - " + b.Name);
   }

@@ -117,7 +117,7 @@ bool ReadBoundaryFile(const std::string& bytes, BoundaryFile& out, Platform::VbE
           BoundaryRecord b;
           ReadBoundaryLine(file, b, out.layout == BoundaryLayout::Current);
           // Marks are grown line by line, never sized from the count read.
-          for (int16_t i = 1; i <= b.PointCount; ++i) {
+          for (int i = 1; i <= b.PointCount; ++i) {
             PointRecord m;
             ReadPointRecord(file, m);
             b.Marks.push_back(std::move(m));

@@ -406,7 +406,7 @@ struct Reach {
     reached.assign(plans, 1);
     borders.resize(plans);
     borderBoxes.resize(plans);
-    for (int16_t plan = std::max<int16_t>(first, 0); plan <= last; ++plan) {
+    for (int plan = std::max<int16_t>(first, 0); plan <= last; ++plan) {
       const auto k = static_cast<std::size_t>(plan);
       borders[k] = Chart::GetPlanOutline(plan);
       borderBoxes[k] = RLGC::OutlineBoxOf(borders[k]);
@@ -460,7 +460,7 @@ void Edge(Platform::Dc& dc, std::size_t fromVertex, std::size_t toVertex, bool l
   const PositionRecord& from = *reach.vertices[fromVertex];
   const PositionRecord& to = *reach.vertices[toVertex];
   bool same = !labelled;
-  for (int16_t plan = reach.first; plan <= reach.last && same; ++plan)
+  for (int plan = reach.first; plan <= reach.last && same; ++plan)
     same = (reach.On(fromVertex, plan) != nullptr) == (reach.On(toVertex, plan) != nullptr);
   if (!same) {
     RLGC::DrawRhumbLine(dc, from, to, false, 0, 0.0);
@@ -470,7 +470,7 @@ void Edge(Platform::Dc& dc, std::size_t fromVertex, std::size_t toVertex, bool l
   // pixels of it lies under the mark's square, drawn over it later.
   const bool squareCovers = dc.GetDrawMode() == Platform::DrawMode::Copy && dc.DrawWidth() == 1 &&
                             dc.DrawStyle() == Platform::PenStyle::Solid;
-  for (int16_t plan = reach.first; plan <= reach.last; ++plan) {
+  for (int plan = reach.first; plan <= reach.last; ++plan) {
     if (!reach.Reaches(plan)) continue;
     ChartPixelPoint a, b;
     const bool inPlan = reach.On(fromVertex, plan) != nullptr;
@@ -498,7 +498,7 @@ void DrawArea(Platform::Dc& dc, int16_t slot, const BoundaryRecord& b, const Rea
   dc.SetPolyFillMode(Platform::FillMode::Alternate);
   NavLines::SkippableStep([&] {
     if (reach.vertices.size() < 3) return;
-    for (int16_t plan = reach.first; plan <= reach.last; ++plan) {
+    for (int plan = reach.first; plan <= reach.last; ++plan) {
       if (!reach.Reaches(plan) || reach.borders[static_cast<std::size_t>(plan)].size() < 3) continue;
       const std::vector<OutlinePoint>& border = reach.borders[static_cast<std::size_t>(plan)];
       KeptArea* kept = KeptAreas().For(slot, plan);
@@ -549,7 +549,7 @@ void DrawOne(Platform::Dc& dc, int16_t slot, const BoundaryRecord& b) {
     for (std::size_t m = 0; m < n; ++m) {
       const PointRecord& mark = b.Marks[m];
       const bool isMoving = moving == static_cast<int16_t>(m + 1);
-      for (int16_t plan = first; plan <= last; ++plan) {
+      for (int plan = first; plan <= last; ++plan) {
         if (!reach.On(m, plan)) continue;
         NavLines::SkippableStep([&] {
           const ChartPixelPoint at = reach.Shown(m, plan);
@@ -573,7 +573,7 @@ void DrawOne(Platform::Dc& dc, int16_t slot, const BoundaryRecord& b) {
     }
   }
   if (openEnd) {
-    for (int16_t plan = first; plan <= last; ++plan) {
+    for (int plan = first; plan <= last; ++plan) {
       const ChartPixelPoint* on = PixelOnPlan(*openEnd, plan);
       if (!on) continue;
       NavLines::SkippableStep([&] {
@@ -657,7 +657,7 @@ void DrawBoundaries(Platform::Dc& dc) {
     const State& s = S();
     dc.SetBackMode(Platform::BackMode::Transparent);
     dc.SetTextAlign(Platform::Ta::Left | Platform::Ta::Top);
-    for (int16_t slot = 1; slot <= s.BoundaryCount && static_cast<std::size_t>(slot) <= s.BoundaryTable.size(); ++slot) {
+    for (int slot = 1; slot <= s.BoundaryCount && static_cast<std::size_t>(slot) <= s.BoundaryTable.size(); ++slot) {
       const BoundaryRecord& b = s.BoundaryTable[static_cast<std::size_t>(slot - 1)];
       if (IsDrawn(b)) DrawOne(dc, slot, b);
     }
@@ -683,11 +683,11 @@ void PrintChartBoundaries() {
     const State& s = S();
     const int16_t labels = NavLines::LabelOverride();
     const int16_t first = Chart::GetFirstPlan(), last = Chart::GetLastPlan();
-    for (int16_t slot = 1; slot <= s.BoundaryCount && static_cast<std::size_t>(slot) <= s.BoundaryTable.size(); ++slot) {
+    for (int slot = 1; slot <= s.BoundaryCount && static_cast<std::size_t>(slot) <= s.BoundaryTable.size(); ++slot) {
       const BoundaryRecord& b = s.BoundaryTable[static_cast<std::size_t>(slot - 1)];
       if (!IsDrawn(b)) continue;
       const auto colour = static_cast<int32_t>(BoundaryColour(b.Colour));
-      for (int16_t plan = first; plan <= last; ++plan) {
+      for (int plan = first; plan <= last; ++plan) {
         NavLines::SkippableStep([&] {
           std::vector<ChartPixelPoint> area = BoundaryAreaInPlan(b, plan);
           if (area.size() <= 1 || area.size() > static_cast<std::size_t>(INT16_MAX)) return;
@@ -700,7 +700,7 @@ void PrintChartBoundaries() {
       const std::size_t n = MarksHeld(b);
       for (std::size_t m = 0; m < n; ++m) {
         const PointRecord& mark = b.Marks[m];
-        for (int16_t plan = first; plan <= last; ++plan) {
+        for (int plan = first; plan <= last; ++plan) {
           const ChartPixelPoint* on = PixelOnPlan(mark.Position, plan);
           if (!on) continue;
           NavLines::SkippableStep([&] {

@@ -228,8 +228,8 @@ FrmBoundary::FrmBoundary(QWidget* parent) : DialogForm(parent) {
   m_datum[0]->setChecked(true);
   for (QRadioButton* option : m_datum)
     connect(option, &QRadioButton::clicked, this, [] { Platform::ErrorTail("OptDatum", FillBoundaryMarksList); });
-  for (int16_t i = 0; i < 16; ++i) m_colour->addItem(QIcon(ColourSwatch(i)), kColourNames[i]);
-  for (int16_t i = 0; i < 6; ++i) m_pattern->addItem(QIcon(PatternSwatch(i)), kPatternNames[i]);
+  for (int i = 0; i < 16; ++i) m_colour->addItem(QIcon(ColourSwatch(i)), kColourNames[i]);
+  for (int i = 0; i < 6; ++i) m_pattern->addItem(QIcon(PatternSwatch(i)), kPatternNames[i]);
   WINHELP::EnableContextHelp(this);
   StandardLoad();
 }
@@ -302,7 +302,7 @@ void FillBoundaryList() {
   FrmBoundaryDB& form = BoundaryDBForm();
   list.ClearRows();
   int rows = 0;
-  for (int16_t i = 1; i <= s.BoundaryCount && static_cast<std::size_t>(i) <= s.BoundaryTable.size(); ++i) {
+  for (int i = 1; i <= s.BoundaryCount && static_cast<std::size_t>(i) <= s.BoundaryTable.size(); ++i) {
     const BoundaryRecord& b = Slot(i);
     if (b.Number <= 0) continue;
     ++rows;

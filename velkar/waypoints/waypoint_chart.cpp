@@ -82,7 +82,7 @@ std::string NewWaypointName(int16_t index) { return "WP" + Vb::Format(index, "00
 
 int16_t NewWaypointSlot() {
   State& s = S();
-  for (int16_t i = 1; i <= s.WaypointCount; ++i)
+  for (int i = 1; i <= s.WaypointCount; ++i)
     if (Slot(i).Number == 0) return i;
   if (s.WaypointCount == INT16_MAX) Platform::Raise(6, "Overflow");
   s.WaypointTable.emplace_back();
@@ -106,7 +106,7 @@ void HitTestWaypoints(Selection::PickRecord& pick) {
   if (s.WaypointDBName.empty()) return;
   const int16_t r = Vb::CInt(Chart::GetChartPixelScale() * 8.0);
   const int16_t plan = pick.Cursor.plan;
-  for (int16_t i = 1; i <= s.WaypointCount; ++i) {
+  for (int i = 1; i <= s.WaypointCount; ++i) {
     const PointRecord& p = s.WaypointTable[static_cast<std::size_t>(i - 1)];
     if (p.Number == 0 || !InsidePlan(p.Position, plan)) continue;
     if (!Selection::IsPointHit(p.Position.pixels[static_cast<std::size_t>(plan)], pick.Cursor.pixel, r)) continue;
@@ -306,7 +306,7 @@ void CentreOnWaypoint() {
   const State& s = S();
   if (Chart::IsNoChart() || s.WaypointDBName.empty() || s.WaypointCount == 0) return;
   std::vector<std::string> entries;
-  for (int16_t i = 1; i <= s.WaypointCount; ++i) {
+  for (int i = 1; i <= s.WaypointCount; ++i) {
     const PointRecord& p = s.WaypointTable[static_cast<std::size_t>(i - 1)];
     if (p.Number > 0) entries.push_back(Vb::Format(i, "0000") + " - " + p.Name);
   }

@@ -49,10 +49,10 @@ template <class F>
 void ForEachPlaced(F&& action) {
   const State& s = S();
   const int16_t first = Chart::GetFirstPlan(), last = Chart::GetLastPlan();
-  for (int16_t i = 1; i <= s.WaypointCount; ++i) {
+  for (int i = 1; i <= s.WaypointCount; ++i) {
     const PointRecord& p = s.WaypointTable[static_cast<std::size_t>(i - 1)];
     if (p.Number == 0) continue;
-    for (int16_t plan = first; plan <= last; ++plan) {
+    for (int plan = first; plan <= last; ++plan) {
       if (plan < 0) continue;
       const auto k = static_cast<std::size_t>(plan);
       if (k >= p.Position.inside.size() || k >= p.Position.pixels.size() || !p.Position.inside[k]) continue;
@@ -145,7 +145,7 @@ void PrintChartWaypoints() {
 void ProjectWaypoints() {
   if (Chart::IsNoChart()) return;
   State& s = S();
-  for (int16_t i = 1; i <= s.WaypointCount; ++i) {
+  for (int i = 1; i <= s.WaypointCount; ++i) {
     PointRecord& p = s.WaypointTable[static_cast<std::size_t>(i - 1)];
     if (p.Number > 0) ChartDisplay::PlaceWGS84Position(p.Position);
   }

@@ -162,7 +162,7 @@ void FillWaypointList() {
   list.ClearRows();
   int rows = 0;
   const int16_t datum = form.OptDatum(0)->isChecked() ? int16_t{1} : int16_t{0};
-  for (int16_t i = 1; i <= s.WaypointCount && static_cast<std::size_t>(i) <= s.WaypointTable.size(); ++i) {
+  for (int i = 1; i <= s.WaypointCount && static_cast<std::size_t>(i) <= s.WaypointTable.size(); ++i) {
     const PointRecord& p = s.WaypointTable[static_cast<std::size_t>(i - 1)];
     if (p.Number <= 0) continue;
     ++rows;

@@ -69,7 +69,7 @@ int16_t PrintWaypointDBListing() {
   PrintHeading();
   const State& s = S();
   std::vector<std::string> lines;
-  for (int16_t i = 1; i <= s.WaypointCount && static_cast<std::size_t>(i) <= s.WaypointTable.size(); ++i) {
+  for (int i = 1; i <= s.WaypointCount && static_cast<std::size_t>(i) <= s.WaypointTable.size(); ++i) {
     const PointRecord& p = s.WaypointTable[static_cast<std::size_t>(i - 1)];
     if (p.Number < 1) continue;
     // Measured row by row: the page frame leaves the printer in its own scale.

@@ -141,7 +141,7 @@ class RouteStartup : public TestSupport::TestEnv {
   }
   static std::vector<std::string> Names() {
     std::vector<std::string> out;
-    for (int16_t i = 1; i <= Route1().PointCount; ++i) out.push_back(Route1().Points[static_cast<size_t>(i)].Name);
+    for (int i = 1; i <= Route1().PointCount; ++i) out.push_back(Route1().Points[static_cast<size_t>(i)].Name);
     return out;
   }
   static void SavePicture(const char* name) {
@@ -303,7 +303,7 @@ TEST_F(RouteStartup, RoutesAreEnteredDraggedAndEditedInTheStartedProgram) {
   // The route window has been and gone: the chart idles until the pointer moves.
   EXPECT_EQ(ChartMouse::GetMouseMode(), 1);
   EXPECT_EQ(Routes::S().RouteBeingEntered, 0);
-  for (int16_t i = 1; i <= 4; ++i) {
+  for (int i = 1; i <= 4; ++i) {
     EXPECT_NEAR(OnScreen(i).x(), clicks[static_cast<size_t>(i - 1)].x(), 1) << i;
     EXPECT_NEAR(OnScreen(i).y(), clicks[static_cast<size_t>(i - 1)].y(), 1) << i;
   }

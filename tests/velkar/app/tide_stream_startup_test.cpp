@@ -193,7 +193,7 @@ TEST_F(TideStreamStartup, APlannedPassageIsDrawnOnTheChart) {
   const GeoPosition points[] = {DemoPoint(-3.0, 0.9), DemoPoint(-2.0, 0.55), DemoPoint(-0.6, 0.3), DemoPoint(0.6, 0.3)};
   PassagePlanning::S().PassageTracks.assign(3, std::vector<PositionRecord>(1));
   double departure = Platform::GetClock().Now();
-  for (int16_t i = 0; i < 3; ++i) {
+  for (int i = 0; i < 3; ++i) {
     PositionRecord start, end;
     start.wgs84 = points[i];
     end.wgs84 = points[i + 1];

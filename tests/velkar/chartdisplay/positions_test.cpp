@@ -196,7 +196,7 @@ TEST_F(PositionsTest, PlacingInOnePlanMarksItAsPlacingInAll) {
         PositionRecord all;
         all.wgs84 = Seconds(p.ToLatLon(QPointF(x, y)));
         ChartDisplay::PlaceWGS84Position(all);
-        for (int16_t plan = -1; plan <= 3; ++plan) {
+        for (int plan = -1; plan <= 3; ++plan) {
           PositionRecord one;
           one.wgs84 = all.wgs84;
           one.chartDatum = GeoPosition{7, 8};

@@ -202,7 +202,7 @@ TEST_F(FoundationGenFuncs, PointInPolygonCases) {
 TEST_F(FoundationGenFuncs, ConfirmQuestions) {
   const char* moves[] = {"Do you wish to move this Vessel.", "Do you wish to move this Waypoint.",
                          "Do you wish to move this Boundary Mark."};
-  for (int16_t kind = 0; kind < 3; ++kind) {
+  for (int kind = 0; kind < 3; ++kind) {
     Prompter().QueueMsgBox(Platform::Mb::Yes);
     EXPECT_EQ(ConfirmMove(kind), 0);
     EXPECT_EQ(Prompter().Last().text, moves[kind]);
@@ -212,7 +212,7 @@ TEST_F(FoundationGenFuncs, ConfirmQuestions) {
   }
   const char* deletions[] = {"Confirm deletion.", "Confirm deletion of waypoint.",
                              "Confirm deletion of route."};
-  for (int16_t kind = 0; kind < 3; ++kind) {
+  for (int kind = 0; kind < 3; ++kind) {
     Prompter().QueueMsgBox(Platform::Mb::Cancel);
     EXPECT_EQ(ConfirmDeletion(kind), Platform::Mb::Cancel);
     EXPECT_EQ(Prompter().Last().text, deletions[kind]);

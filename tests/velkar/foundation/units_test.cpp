@@ -52,9 +52,9 @@ TEST_F(FoundationUnits, ToNauticalUnitsUsesItsOwnConstantsAndReplacesItsArgument
 TEST_F(FoundationUnits, Labels) {
   const char* expected[3][3] = {
       {"NM", "M", "Km"}, {"Kts", "MPH", "K/H"}, {"\xB0T", "\xB0M", "\xB0" "C"}};
-  for (int16_t choice = 0; choice < 3; ++choice) {
-    S() = {choice, choice, choice};
-    for (int16_t kind = 0; kind < 3; ++kind) EXPECT_EQ(UnitsLabel(kind), expected[kind][choice]);
+  for (int choice = 0; choice < 3; ++choice) {
+    S() = {static_cast<int16_t>(choice), static_cast<int16_t>(choice), static_cast<int16_t>(choice)};
+    for (int kind = 0; kind < 3; ++kind) EXPECT_EQ(UnitsLabel(kind), expected[kind][choice]);
     EXPECT_EQ(UnitsLabel(3), "");
   }
   S() = {5, 0, 0};

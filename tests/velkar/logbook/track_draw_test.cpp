@@ -91,7 +91,7 @@ TEST_F(TrackDrawTest, TheWindowDrawsEachStyleAndPutsThePenBack) {
   QImage image(1200, 900, QImage::Format_RGB32);
   QImage sheet(1200, 900 * 2, QImage::Format_RGB32);
   sheet.fill(Qt::white);
-  for (int16_t style = 0; style <= 6; ++style) {
+  for (int style = 0; style <= 6; ++style) {
     SCOPED_TRACE(style);
     image.fill(Qt::white);
     Vessel::S().vessel.TrackLineStyle = style;
@@ -155,7 +155,7 @@ TEST_F(TrackDrawTest, TheWindowDrawsEachOfTheSixteenTrackColours) {
   Vessel::S().vessel.TrackLineStyle = 5;
   QImage image(1200, 900, QImage::Format_RGB32);
   const ChartPixelPoint mid = GenFuncs::ChartPixelToScreen(ChartPixelPoint{300, 300});
-  for (int16_t index = 0; index < 16; ++index) {
+  for (int index = 0; index < 16; ++index) {
     SCOPED_TRACE(index);
     image.fill(qRgb(20, 40, 60));  // no colour of the table
     Vessel::S().vessel.TrackColour = index;

@@ -549,7 +549,7 @@ TEST_F(ChartPrintJobTest, ListingsBitmapAndSeparators) {
     log.push_back("Descriptions" + std::to_string(kind));
     return int16_t{0};
   };
-  for (int16_t index = 1; index <= 12; ++index)
+  for (int index = 1; index <= 12; ++index)
     if (index < 7 || index > 9) ChartPrintJob::MChartPrintClick(index);
   EXPECT_EQ(log, (std::vector<std::string>{"Log", "Waypoint", "FromTo0", "Descriptions0"}));
   EXPECT_EQ(CallNames(), (std::vector<std::string>{"RealignChart"}));

@@ -378,11 +378,11 @@ TEST_F(MainMenusTest, RouteAndBoundaryDatabaseRules) {
 
 TEST_F(MainMenusTest, GpsModeLocksThePortItems) {
   MainMenus::LockPortSettings(true);
-  for (int16_t i = 3; i <= 7; ++i) EXPECT_FALSE(IsEnabled("MGPS", i)) << i;
+  for (int i = 3; i <= 7; ++i) EXPECT_FALSE(IsEnabled("MGPS", i)) << i;
   EXPECT_TRUE(IsEnabled("MGPS", 9));
   EXPECT_FALSE(IsEnabled("MWayPts", 11));
   MainMenus::LockPortSettings(false);
-  for (int16_t i = 3; i <= 7; ++i) EXPECT_TRUE(IsEnabled("MGPS", i)) << i;
+  for (int i = 3; i <= 7; ++i) EXPECT_TRUE(IsEnabled("MGPS", i)) << i;
   EXPECT_FALSE(IsEnabled("MGPS", 9));
   EXPECT_TRUE(IsEnabled("MWayPts", 11));
 

@@ -101,7 +101,7 @@ TEST_F(WalkTest, PiecesEqualShapelysIntersectionInEveryPlan) {
   };
   Recorded rec;
   EXPECT_EQ(Overlays::WalkOverlay(list, rec), 0u);
-  for (int16_t plan = 0; plan <= 2; ++plan) {
+  for (int plan = 0; plan <= 2; ++plan) {
     EXPECT_EQ(pixelCalls[plan], 7) << "one pixel a vertex, plan " << plan;
     EXPECT_EQ(insideCalls[plan], 3) << "figure starts only, plan " << plan;
   }
@@ -113,7 +113,7 @@ TEST_F(WalkTest, PiecesEqualShapelysIntersectionInEveryPlan) {
     std::size_t from;
   };
   std::vector<Query> order;
-  for (int16_t plan = 0; plan <= 2; ++plan) {
+  for (int plan = 0; plan <= 2; ++plan) {
     std::vector<ChartPixelPoint> outline;
     for (const OutlinePoint& o : Chart::GetPlanOutline(plan)) outline.push_back(o.pixel);
     for (std::size_t k = 2; k < list.Size(); ++k) {
@@ -125,7 +125,7 @@ TEST_F(WalkTest, PiecesEqualShapelysIntersectionInEveryPlan) {
       for (const auto& o : outline) q << ' ' << o.x << ' ' << o.y;
       q << ' ' << a.x << ' ' << a.y << ' ' << b.x << ' ' << b.y;
       queries.push_back(q.str());
-      order.push_back({plan, k});
+      order.push_back({static_cast<int16_t>(plan), k});
     }
   }
   const auto answers = NavCalcTest::RunPeer("/usr/bin/python3", {"-c", kShapely}, queries);
@@ -222,7 +222,7 @@ TEST_F(WalkTest, SegmentsBesideAPlansBoxGiveTheClippedPieces) {
 
   // What clipping each segment's own pixels in each plan gives.
   std::vector<Recorded::P> expected;
-  for (int16_t plan = 0; plan <= 2; ++plan) {
+  for (int plan = 0; plan <= 2; ++plan) {
     std::vector<ChartPixelPoint> shape;
     for (const OutlinePoint& o : Chart::GetPlanOutline(plan)) shape.push_back(o.pixel);
     for (std::size_t k = 1; k <= list.LastEndMarker(); ++k) {
@@ -230,7 +230,7 @@ TEST_F(WalkTest, SegmentsBesideAPlansBoxGiveTheClippedPieces) {
       const auto pixel = [&](std::size_t j) {
         return Overlays::Engine().GetPixelPt(plan, GeoPosition{list.longitude[j], list.latitude[j]});
       };
-      for (const auto& [a, b] : Overlays::ClipToOutline(shape, pixel(k - 1), pixel(k))) expected.push_back({plan, a, b, 5});
+      for (const auto& [a, b] : Overlays::ClipToOutline(shape, pixel(k - 1), pixel(k))) expected.push_back({static_cast<int16_t>(plan), a, b, 5});
     }
   }
   const auto text = [](const std::vector<Recorded::P>& pieces) {

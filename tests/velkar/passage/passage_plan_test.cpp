@@ -59,7 +59,7 @@ class PassagePlans : public PassageTest::PassageLegs {
       r.Points[i + 1].Name = "P" + std::to_string(i + 1);
       r.Points[i + 1].Position = At(points[i].first, points[i].second);
     }
-    for (int16_t i = 1; i < r.PointCount; ++i) Routes::ComputeLeg(r, i);
+    for (int i = 1; i < r.PointCount; ++i) Routes::ComputeLeg(r, i);
     s.RouteCount = 1;
     s.SelectedRoute = 1;
     return r;

@@ -216,7 +216,7 @@ class PassageDrawing : public PassageLegs {
     PP::S().PassageTracks.assign(3, std::vector<PositionRecord>(1));
     double departure = 46100.25;
     float drift = 0;
-    for (int16_t i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3; ++i) {
       Leg leg = MakeLeg(points[i], points[i + 1], speed);
       leg.departure = departure;
       PP::S().PassageLegIndex = i;

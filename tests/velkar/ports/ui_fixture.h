@@ -31,7 +31,7 @@ class PortsUiTest : public PortsTest {
   void TearDown() override {
     Comm::UnloadPortDialogs();
     Comm::ResetDialogHooks();
-    for (int16_t port = 1; port <= 8; ++port) Communications::CloseComPort(port);
+    for (int port = 1; port <= 8; ++port) Communications::CloseComPort(port);
     Comm::PortTestRequest() = {};
     PortsTest::TearDown();
   }

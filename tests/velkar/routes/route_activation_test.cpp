@@ -18,7 +18,7 @@ class RouteActivationTest : public RouteTest::RouteChartEnv {
     RouteChartEnv::SetUp();
     Comm::Reset();
     std::vector<PointRecord> points;
-    for (int16_t i = 1; i <= 5; ++i) {
+    for (int i = 1; i <= 5; ++i) {
       PointRecord p = Point("R2.WP" + std::to_string(i), i, 36000.0 * i, -3600.0 * i);
       p.AlarmRange = -0.25F * i;
       p.HasShiftData = static_cast<int16_t>(i % 2);

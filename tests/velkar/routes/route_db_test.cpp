@@ -18,7 +18,7 @@ class RouteDbTest : public RouteEnv {
  protected:
   static std::vector<std::string> Names() {
     std::vector<std::string> out;
-    for (int16_t slot = 1; slot <= S().RouteCount; ++slot)
+    for (int slot = 1; slot <= S().RouteCount; ++slot)
       out.push_back(S().RouteTable[static_cast<size_t>(slot)].Name);
     return out;
   }

@@ -265,12 +265,12 @@ TEST_F(RouteDrawTest, LabelTableByLabelsChoicePointKindAndLabelMode) {
   };
   std::vector<Case> cases;
   for (int16_t labels : {int16_t{0}, int16_t{1}, int16_t{2}})
-    for (int16_t mode = 0; mode <= 3; ++mode)
+    for (int mode = 0; mode <= 3; ++mode)
       for (bool live : {true, false}) {
         const Expect ordinary = labels == 2   ? Expect{false, false}
                                 : labels == 1 ? Expect{true, true}
                                               : Expect{(mode & 1) != 0, (mode & 2) != 0};
-        cases.push_back({labels, mode, live, ordinary, {false, live}, {false, live}});
+        cases.push_back({labels, static_cast<int16_t>(mode), live, ordinary, {false, live}, {false, live}});
       }
   // The texts centred on the point at its three rows, in the order drawn.
   QImage scratch(8, 8, QImage::Format_RGB32);
@@ -295,7 +295,7 @@ TEST_F(RouteDrawTest, LabelTableByLabelsChoicePointKindAndLabelMode) {
   for (const Case& c : cases) {
     Globals::S().ChartLabelMode = c.labels;
     ChartDisplay::Options().activeCoord = c.live;
-    for (int16_t i = 1; i <= 3; ++i) RoutePoint(1, i).LabelMode = c.labelMode;
+    for (int i = 1; i <= 3; ++i) RoutePoint(1, i).LabelMode = c.labelMode;
     const std::string what = "labels " + std::to_string(c.labels) + " mode " + std::to_string(c.labelMode) +
                              (c.live ? " live" : "");
     ChartMouse::SetMouseMode(ChartMouse::kModeDropRoutePoint);
@@ -416,7 +416,7 @@ TEST_F(RouteDrawTest, NothingWithoutChartDatabaseOrRoutes) {
 TEST_F(RouteDrawTest, PointsOutsideThePlansAreNotDrawnButTheirLegsAre) {
   RecordLinesAndTexts();
   ThreePointRoute();
-  for (int16_t i = 1; i <= 3; ++i) RoutePoint(1, i).LabelMode = 1;
+  for (int i = 1; i <= 3; ++i) RoutePoint(1, i).LabelMode = 1;
   // Point 2 in no plan.
   RoutePoint(1, 2).Position.inside.assign(RoutePoint(1, 2).Position.inside.size(), false);
   Draw();
@@ -458,7 +458,7 @@ TEST_F(RouteDrawTest, KeptPictureOfTheRoutesAheadFollowsEveryChange) {
   SetRouteTable({coast, bay, entered});
   for (size_t r = 1; r <= 3; ++r) {
     auto& route = Routes::S().RouteTable[r];
-    for (int16_t j = 1; j < route.PointCount; ++j) Routes::ComputeLeg(route, j);
+    for (int j = 1; j < route.PointCount; ++j) Routes::ComputeLeg(route, j);
   }
   auto& s = Routes::S();
   s.RouteBeingEntered = 3;
@@ -584,7 +584,7 @@ TEST_F(RouteDrawTest, SampleDatabasePictures) {
                          {0, -1, 0});
   coast.Colour = 12;
   coast.ShowLegText = true;
-  for (int16_t i = 1; i <= 4; ++i) coast.Points[static_cast<size_t>(i)].LabelMode = static_cast<int16_t>(i % 4);
+  for (int i = 1; i <= 4; ++i) coast.Points[static_cast<size_t>(i)].LabelMode = static_cast<int16_t>(i % 4);
   coast.Points[2].AlarmRange = -0.3F;
   coast.Points[3].Icon = 5;
   auto entered = MakeRoute("Harbour", 2, {PointAt("R2.WP1", 1, 0, 800, 1300), PointAt("R2.WP2", 2, 0, 1200, 1350)}, {0});
@@ -593,7 +593,7 @@ TEST_F(RouteDrawTest, SampleDatabasePictures) {
   SetRouteTable({coast, entered});
   for (size_t r = 1; r <= 2; ++r) {
     auto& route = Routes::S().RouteTable[r];
-    for (int16_t j = 1; j < route.PointCount; ++j) Routes::ComputeLeg(route, j);
+    for (int j = 1; j < route.PointCount; ++j) Routes::ComputeLeg(route, j);
   }
   auto& s = Routes::S();
   s.ActiveRoute = 1;

@@ -82,7 +82,7 @@ class RouteEditEnv : public RouteDrawEnv {
   static std::vector<std::string> Names(int16_t slot) {
     std::vector<std::string> out;
     const RouteRecord& r = Routes::S().RouteTable.at(static_cast<size_t>(slot));
-    for (int16_t i = 1; i <= r.PointCount; ++i) {
+    for (int i = 1; i <= r.PointCount; ++i) {
       const PointRecord& p = r.Points.at(static_cast<size_t>(i));
       out.push_back(p.Name + "#" + std::to_string(p.Number));
     }
@@ -91,7 +91,7 @@ class RouteEditEnv : public RouteDrawEnv {
   static std::vector<std::string> Legs(int16_t slot) {
     std::vector<std::string> out;
     const RouteRecord& r = Routes::S().RouteTable.at(static_cast<size_t>(slot));
-    for (int16_t i = 1; i < r.PointCount; ++i) out.push_back(r.Legs.at(static_cast<size_t>(i)).LegType ? "GC" : "RL");
+    for (int i = 1; i < r.PointCount; ++i) out.push_back(r.Legs.at(static_cast<size_t>(i)).LegType ? "GC" : "RL");
     return out;
   }
   // A route of named points along row y, with leg types.
@@ -101,7 +101,7 @@ class RouteEditEnv : public RouteDrawEnv {
     for (size_t i = 0; i < names.size(); ++i)
       points.push_back(PointAt(names[i], static_cast<int16_t>(i + 1), 0, 800 + 150 * static_cast<int>(i), y));
     RouteRecord r = MakeRoute(name, number, points, legTypes);
-    for (int16_t j = 1; j < r.PointCount; ++j) Routes::ComputeLeg(r, j);
+    for (int j = 1; j < r.PointCount; ++j) Routes::ComputeLeg(r, j);
     return r;
   }
   std::vector<std::string> Messages() {

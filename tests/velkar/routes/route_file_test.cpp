@@ -16,7 +16,7 @@ class RouteFileTest : public RouteEnv {
   // Each slot as "name|number|points|displayed|legText|colour|legs".
   static std::vector<std::string> Slots() {
     std::vector<std::string> out;
-    for (int16_t slot = 1; slot <= S().RouteCount; ++slot) {
+    for (int slot = 1; slot <= S().RouteCount; ++slot) {
       const RouteRecord& r = S().RouteTable[static_cast<size_t>(slot)];
       out.push_back(r.Name + "|" + std::to_string(r.Number) + "|" + std::to_string(r.PointCount) + "|" +
                     std::to_string(r.Displayed) + "|" + (r.ShowLegText ? "T" : "F") + "|" + std::to_string(r.Colour) +
@@ -71,9 +71,9 @@ TEST_F(RouteFileTest, EachLayoutIsChosenByTheFirstValueAndReadWhole) {
     EXPECT_EQ(calls, expected);
     // Courses and distances come from the computation, never the file; the
     // variation from each point's own position.
-    for (int16_t slot = 1; slot <= S().RouteCount; ++slot) {
+    for (int slot = 1; slot <= S().RouteCount; ++slot) {
       const RouteRecord& r = S().RouteTable[static_cast<size_t>(slot)];
-      for (int16_t i = 1; i <= r.PointCount; ++i) {
+      for (int i = 1; i <= r.PointCount; ++i) {
         const PointRecord& p = r.Points[static_cast<size_t>(i)];
         EXPECT_FLOAT_EQ(p.MagVar, static_cast<float>(p.Position.wgs84.lat / 36000.0));
         if (i == r.PointCount) continue;

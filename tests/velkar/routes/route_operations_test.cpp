@@ -69,7 +69,7 @@ TEST_F(RouteOperationsTest, ReversingCopiesThePointsBackwardsWithTheirLegs) {
   EXPECT_EQ(copy.Name, "Back");
   EXPECT_EQ(copy.Number, 4);
   EXPECT_EQ(Names(4), (std::vector<std::string>{"R4.WP1#1", "R4.WP2#2", "R4.WP3#3", "R4.WP4#4"}));
-  for (int16_t i = 1; i <= 4; ++i)
+  for (int i = 1; i <= 4; ++i)
     EXPECT_EQ(copy.Points[static_cast<size_t>(i)].Position.wgs84.lon,
               s.RouteTable[2].Points[static_cast<size_t>(5 - i)].Position.wgs84.lon);
   // The great circle from A to B is leg 3 of the copy, from B to A.

@@ -108,7 +108,7 @@ TEST_F(RoutePickingTest, LegsAreFoundOnlyByARightClickThatFoundNoPoint) {
 
 TEST_F(RoutePickingTest, SelectionChecksItsIndicesAndSetsThePassagePlanState) {
   std::vector<RouteRecord> table;
-  for (int16_t i = 1; i <= 3; ++i)
+  for (int i = 1; i <= 3; ++i)
     table.push_back(Route("R" + std::to_string(i), i,
                           {PlacedPoint("a", 1, 0, 0), PlacedPoint("b", 2, 1, 0), PlacedPoint("c", 3, 2, 0),
                            PlacedPoint("d", 4, 3, 0), PlacedPoint("e", 5, 4, 0)},

@@ -256,13 +256,13 @@ TEST_F(RouteWindowTest, PointAndLegListsSelectTheHighlightedRow) {
     form.ComDelete()->click();
   });
   std::vector<std::string> names;
-  for (int16_t i = 1; i <= Routes::S().RouteTable[3].PointCount; ++i)
+  for (int i = 1; i <= Routes::S().RouteTable[3].PointCount; ++i)
     names.push_back(Routes::S().RouteTable[3].Points[static_cast<size_t>(i)].Name);
   EXPECT_EQ(names, (std::vector<std::string>{"R3.WP1", "R3.WP3"}));
 }
 
 TEST_F(RouteWindowTest, LegBearingsInTrueMagneticAndCompassUnits) {
-  for (int16_t i = 0; i <= 35; ++i) Deviation::SetDeviationEntry(i, 2.0F);
+  for (int i = 0; i <= 35; ++i) Deviation::SetDeviationEntry(i, 2.0F);
   Deviation::CopyWorkCopyToDeviation();
   const struct {
     int16_t unit;

@@ -113,7 +113,7 @@ TEST_P(AisEndToEnd, TargetsAndConsoleAgreeWithGpsdecode) {
   std::map<uint32_t, int16_t> indexOf;
   Targets::AisTargetRecord record;
   EXPECT_FALSE(Targets::FetchAisTarget(n, record)) << "the count itself holds no target";
-  for (int16_t i = 0; i <= n; ++i) {
+  for (int i = 0; i <= n; ++i) {
     if (!Targets::FetchAisTarget(i, record)) continue;
     const auto mmsi = static_cast<uint32_t>(std::stoul(record.Mmsi));
     SCOPED_TRACE(record.Mmsi);

@@ -212,7 +212,7 @@ TEST_F(VesselState, GpsModeShowsDifferentialFromTheLatestFix) {
 
 TEST_F(VesselState, ActiveVesselModes) {
   const VbBool expected[] = {0, -1, -1, 0, -1, -1, 0};
-  for (int16_t m = 0; m <= 6; ++m) {
+  for (int m = 0; m <= 6; ++m) {
     S().vessel.Mode = m;
     EXPECT_EQ(IsVesselActive(), expected[m]) << m;
     EXPECT_EQ(VesselServices::IsVesselActive(), expected[m] != 0) << m;

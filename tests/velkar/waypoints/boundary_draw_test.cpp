@@ -159,7 +159,7 @@ TEST_F(BoundaryDrawTest, EachPlansAreaIsTheOutlineCutToThePlanBorderAsShapelyCut
   std::vector<double> ours;
   for (const Case& c : cases) {
     Boundaries::BoundaryRecord& b = Put(1, 1, c.marks);
-    for (int16_t plan = 0; plan <= 1; ++plan) {
+    for (int plan = 0; plan <= 1; ++plan) {
       std::ostringstream line;
       line.precision(17);
       for (const PointRecord& m : b.Marks) {
@@ -206,14 +206,14 @@ TEST_F(BoundaryDrawTest, HatchesMaskTheChartAndTheRubberBandFollowsTheMarks) {
   // outline only; all on plan 0.
   const QRgb colours[] = {qRgb(255, 0, 0), qRgb(0, 0, 255), qRgb(0, 128, 0), qRgb(255, 0, 255), qRgb(0, 128, 128), qRgb(128, 0, 0)};
   const int16_t indexes[] = {12, 9, 2, 13, 3, 4};
-  for (int16_t k = 0; k < 6; ++k) {
+  for (int k = 0; k < 6; ++k) {
     const int x = 1000 + 80 * k;
     Put(static_cast<int16_t>(k + 1), 0, {{x, 950}, {x + 70, 950}, {x + 70, 1040}, {x, 1040}}, k, indexes[k]);
   }
   Put(7, 0, {{1000, 1060}, {1300, 1060}, {1300, 1100}, {1000, 1100}}, 0, 0, 0);
   DrawBoth();
   ASSERT_TRUE(m_image.save(QString::fromStdString(OutputPath("boundaries_day.png"))));
-  for (int16_t k = 0; k < 6; ++k) {
+  for (int k = 0; k < 6; ++k) {
     const ChartPixelPoint a = Screen(B(static_cast<int16_t>(k + 1)).Marks[0].Position);
     const ChartPixelPoint c = Screen(B(static_cast<int16_t>(k + 1)).Marks[2].Position);
     int changed = 0, wrong = 0;
@@ -296,7 +296,7 @@ TEST_F(BoundaryDrawTest, NightChartUnderTheHatchesAsTheProgramSwitchesToIt) {
   Chart::CentreHiResChart(ChartPixelPoint{1250, 1050});
   const QRgb colours[] = {qRgb(255, 0, 0), qRgb(255, 255, 0), qRgb(0, 255, 255)};
   const int16_t indexes[] = {12, 14, 11};
-  for (int16_t k = 0; k < 3; ++k) {
+  for (int k = 0; k < 3; ++k) {
     const int x = 1000 + 80 * k;
     Put(static_cast<int16_t>(k + 1), 0, {{x, 950}, {x + 70, 950}, {x + 70, 1040}, {x, 1040}}, k + 3, indexes[k]);
   }
@@ -312,7 +312,7 @@ TEST_F(BoundaryDrawTest, NightChartUnderTheHatchesAsTheProgramSwitchesToIt) {
       nightLight += qGray(plain.pixel(x, y));
     }
   EXPECT_LT(nightLight * 2, dayLight) << "the chart is drawn in the night palette";
-  for (int16_t k = 0; k < 3; ++k) {
+  for (int k = 0; k < 3; ++k) {
     const ChartPixelPoint a = Screen(B(static_cast<int16_t>(k + 1)).Marks[0].Position);
     const ChartPixelPoint c = Screen(B(static_cast<int16_t>(k + 1)).Marks[2].Position);
     int changed = 0, wrong = 0;

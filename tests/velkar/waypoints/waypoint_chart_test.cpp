@@ -128,7 +128,7 @@ TEST_F(WaypointChartTest, KeyboardAndVesselAddsAndTheNamesAfter999) {
   EXPECT_EQ(Table(2).Number, 0);
   EXPECT_EQ(Table(3).Name, "WP003");
   // 999 used slots: the next is WP1000 in slot 1000.
-  for (int16_t i = 1; i <= 999; ++i) AddAt(0, 1000, 1000, i);
+  for (int i = 1; i <= 999; ++i) AddAt(0, 1000, 1000, i);
   EXPECT_EQ(Waypoints::NewWaypointSlot(), 1000);
   EXPECT_EQ(Waypoints::NewWaypointName(1000), "WP1000");
 }

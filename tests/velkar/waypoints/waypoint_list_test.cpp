@@ -159,7 +159,7 @@ TEST_F(WaypointListTest, UploadButtonFollowsTheVesselModeAndLongNumbersShowWhole
 }
 
 TEST_F(WaypointListTest, ScrollingRefillsAndKeepsTheKeysWorking) {
-  for (int16_t i = 1; i <= 40; ++i) AddAt(0, 1000 + 5 * i, 1000, i);
+  for (int i = 1; i <= 40; ++i) AddAt(0, 1000 + 5 * i, 1000, i);
   EXPECT_TRUE(View([&](Waypoints::FrmWayPointDB& f) {
     Table(20).Name = "Renamed";
     f.show();  // as the modal showing does

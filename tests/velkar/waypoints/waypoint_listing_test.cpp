@@ -96,7 +96,7 @@ TEST_F(WaypointListingTest, EveryPageHasItsHeadingsAndEveryWaypointIsListedOnceI
   if (!HavePoppler()) GTEST_SKIP() << "no poppler";
   // 130 used slots with every fifth slot free between them.
   int used = 0;
-  for (int16_t slot = 1; used < 130; ++slot) {
+  for (int slot = 1; used < 130; ++slot) {
     if (slot % 5 == 0) {
       AddAt(0, 1000, 1000, slot);
       Table(slot).Number = 0;
@@ -112,7 +112,7 @@ TEST_F(WaypointListingTest, EveryPageHasItsHeadingsAndEveryWaypointIsListedOnceI
   ASSERT_EQ(text.size(), pages);
   for (int i = 0; i < pages; ++i) ExpectPageTop(text[i], i);
   const QString all = text.join("\n");
-  for (int16_t slot = 1; slot <= Waypoints::S().WaypointCount; ++slot) {
+  for (int slot = 1; slot <= Waypoints::S().WaypointCount; ++slot) {
     if (slot % 5 == 0) {
       EXPECT_FALSE(all.contains(QString("Freed%1").arg(slot)));
       continue;
@@ -141,11 +141,11 @@ TEST_F(WaypointListingTest, EveryPageHasItsHeadingsAndEveryWaypointIsListedOnceI
 TEST_F(WaypointListingTest, ATallRowNearTheBottomStartsANewPage) {
   if (!HavePoppler()) GTEST_SKIP() << "no poppler";
   // How many one-line rows page 1 holds.
-  for (int16_t slot = 1; slot <= 60; ++slot) Add(slot, "Buoy" + std::to_string(1000 + slot));
+  for (int slot = 1; slot <= 60; ++slot) Add(slot, "Buoy" + std::to_string(1000 + slot));
   QStringList text = PrintListing("rows");
   ASSERT_GE(text.size(), 2);
   int perPage = 0;
-  for (int16_t slot = 1; slot <= 60; ++slot)
+  for (int slot = 1; slot <= 60; ++slot)
     if (text[0].contains(QString("Buoy%1").arg(1000 + slot))) perPage = slot;
   ASSERT_GT(perPage, 5);
   // perPage - 2 rows, then one more: a one-line row still fits on page 1,
@@ -167,7 +167,7 @@ TEST_F(WaypointListingTest, ATallRowNearTheBottomStartsANewPage) {
 
 TEST_F(WaypointListingTest, ADatabaseOfFreeSlotsPrintsOnePageOfHeadings) {
   if (!HavePoppler()) GTEST_SKIP() << "no poppler";
-  for (int16_t slot = 1; slot <= 3; ++slot) {
+  for (int slot = 1; slot <= 3; ++slot) {
     AddAt(0, 1000, 1000, slot);
     Table(slot).Number = 0;
   }
@@ -183,7 +183,7 @@ TEST_F(WaypointListingTest, ADatabaseOfFreeSlotsPrintsOnePageOfHeadings) {
 TEST_F(WaypointListingTest, IconCellsShowTheirOwnPictures) {
   if (!HavePoppler()) GTEST_SKIP() << "no poppler";
   const int icons[] = {0, 26, 35};
-  for (int16_t slot = 1; slot <= 3; ++slot) {
+  for (int slot = 1; slot <= 3; ++slot) {
     Add(slot, "Icon" + std::to_string(icons[slot - 1]), "");
     Table(slot).Icon = static_cast<int16_t>(icons[slot - 1]);
   }
