@@ -31,3 +31,12 @@ function(suite_add_test)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# suite_no_undefined(target): a shared library must resolve every symbol it
+# uses when it is linked. Left out of sanitizer and fuzzing builds, whose
+# runtimes clang links into the programs only.
+function(suite_no_undefined target)
+  if(NOT SUITE_SANITIZE AND NOT SUITE_BUILD_FUZZ)
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
+endfunction()

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "platform/clock.h"
 #include "platform/prompter.h"
@@ -28,6 +29,43 @@ constexpr int32_t kNoCourseSeconds = 300;
 double SignedSeconds(std::string_view field, std::string_view hemisphere, char negative) {
   double v = FieldToSeconds(field);
   return hemisphere.size() == 1 && hemisphere[0] == negative ? -v : v;
+}
+
+bool AllDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// Drops the sentence being handled: counted, nothing of it taken.
+[[noreturn]] void Impossible() {
+  ++S().impossibleSentences;
+  throw HandlerFailure{};
+}
+
+// The coordinate fields of a sentence: a numeric one that no position can
+// have drops the sentence (an empty or non-numeric one is the receiver's
+// "no fix", handled by the caller).
+void CheckCoordinates(std::string_view latitude, std::string_view longitude) {
+  if (IsNumeric(latitude) && !IsPossibleCoordinate(latitude, 90.0)) Impossible();
+  if (IsNumeric(longitude) && !IsPossibleCoordinate(longitude, 180.0)) Impossible();
+}
+
+double CheckedTime(std::string_view field) {
+  try {
+    return FieldToUtcTime(field);
+  } catch (const HandlerFailure&) {
+    Impossible();
+  }
+}
+
+double CheckedDate(std::string_view field) {
+  try {
+    return FieldToUtcDate(field, Sentence::LocalYear());
+  } catch (const HandlerFailure&) {
+    Impossible();
+  }
 }
 
 void MarkInvalid(double clock) {
@@ -87,30 +125,51 @@ double FieldToSeconds(std::string_view field) {
   return d * 3600.0 + m * 60.0;
 }
 
+bool IsPossibleCoordinate(std::string_view field, double maxDegrees) {
+  // Digits and one decimal point only: the hemisphere letter gives the sign.
+  const size_t point = field.find('.');
+  const std::string_view whole = field.substr(0, point);
+  const std::string_view fraction =
+      point == std::string_view::npos ? std::string_view() : field.substr(point + 1);
+  if (!(whole.empty() || AllDigits(whole)) || !(fraction.empty() || AllDigits(fraction))) return false;
+  if (whole.empty() && fraction.empty()) return false;
+  const double v = Value(field);
+  if (!std::isfinite(v)) return false;
+  const double degrees = std::trunc(v / 100.0);
+  const double minutes = v - 100.0 * degrees;
+  return minutes < 60.0 && degrees * 60.0 + minutes <= maxDegrees * 60.0;
+}
+
 double FieldToUtcTime(std::string_view field) {
-  if (field.size() < 6) throw HandlerFailure{};
+  if (field.size() < 6 || !AllDigits(field.substr(0, 6))) throw HandlerFailure{};
   int h = Sentence::StrictWhole(field.substr(0, 2));
   int m = Sentence::StrictWhole(field.substr(2, 2));
-  int sec = Sentence::StrictWhole(field.substr(4));
+  const double rawSeconds = Sentence::StrictValue(field.substr(4));
+  if (h > 23 || m > 59 || !(rawSeconds >= 0.0 && rawSeconds < 60.0)) throw HandlerFailure{};
+  int sec = Sentence::Whole(rawSeconds);
   double t = (h * 3600.0 + m * 60.0 + sec) / 86400.0;
   return t - std::floor(t);
 }
 
 double FieldToUtcDate(std::string_view field, int nowYear) {
-  if (field.size() != 6) throw HandlerFailure{};
+  if (field.size() != 6 || !AllDigits(field)) throw HandlerFailure{};
   int d = Sentence::StrictWhole(field.substr(0, 2));
   int m = Sentence::StrictWhole(field.substr(2, 2));
   int yy = Sentence::StrictWhole(field.substr(4, 2));
   // The century that puts the year nearest the present one.
   int year = yy + 100 * static_cast<int>(std::floor((nowYear - yy + 50) / 100.0));
-  QDate date = QDate(year, 1, 1).addMonths(m - 1).addDays(d - 1);
+  const QDate date(year, m, d);
+  if (!date.isValid()) throw HandlerFailure{};
   return static_cast<double>(QDate(1899, 12, 30).daysTo(date));
 }
 
 void ParseRMC(std::string_view sentence, bool rmcGivesPosition) {
   State& s = S();
-  ClearCourseWatch();
   Sentence::Pieces p = Sentence::Split(sentence, 13);
+  CheckCoordinates(p[3], p[5]);
+  const std::optional<double> time = p[1].size() >= 6 ? std::optional(CheckedTime(p[1])) : std::nullopt;
+  const std::optional<double> date = p[9].size() == 6 ? std::optional(CheckedDate(p[9])) : std::nullopt;
+  ClearCourseWatch();
   s.PositionSentenceSeen = true;
   std::string_view status = p[2];
   bool active = status == "A";
@@ -119,10 +178,8 @@ void ParseRMC(std::string_view sentence, bool rmcGivesPosition) {
   // A fix needs both coordinates; the record is built whole, then committed.
   bool coordinates = IsNumeric(p[3]) && p[3].size() > 2 && IsNumeric(p[5]) && p[5].size() > 3;
   GpsFixRecord f = s.fix;
-  if (p[1].size() >= 6) f.UtcTime = FieldToUtcTime(p[1]);
-  if (p[9].size() == 6) {
-    f.UtcDate = FieldToUtcDate(p[9], Sentence::LocalYear());
-  }
+  if (time) f.UtcTime = *time;
+  if (date) f.UtcDate = *date;
   if (active && coordinates) {
     if (auto v = Num(p[7])) f.SOG = static_cast<float>(*v);
     if (auto v = Num(p[8])) f.COG = Sentence::Whole(*v);
@@ -145,8 +202,10 @@ void ParseRMC(std::string_view sentence, bool rmcGivesPosition) {
 
 void ParseGLL(std::string_view sentence) {
   State& s = S();
-  s.PositionSentenceSeen = true;
   Sentence::Pieces p = Sentence::Split(sentence, 8);
+  CheckCoordinates(p[1], p[3]);
+  const std::optional<double> time = p[5].size() >= 6 ? std::optional(CheckedTime(p[5])) : std::nullopt;
+  s.PositionSentenceSeen = true;
   double clock = Sentence::LocalClock();
   // The status field, where the sentence has one, must say "A".
   bool hasStatus = Sentence::DataFieldCount(sentence) >= 6;
@@ -158,7 +217,7 @@ void ParseGLL(std::string_view sentence) {
   GpsFixRecord f = s.fix;
   f.Position.lat = SignedSeconds(p[1], p[2], 'S');
   f.Position.lon = SignedSeconds(p[3], p[4], 'W');
-  if (p[5].size() >= 6) f.UtcTime = FieldToUtcTime(p[5]);
+  if (time) f.UtcTime = *time;
   f.Status = 1;
   s.fix = f;
   MarkFix(clock, "GLL");
@@ -167,8 +226,11 @@ void ParseGLL(std::string_view sentence) {
 
 void ParseGGA(std::string_view sentence) {
   State& s = S();
-  s.PositionSentenceSeen = true;
   Sentence::Pieces p = Sentence::Split(sentence, 16);
+  CheckCoordinates(p[2], p[4]);
+  const std::optional<double> time =
+      IsNumeric(p[1]) && p[1].size() >= 6 ? std::optional(CheckedTime(p[1])) : std::nullopt;
+  s.PositionSentenceSeen = true;
   double clock = Sentence::LocalClock();
   const std::optional<double> quality = Num(p[6]);
   if (!quality || *quality <= 0 || !IsNumeric(p[2]) || !IsNumeric(p[4])) {
@@ -179,7 +241,7 @@ void ParseGGA(std::string_view sentence) {
   f.Differential = *quality > 1 ? -1 : 0;
   f.Position.lat = SignedSeconds(p[2], p[3], 'S');
   f.Position.lon = SignedSeconds(p[4], p[5], 'W');
-  if (IsNumeric(p[1]) && p[1].size() >= 6) f.UtcTime = FieldToUtcTime(p[1]);
+  if (time) f.UtcTime = *time;
   // A receiver that leaves the satellite count or HDOP empty still gives
   // its fix; the missing values are not known (a HDOP of NaN). A field that
   // holds text other than a number still ends the sentence.

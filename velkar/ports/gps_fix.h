@@ -40,6 +40,10 @@ struct State {
   double HDOP = 0;  // NaN when the last GGA fix did not give it
   FixSource lastSource;
   uint64_t fixesTaken = 0;  // valid fixes committed since start
+  // Position sentences dropped whole for a field no receiver can send: a
+  // coordinate beyond its range or signed, a time or date that is no time or
+  // date. Like a sentence failing its checksum, such a sentence changes nothing.
+  uint64_t impossibleSentences = 0;
 };
 State& S();
 void Reset();
@@ -75,9 +79,14 @@ void ClearCourseWatch();
 
 // A latitude or longitude field (ddmm.mmmm, dddmm.mmmm) in seconds of arc.
 double FieldToSeconds(std::string_view field);
-// Time of day from hhmmss(.ss) as a fraction of a day (throws HandlerFailure).
+// Whether a numeric latitude (maxDegrees 90) or longitude (180) field can be
+// a position: unsigned, minutes below 60, within the degrees given.
+bool IsPossibleCoordinate(std::string_view field, double maxDegrees);
+// Time of day from hhmmss(.ss) as a fraction of a day (throws HandlerFailure,
+// also for an hour past 23 or a minute or second past 59).
 double FieldToUtcTime(std::string_view field);
-// Date from ddmmyy as days since 1899-12-30, the century nearest `nowYear`.
+// Date from ddmmyy as days since 1899-12-30, the century nearest `nowYear`
+// (throws HandlerFailure for a day and month that are no calendar date).
 double FieldToUtcDate(std::string_view field, int nowYear);
 
 }  // namespace GpsFix

@@ -77,7 +77,7 @@ TEST_F(GpsFixTest, RmcYearsTakeTheCenturyNearestThePresent) {
       {2026, "311299", QDate(1999, 12, 31)}, {2026, "010130", QDate(2030, 1, 1)},
       {2026, "010129", QDate(2029, 1, 1)},   {2026, "010176", QDate(2076, 1, 1)},
       {2026, "010177", QDate(1977, 1, 1)},   {2080, "010130", QDate(2130, 1, 1)},
-      {2026, "320126", QDate(2026, 2, 1)},  // out-of-range values carry over
+      {2026, "290224", QDate(2024, 2, 29)},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(GpsFix::FieldToUtcDate(c.field, c.nowYear), QDate(1899, 12, 30).daysTo(c.date)) << c.field;
@@ -258,6 +258,71 @@ TEST_F(GpsFixTest, OwnVesselReport) {
   GpsFix::TakeOwnVesselReport(r);
   EXPECT_EQ(S().fix.Status, 0);
   EXPECT_FLOAT_EQ(Heading::S().record.TrueHeading, 4.0f);
+}
+
+// A field no receiver can send drops the whole sentence, as a failed checksum
+// does: the fix before it stays as it was, time and date included.
+TEST_F(GpsFixTest, ImpossibleFieldsDropTheSentenceWhole) {
+  struct Case {
+    std::string body;  // between "$" and "*"
+    bool possible;
+  };
+  const std::vector<Case> cases = {
+      // Coordinates: minutes of 60 or more, beyond 90 / 180 degrees, signed.
+      {"GPGGA,123519,9999.999,N,99999.999,E,1,08,0.9,545.4,M,46.9,M,,", false},
+      {"GPGGA,123519,-4807.038,N,-01131.000,E,1,08,0.9,545.4,M,46.9,M,,", false},
+      {"GPGGA,123519,+4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,", false},
+      {"GPGGA,123519,4860.000,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,", false},
+      {"GPGGA,123519,9000.001,S,01131.000,E,1,08,0.9,545.4,M,46.9,M,,", false},
+      {"GPGGA,123519,4807.038,N,18000.001,W,1,08,0.9,545.4,M,46.9,M,,", false},
+      {"GPGGA,123519,4807.038,N,01160.5,E,1,08,0.9,545.4,M,46.9,M,,", false},
+      {"GPGGA,123519,4807.038,N,1e5,E,1,08,0.9,545.4,M,46.9,M,,", false},
+      {"GPGLL,9100.00,N,12311.12,W,225444,A", false},
+      {"GPRMC,123519,A,4807.038,N,-01131.000,E,022.4,084.4,230394,003.1,W", false},
+      // Times: an hour past 23, a minute or second past 59.
+      {"GPGGA,999999,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,", false},
+      {"GPGGA,240000,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,", false},
+      {"GPGLL,4916.45,N,12311.12,W,226044,A", false},
+      {"GPRMC,123560,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W", false},
+      {"GPRMC,-12351,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W", false},
+      // Dates that are no calendar date.
+      {"GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,999999,003.1,W", false},
+      {"GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,320126,003.1,W", false},
+      {"GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,290226,003.1,W", false},
+      {"GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,001326,003.1,W", false},
+      // Their neighbours inside the ranges are fixes.
+      {"GPGGA,235959,9000.000,S,18000.000,W,1,08,0.9,545.4,M,46.9,M,,", true},
+      {"GPGGA,000000.99,8959.9999,N,17959.9999,E,1,08,0.9,545.4,M,46.9,M,,", true},
+      {"GPGGA,123519,0000.000,N,00000.000,E,1,08,0.9,545.4,M,46.9,M,,", true},
+      {"GPGLL,4916.45,N,12311.12,W,225959.50,A", true},
+      {"GPRMC,235959,A,4807.038,N,01131.000,E,022.4,084.4,290224,003.1,W", true},
+      {"GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,311226,003.1,W", true},
+  };
+  const std::string before = Nmea("$", "GPRMC,101010,A,5000.000,N,00400.000,W,1.0,10.0,150626,,");
+  Comm::S().settings.NMEA_GGA = Comm::S().settings.NMEA_GLL = Comm::S().settings.NMEA_RMC = true;
+  for (const auto& c : cases) {
+    GpsFix::Reset();
+    ASSERT_TRUE(NmeaInput::HandleGPSLine(before));
+    const GpsFix::GpsFixRecord fix = S().fix;
+    const uint64_t taken = S().fixesTaken;
+    SetClockSeconds(1001);
+    NmeaInput::HandleGPSLine(Nmea("$", c.body));
+    SetClockSeconds(1000);
+    if (c.possible) {
+      EXPECT_EQ(S().fixesTaken, taken + 1) << c.body;
+      EXPECT_EQ(S().impossibleSentences, 0U) << c.body;
+      continue;
+    }
+    EXPECT_EQ(S().impossibleSentences, 1U) << c.body;
+    EXPECT_EQ(S().fixesTaken, taken) << c.body;
+    EXPECT_EQ(S().LastFixSecond, 1000) << c.body;
+    EXPECT_EQ(S().LastInvalidSecond, 0) << c.body;
+    EXPECT_EQ(S().fix.Position.lat, fix.Position.lat) << c.body;
+    EXPECT_EQ(S().fix.Position.lon, fix.Position.lon) << c.body;
+    EXPECT_EQ(S().fix.UtcTime, fix.UtcTime) << c.body;
+    EXPECT_EQ(S().fix.UtcDate, fix.UtcDate) << c.body;
+    EXPECT_EQ(S().fix.Status, 1) << c.body;
+  }
 }
 
 }  // namespace

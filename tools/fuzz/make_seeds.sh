@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Makes the seeds that come from the build's own tools, or from packages of
+# the machine, for the seed replays: OUT/<fuzzer>/... Run by the tests before
+# the replays; a seed a tool cannot make is left out (the replay then runs
+# the committed seeds alone).
+set -uo pipefail
+out=${1:?usage: make_seeds.sh OUT BIN [SHARED_DATA]}
+bin=${2:?usage: make_seeds.sh OUT BIN [SHARED_DATA]}
+shared=${3:-}
+rm -rf "$out"
+mkdir -p "$out"
+export QT_QPA_PLATFORM=offscreen
+
+# Chart kit files, each behind its choice byte; the palette and plan readers
+# take them without it.
+if [ -x "$bin/replay_chart_set" ]; then
+  FUZZ_WRITE_SEEDS="$out/chart_set" "$bin/replay_chart_set" >/dev/null
+  mkdir -p "$out/palette" "$out/plan_file"
+  [ -f "$out/chart_set/seed_PAL" ] && tail -c +2 "$out/chart_set/seed_PAL" >"$out/palette/seed_PAL"
+  [ -f "$out/chart_set/seed_P00" ] && tail -c +2 "$out/chart_set/seed_P00" >"$out/plan_file/seed_P00"
+fi
+if [ -x "$bin/replay_licence_data" ]; then
+  FUZZ_WRITE_SEEDS="$out/licence_data" "$bin/replay_licence_data" >/dev/null
+fi
+
+# A tide kit year: every yearly file of the NP159 set.
+if [ -x "$bin/tidekit" ]; then
+  mkdir -p "$out/np159"
+  "$bin/tidekit" 2031 "$out/np159" >/dev/null
+fi
+
+# The magnetic model the program ships (choice byte 1: the model reader).
+if [ -f "$bin/Global/IGRF14.COF" ]; then
+  mkdir -p "$out/navcalc"
+  { printf '\001'; cat "$bin/Global/IGRF14.COF"; } >"$out/navcalc/model"
+fi
+
+# The printout layout the program ships (choice byte 0: Settings.txt).
+if [ -f "$bin/Settings.txt" ]; then
+  mkdir -p "$out/print_symbols"
+  { printf '\000'; cat "$bin/Settings.txt"; } >"$out/print_symbols/settings"
+fi
+
+# The demo drawings, and the reference drawings when the shared data is there.
+if [ -x "$bin/dravlo-demo" ]; then
+  mkdir -p "$out/dxf"
+  "$bin/dravlo-demo" "$out/dxf" >/dev/null 2>&1
+fi
+if [ -n "$shared" ] && [ -d "$shared/dxf" ]; then
+  mkdir -p "$out/dxf"
+  find "$shared/dxf" -maxdepth 1 -iname '*.dxf' -size -2M -exec cp {} "$out/dxf/" \;
+fi
+
+# A real NTv2 grid from PROJ's data package, when it is installed.
+for grid in /usr/share/proj/BETA2007.gsb /usr/share/proj/ntf_r93.gsb; do
+  if [ -f "$grid" ]; then
+    mkdir -p "$out/ntv2"
+    cp "$grid" "$out/ntv2/"
+  fi
+done
+exit 0
