@@ -289,9 +289,11 @@ void CMainFrame::LoadDigitizedData() {
   for (size_t i = 0; i < m_Digitized.Count(); ++i) {
     DataBase::CDigitisedRecord* record = m_Digitized.Item(i);
     DataBase::CLoadDxf loader(this);
-    std::string error;
-    if (!loader.Load(*record, error))
+    std::string error, warning;
+    if (!loader.Load(*record, error, &warning))
       Platform::GetPrompter().MsgBox(error, Platform::Mb::Exclamation, "Dravlo");
+    else if (!warning.empty())
+      Platform::GetPrompter().MsgBox(warning, Platform::Mb::Exclamation, "Dravlo");
   }
   for (CGridView* view : views) {
     view->SetDigitized(&m_Digitized);
