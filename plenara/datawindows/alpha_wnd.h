@@ -95,4 +95,5 @@ class PLENARA_API CAlphaWnd : public CDisplayWnd {
 class PLENARA_API CAlphaGps : public CAlphaWnd {
  public:
   CAlphaGps();
+  ~CAlphaGps() override;
 };

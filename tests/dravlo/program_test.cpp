@@ -652,6 +652,38 @@ TEST_F(DravloProgramTest, TheProgramShowsTheDemoDrawingsWithoutADisplay) {
 #endif
 }
 
+// A listed file that can't be read holds the start-up on its message box:
+// the screenshot is still taken, with the box showing, and the program ends.
+TEST_F(DravloProgramTest, TheScreenshotIsTakenWhileALoadErrorShows) {
+#if !defined(DRAVLO_PATH)
+  GTEST_SKIP() << "the program is not built";
+#else
+  const fs::path config = Home() / "program-config";
+  const fs::path broken = WriteFile("broken.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nnot a number\n");
+  WriteFile("program-config/" + std::string(kCompanyVostrel) + "/dravlo.ini",
+            "[Digitized]\nNo Files=dword:00000001\nFile Name 0=" + broken.string() + "\n");
+  const fs::path shot = Home() / "box.png";
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("XDG_CONFIG_HOME", QString::fromStdString(config.string()));
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  env.insert("DRAVLO_SCREENSHOT", QString::fromStdString(shot.string()));
+  QProcess program;
+  program.setProcessEnvironment(env);
+  program.setProcessChannelMode(QProcess::MergedChannels);
+  program.start(DRAVLO_PATH, {});
+  ASSERT_TRUE(program.waitForFinished(30000)) << "still running: the box held the screenshot up";
+  EXPECT_EQ(program.exitCode(), 0) << program.readAll().toStdString();
+  const QImage image(QString::fromStdString(shot.string()));
+  ASSERT_FALSE(image.isNull());
+  // The box's light face over the black view.
+  int light = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qGray(image.pixel(x, y)) > 200) ++light;
+  EXPECT_GT(light, 5000);
+#endif
+}
+
 TEST_F(DravloProgramTest, ScriptsRunSavesAPictureOfTheDemoDrawings) {
   if (QStandardPaths::findExecutable("xvfb-run").isEmpty()) GTEST_SKIP() << "xvfb-run missing: run scripts/setup";
   const fs::path shot = Home() / "run.png";

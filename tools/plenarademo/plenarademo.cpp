@@ -79,7 +79,7 @@ void FillDemo(Demo& d) {
     const char* name;
   } ships[] = {{-350, 300, 120, "235000001", "NORTHERN STAR"},
                {300, 250, 200, "235000002", "ISLAND FERRY"},
-               {250, -300, 330, "235000003", "PILOT BOAT"}};
+               {380, -120, 330, "235000003", "PILOT BOAT"}};
   for (const auto& s : ships) {
     CAisTarget t;
     t.m_Easting = kE + s.dx;
@@ -101,7 +101,7 @@ void FillDemo(Demo& d) {
   const struct {
     double dx, dy;
     const char* name;
-  } marks[] = {{-250, -150, "Outer"}, {200, 420, "Berth"}};
+  } marks[] = {{-250, -100, "Outer"}, {150, 380, "Berth"}};
   for (const auto& m : marks) {
     CWaypoint w(MarkCode::Make(0, 2, 1, 8, 0));
     w.m_Name = m.name;
@@ -118,7 +118,7 @@ void FillDemo(Demo& d) {
   CRoute route;
   route.m_Name = "Channel";
   route.m_Colour = 0xFF00FF;  // magenta
-  const tagXY legs[] = {{kE - 450, kN - 350}, {kE - 150, kN - 200}, {kE + 100, kN + 150}, {kE + 350, kN + 450}};
+  const tagXY legs[] = {{kE - 450, kN - 180}, {kE - 150, kN - 100}, {kE + 100, kN + 150}, {kE + 350, kN + 420}};
   for (int i = 0; i < 4; ++i) {
     const tagXY& a = legs[i];
     const tagXY& b = legs[i < 3 ? i + 1 : 3];
@@ -208,9 +208,10 @@ int main(int argc, char** argv) {
   nav.SetAis(&demo.ais);
   nav.SetWaypoints(&demo.waypoints);
   nav.SetRoutes(&demo.routes);
-  nav.setGeometry(0, 0, 700, 560);
-  nav.SetScaleIndex(8);
-  nav.SetCentreScreen(kE, kN);
+  nav.setGeometry(0, 0, 1024, 768);
+  nav.SetScaleIndex(9);
+  // The demo's middle left of the dialog and above the data windows.
+  nav.SetCentreScreen(kE + 200, kN - 50);
   nav.show();
 
   CAlphaGps gps;
@@ -224,15 +225,18 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  gps.setGeometry(710, 0, 300, 230);
-  aisWindow.setGeometry(710, 260, 300, 200);
+  // The data windows float over the navigation window, along its foot.
+  gps.setWindowFlag(Qt::Tool);
+  aisWindow.setWindowFlag(Qt::Tool);
+  gps.setGeometry(10, 520, 300, 220);
+  aisWindow.setGeometry(320, 520, 330, 220);
   gps.show();
   aisWindow.show();
 
   CRemoteControl remote;
   remote.SetButtonSource(std::make_unique<NoButtonBox>());
   remote.Create(&nav, &nav, nullptr);
-  remote.move(710, 480);
+  remote.move(720, 60);
 
   int status = 0;
   if (!screenshot.isEmpty()) {
