@@ -376,45 +376,63 @@ TEST_F(DravloProgramTest, EveryStartHasTheTextsOfEachLibrary) {
   }
 }
 
-// Each reference drawing as the program shows it after its start-up (the
-// whole window), saved in the build beside ezdxf's own picture of it for
-// people to compare.
+// Each reference drawing, and each drawing of the reader's ezdxf corpus
+// (R12 to R2018, ASCII and binary, AutoCAD's sections, mirrored and uneven
+// inserts, MTEXT, faces and meshes), as the program shows it after its
+// start-up (the whole window), saved in the build beside ezdxf's own
+// picture of it for people to compare.
 TEST_F(DravloProgramTest, PicturesOfTheReferenceDrawings) {
+  const fs::path pictures = fs::path(TEST_BINARY_DIR) / "pictures";
+  std::vector<std::pair<fs::path, fs::path>> sets;  // drawings, pictures
   const fs::path data = TestSupport::SharedData() / "dxf";
-  if (!fs::is_directory(data)) GTEST_SKIP() << "no reference drawings";
-  const fs::path folder = fs::path(TEST_BINARY_DIR) / "pictures" / "dravlo";
-  fs::create_directories(folder);
-  int drawn = 0;
-  for (const auto& entry : fs::directory_iterator(data)) {
-    std::string extension = entry.path().extension().string();
-    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (extension != ".dxf") continue;
-    SCOPED_TRACE(entry.path().filename().string());
-    List({entry.path().string()});
-    Start();
-    ASSERT_EQ(Frame().Digitized().Count(), 1u);
-    EXPECT_TRUE(Prompter().Records().empty()) << "read without a complaint";
-    EXPECT_GT(LitPixels(), 500);
-    const fs::path file = folder / (entry.path().filename().string() + ".dravlo.png");
-    ASSERT_TRUE(Frame().grab().save(QString::fromStdString(file.string())));
-    ++drawn;
+  if (fs::is_directory(data)) sets.emplace_back(data, pictures / "dravlo");
+  const std::string ezdxf = TestSupport::PythonWith("ezdxf");
+  if (!ezdxf.empty()) {
+    const fs::path corpus = pictures / "dravlo-corpus" / "drawings";
+    fs::remove_all(corpus);
+    QProcess p;
+    p.start(QString::fromStdString(ezdxf), {QString(TEST_SOURCE_DIR) + "/../outside/database/ezdxf_corpus.py",
+                                            QString::fromStdString(corpus.string())});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    sets.emplace_back(corpus, pictures / "dravlo-corpus");
   }
-  EXPECT_GT(drawn, 0);
+  if (sets.empty()) GTEST_SKIP() << "no reference drawings and no python3-ezdxf for the corpus";
+  for (const auto& [drawings, folder] : sets) {
+    fs::create_directories(folder);
+    int drawn = 0;
+    for (const auto& entry : fs::directory_iterator(drawings)) {
+      std::string extension = entry.path().extension().string();
+      for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (extension != ".dxf") continue;
+      SCOPED_TRACE(entry.path().filename().string());
+      Prompter().Clear();
+      List({entry.path().string()});
+      Start();
+      ASSERT_EQ(Frame().Digitized().Count(), 1u);
+      EXPECT_TRUE(Prompter().Records().empty()) << "read without a complaint";
+      EXPECT_GT(LitPixels(), 500);
+      const fs::path file = folder / (entry.path().filename().string() + ".dravlo.png");
+      ASSERT_TRUE(Frame().grab().save(QString::fromStdString(file.string())));
+      ++drawn;
+    }
+    EXPECT_GT(drawn, 0);
 
-  // ezdxf's own pictures beside them, where ezdxf and matplotlib are installed.
-  const std::string python = TestSupport::PythonWith("ezdxf.addons.drawing.matplotlib");
-  if (python.empty()) GTEST_SKIP() << "no python3 with ezdxf and matplotlib for ezdxf's pictures";
-  QProcess p;
-  p.start(QString::fromStdString(python), {QString(TEST_SOURCE_DIR) + "/../plenara/ezdxf_pictures.py",
-                                           QString::fromStdString(data.string()),
-                                           QString::fromStdString(folder.string())});
-  ASSERT_TRUE(p.waitForFinished(120000));
-  ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    const std::string name = entry.path().filename().string();
-    const size_t at = name.rfind(".dravlo.png");
-    if (at != std::string::npos) {
-      EXPECT_TRUE(fs::exists(folder / (name.substr(0, at) + ".ezdxf.png"))) << name;
+    // ezdxf's own pictures beside them, where ezdxf and matplotlib are installed.
+    const std::string python = TestSupport::PythonWith("ezdxf.addons.drawing.matplotlib");
+    if (python.empty()) continue;
+    QProcess p;
+    p.start(QString::fromStdString(python), {QString(TEST_SOURCE_DIR) + "/../plenara/ezdxf_pictures.py",
+                                             QString::fromStdString(drawings.string()),
+                                             QString::fromStdString(folder.string())});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      const std::string name = entry.path().filename().string();
+      const size_t at = name.rfind(".dravlo.png");
+      if (at != std::string::npos) {
+        EXPECT_TRUE(fs::exists(folder / (name.substr(0, at) + ".ezdxf.png"))) << name;
+      }
     }
   }
 }
