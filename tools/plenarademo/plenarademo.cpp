@@ -187,6 +187,8 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // A screenshot needs no display: the windows are drawn off screen then.
+  if (!screenshot.isEmpty() && !Platform::HasDisplay()) qputenv("QT_QPA_PLATFORM", "offscreen");
   if (!Platform::HasDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     std::fputs("plenara-demo: no display (DISPLAY and WAYLAND_DISPLAY are not set).\n"
                "Run it on a desktop, or without one: scripts/run --screenshot shot.png plenara\n",
