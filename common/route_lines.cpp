@@ -72,7 +72,7 @@ std::string RouteLineText(const RouteLine& r) {
 std::string PointLineText(const PointLine& p, int positionDecimals) {
   return "\"" + FieldText(p.name) + "\"," + std::to_string(p.number) + ",\"" + FieldText(p.description) + "\"," +
          Fixed(p.lat, positionDecimals) + "," + Fixed(p.lon, positionDecimals) + "," + std::to_string(p.icon) + "," +
-         std::to_string(p.labelMode) + "," + Fixed(p.alarmRange, 2) + "," + std::to_string(p.shiftData) + "," +
+         std::to_string(p.labelMode) + "," + (p.alarmRangeText.empty() ? Fixed(p.alarmRange, 2) : p.alarmRangeText) + "," + std::to_string(p.shiftData) + "," +
          std::to_string(p.reserved) + ",\"" + FieldText(p.attachment) + "\"," + std::to_string(p.legType) + "\r\n";
 }
 

@@ -42,6 +42,9 @@ struct PointLine {
   double alarmRange = 0;
   int shiftData = 1;
   int reserved = 0;
+  // When set, written for the alarm range as it stands (a writer that keeps
+  // a file's own form, such as ".5"); else the range with two decimals.
+  std::string alarmRangeText;
   std::string attachment;
   int legType = 0;
 };

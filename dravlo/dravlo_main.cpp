@@ -2,6 +2,8 @@
 // a grid view, and their exports to GDD overlays, route databases and
 // grid-shifted copies through the geodetic set-up of its tool bars.
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
 
 #include "dravlo/main_frame.h"
 #include "dravlo/valdrin_app.h"
@@ -29,7 +31,25 @@ int main(int argc, char** argv) {
   if (const auto status = PortUtils::CheckStart(argc, argv, "dravlo", kUsage)) return *status;
   Platform::Application app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Dravlo"));
+  // The screenshot is timed from before the start-up, which waits on a
+  // message box when a listed file can't be read: the picture is taken with
+  // the box showing, then that box and any later one are closed and the
+  // program ends.
+  const QString shot = qEnvironmentVariable("DRAVLO_SCREENSHOT");
+  int shotStatus = -1;  // not taken yet
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [] {
+    if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) box->done(QDialog::Rejected);
+  });
+  if (!shot.isEmpty())
+    QTimer::singleShot(2000, &app, [&] {
+      shotStatus = PortUtils::SaveScreen(shot) ? 0 : 1;
+      closer.start(20);
+      QCoreApplication::exit(shotStatus);
+    });
   Dravlo::CValdrinApp program;
   if (!program.InitInstance()) return 1;
-  return PortUtils::ExecWithScreenshot(program.MainFrame(), qEnvironmentVariable("DRAVLO_SCREENSHOT"));
+  if (shotStatus >= 0) return shotStatus;
+  const int status = QApplication::exec();
+  return shotStatus >= 0 ? shotStatus : status;
 }

@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
       ++failures;
       continue;
     }
+    if (!read.warning.empty()) std::fprintf(stderr, "%s: %s\n", args[at].c_str(), read.warning.c_str());
     const Dravlo::ExportSetup target{&dxf, &setup.Datum(), &setup.ToProjection()};
     const Dravlo::ExportResult result = command == "gdd"      ? Dravlo::ExportGdd(target)
                                         : command == "routes" ? Dravlo::ExportRoutes(target)
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
     }
     if (!result.message.empty()) std::fprintf(stderr, "%s: %s\n", args[at].c_str(), result.message.c_str());
     std::printf("%s\n", result.file.string().c_str());
+    if (result.leftOut > 0) ++failures;
   }
   return failures == 0 ? 0 : 1;
 }

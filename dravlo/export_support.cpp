@@ -94,6 +94,11 @@ std::optional<Figure> EntityFigure(const DataBase::CDxf& dxf, const DataBase::CD
       return f;
     case DataBase::kDxfCircle: {
       f.kind = FigureKind::Circle;
+      // A circle an uneven scale made an ellipse holds its 361 points.
+      if (!entity.vertices.empty()) {
+        for (const DataBase::DxfVertex& v : entity.vertices) f.points.push_back(v.p);
+        return f;
+      }
       f.points.reserve(361);
       for (int a = 0; a <= 360; ++a) {
         const double r = a * kPi / 180.0;
@@ -116,6 +121,16 @@ std::optional<Figure> EntityFigure(const DataBase::CDxf& dxf, const DataBase::CD
     default:
       return std::nullopt;
   }
+}
+
+bool FigureDegrees(const Figure& figure, const DegreesOf& degrees, std::vector<GeoPoint>& out) {
+  out.clear();
+  for (const DataBase::DxfPoint& p : figure.points) {
+    GeoPoint g;
+    if (!degrees(p.x, p.y, g.latitude, g.longitude)) return false;
+    out.push_back(g);
+  }
+  return true;
 }
 
 bool ForEachFigure(const DataBase::CDxf& dxf, const ExportProgress& progress,
@@ -159,7 +174,11 @@ ExportResult ExportUnderInstall(const ExportSetup& setup, std::string_view sub, 
     return result;
   }
   if (!WriteWhole(result.file, text, result)) return result;
-  if (failed > 0) result.message = std::to_string(failed) + " points could not be converted.";
+  result.leftOut = failed;
+  if (failed > 0)
+    result.message = std::to_string(failed) + (failed == 1 ? " figure was" : " figures were") + " left out of " +
+                     result.file.string() + ": " + (failed == 1 ? "a point of it" : "a point of each") +
+                     " could not be converted to WGS84.";
   return result;
 }
 

@@ -37,6 +37,7 @@ struct ExportResult {
   bool ok = false;
   std::filesystem::path file;
   std::string message;  // why it failed, or a warning on success
+  size_t leftOut = 0;   // figures left out of the file written: a point of each failed to convert
 };
 
 // The three set-up pieces an export dialog takes from the main frame.
@@ -74,9 +75,16 @@ bool ToWgs84Degrees(CDatum& datum, const CProjection& to, double easting, double
 // could not be converted.
 using DegreesOf = std::function<bool(double easting, double northing, double& latitude, double& longitude)>;
 
+struct GeoPoint {
+  double latitude = 0, longitude = 0;
+};
+// The figure's points in WGS84 degrees; false, as soon as one fails, when
+// any point could not be converted: such a figure is left out whole.
+bool FigureDegrees(const Figure& figure, const DegreesOf& degrees, std::vector<GeoPoint>& out);
+
 // The text of one export of a drawing, its points converted by `degrees`:
-// `failed` counts the points that did not convert; empty with `cancelled`
-// set when `progress` cancels.
+// `failed` counts the figures left out for a point that did not convert;
+// empty with `cancelled` set when `progress` cancels.
 using ExportText = std::function<std::string(const DegreesOf& degrees, const ExportProgress& progress,
                                              size_t* failed, bool* cancelled)>;
 // Writes the text `make` gives as `fileName` in `sub` under the install

@@ -9,16 +9,19 @@ std::string GddText(const DataBase::CDxf& dxf, const DegreesOf& degrees, const E
                     size_t* failed, bool* cancelled) {
   std::string text;
   size_t misses = 0;
+  std::vector<GeoPoint> points;
   const bool done = ForEachFigure(dxf, progress, [&](const Figure& figure) {
+    if (!FigureDegrees(figure, degrees, points)) {
+      ++misses;
+      return;
+    }
     // Colour 0 is written as 16, the same pen for the reader (|code| mod
     // 16) but with a sign, so the first vertex still starts a new figure.
     const int code = figure.colour == 0 ? 16 : figure.colour;
     bool first = true;
-    for (const DataBase::DxfPoint& p : figure.points) {
-      double latitude = 0, longitude = 0;
-      if (!degrees(p.x, p.y, latitude, longitude)) ++misses;
+    for (const GeoPoint& p : points) {
       char line[96];
-      std::snprintf(line, sizeof line, "%.12lf,%.12lf,%d\r\n", latitude, longitude, first ? -code : code);
+      std::snprintf(line, sizeof line, "%.12lf,%.12lf,%d\r\n", p.latitude, p.longitude, first ? -code : code);
       text += line;
       first = false;
     }

@@ -10,8 +10,8 @@
 
 namespace Dravlo {
 
-// The GDD text of a drawing. `failed` (optional) counts the points that
-// could not be converted (written as the conversion left them). Empty,
+// The GDD text of a drawing. A figure with a point that could not be
+// converted is left out whole, and `failed` (optional) counts them. Empty,
 // with `cancelled` set, when `progress` cancels.
 std::string GddText(const DataBase::CDxf& dxf, const DegreesOf& degrees, const ExportProgress& progress = {},
                     size_t* failed = nullptr, bool* cancelled = nullptr);

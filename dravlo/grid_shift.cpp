@@ -46,10 +46,42 @@ std::optional<double> Number(std::string_view line, int& decimals) {
   return v;
 }
 
-// Codes 11-18 of these entities hold a direction, an axis or a size rather
-// than a position, and are copied.
-bool IsVectorCode(std::string_view entity, int code) {
+// Where the pairs of the entity being copied stand, for the codes whose
+// meaning depends on it.
+struct EntityState {
+  std::string name;
+  bool embedded = false;     // an MTEXT past its group 101 ("Embedded Object")
+  bool polylinePath = false; // a HATCH boundary path of vertices, not edges
+  int edge = 0;              // a HATCH edge's type: 1 line, 2 arc, 3 ellipse, 4 spline
+  bool paths = false;        // a HATCH past its path count (91): before it 10/20 is the elevation point
+
+  void Start(std::string_view entity) {
+    *this = EntityState();
+    name = entity;
+  }
+  void See(int code, std::string_view value) {
+    if (name == "MTEXT" && code == 101) embedded = true;
+    if (name != "HATCH") return;
+    int v = 0;
+    if (std::from_chars(value.data(), value.data() + value.size(), v).ec != std::errc()) v = 0;
+    if (code == 91) paths = true;
+    else if (code == 92) polylinePath = (v & 2) != 0, edge = 0;
+    else if (code == 72 && !polylinePath) edge = v;
+  }
+};
+
+// Whether an X code (10-18) of the entity holds a direction, an axis or a
+// size rather than a position: such values are copied.
+bool IsVectorCode(const EntityState& state, int code) {
+  const std::string_view entity = state.name;
   if (entity == "VIEWPORT") return true;  // paper space view geometry
+  // An MTEXT's embedded object: 10 its direction, 11 its position.
+  if (state.embedded) return code == 10;
+  if (entity == "HATCH") {
+    if (!state.paths) return code == 10;  // the elevation point (0, 0, z)
+    // An ellipse edge's 11 is its major axis; a spline edge's 12 and 13 its tangents.
+    return (state.edge == 3 && code == 11) || (state.edge == 4 && (code == 12 || code == 13));
+  }
   if (code == 11)
     return entity == "MTEXT" || entity == "ELLIPSE" || entity == "RAY" || entity == "XLINE" || entity == "IMAGE" ||
            entity == "WIPEOUT" || entity == "TOLERANCE";
@@ -112,7 +144,7 @@ ShiftedText ShiftDxfText(std::string_view input, const PointShift& shift, const 
     held.reset();
   };
   bool inEntities = false, sectionOpened = false;
-  std::string entity;
+  EntityState entity;
   size_t i = 0;
   for (; i + 1 < lines.size(); i += 2) {
     if (progress && (i % 2048 == 0) && !progress(ends[i + 1], input.size())) {
@@ -127,7 +159,7 @@ ShiftedText ShiftDxfText(std::string_view input, const PointShift& shift, const 
     sectionOpened = false;
     if (code == 0) {
       flush();
-      entity.assign(value);
+      entity.Start(value);
       if (value == "SECTION") sectionOpened = true;
       if (value == "ENDSEC") inEntities = false;
       put(codeLine);
@@ -135,6 +167,7 @@ ShiftedText ShiftDxfText(std::string_view input, const PointShift& shift, const 
       continue;
     }
     if (code == 2 && opening) inEntities = value == "ENTITIES";
+    if (code) entity.See(*code, value);
     if (inEntities && code && *code >= 10 && *code <= 18 && !IsVectorCode(entity, *code)) {
       flush();
       int decimals = 0;
@@ -146,7 +179,7 @@ ShiftedText ShiftDxfText(std::string_view input, const PointShift& shift, const 
       int decimals = 0;
       const auto y = Number(valueLine, decimals);
       // A polyline's own point (0, 0) is a placeholder, not a position.
-      if (y && !(entity == "POLYLINE" && held->x == 0 && *y == 0)) {
+      if (y && !(entity.name == "POLYLINE" && held->x == 0 && *y == 0)) {
         double outX = 0, outY = 0;
         if (shift(held->x, *y, outX, outY)) {
           put(held->codeLine);

@@ -288,10 +288,13 @@ void CMainFrame::LoadDigitizedData() {
   for (CGridView* view : views) view->SetDigitized(nullptr);
   for (size_t i = 0; i < m_Digitized.Count(); ++i) {
     DataBase::CDigitisedRecord* record = m_Digitized.Item(i);
-    DataBase::CLoadDxf loader(this);
-    std::string error;
-    if (!loader.Load(*record, error))
+    std::string error, warning;
+    // The loader goes before a box that tells of its file.
+    const bool loaded = DataBase::CLoadDxf(this).Load(*record, error, &warning);
+    if (!loaded)
       Platform::GetPrompter().MsgBox(error, Platform::Mb::Exclamation, "Dravlo");
+    else if (!warning.empty())
+      Platform::GetPrompter().MsgBox(warning, Platform::Mb::Exclamation, "Dravlo");
   }
   for (CGridView* view : views) {
     view->SetDigitized(&m_Digitized);

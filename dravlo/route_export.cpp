@@ -39,8 +39,13 @@ std::string RouteText(const DataBase::CDxf& dxf, const std::string& name, const 
   std::string text = RouteLines::VersionLine(kRouteVersion) + RouteLines::DescriptionLine(name);
   int routes = 0, lines = 0, polylines = 0;
   size_t misses = 0;
+  std::vector<GeoPoint> points;
   const bool done = ForEachFigure(dxf, progress, [&](const Figure& figure) {
     if (figure.kind != FigureKind::Line && figure.kind != FigureKind::Polyline) return;
+    if (!FigureDegrees(figure, degrees, points)) {
+      ++misses;
+      return;
+    }
     RouteLines::RouteLine route;
     route.name = figure.kind == FigureKind::Line ? "L" + std::to_string(++lines) : "R" + std::to_string(++polylines);
     route.number = ++routes;
@@ -49,17 +54,16 @@ std::string RouteText(const DataBase::CDxf& dxf, const std::string& name, const 
     route.colour = figure.colour % 16;
     text += RouteLines::RouteLineText(route);
     int number = 0;
-    for (const DataBase::DxfPoint& p : figure.points) {
+    for (const GeoPoint& p : points) {
       RouteLines::PointLine point;
       point.name = route.name;
       point.number = ++number;
-      double latitude = 0, longitude = 0;
-      if (!degrees(p.x, p.y, latitude, longitude)) ++misses;
-      point.lat = latitude * 3600;
-      point.lon = longitude * 3600;
+      point.lat = p.latitude * 3600;
+      point.lon = p.longitude * 3600;
       point.icon = 23;
       point.labelMode = 0;
       point.alarmRange = 0.5;
+      point.alarmRangeText = ".5";  // as the main program's own files have it
       point.shiftData = 1;
       point.reserved = 0;
       point.legType = 0;

@@ -14,8 +14,10 @@ namespace Dravlo {
 
 inline constexpr const char* kRouteIndexName = "qlx00000.RTE";
 
-// The route database text of a drawing (`name` its description). Empty,
-// with `cancelled` set, when `progress` cancels.
+// The route database text of a drawing (`name` its description). A figure
+// with a point that could not be converted is left out whole (no route, no
+// number), and `failed` (optional) counts them. Empty, with `cancelled`
+// set, when `progress` cancels.
 std::string RouteText(const DataBase::CDxf& dxf, const std::string& name, const DegreesOf& degrees,
                       const ExportProgress& progress = {}, size_t* failed = nullptr, bool* cancelled = nullptr);
 

@@ -61,9 +61,16 @@ void DrawFigure(const CGridView& view, Platform::Dc* dc, const CDxf& dxf, const 
       view.DrawLine(dc, e.p[0].x, e.p[0].y, e.p[1].x, e.p[1].y);
       break;
     case DataBase::kDxfCircle:
-      view.DrawCircle(dc, e.p[0].x, e.p[0].y, e.radius);
-      break;
     case DataBase::kDxfArc:
+      // An arc or circle an uneven scale made an ellipse: its points.
+      if (!e.vertices.empty()) {
+        joined(e.vertices.size(), false);
+        break;
+      }
+      if (e.type == DataBase::kDxfCircle) {
+        view.DrawCircle(dc, e.p[0].x, e.p[0].y, e.radius);
+        break;
+      }
       // The file's angles run anticlockwise from east, the view's clockwise
       // from north.
       view.DrawArc(dc, e.p[0].x, e.p[0].y, e.radius, (90 - e.startAngle) * kDegreesToRadians,
@@ -82,9 +89,20 @@ void DrawFigure(const CGridView& view, Platform::Dc* dc, const CDxf& dxf, const 
       view.DrawPolygon(dc, corners, 5, {0, 1, fill, -1});
       break;
     }
-    case DataBase::kDxfText:
-      view.DrawTextA(dc, e.p[0].x, e.p[0].y, e.justification, fill, e.text, e.height, e.width, e.rotation);
+    case DataBase::kDxfText: {
+      // A text of several lines (an MTEXT's line breaks): each line below
+      // the one before, a line and two thirds of the height apart.
+      const double a = e.rotation * kDegreesToRadians, step = e.height * 5 / 3;
+      size_t from = 0;
+      for (int line = 0; from <= e.text.size(); ++line) {
+        size_t to = e.text.find('\n', from);
+        if (to == std::string::npos) to = e.text.size();
+        view.DrawTextA(dc, e.p[0].x + line * step * std::sin(a), e.p[0].y - line * step * std::cos(a),
+                       e.justification, fill, e.text.substr(from, to - from), e.height, e.width, e.rotation);
+        from = to + 1;
+      }
       break;
+    }
     default:
       break;
   }

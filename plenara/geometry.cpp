@@ -189,7 +189,7 @@ class PolygonClipper {
         const double u = ((c.x - a.x) * (d.y - c.y) - (d.x - c.x) * (c.y - a.y)) / den;
         const double v = ((b.y - a.y) * (c.x - a.x) - (b.x - a.x) * (c.y - a.y)) / den;
         if (!(u >= 0 && u <= 1 && v >= 0 && v <= 1)) continue;  // NaN too
-        if (u > 0 && u < 1) {
+        if (u > 0 && u < 1 && v > 0 && v < 1) {
           const tagXY at{a.x + u * (b.x - a.x), a.y + u * (b.y - a.y)};
           const int s = NewIntersection(at, std::hypot(at.x - a.x, at.y - a.y) / std::hypot(b.x - a.x, b.y - a.y));
           const int k = NewIntersection(at, std::hypot(at.x - c.x, at.y - c.y) / std::hypot(d.x - c.x, d.y - c.y));
@@ -198,8 +198,13 @@ class PolygonClipper {
           Insert(s, m_subjectNodes[i], m_subjectNodes[i + 1]);
           Insert(k, m_clipNodes[j], m_clipNodes[j + 1]);
           ++m_intersections;
-        } else if (mayRestart) {
+        } else if (mayRestart && (u == 0 || u == 1)) {
           MoveOffEdge(m_subject[u == 0 ? i : (i + 1) % n], c, d);
+          restart = true;
+        } else if (mayRestart) {
+          // A clip corner on a subject side (a side along a view edge runs
+          // through the view's corners) moves off that side the same way.
+          MoveClipCornerOffEdge(v == 0 ? j : (j + 1) % m, a, b);
           restart = true;
         }
       }
@@ -221,6 +226,16 @@ class PolygonClipper {
       vertex.x += m_tolerance;
       vertex.y += rising ? -m_tolerance : m_tolerance;
     }
+  }
+
+  // The clip vertex k off the subject edge a-b; a ring given closed (its
+  // first vertex again at the end) keeps its two copies together.
+  void MoveClipCornerOffEdge(size_t k, const tagXY& a, const tagXY& b) {
+    const size_t m = m_clip.size();
+    const tagXY was = m_clip[k];
+    MoveOffEdge(m_clip[k], a, b);
+    const size_t twin = k == 0 ? m - 1 : k == m - 1 ? 0 : k;
+    if (twin != k && m_clip[twin].x == was.x && m_clip[twin].y == was.y) m_clip[twin] = m_clip[k];
   }
 
   int NewIntersection(const tagXY& at, double alpha) {

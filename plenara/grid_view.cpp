@@ -5,6 +5,7 @@
 
 #include "common/settings.h"
 #include "platform/messages.h"
+#include "plenara/grid_frame.h"
 #include "symbols/chart_symbol.h"
 #include "symbols/symbol_bitmaps.h"
 
@@ -200,6 +201,9 @@ int CGridView::ZoomExtents(double minE, double minN, double maxE, double maxN) {
     m_ScaleIndex = index;
     m_Redraw = 1;
   }
+  // The tool bar's scale box shows the scale zoomed to (a zoom box, the
+  // host's zoom to extents).
+  if (m_ToolBar) m_ToolBar->SetScale();
   return static_cast<int>(index);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -15,6 +16,9 @@ namespace {
 
 constexpr std::string_view kBinarySentinel("AutoCAD Binary DXF\r\n\x1a\0", 22);
 constexpr double kPi = 3.14159265358979323846;
+// Drawing co-ordinates farther than this from the grid's origin (metres) are
+// loaded, but with a warning: no grid on Earth reaches them.
+constexpr double kFarExtent = 1e8;
 
 enum class ValueKind { String, Double, Int16, Int32, Int64, Bool, Chunk };
 
@@ -262,8 +266,7 @@ struct Ocs {
 // the drawing plane (for circles, arcs and texts).
 struct Xform {
   double m[3][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
-  double rotation = 0;  // degrees added to angles
-  double scale = 1;     // applied to radii
+  double rotation = 0;  // degrees added to text angles
   double scaleY = 1;    // applied to text heights
 
   DxfPoint Apply(const DxfPoint& p) const {
@@ -281,11 +284,83 @@ struct Xform {
         r.m[i][j] = v;
       }
     r.rotation = rotation + inner.rotation;
-    r.scale = scale * inner.scale;
     r.scaleY = scaleY * inner.scaleY;
     return r;
   }
 };
+
+// The words of an MTEXT's contents without its format codes, as ezdxf's
+// plain_text() gives them: caret notation decoded, \P a line break, \N a
+// blank, the other codes and the grouping braces dropped, a stack's parts
+// kept, %%c %%d %%p as their signs.
+std::string PlainMtext(std::string_view in) {
+  std::string raw;
+  raw.reserve(in.size());
+  for (size_t i = 0; i < in.size(); ++i) {
+    const auto next = i + 1 < in.size() ? static_cast<unsigned char>(in[i + 1]) : 0x80;
+    if (in[i] == '^' && next < 0x80) {
+      raw += static_cast<char>((static_cast<int>(next) - 64 + 126) % 126);
+      ++i;
+    } else {
+      raw += in[i];
+    }
+  }
+  std::string out;
+  out.reserve(raw.size());
+  for (size_t i = 0; i < raw.size(); ++i) {
+    const char c = raw[i];
+    if (c == '\\') {
+      if (++i >= raw.size()) break;
+      const char command = raw[i];
+      if (command == '\\' || command == '{' || command == '}') {
+        out += command;
+      } else if (std::strchr("PNLlOoKkX", command)) {
+        if (command == 'P') out += '\n';
+        else if (command == 'N') out += ' ';
+      } else {
+        // Commands with an argument end at a semicolon; a stack keeps its parts.
+        const size_t end = raw.find(';', i + 1);
+        if (end == std::string::npos) {
+          out += '\\';
+          out += command;
+          continue;
+        }
+        if (command == 'S') out.append(raw, i + 1, end - i - 1);
+        i = end;
+      }
+    } else if (c == '{' || c == '}') {
+      continue;
+    } else if (c == '%' && i + 1 < raw.size() && raw[i + 1] == '%') {
+      ++i;
+      if (++i >= raw.size()) break;
+      switch (std::tolower(static_cast<unsigned char>(raw[i]))) {
+        case 'c': out += "\u00D8"; break;
+        case 'd': out += "\u00B0"; break;
+        case 'p': out += "\u00B1"; break;
+        default: out += "%%", out += raw[i]; break;
+      }
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// Whether the 2 x 2 map turns and scales evenly (+1), mirrors and scales
+// evenly (-1), or does neither (0).
+int EvenMap(const double m[2][2]) {
+  const double a = m[0][0], b = m[0][1], c = m[1][0], d = m[1][1];
+  const double tolerance = 1e-9 * (std::fabs(a) + std::fabs(b) + std::fabs(c) + std::fabs(d));
+  if (a * d - b * c == 0) return 0;
+  if (std::fabs(a - d) <= tolerance && std::fabs(b + c) <= tolerance) return 1;
+  if (std::fabs(a + d) <= tolerance && std::fabs(b - c) <= tolerance) return -1;
+  return 0;
+}
+
+double Degrees360(double a) {
+  a = std::fmod(a, 360.0);
+  return a < 0 ? a + 360 : a;
+}
 
 class Reader {
  public:
@@ -295,6 +370,7 @@ class Reader {
   void Run() {
     Tag tag;
     bool sawEof = false;
+    int sections = 0;
     while (m_tags.Next(tag)) {
       if (tag.code != 0) m_tags.Fail(tag, "group " + std::to_string(tag.code) + " outside a section");
       if (tag.text == "EOF") {
@@ -313,12 +389,18 @@ class Reader {
       else if (name.text == "ENTITIES")
         Entities();
       else
-        SkipSection();
+        SkipSection(tag);
+      ++sections;
     }
     (void)sawEof;  // a file that simply stops after its last section is read as it is
+    // An empty file, or one of something else, is no drawing.
+    if (sections == 0) throw ReadError("not a DXF file: it holds no SECTION");
     Expand();
     Extents();
   }
+
+  // What the caller should know of a drawing that was read.
+  const std::string& Warning() const { return m_warning; }
 
  private:
   void Progress() {
@@ -349,11 +431,17 @@ class Reader {
     return true;
   }
 
-  void SkipSection() {
-    Tag start;
-    start.where = m_tags.Position();
-    Object o;
-    while (NextObject(o, start)) {
+  // A section the reader has no use for (THUMBNAILIMAGE, ACDSDATA,
+  // OBJECTS, CLASSES ...) is passed over pair by pair to its ENDSEC: its
+  // contents need not start with an object.
+  void SkipSection(const Tag& sectionStart) {
+    Tag tag;
+    for (;;) {
+      if (!m_tags.Next(tag)) m_tags.Fail(sectionStart, "the section never ends (no ENDSEC)");
+      if (tag.code != 0) continue;
+      if (tag.text == "ENDSEC") return;
+      if (tag.text == "EOF" || tag.text == "SECTION") m_tags.Fail(tag, "the section never ends (no ENDSEC)");
+      Progress();
     }
   }
 
@@ -495,6 +583,48 @@ class Reader {
     }
   }
 
+  // The arc or circle `e` (centre, radius and angles before the map) carried
+  // by a map that takes points by `map` and whose part in the drawing plane
+  // is `plane`. A map that keeps its shape (turned, scaled evenly, mirrored)
+  // moves the centre, scales the radius and turns the angles, a mirror
+  // swapping the ends (start' = a - end, end' = a - start for a mirror about
+  // the line at a/2); any other leaves the figure as points along the
+  // ellipse it becomes: a circle from north clockwise in 361 points, an arc
+  // from its start to its end a degree apart at most.
+  template <typename Map>
+  void PlaceArc(CDxfEntity& e, const double plane[2][2], const Map& map) const {
+    const int even = EvenMap(plane);
+    if (even != 0) {
+      const double a = std::atan2(plane[1][0], plane[0][0]) * 180 / kPi;
+      e.radius *= std::sqrt(std::fabs(plane[0][0] * plane[1][1] - plane[0][1] * plane[1][0]));
+      if (e.type == kDxfArc) {
+        const double start = e.startAngle, end = e.endAngle;
+        e.startAngle = Degrees360(even > 0 ? start + a : a - end);
+        e.endAngle = Degrees360(even > 0 ? end + a : a - start);
+      }
+      e.p[0] = map(e.p[0]);
+      return;
+    }
+    const DxfPoint c = e.p[0];
+    const double r = e.radius;
+    e.vertices.clear();
+    if (e.type == kDxfCircle) {
+      for (int k = 0; k <= 360; ++k) {
+        const double t = k * kPi / 180;
+        e.vertices.push_back({map(DxfPoint{c.x + r * std::sin(t), c.y + r * std::cos(t), c.z}), true});
+      }
+    } else {
+      double sweep = std::fmod(e.endAngle - e.startAngle, 360.0);
+      if (sweep <= 0) sweep += 360;
+      const int pieces = std::max(2, static_cast<int>(std::ceil(sweep)));
+      for (int k = 0; k <= pieces; ++k) {
+        const double t = (e.startAngle + sweep * k / pieces) * kPi / 180;
+        e.vertices.push_back({map(DxfPoint{c.x + r * std::cos(t), c.y + r * std::sin(t), c.z}), true});
+      }
+    }
+    e.p[0] = map(c);
+  }
+
   // Vertices with their bulges (object co-ordinates) into the entity's
   // world vertices, arcs turned into points.
   void PolylineVertices(CDxfEntity& e, const std::vector<std::pair<DxfPoint, double>>& in, const Ocs& ocs,
@@ -511,7 +641,21 @@ class Reader {
       for (DxfVertex& v : e.vertices) v.p = ocs.ToWcs(v.p);
   }
 
-  void Entity(const Object& o, std::vector<CDxfEntity>& list, const Tag& sectionStart) {
+  void Entity(const Object& whole, std::vector<CDxfEntity>& list, const Tag& sectionStart) {
+    // An MTEXT's own values end at group 101: what follows ("Embedded
+    // Object", column and field data) reuses codes such as 10 and 11.
+    const Object* source = &whole;
+    Object mtextOnly;
+    if (whole.name == "MTEXT") {
+      const auto end = std::find_if(whole.tags.begin(), whole.tags.end(), [](const Tag& t) { return t.code == 101; });
+      if (end != whole.tags.end()) {
+        mtextOnly.name = whole.name;
+        mtextOnly.where = whole.where;
+        mtextOnly.tags.assign(whole.tags.begin(), end);
+        source = &mtextOnly;
+      }
+    }
+    const Object& o = *source;
     CDxfEntity e;
     e.name = o.name;
     DxfPoint extrusion{0, 0, 1};
@@ -567,7 +711,7 @@ class Reader {
       e.p[0] = point(10);
     } else if (n == "CIRCLE" || n == "ARC") {
       e.type = n == "CIRCLE" ? kDxfCircle : kDxfArc;
-      e.p[0] = ocs.ToWcs(point(10));
+      e.p[0] = point(10);
       e.radius = value(40, 0);
       if (e.radius < 0) m_tags.Fail(o.where, "a negative radius");
       if (e.type == kDxfArc) {
@@ -575,6 +719,12 @@ class Reader {
         e.endAngle = value(51, 360);
       } else {
         e.endAngle = 360;
+      }
+      // The angles are the object plane's: seen from above, a plane whose
+      // normal points down mirrors them, a tilted one makes an ellipse.
+      if (!ocs.identity) {
+        const double plane[2][2] = {{ocs.ax.x, ocs.ay.x}, {ocs.ax.y, ocs.ay.y}};
+        PlaceArc(e, plane, [&](const DxfPoint& p) { return ocs.ToWcs(p); });
       }
     } else if (n == "TEXT" || n == "MTEXT" || n == "ATTRIB" || n == "ATTDEF") {
       e.type = n == "TEXT" || n == "MTEXT" ? kDxfText : kDxfOther;
@@ -589,7 +739,7 @@ class Reader {
         else if (t.code == 11 && n == "MTEXT") haveDirection = true;
       }
       if (n == "MTEXT") {
-        e.text = mtext + e.text;
+        e.text = PlainMtext(mtext + e.text);
         if (haveDirection) {
           direction = point(11);
           e.rotation = std::atan2(direction.y, direction.x) * 180 / kPi;
@@ -626,6 +776,8 @@ class Reader {
       e.flags = static_cast<int>(value(70, 0));
       elevation = point(10).z;
       const bool is3d = (e.flags & (8 | 16 | 64)) != 0;
+      const bool polyface = (e.flags & 64) != 0;
+      std::vector<std::array<int, 4>> faces;  // a polyface's faces: 1-based vertex numbers, 0 none
       // The VERTEX objects up to SEQEND.
       Object v;
       for (;;) {
@@ -636,17 +788,44 @@ class Reader {
         int vflags = 0;
         DxfPoint p;
         double bulge = 0;
+        std::array<int, 4> face{};
         for (size_t i = 0; i < v.tags.size(); ++i) {
-          if (v.tags[i].code == 10) p = PointOf(v, i, 10);
-          else if (v.tags[i].code == 42) bulge = v.tags[i].number;
-          else if (v.tags[i].code == 70) vflags = static_cast<int>(v.tags[i].number);
+          const int code = v.tags[i].code;
+          if (code == 10) p = PointOf(v, i, 10);
+          else if (code == 42) bulge = v.tags[i].number;
+          else if (code == 70) vflags = static_cast<int>(v.tags[i].number);
+          else if (code >= 71 && code <= 74) face[static_cast<size_t>(code - 71)] = std::abs(static_cast<int>(v.tags[i].number));
         }
-        // Spline frame points and polyface face records are not on the line.
+        // Spline frame points are not on the line; a polyface's face
+        // records name the vertices of its faces.
         if (vflags & 16) continue;
-        if ((vflags & 128) && !(vflags & 64)) continue;
+        if ((vflags & 128) && !(vflags & 64)) {
+          if (polyface) {
+            if (faces.size() >= m_limits.maxVertices) m_tags.Fail(v.where, "a polyface with too many faces");
+            faces.push_back(face);
+          }
+          continue;
+        }
         if (!is3d) p.z = elevation;
         if (vertices.size() >= m_limits.maxVertices) m_tags.Fail(v.where, "a polyline with too many vertices");
         vertices.emplace_back(p, is3d ? 0.0 : bulge);
+      }
+      if (polyface) {
+        // Each face is its own closed outline.
+        e.flags = 1;
+        for (const std::array<int, 4>& face : faces) {
+          CDxfEntity outline = e;
+          for (const int number : face) {
+            if (number == 0) continue;
+            if (static_cast<size_t>(number) > vertices.size())
+              m_tags.Fail(o.where, "a polyface face names vertex " + std::to_string(number) + " of " +
+                                       std::to_string(vertices.size()));
+            outline.vertices.push_back({vertices[static_cast<size_t>(number - 1)].first, false});
+          }
+          if (outline.vertices.empty() || paperSpace) continue;
+          Keep(list, std::move(outline), o.where);
+        }
+        return;
       }
       PolylineVertices(e, vertices, is3d ? Ocs{} : ocs, o.where);
     } else if (n == "SOLID" || n == "TRACE" || n == "3DFACE") {
@@ -656,6 +835,9 @@ class Reader {
         DxfPoint p = point(10 + c, c == 3 ? point(12) : DxfPoint{});
         e.p[c] = world ? p : ocs.ToWcs(p);
       }
+      // A SOLID or TRACE lists its corners as two pairs across the figure
+      // (1 2 / 3 4), its outline runs 1 2 4 3.
+      if (!world) std::swap(e.p[2], e.p[3]);
     } else if (n == "INSERT") {
       e.type = kDxfInsert;
       for (const Tag& t : o.tags)
@@ -720,7 +902,6 @@ class Reader {
     local.m[1][3] = -(local.m[1][0] * b.x + local.m[1][1] * b.y) + insert.p[0].y + s * ox + c * oy;
     local.m[2][3] = -sz * b.z + insert.p[0].z;
     local.rotation = insert.rotation;
-    local.scale = std::fabs(sx);
     local.scaleY = std::fabs(sy);
     Xform world;
     for (int i = 0; i < 3; ++i) {
@@ -754,11 +935,13 @@ class Reader {
             continue;
           }
           e.expanded = true;
-          for (DxfPoint& p : e.p) p = x.Apply(p);
-          for (DxfVertex& v : e.vertices) v.p = x.Apply(v.p);
-          e.radius *= x.scale;
-          e.startAngle += x.rotation;
-          e.endAngle += x.rotation;
+          if ((e.type == kDxfArc || e.type == kDxfCircle) && e.vertices.empty()) {
+            const double plane[2][2] = {{x.m[0][0], x.m[0][1]}, {x.m[1][0], x.m[1][1]}};
+            PlaceArc(e, plane, [&](const DxfPoint& p) { return x.Apply(p); });
+          } else {
+            for (DxfPoint& p : e.p) p = x.Apply(p);
+            for (DxfVertex& v : e.vertices) v.p = x.Apply(v.p);
+          }
           e.rotation += x.rotation;
           e.height *= x.scaleY;
           if (++m_kept > m_limits.maxEntities) throw ReadError("more entities than can be kept (block \"" + insert.block + "\")");
@@ -794,7 +977,10 @@ class Reader {
       switch (e.type) {
         case kDxfLine: add(e.p[0]), add(e.p[1]); break;
         case kDxfCircle:
-        case kDxfArc: add(e.p[0], e.radius); break;
+        case kDxfArc:
+          if (e.vertices.empty()) add(e.p[0], e.radius);
+          for (const DxfVertex& v : e.vertices) add(v.p);
+          break;
         case kDxfPolyline:
         case kDxfLwPolyline:
           for (const DxfVertex& v : e.vertices) add(v.p);
@@ -810,6 +996,14 @@ class Reader {
     if (minX > maxX) return;
     m_dxf.m_minEasting = minX, m_dxf.m_minNorthing = minY;
     m_dxf.m_maxEasting = maxX, m_dxf.m_maxNorthing = maxY;
+    const double reach = std::max({std::fabs(minX), std::fabs(maxX), std::fabs(minY), std::fabs(maxY)});
+    if (reach > kFarExtent) {
+      char text[160];
+      std::snprintf(text, sizeof text,
+                    "the drawing reaches %.3g m from the grid origin, beyond any grid on Earth: are its units metres?",
+                    reach);
+      m_warning = text;
+    }
   }
 
   Tags m_tags;
@@ -820,6 +1014,7 @@ class Reader {
   size_t m_objectsSinceProgress = 0;
   int m_lastLayer = -1;
   bool m_extMin = false, m_extMax = false;
+  std::string m_warning;
 };
 
 }  // namespace
@@ -828,7 +1023,9 @@ DxfReadResult ReadDxf(std::string_view bytes, CDxf& dxf, const DxfProgress& prog
   dxf.Clear();
   DxfReadResult result;
   try {
-    Reader(bytes, dxf, progress, limits).Run();
+    Reader reader(bytes, dxf, progress, limits);
+    reader.Run();
+    result.warning = reader.Warning();
     result.ok = true;
   } catch (const ReadError& e) {
     dxf.Clear();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "outside/database/records.h"
 
@@ -20,8 +21,11 @@ struct DxfLimits {
 };
 
 struct DxfReadResult {
+  DxfReadResult() = default;
+  DxfReadResult(bool success, std::string why) : ok(success), error(std::move(why)) {}
   bool ok = false;
   std::string error;  // when not ok: "line N: ..." or "byte N: ..."
+  std::string warning;  // when ok: what the reader of the drawing should know, else empty
 };
 
 // Called now and then with the bytes read so far and the total; return false to cancel.

@@ -21,7 +21,7 @@ CLoadDxf::CLoadDxf(QWidget* parent) : QProgressDialog(parent) {
   setAutoReset(false);
 }
 
-bool CLoadDxf::Load(CDigitisedRecord& record, std::string& error) {
+bool CLoadDxf::Load(CDigitisedRecord& record, std::string& error, std::string* warning) {
   setLabelText(QString::fromStdString("Loading " + record.m_name + "." + record.m_extension));
   setValue(0);
   DxfReadResult r;
@@ -38,6 +38,7 @@ bool CLoadDxf::Load(CDigitisedRecord& record, std::string& error) {
   }
   setValue(1000);
   if (!r.ok) error = r.error;
+  if (warning) *warning = r.warning;
   return r.ok;
 }
 

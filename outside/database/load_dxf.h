@@ -19,8 +19,9 @@ class CLoadDxf : public QProgressDialog {
  public:
   explicit CLoadDxf(QWidget* parent = nullptr);
   // Reads the file at the record's path; false with the reason (the file
-  // named) when it can't, the record then left empty.
-  bool Load(CDigitisedRecord& record, std::string& error);
+  // named) when it can't, the record then left empty. A drawing read with
+  // something its reader should know sets `warning` (the file named).
+  bool Load(CDigitisedRecord& record, std::string& error, std::string* warning = nullptr);
 };
 
 class CDxfPropertiesDlg : public QDialog {

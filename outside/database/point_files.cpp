@@ -92,6 +92,32 @@ DxfReadResult ReadDig(std::string_view bytes, CDig& dig) {
   return {true, {}};
 }
 
+// The model's colour bands: kHeightBands of them over its heights from
+// `low` to `high`, blue at the lowest through cyan, green and yellow to red
+// at the highest, every one bright on a black and on a white background.
+static void HeightBands(CDtm& dtm, double low, double high) {
+  constexpr int kHeightBands = 16;
+  dtm.m_bandColours.clear();
+  for (int i = 0; i < kHeightBands; ++i) {
+    // Hue from 240 (blue) down to 0 (red) at full saturation and value.
+    const double hue = 240.0 * (kHeightBands - 1 - i) / (kHeightBands - 1) / 60;
+    const int sector = std::min(3, static_cast<int>(hue));
+    const double f = hue - sector;
+    const auto byte = [](double x) { return static_cast<uint32_t>(std::lround(x * 255)); };
+    double r = 0, g = 0, b = 0;
+    switch (sector) {
+      case 0: r = 1, g = f; break;      // red to yellow
+      case 1: r = 1 - f, g = 1; break;  // yellow to green
+      case 2: g = 1, b = f; break;      // green to cyan
+      default: g = 1 - f, b = 1; break; // cyan to blue
+    }
+    dtm.m_bandColours.push_back(byte(r) | (byte(g) << 8) | (byte(b) << 16));
+  }
+  dtm.m_bandStart = low;
+  // The highest height falls in the last band, not past it.
+  dtm.m_bandHeight = high > low ? (high - low) / (kHeightBands - 0.5) : 1;
+}
+
 DxfReadResult ReadDtm(std::string_view bytes, CDtm& dtm) {
   struct Node {
     double e, n, h;
@@ -153,6 +179,9 @@ DxfReadResult ReadDtm(std::string_view bytes, CDtm& dtm) {
     dtm.m_heights = std::move(heights);
     dtm.m_minEasting = originE, dtm.m_minNorthing = originN;
     dtm.m_maxEasting = maxE, dtm.m_maxNorthing = maxN;
+    double low = nodes.front().h, high = low;
+    for (const Node& node : nodes) low = std::min(low, node.h), high = std::max(high, node.h);
+    HeightBands(dtm, low, high);
     return {true, {}};
   } catch (const LineError& e) {
     clear();

@@ -36,6 +36,7 @@ DxfReadResult ReadRecordFile(Record& record, Read read) {
   }
   DxfReadResult r = read(bytes, record);
   if (!r.ok) r.error = record.GetPath() + ", " + r.error;
+  if (!r.warning.empty()) r.warning = record.GetPath() + ", " + r.warning;
   return r;
 }
 

@@ -8,7 +8,7 @@
 #include "plenara/datawindows/alpha_wnd.h"
 #include "plenara/layers/targets.h"
 
-class CAlphaAis : public CAlphaWnd {
+class PLENARA_API CAlphaAis : public CAlphaWnd {
  public:
   explicit CAlphaAis(CAis* ais = nullptr);
 

@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include "plenara/plenara_api.h"
+
 // Cell kinds (the low 9 bits of the code); the bits above choose colours.
 enum AlphaKind : int {
   AK_DOUBLE = 1,
@@ -48,7 +50,7 @@ enum AlphaUnitFormat : int {
 using AlphaValue = std::variant<std::monostate, const double*, const float*, const int32_t*, const uint32_t*,
                                 const int16_t*, const uint16_t*, const std::string*, const uint8_t*, std::string>;
 
-struct AlphaCell {
+struct PLENARA_API AlphaCell {
   int code = 0;       // kind in the low 9 bits, colour flags above
   int align = 0;      // 0 left, 1 centre, 2 right (lamps and buttons: 0 left, 2 right, else centred)
   int unitFormat = 0; // kind 1
@@ -92,7 +94,7 @@ struct AlphaGroup {
 // The text a text or value cell shows ("?" for a no-data value; "" for a
 // cell of another kind or one whose reference is not of its kind's type).
 // `latitude` (radians) is used by the pressure conversion.
-std::string AlphaCellText(const AlphaCell& cell, double latitude);
+PLENARA_API std::string AlphaCellText(const AlphaCell& cell, double latitude);
 
 // Lamps: true when the lamp shows green.
-bool AlphaLampGreen(const AlphaCell& cell);
+PLENARA_API bool AlphaLampGreen(const AlphaCell& cell);

@@ -320,3 +320,5 @@ void CAlphaWnd::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 CAlphaGps::CAlphaGps() { m_Section = "GPS"; }
+// Defined here, so that the window's virtual table is the library's own.
+CAlphaGps::~CAlphaGps() = default;

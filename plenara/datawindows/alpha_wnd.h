@@ -18,7 +18,7 @@
 #include "plenara/datawindows/display_wnd.h"
 #include "plenara/datawindows/trend_graph.h"
 
-class CAlphaWnd : public CDisplayWnd {
+class PLENARA_API CAlphaWnd : public CDisplayWnd {
  public:
   CAlphaWnd();
   ~CAlphaWnd() override;
@@ -92,7 +92,8 @@ class CAlphaWnd : public CDisplayWnd {
 };
 
 // The GPS window: section "GPS".
-class CAlphaGps : public CAlphaWnd {
+class PLENARA_API CAlphaGps : public CAlphaWnd {
  public:
   CAlphaGps();
+  ~CAlphaGps() override;
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/frame/my_frame_wnd.h"
+#include "plenara/plenara_api.h"
 #include "plenara/render.h"
 
 // Registered messages of the data windows. UM_WINDOW_OPTIONS: the groups or
@@ -18,10 +19,10 @@
 inline constexpr const char* kUmWindowOptions = "UM_WINDOW_OPTIONS-{6EAD41D9-E0B0-4F1B-80E4-BEEC62DA5196}";
 inline constexpr const char* kUmAlphaButton = "UM_ALPHA_BUTTON-{78C27DD6-C4E1-4FF9-913E-B3FF48B08183}";
 inline constexpr const char* kUmWindowConfigure = "UM_WINDOW_CONFIGURE-{441A9D6E-37F1-4B5E-B044-8DC9BC286373}";
-unsigned UmPaintWindow();
-unsigned UmWindowOptions();
-unsigned UmAlphaButton();
-unsigned UmWindowConfigure();
+PLENARA_API unsigned UmPaintWindow();
+PLENARA_API unsigned UmWindowOptions();
+PLENARA_API unsigned UmAlphaButton();
+PLENARA_API unsigned UmWindowConfigure();
 
 // Colour indexes of `m_Colours`.
 enum DisplayColour : int {
@@ -29,7 +30,7 @@ enum DisplayColour : int {
 };
 inline constexpr int kDisplayColours = 8;
 
-class CDisplayWnd : public CMyFrameWnd {
+class PLENARA_API CDisplayWnd : public CMyFrameWnd {
  public:
   CDisplayWnd();
 

@@ -8,11 +8,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "plenara/plenara_api.h"
 #include "plenara/render.h"
 
 class QPainter;
 
-class TrendGraph {
+class PLENARA_API TrendGraph {
  public:
   TrendGraph();
 

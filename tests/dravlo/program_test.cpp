@@ -6,16 +6,19 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QImage>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <filesystem>
 #include <memory>
+#include <set>
 
 #include "common/controls/control_support.h"
 #include "common/frame/file_list.h"
@@ -373,47 +376,221 @@ TEST_F(DravloProgramTest, EveryStartHasTheTextsOfEachLibrary) {
   }
 }
 
-// Each reference drawing as the program shows it after its start-up (the
-// whole window), saved in the build beside ezdxf's own picture of it for
-// people to compare.
+// Each reference drawing, and each drawing of the reader's ezdxf corpus
+// (R12 to R2018, ASCII and binary, AutoCAD's sections, mirrored and uneven
+// inserts, MTEXT, faces and meshes), as the program shows it after its
+// start-up (the whole window), saved in the build beside ezdxf's own
+// picture of it for people to compare.
 TEST_F(DravloProgramTest, PicturesOfTheReferenceDrawings) {
+  const fs::path pictures = fs::path(TEST_BINARY_DIR) / "pictures";
+  std::vector<std::pair<fs::path, fs::path>> sets;  // drawings, pictures
   const fs::path data = TestSupport::SharedData() / "dxf";
-  if (!fs::is_directory(data)) GTEST_SKIP() << "no reference drawings";
-  const fs::path folder = fs::path(TEST_BINARY_DIR) / "pictures" / "dravlo";
-  fs::create_directories(folder);
-  int drawn = 0;
-  for (const auto& entry : fs::directory_iterator(data)) {
-    std::string extension = entry.path().extension().string();
-    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (extension != ".dxf") continue;
-    SCOPED_TRACE(entry.path().filename().string());
-    List({entry.path().string()});
-    Start();
-    ASSERT_EQ(Frame().Digitized().Count(), 1u);
-    EXPECT_TRUE(Prompter().Records().empty()) << "read without a complaint";
-    EXPECT_GT(LitPixels(), 500);
-    const fs::path file = folder / (entry.path().filename().string() + ".dravlo.png");
-    ASSERT_TRUE(Frame().grab().save(QString::fromStdString(file.string())));
-    ++drawn;
+  if (fs::is_directory(data)) sets.emplace_back(data, pictures / "dravlo");
+  const std::string ezdxf = TestSupport::PythonWith("ezdxf");
+  if (!ezdxf.empty()) {
+    const fs::path corpus = pictures / "dravlo-corpus" / "drawings";
+    fs::remove_all(corpus);
+    QProcess p;
+    p.start(QString::fromStdString(ezdxf), {QString(TEST_SOURCE_DIR) + "/../outside/database/ezdxf_corpus.py",
+                                            QString::fromStdString(corpus.string())});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    sets.emplace_back(corpus, pictures / "dravlo-corpus");
   }
-  EXPECT_GT(drawn, 0);
+  if (sets.empty()) GTEST_SKIP() << "no reference drawings and no python3-ezdxf for the corpus";
+  for (const auto& [drawings, folder] : sets) {
+    fs::create_directories(folder);
+    int drawn = 0;
+    for (const auto& entry : fs::directory_iterator(drawings)) {
+      std::string extension = entry.path().extension().string();
+      for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (extension != ".dxf") continue;
+      SCOPED_TRACE(entry.path().filename().string());
+      Prompter().Clear();
+      List({entry.path().string()});
+      Start();
+      ASSERT_EQ(Frame().Digitized().Count(), 1u);
+      EXPECT_TRUE(Prompter().Records().empty()) << "read without a complaint";
+      EXPECT_GT(LitPixels(), 500);
+      const fs::path file = folder / (entry.path().filename().string() + ".dravlo.png");
+      ASSERT_TRUE(Frame().grab().save(QString::fromStdString(file.string())));
+      ++drawn;
+    }
+    EXPECT_GT(drawn, 0);
 
-  // ezdxf's own pictures beside them, where ezdxf and matplotlib are installed.
-  const std::string python = TestSupport::PythonWith("ezdxf.addons.drawing.matplotlib");
-  if (python.empty()) GTEST_SKIP() << "no python3 with ezdxf and matplotlib for ezdxf's pictures";
-  QProcess p;
-  p.start(QString::fromStdString(python), {QString(TEST_SOURCE_DIR) + "/../plenara/ezdxf_pictures.py",
-                                           QString::fromStdString(data.string()),
-                                           QString::fromStdString(folder.string())});
-  ASSERT_TRUE(p.waitForFinished(120000));
-  ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    const std::string name = entry.path().filename().string();
-    const size_t at = name.rfind(".dravlo.png");
-    if (at != std::string::npos) {
-      EXPECT_TRUE(fs::exists(folder / (name.substr(0, at) + ".ezdxf.png"))) << name;
+    // ezdxf's own pictures beside them, where ezdxf and matplotlib are installed.
+    const std::string python = TestSupport::PythonWith("ezdxf.addons.drawing.matplotlib");
+    if (python.empty()) continue;
+    QProcess p;
+    p.start(QString::fromStdString(python), {QString(TEST_SOURCE_DIR) + "/../plenara/ezdxf_pictures.py",
+                                             QString::fromStdString(drawings.string()),
+                                             QString::fromStdString(folder.string())});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      const std::string name = entry.path().filename().string();
+      const size_t at = name.rfind(".dravlo.png");
+      if (at != std::string::npos) {
+        EXPECT_TRUE(fs::exists(folder / (name.substr(0, at) + ".ezdxf.png"))) << name;
+      }
     }
   }
+}
+
+// Drawings the reader once refused or drew wrongly, as the program shows
+// them after its start-up: in index colour 1 (red) where ezdxf draws them,
+// and not where the wrong figure went. A blue line gives each the extents.
+TEST_F(DravloProgramTest, FiguresAreDrawnWhereEzdxfDrawsThem) {
+  const auto entities = [](const std::string& figures, const std::string& before = {}) {
+    return before + "0\nSECTION\n2\nENTITIES\n" + figures +
+           "0\nLINE\n8\n0\n62\n5\n10\n-1200\n20\n-1200\n11\n1200\n21\n1200\n0\nENDSEC\n0\nEOF\n";
+  };
+  const struct {
+    const char* what;
+    std::string text;
+    std::vector<tagXY> drawn, clear;
+  } cases[] = {
+      {"a drawing with AutoCAD's preview section",
+       entities("0\nLINE\n8\n0\n62\n1\n10\n0\n20\n-900\n11\n900\n21\n-900\n",
+                "0\nSECTION\n2\nTHUMBNAILIMAGE\n90\n4\n310\n00000000\n0\nENDSEC\n"),
+       {{450, -900}}, {}},
+      // Centre (-500, 0) in a plane seen from below is (500, 0); its quarter
+      // from 0 to 90 degrees lies west of north there.
+      {"an arc in a plane seen from below",
+       entities("0\nARC\n8\n0\n62\n1\n10\n-500\n20\n0\n40\n100\n50\n0\n51\n90\n210\n0\n220\n0\n230\n-1\n"),
+       {{500 - 70.71, 70.71}}, {{500 + 70.71, 70.71}}},
+      // A circle of radius 100 in a block scaled 2 across and 1 up: an ellipse.
+      {"a circle scaled unevenly",
+       entities("0\nINSERT\n8\n0\n62\n1\n2\nRING\n10\n0\n20\n0\n41\n2\n42\n1\n",
+                "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nRING\n10\n0\n20\n0\n0\nCIRCLE\n8\n0\n62\n0\n10\n0\n20\n0\n40\n100\n"
+                "0\nENDBLK\n0\nENDSEC\n"),
+       {{200, 0}, {0, 100}}, {{0, 200}, {100, 0}}},
+      // Corners as two pairs across: a square, not two triangles point to point.
+      {"a SOLID", entities("0\nSOLID\n8\n0\n62\n1\n10\n0\n20\n0\n11\n900\n21\n0\n12\n0\n22\n900\n13\n900\n23\n900\n"),
+       {{100, 450}, {800, 450}}, {}},
+      // Two faces of a polyface mesh, and no line from one to the other.
+      {"a polyface mesh",
+       entities("0\nPOLYLINE\n8\n0\n62\n1\n66\n1\n70\n64\n71\n8\n72\n2\n"
+                "0\nVERTEX\n8\n0\n10\n0\n20\n0\n70\n192\n0\nVERTEX\n8\n0\n10\n500\n20\n0\n70\n192\n"
+                "0\nVERTEX\n8\n0\n10\n500\n20\n500\n70\n192\n0\nVERTEX\n8\n0\n10\n0\n20\n500\n70\n192\n"
+                "0\nVERTEX\n8\n0\n10\n1000\n20\n0\n70\n192\n0\nVERTEX\n8\n0\n10\n1100\n20\n0\n70\n192\n"
+                "0\nVERTEX\n8\n0\n10\n1100\n20\n500\n70\n192\n0\nVERTEX\n8\n0\n10\n1000\n20\n500\n70\n192\n"
+                "0\nVERTEX\n8\n0\n10\n0\n20\n0\n70\n128\n71\n1\n72\n2\n73\n3\n74\n4\n"
+                "0\nVERTEX\n8\n0\n10\n0\n20\n0\n70\n128\n71\n5\n72\n6\n73\n7\n74\n8\n0\nSEQEND\n8\n0\n"),
+       {{500, 250}, {1000, 250}}, {{750, 250}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Prompter().Clear();
+    List({WriteFile("F.dxf", c.text).string()});
+    Start();
+    EXPECT_TRUE(Prompter().Records().empty()) << Prompter().Records()[0].text;
+    const QImage image = Picture();
+    for (const tagXY& p : c.drawn) EXPECT_TRUE(DrawnAt(image, p.x, p.y, 0xFF0000)) << p.x << "," << p.y;
+    for (const tagXY& p : c.clear) EXPECT_FALSE(DrawnAt(image, p.x, p.y, 0xFF0000)) << p.x << "," << p.y;
+  }
+}
+
+// An R2018 MTEXT with an embedded object and format codes: the values after
+// group 101 are not its direction, and the words drawn are ezdxf's plain
+// text, each \P a new line below.
+TEST_F(DravloProgramTest, MtextShowsItsWordsLineByLine) {
+  List({WriteFile("F.dxf",
+                  "0\nSECTION\n2\nENTITIES\n"
+                  "0\nMTEXT\n8\n0\n62\n1\n10\n0\n20\n0\n40\n20\n71\n1\n1\n{\\C1;Two}\\Pline\n"
+                  "101\nEmbedded Object\n70\n1\n10\n1\n20\n2\n11\n100\n21\n200\n40\n10\n"
+                  "0\nLINE\n8\n0\n62\n5\n10\n-100\n20\n-100\n11\n200\n21\n100\n0\nENDSEC\n0\nEOF\n")
+            .string()});
+  Start();
+  ASSERT_TRUE(Prompter().Records().empty());
+  const auto& dxf = static_cast<const DataBase::CDxf&>(*Frame().Digitized().Item(0));
+  ASSERT_EQ(dxf.m_entities.size(), 2u);
+  EXPECT_EQ(dxf.m_entities[0].text, "Two\nline");
+  EXPECT_EQ(dxf.m_entities[0].rotation, 0);
+  // The first line hangs below the insertion point (top left), the second
+  // a line and two thirds of the height lower: red in both bands.
+  const QImage image = Picture();
+  const auto redIn = [&](double top, double bottom) {
+    long x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    View().Gxy(0, top, x0, y0);
+    View().Gxy(60, bottom, x1, y1);
+    for (long y = y0; y <= y1; ++y)
+      for (long x = x0; x <= x1; ++x)
+        if (image.valid(static_cast<int>(x), static_cast<int>(y)) &&
+            (image.pixel(static_cast<int>(x), static_cast<int>(y)) & 0xFFFFFF) == 0xFF0000)
+          return true;
+    return false;
+  };
+  EXPECT_TRUE(redIn(0, -20));
+  EXPECT_TRUE(redIn(-100.0 / 3, -160.0 / 3));
+}
+
+// Files that are no drawing are refused naming the file; a drawing far
+// beyond any grid is shown with a warning.
+TEST_F(DravloProgramTest, NonsenseIsRefusedAndFarDrawingsWarned) {
+  const struct {
+    const char* file;
+    std::string text;
+    const char* said;
+    int entities;
+  } cases[] = {
+      {"empty.dxf", "", "not a DXF file", 0},
+      {"far.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n0\n20\n0\n11\n1e300\n21\n9\n0\nENDSEC\n0\nEOF\n",
+       "are its units metres?", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    Prompter().Clear();
+    const std::string path = WriteFile(c.file, c.text).string();
+    List({path});
+    Start();
+    ASSERT_EQ(Prompter().Records().size(), 1u);
+    EXPECT_NE(Prompter().Records()[0].text.find(path), std::string::npos) << Prompter().Records()[0].text;
+    EXPECT_NE(Prompter().Records()[0].text.find(c.said), std::string::npos) << Prompter().Records()[0].text;
+    EXPECT_EQ(static_cast<const DataBase::CDxf&>(*Frame().Digitized().Item(0)).m_entities.size(),
+              static_cast<size_t>(c.entities));
+  }
+}
+
+// A terrain model in the loader's colours over its heights: many colours,
+// neither black nor the background.
+TEST_F(DravloProgramTest, TerrainModelsAreDrawnInHeightColours) {
+  std::string nodes;
+  for (int r = 0; r < 60; ++r)
+    for (int c = 0; c < 80; ++c)
+      nodes += std::to_string(450000 + c * 10) + " " + std::to_string(5500000 + r * 10) + " " + std::to_string(c % 7) + "\n";
+  List({WriteFile("model.xyz", nodes).string()});
+  Start();
+  ASSERT_TRUE(Prompter().Records().empty());
+  const QImage image = Picture();
+  std::set<QRgb> colours;
+  long x = 0, y = 0;
+  for (int r = 1; r < 59; r += 3)
+    for (int c = 1; c < 79; ++c) {
+      View().Gxy(450000 + c * 10, 5500000 + r * 10, x, y);
+      const QRgb colour = image.pixel(static_cast<int>(x), static_cast<int>(y)) & 0xFFFFFF;
+      EXPECT_NE(colour, 0u) << c << "," << r;
+      colours.insert(colour);
+    }
+  EXPECT_GE(colours.size(), 7u) << "one colour for each height";
+}
+
+// A Shift-drag zoom box: the tool bar's scale box shows the new scale.
+TEST_F(DravloProgramTest, TheScaleBoxFollowsAZoomBox) {
+  List({Squares("first.dxf", {{500000, 5700000, 1000, 1}})});
+  Start();
+  (void)Picture();
+  const QComboBox* scale = Frame().ToolBar()->GetScaleCombo();
+  ASSERT_EQ(scale->currentIndex() + 1, static_cast<int>(View().GetScaleIndex()));
+  const unsigned before = View().GetScaleIndex();
+  const QPoint from(View().width() / 2 - 20, View().height() / 2 - 20), to(View().width() / 2 + 20, View().height() / 2 + 20);
+  QTest::mousePress(&View(), Qt::LeftButton, Qt::ShiftModifier, from);
+  QMouseEvent move(QEvent::MouseMove, to, View().mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::ShiftModifier);
+  QApplication::sendEvent(&View(), &move);
+  QTest::mouseRelease(&View(), Qt::LeftButton, Qt::ShiftModifier, to);
+  (void)Picture();
+  ASSERT_NE(View().GetScaleIndex(), before);
+  EXPECT_EQ(scale->currentIndex() + 1, static_cast<int>(View().GetScaleIndex()));
 }
 
 // The demo home's drawings: written and listed by the demo writer, loaded
@@ -490,6 +667,38 @@ TEST_F(DravloProgramTest, TheProgramShowsTheDemoDrawingsWithoutADisplay) {
     EXPECT_EQ(p.exitCode(), c.status);
     EXPECT_TRUE((c.status == 0 ? p.readAllStandardOutput() : p.readAllStandardError()).startsWith(c.said));
   }
+#endif
+}
+
+// A listed file that can't be read holds the start-up on its message box:
+// the screenshot is still taken, with the box showing, and the program ends.
+TEST_F(DravloProgramTest, TheScreenshotIsTakenWhileALoadErrorShows) {
+#if !defined(DRAVLO_PATH)
+  GTEST_SKIP() << "the program is not built";
+#else
+  const fs::path config = Home() / "program-config";
+  const fs::path broken = WriteFile("broken.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nnot a number\n");
+  WriteFile("program-config/" + std::string(kCompanyVostrel) + "/dravlo.ini",
+            "[Digitized]\nNo Files=dword:00000001\nFile Name 0=" + broken.string() + "\n");
+  const fs::path shot = Home() / "box.png";
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("XDG_CONFIG_HOME", QString::fromStdString(config.string()));
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  env.insert("DRAVLO_SCREENSHOT", QString::fromStdString(shot.string()));
+  QProcess program;
+  program.setProcessEnvironment(env);
+  program.setProcessChannelMode(QProcess::MergedChannels);
+  program.start(DRAVLO_PATH, {});
+  ASSERT_TRUE(program.waitForFinished(30000)) << "still running: the box held the screenshot up";
+  EXPECT_EQ(program.exitCode(), 0) << program.readAll().toStdString();
+  const QImage image(QString::fromStdString(shot.string()));
+  ASSERT_FALSE(image.isNull());
+  // The box's light face over the black view.
+  int light = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qGray(image.pixel(x, y)) > 200) ++light;
+  EXPECT_GT(light, 5000);
 #endif
 }
 

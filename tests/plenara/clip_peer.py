@@ -3,7 +3,8 @@
 #   clip_peer.py SEED
 #
 # Prints one block per case:
-#   K kind degenerate          (degenerate 1: a vertex lies on a clip edge)
+#   K kind degenerate          (degenerate 1: a vertex lies on a clip edge, or
+#                              a side runs along one through its corners)
 #   C n x y ...                the clip ring, closed (first point again)
 #   S n x y ...                the subject polygon
 #   A area perimeter           shapely's intersection area, the subject's perimeter
@@ -108,3 +109,21 @@ cases("inside", 15, lambda: emit(
     "inside", 0, view(0), star(500, 500, 20, 150, rnd.randint(3, 30))))
 cases("outside", 15, lambda: emit(
     "outside", 0, view(0), star(rnd.choice((-400, 1400)), 500, 20, 300, rnd.randint(3, 30))))
+# Sides along the upright view's edges, through its corners: a comb whose
+# back lies on an edge's line, its teeth inside or outside the view.
+
+
+def along_side():
+    vertical = rnd.random() < 0.5
+    low, high = (BOTTOM, TOP) if vertical else (LEFT, RIGHT)
+    line = rnd.choice((LEFT, RIGHT) if vertical else (BOTTOM, TOP))
+    inward = 1 if line in (LEFT, BOTTOM) else -1
+    toward = inward if rnd.random() < 0.7 else -inward
+    a, b = low - rnd.uniform(0, 100), high + rnd.uniform(0, 100)
+    teeth = sorted((rnd.uniform(a, b) for _ in range(rnd.randint(1, 6))), reverse=True)
+    ring = [(line, a), (line, b)] + [(line + toward * rnd.uniform(20, 400), t) for t in teeth]
+    pts = ring if vertical else [(y, x) for x, y in ring]
+    return emit("sides", 1, view(0), pts)
+
+
+cases("sides", 40, along_side)

@@ -88,7 +88,7 @@ TEST(ClipPeerTest, AgreesWithShapely) {
     }
   }
   // Every kind of case was made and both answers of the point test were seen.
-  for (const char* k : {"random", "onedge", "corner30", "enclosing", "inside", "outside"}) {
+  for (const char* k : {"random", "onedge", "corner30", "enclosing", "inside", "outside", "sides"}) {
     EXPECT_GT(casesOfKind[k], 0) << k;
   }
   EXPECT_GT(clipped, 0);

@@ -3,6 +3,7 @@
 // on-edge cases, the point tests, the line meeting point and the turn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -195,6 +196,48 @@ TEST(GeometryTest, VertexOnATurnedViewEdgeFinishes) {
   std::vector<tagXY> result;
   const std::vector<tagXY> broken = {{10, 10}, {NAN, 50}, {150, 50}};
   IntersectPolygons(kView.data(), 5, broken.data(), 3, result, 0.001);
+}
+
+// A subject side along a view edge runs through the view's corners: the
+// corners move off it by the tolerance, as a subject vertex on an edge
+// does, and the right part is kept. Areas and boxes are shapely's.
+TEST(GeometryTest, SubjectSideAlongAViewEdgeKeepsTheRightPart) {
+  const std::vector<tagXY> ring = {{0, 0}, {100, 0}, {100, 60}, {0, 60}, {0, 0}};
+  const struct {
+    std::vector<tagXY> subject;
+    double area;
+    tagXY low, high;  // the box of what is kept (when anything is)
+  } cases[] = {
+      {{{0, -10}, {50, -10}, {50, 70}, {0, 70}}, 3000, {0, 0}, {50, 60}},       // along the left edge, inside
+      {{{-10, 0}, {110, 0}, {110, 30}, {-10, 30}}, 3000, {0, 0}, {100, 30}},    // along the bottom edge
+      {{{-20, -10}, {0, -10}, {0, 70}, {-20, 70}}, 0, {}, {}},                  // along the left edge, outside
+      {{{-10, 60}, {110, 60}, {110, 90}, {-10, 90}}, 0, {}, {}},                // along the top edge, outside
+      {{{-10, 30}, {110, 30}, {110, 60}, {-10, 60}}, 3000, {0, 30}, {100, 60}}, // along the top edge, inside
+      {{{100, -10}, {150, -10}, {150, 70}, {100, 70}}, 0, {}, {}},              // along the right edge, outside
+      {{{50, -10}, {100, -10}, {100, 70}, {50, 70}}, 3000, {50, 0}, {100, 60}}, // along the right edge, inside
+  };
+  const double band = 0.001 * 320;  // the tolerance along the ring's length
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.subject[0].x << "," << c.subject[0].y);
+    std::vector<tagXY> result;
+    IntersectPolygons(ring.data(), 5, c.subject.data(), 4, result, 0.001);
+    double area = 0;
+    tagXY low{1e300, 1e300}, high{-1e300, -1e300};
+    for (const auto& piece : Pieces(result)) {
+      area += Area(piece);
+      for (const tagXY& p : piece) {
+        low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+      }
+    }
+    EXPECT_NEAR(area, c.area, band);
+    if (c.area > 0) {
+      EXPECT_NEAR(low.x, c.low.x, 0.002);
+      EXPECT_NEAR(low.y, c.low.y, 0.002);
+      EXPECT_NEAR(high.x, c.high.x, 0.002);
+      EXPECT_NEAR(high.y, c.high.y, 0.002);
+    }
+  }
 }
 
 TEST(GeometryTest, PointInPolygonCountsEdgesAndVertices) {

@@ -136,8 +136,10 @@ void ExpectGeometry(const CDxfEntity& e, const QJsonObject& d, bool sameHandles)
     ASSERT_EQ(vertices.size(), static_cast<size_t>(points.size())) << what;
     for (qsizetype i = 0; i < points.size(); ++i) ExpectPoint(vertices[static_cast<size_t>(i)], points[i], what);
   } else if (type == "3DFACE" || type == "SOLID") {
+    // A SOLID's corners come as two pairs across: its outline is 1 2 4 3.
     const QJsonArray corners = d["vertices"].toArray();
-    for (int c = 0; c < 4; ++c) ExpectPoint(e.p[static_cast<size_t>(c)], corners[c], what);
+    const int order[4] = {0, 1, type == "SOLID" ? 3 : 2, type == "SOLID" ? 2 : 3};
+    for (int c = 0; c < 4; ++c) ExpectPoint(e.p[static_cast<size_t>(c)], corners[order[c]], what);
   } else if (type == "INSERT") {
     EXPECT_EQ(QString::fromStdString(e.block), d["name"].toString());
     ExpectPoint(e.p[0], d["insert"], what);
@@ -386,6 +388,37 @@ TEST(DxfReader, HandMadeDrawing) {
   EXPECT_DOUBLE_EQ(dxf.m_maxNorthing, 22);
 }
 
+// The sections the reader has no use for, as AutoCAD writes them (whose
+// contents need not start with an object), are passed over; a drawing far
+// beyond any grid is read with a warning.
+TEST(DxfReader, UnusedSectionsArePassedOver) {
+  const std::string line = Section("ENTITIES", "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n9\n21\n9\n");
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"a preview", Section("THUMBNAILIMAGE", "90\n4\n310\n00000000\n") + line + "0\nEOF\n"},
+      {"ACDSDATA", line + Section("ACDSDATA", "70\n2\n71\n6\n0\nACDSSCHEMA\n90\n0\n1\nAcDb3DSolid_ASM_Data\n") +
+                       "0\nEOF\n"},
+      {"CLASSES and OBJECTS", Section("CLASSES", "0\nCLASS\n1\nX\n") + line +
+                                  Section("OBJECTS", "0\nDICTIONARY\n5\nC\n3\nACAD_GROUP\n350\nD\n") + "0\nEOF\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CDxf dxf;
+    const DxfReadResult r = ReadDxf(c.text, dxf);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(r.warning.empty());
+    ASSERT_EQ(dxf.m_entities.size(), 1u);
+    EXPECT_DOUBLE_EQ(dxf.m_maxNorthing, 9);
+  }
+  CDxf far;
+  const DxfReadResult r = ReadDxf(Section("ENTITIES", "0\nLINE\n10\n0\n20\n0\n11\n1e300\n21\n9\n"), far);
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_NE(r.warning.find("1e+300 m"), std::string::npos) << r.warning;
+  EXPECT_EQ(far.m_entities.size(), 1u);
+}
+
 // Malformed files: an error naming the line, and nothing kept.
 TEST(DxfReader, MalformedFilesLoadNothing) {
   const std::string good = Section("ENTITIES", "0\nLINE\n10\n0\n20\n0\n11\n1\n21\n1\n") + "0\nEOF\n";
@@ -408,6 +441,10 @@ TEST(DxfReader, MalformedFilesLoadNothing) {
                                   Section("ENTITIES", "0\nINSERT\n2\nA\n70\n30000\n71\n30000\n"),
        "an INSERT array"},
       {"a block inserting itself", selfInsert, "nested more than"},
+      {"an empty file", "", "not a DXF file"},
+      {"a text file", "0\nEOF\n", "not a DXF file"},
+      {"a preview section that never ends", "0\nSECTION\n2\nTHUMBNAILIMAGE\n90\n4\n310\n00000000\n",
+       "line 1: the section never ends"},
       {"a binary file cut inside a double", Binary("\0\0SECTION\0\x02\0ENTITIES\0\0\0LINE\0\x0a\0\x01\x02"),
        "the file ends inside a value"},
   };
@@ -423,6 +460,142 @@ TEST(DxfReader, MalformedFilesLoadNothing) {
     // And the same record reads a good file again.
     EXPECT_TRUE(ReadDxf(good, dxf).ok);
     EXPECT_EQ(dxf.m_entities.size(), 1u);
+  }
+}
+
+// ---- drawings made with ezdxf, compared with what ezdxf draws of them
+
+// Runs the corpus writer into `folder`; the drawings' descriptions, or an
+// empty array without python3-ezdxf.
+QJsonArray Corpus(const QString& folder) {
+  const std::string python = TestSupport::PythonWith("ezdxf");
+  if (python.empty()) return {};
+  QProcess p;
+  p.start(QString::fromStdString(python), {QString(TEST_SOURCE_DIR) + "/ezdxf_corpus.py", folder});
+  EXPECT_TRUE(p.waitForFinished(120000));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  const std::string text = Platform::Fs::ReadAll((folder + "/corpus.json").toStdString());
+  return QJsonDocument::fromJson(QByteArray::fromStdString(text)).array();
+}
+
+DxfPoint Xy(const QJsonValue& v) {
+  const QJsonArray a = v.toArray();
+  return {a[0].toDouble(), a[1].toDouble(), 0};
+}
+
+bool Near(const DxfPoint& a, const DxfPoint& b, double tolerance = 1e-9) {
+  return std::hypot(a.x - b.x, a.y - b.y) <= tolerance;
+}
+
+DxfPoint OnCircle(const CDxfEntity& e, double degrees) {
+  const double a = degrees * M_PI / 180;
+  return {e.p[0].x + e.radius * std::cos(a), e.p[0].y + e.radius * std::sin(a), 0};
+}
+
+// How far a point lies off the ellipse, as a fraction of its half axes.
+double OffEllipse(const DxfPoint& p, const QJsonObject& ellipse) {
+  const DxfPoint c = Xy(ellipse["centre"]), major = Xy(ellipse["major"]);
+  const double a = std::hypot(major.x, major.y), b = a * ellipse["ratio"].toDouble();
+  const double u = ((p.x - c.x) * major.x + (p.y - c.y) * major.y) / a;
+  const double v = (-(p.x - c.x) * major.y + (p.y - c.y) * major.x) / a;
+  return std::fabs(std::hypot(u / a, v / b) - 1);
+}
+
+// The figure's points as drawn: a face's corners without the repeat a
+// triangle has.
+std::vector<DxfPoint> Outline(const CDxfEntity& e) {
+  std::vector<DxfPoint> out;
+  if (e.type == kDxfFace) {
+    for (const DxfPoint& p : e.p)
+      if (out.empty() || !Near(out.back(), p)) out.push_back(p);
+    return out;
+  }
+  if (e.type == kDxfLine) return {e.p[0], e.p[1]};
+  if (e.type == kDxfPoint) return {e.p[0]};
+  return FileVertices(e);
+}
+
+// One figure of ours against ezdxf's.
+void ExpectDrawnAlike(const CDxfEntity& e, const QJsonObject& d) {
+  const std::string kind = d["kind"].toString().toStdString();
+  const std::string what = e.name + " " + e.handle + " as " + kind;
+  if (kind == "CIRCLE") {
+    ASSERT_EQ(e.type, kDxfCircle) << what;
+    EXPECT_TRUE(e.vertices.empty()) << what;
+    EXPECT_TRUE(Near(e.p[0], Xy(d["centre"]))) << what;
+    EXPECT_NEAR(e.radius, d["radius"].toDouble(), 1e-9) << what;
+  } else if (kind == "ARC") {
+    // The same two ends (in either order) and the same middle: the arc lies
+    // on the same side.
+    ASSERT_EQ(e.type, kDxfArc) << what;
+    ASSERT_TRUE(e.vertices.empty()) << what;
+    const DxfPoint s = OnCircle(e, e.startAngle), f = OnCircle(e, e.endAngle);
+    const DxfPoint a = Xy(d["ends"][0]), b = Xy(d["ends"][1]);
+    EXPECT_TRUE((Near(s, a, 1e-6) && Near(f, b, 1e-6)) || (Near(s, b, 1e-6) && Near(f, a, 1e-6)))
+        << what << ": ends (" << s.x << "," << s.y << ") (" << f.x << "," << f.y << "), ezdxf (" << a.x << ","
+        << a.y << ") (" << b.x << "," << b.y << ")";
+    double sweep = std::fmod(e.endAngle - e.startAngle, 360.0);
+    if (sweep <= 0) sweep += 360;
+    EXPECT_TRUE(Near(OnCircle(e, e.startAngle + sweep / 2), Xy(d["mid"]), 1e-6)) << what;
+  } else if (kind == "ELLIPSE") {
+    // An unevenly scaled circle or arc: its points on ezdxf's ellipse, from
+    // end to end.
+    ASSERT_TRUE(e.type == kDxfCircle || e.type == kDxfArc) << what;
+    ASSERT_GT(e.vertices.size(), 2u) << what;
+    for (const DxfVertex& v : e.vertices) EXPECT_LT(OffEllipse(v.p, d), 1e-9) << what;
+    const DxfPoint first = e.vertices.front().p, last = e.vertices.back().p;
+    if (d["full"].toBool()) {
+      EXPECT_TRUE(Near(first, last)) << what;
+    } else {
+      const DxfPoint a = Xy(d["ends"][0]), b = Xy(d["ends"][1]);
+      EXPECT_TRUE((Near(first, a, 1e-6) && Near(last, b, 1e-6)) || (Near(first, b, 1e-6) && Near(last, a, 1e-6)))
+          << what;
+    }
+  } else if (kind == "TEXT") {
+    ASSERT_EQ(e.type, kDxfText) << what;
+    EXPECT_TRUE(Near(e.p[0], Xy(d["points"][0]))) << what;
+    EXPECT_NEAR(std::remainder(e.rotation - d["rotation"].toDouble(), 360), 0, 1e-9) << what;
+    EXPECT_EQ(QString::fromStdString(e.text), d["text"].toString()) << what;
+  } else {
+    const std::vector<DxfPoint> ours = Outline(e);
+    const QJsonArray theirs = d["points"].toArray();
+    ASSERT_EQ(ours.size(), static_cast<size_t>(theirs.size())) << what;
+    for (size_t i = 0; i < ours.size(); ++i)
+      EXPECT_TRUE(Near(ours[i], Xy(theirs[static_cast<qsizetype>(i)]))) << what << " point " << i;
+  }
+}
+
+// R12 to R2018 drawings, ASCII and binary, with AutoCAD's preview and
+// ACDSDATA sections, object planes seen from below, mirrored, unevenly
+// scaled and nested inserts, MTEXT with format codes and an embedded
+// object, SOLID and TRACE corners and polyface meshes: each figure as ezdxf
+// draws it, the counts and the extents.
+TEST(DxfReader, CorpusReadsAsEzdxfDrawsIt) {
+  QTemporaryDir folder;
+  const QJsonArray drawings = Corpus(folder.path());
+  if (drawings.isEmpty()) GTEST_SKIP() << "no python3 with python3-ezdxf";
+  for (const QJsonValue& value : drawings) {
+    const QJsonObject drawing = value.toObject();
+    SCOPED_TRACE(drawing["file"].toString().toStdString());
+    CDxf dxf;
+    const DxfReadResult r = Load((folder.path() + "/" + drawing["file"].toString()).toStdString(), dxf);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(r.warning.empty()) << r.warning;
+    std::vector<const CDxfEntity*> drawn;
+    std::map<std::string, std::set<std::string>> handles;
+    for (const CDxfEntity& e : dxf.m_entities) {
+      if (!e.expanded) handles[e.name].insert(e.handle);
+      if (e.type != kDxfInsert && e.type != kDxfOther) drawn.push_back(&e);
+    }
+    const QJsonArray figures = drawing["figures"].toArray();
+    ASSERT_EQ(drawn.size(), static_cast<size_t>(figures.size()));
+    for (size_t i = 0; i < drawn.size(); ++i) ExpectDrawnAlike(*drawn[i], figures[static_cast<qsizetype>(i)].toObject());
+    const QJsonObject counts = drawing["counts"].toObject();
+    for (auto it = counts.begin(); it != counts.end(); ++it)
+      EXPECT_EQ(handles[it.key().toStdString()].size(), static_cast<size_t>(it.value().toInt())) << it.key().toStdString();
+    const QJsonArray extents = drawing["extents"].toArray();
+    EXPECT_TRUE(Near({dxf.m_minEasting, dxf.m_minNorthing, 0}, Xy(extents[0])));
+    EXPECT_TRUE(Near({dxf.m_maxEasting, dxf.m_maxNorthing, 0}, Xy(extents[1])));
   }
 }
 

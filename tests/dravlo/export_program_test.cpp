@@ -1,0 +1,144 @@
+// dravlo-export as a user runs it: drawings that are no drawing refused,
+// figures whose points can't be converted left out with a failing status,
+// route point lines byte for byte, and grid-shift copies of hatches and
+// R2018 MTEXT read back by ezdxf beside cs2cs.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <filesystem>
+
+#include "dravlo_test.h"
+#include "platform/fs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+#if defined(DRAVLO_EXPORT_PATH)
+
+class ExportProgramTest : public CommonTest {
+ protected:
+  void SetUp() override {
+    CommonTest::SetUp();
+    m_settings = Home() / "settings";
+    m_out = Home() / "out";
+    fs::create_directories(m_settings / "Vostrel Technology Limited");
+    fs::create_directories(m_out);
+    // The main program's data folder; drawings in UTM zone 31 on WGS84, no
+    // datum shift, copies from zone 30.
+    WriteFile("settings/Vostrel Technology Limited/dravlo.ini",
+              "[Paths]\nMain Program Data=" + m_out.string() + "\n[Settings]\nProjection Name (From)=" +
+                  CProjection::GetUTMZoneName(30) + "\nProjection Name=" + CProjection::GetUTMZoneName(31) +
+                  "\nDatum Type=dword:00000000\n");
+  }
+  struct Run {
+    int status = -1;
+    std::string out, err;
+  };
+  Run Export(const std::string& command, const std::vector<std::string>& files) {
+    QStringList args{"--settings-home", QString::fromStdString(m_settings.string()), QString::fromStdString(command)};
+    for (const std::string& f : files) args << QString::fromStdString(f);
+    QProcess p;
+    p.start(DRAVLO_EXPORT_PATH, args);
+    EXPECT_TRUE(p.waitForFinished(30000));
+    return {p.exitCode(), p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
+  }
+  std::string Lines(const std::string& figures) {
+    return "0\nSECTION\n2\nENTITIES\n" + figures + "0\nENDSEC\n0\nEOF\n";
+  }
+  static std::string Line(double e0, double n0, double e1, double n1) {
+    return "0\nLINE\n8\n0\n62\n1\n10\n" + std::to_string(e0) + "\n20\n" + std::to_string(n0) + "\n11\n" +
+           std::to_string(e1) + "\n21\n" + std::to_string(n1) + "\n";
+  }
+  fs::path m_settings, m_out;
+};
+
+// A file that is no drawing: refused naming it, nothing written, status 1.
+TEST_F(ExportProgramTest, NoDrawingIsRefused) {
+  const std::string empty = WriteFile("empty.dxf", "").string();
+  const Run run = Export("gdd", {empty});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find(empty), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("not a DXF file"), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(m_out / "AutoCAD" / "empty.GDD"));
+}
+
+// A line whose points lie far outside the projection's reach is left out
+// whole from the GDD and the route database (never written near 0 N 0 E),
+// the message names the file and the count, and the status is 1; the good
+// line is written, its route points byte for byte as the main program's
+// files have them.
+TEST_F(ExportProgramTest, FiguresThatFailToConvertAreLeftOut) {
+  const std::string far = WriteFile("far.dxf", Lines(Line(450000, 5500000, 450100, 5500100) +
+                                                     Line(800000, 9200000, 800100, 9200100)))
+                              .string();
+  const struct {
+    const char* command;
+    fs::path file;
+  } cases[] = {{"gdd", m_out / "AutoCAD" / "far.GDD"}, {"routes", m_out / "routes" / "far.RTE"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    const Run run = Export(c.command, {far});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("1 figure was left out of " + c.file.string()), std::string::npos) << run.err;
+    const std::string text = Platform::Fs::ReadAll(c.file);
+    const QStringList lines = QString::fromStdString(text).split("\r\n", Qt::SkipEmptyParts);
+    if (std::string(c.command) == "gdd") {
+      // Two lines: the good line's ends, about 49.6 N 2.3 E.
+      ASSERT_EQ(lines.size(), 2);
+      for (const QString& l : lines) {
+        EXPECT_TRUE(l.startsWith("49.")) << l.toStdString();
+      }
+    } else {
+      // The version and description, one route of two points.
+      ASSERT_EQ(lines.size(), 5) << text;
+      EXPECT_EQ(lines[2], "\"L1\",1,\"\",2,-1,#FALSE#,1");
+      const QRegularExpression point(R"(^"L1",[12],"",17\d{4}\.\d{6},8\d{3}\.\d{6},23,0,\.5,1,0,"",0$)");
+      EXPECT_TRUE(point.match(lines[3]).hasMatch()) << lines[3].toStdString();
+      EXPECT_TRUE(point.match(lines[4]).hasMatch()) << lines[4].toStdString();
+    }
+  }
+}
+
+// Runs tests/dravlo/shift_peer.py; an empty array without python3-ezdxf.
+QJsonArray ShiftPeer(const QStringList& args) {
+  const std::string python = TestSupport::PythonWith("ezdxf");
+  if (python.empty()) return {};
+  QProcess p;
+  p.start(QString::fromStdString(python), QStringList{QString(TEST_SOURCE_DIR) + "/shift_peer.py"} + args);
+  EXPECT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  return QJsonDocument::fromJson(p.readAllStandardOutput()).array();
+}
+
+// A HATCH with an ellipse edge, a polyline path and a line edge, and an
+// R2018 MTEXT in columns (an embedded object): the copy's positions are
+// cs2cs's, its vectors (the ellipse's axis, the embedded object's
+// direction) unchanged, as ezdxf reads them.
+TEST_F(ExportProgramTest, ShiftCopiesMoveHatchEdgesAndEmbeddedObjectsRightly) {
+  if (TestSupport::PythonWith("ezdxf").empty()) GTEST_SKIP() << "python3-ezdxf is needed";
+  const fs::path drawing = Home() / "hatch.dxf";
+  ASSERT_EQ(ShiftPeer({"sample", QString::fromStdString(drawing.string())}).size(), 1);
+  const Run run = Export("shift", {drawing.string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  QJsonObject job;
+  job["input"] = QString::fromStdString(drawing.string());
+  job["copy"] = QString::fromStdString((Home() / "_hatch.DXF").string());
+  job["cs2cs"] = QJsonArray::fromStringList({"+proj=utm", "+zone=30", "+datum=WGS84", "+to", "+proj=utm", "+zone=31",
+                                             "+datum=WGS84"});
+  const QJsonArray summaries = ShiftPeer({"compare", QString::fromUtf8(QJsonDocument(QJsonArray{job}).toJson())});
+  ASSERT_EQ(summaries.size(), 1);
+  const QJsonObject s = summaries[0].toObject();
+  EXPECT_TRUE(s["counts_equal"].toBool());
+  EXPECT_TRUE(s["pairs_equal"].toBool());
+  EXPECT_GE(s["moved"].toInt(), 8);
+  EXPECT_LE(s["worst_mm"].toDouble(), 1.0);
+  EXPECT_TRUE(s["bad"].toArray().isEmpty()) << QJsonDocument(s["bad"].toArray()).toJson().toStdString();
+  EXPECT_EQ(s["ellipse_axes_kept"].toInt(), 1);
+}
+
+#endif
+
+}  // namespace
