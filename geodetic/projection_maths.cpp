@@ -42,10 +42,29 @@ bool WithinTransverseMercatorReach(double lambda, double centralLongitude) {
   return std::fabs(WrapPi(lambda - centralLongitude)) <= kTransverseMercatorReach;
 }
 
+// How far from its parallel the one-parallel Lambert series (methods 0 and
+// 1: the radius as a series in the meridional arc from the parallel) is
+// trusted. Against the closed form (PROJ's lcc) on the catalogue's rows the
+// series is within 0.4 mm at 3 degrees of latitude from the parallel and
+// within 1 m up to 9 degrees; 10 m at 15, 3.4 km at 30. The error does not
+// depend on the longitude. Points further than 9 degrees of latitude from
+// the parallel are refused both ways.
+constexpr double kLambertSeriesReach = 9.0 * kPi / 180.0;
+
+// How far from its central meridian the Cassini-Soldner series is trusted.
+// Against the exact transverse cylindrical projection (GeographicLib's
+// CassiniSoldner) it is within 1 m up to 8 degrees of longitude (0.72 m on
+// Helmert 1906), 1.5 m at 9 and some hundred kilometres at 90. Points
+// further than 8 degrees from the central meridian are refused both ways.
+constexpr double kCassiniReach = 8.0 * kPi / 180.0;
+// The inverse's answer may lie a rounding beyond a point exactly on the
+// bound that the forward took: a nano-radian's hair is let through.
+constexpr double kReachSlack = 1e-9;
+
 }  // namespace
 
 bool CProjection::CanConvert() const {
-  return m_spheroid && m_spheroid->GetSemiMajorAxis() > 0 && m_scaleFactor != 0 && std::isfinite(m_scaleFactor);
+  return m_spheroid && m_spheroid->IsUsable() && m_scaleFactor > 0 && std::isfinite(m_scaleFactor);
 }
 
 bool CProjection::GeographicalsToGridSimple(double phi, double lambda, double* E, double* N, double* convergence,
@@ -74,8 +93,11 @@ bool CProjection::GeographicalsToGrid(double phi, double lambda, double sinPhi, 
     ok = WithinTransverseMercatorReach(lambda, m_originLongitude) &&
          TransverseMercatorForward(phi, lambda, sinPhi, cosPhi, tanPhi, rho, nu, e, n, gamma, k);
   } else if (m_type == PROJ_STEREOGRAPHIC) {
-    ok = StereographicForward(phi, lambda, e, n, nullptr) &&
-         (!convergence && !scale ? true : StereographicDirection(phi, lambda, gamma, k));
+    if (m_method == 0 || m_method == 1)
+      ok = StereographicForward(phi, lambda, e, n, &k, &gamma);
+    else
+      ok = StereographicForward(phi, lambda, e, n, nullptr) &&
+           (!convergence && !scale ? true : StereographicDirection(phi, lambda, gamma, k));
   } else if (m_type == PROJ_NORWEGIAN) {
     ok = NorwegianForward(phi, lambda, e, n, gamma, k);
   } else if (m_type == PROJ_DANISH) {
@@ -96,12 +118,8 @@ bool CProjection::GeographicalsToGrid(double phi, double lambda, double sinPhi, 
         ok = LambertForward(phi, lambda, e, n, gamma, k);
         break;
       case PROJ_CASSINI: {
-        const double A = cosPhi * WrapPi(lambda - m_originLongitude);
-        const double T = tanPhi * tanPhi, C = sp.GetSecondE2() * cosPhi * cosPhi;
-        const double A2 = A * A;
-        e = m_falseEasting + m_scaleFactor * nu * (A - T * A2 * A / 6 - (8 - T + 8 * C) * T * A2 * A2 * A / 120);
-        n = m_falseNorthing +
-            m_scaleFactor * (sp.GetMeridionalArc(phi) - m_mo + nu * tanPhi * (A2 / 2 + (5 - T + 6 * C) * A2 * A2 / 24));
+        if (std::fabs(WrapPi(lambda - m_originLongitude)) > kCassiniReach) return false;
+        CassiniForward(phi, lambda, cosPhi, tanPhi, nu, e, n);
         gamma = 0;
         k = 0;
         ok = true;
@@ -167,8 +185,11 @@ bool CProjection::GridToGeographicals(double E, double N, double& phi, double& l
   if (IsTransverseMercator(m_type, m_method)) {
     ok = TransverseMercatorGeographicalsFromGrid(E, N, lat, lon, gamma, k);
   } else if (m_type == PROJ_STEREOGRAPHIC) {
-    ok = StereographicInverse(E, N, lat, lon) && std::fabs(lat) <= kHalfPi &&
-         (!convergence && !scale ? true : StereographicDirection(lat, lon, gamma, k));
+    if (m_method == 0 || m_method == 1)
+      ok = StereographicInverse(E, N, lat, lon, &gamma, &k) && std::fabs(lat) <= kHalfPi;
+    else
+      ok = StereographicInverse(E, N, lat, lon) && std::fabs(lat) <= kHalfPi &&
+           (!convergence && !scale ? true : StereographicDirection(lat, lon, gamma, k));
   } else if (m_type == PROJ_NORWEGIAN) {
     ok = NorwegianInverse(E, N, lat, lon, gamma, k);
   } else if (m_type == PROJ_DANISH) {
@@ -195,7 +216,8 @@ bool CProjection::GridToGeographicals(double E, double N, double& phi, double& l
         const double D = (E - m_falseEasting) / (nu1 * m_scaleFactor), D2 = D * D;
         lat = phi1 - (nu1 * t1 / rho1) * (D2 / 2 - (1 + 3 * T1) * D2 * D2 / 24);
         lon = m_originLongitude + (D - T1 * D2 * D / 3 + (1 + 3 * T1) * T1 * D2 * D2 * D / 15) / c1;
-        ok = RefineInverse(E, N, lat, lon);
+        ok = std::fabs(WrapPi(lon - m_originLongitude)) <= kCassiniReach + 1e-3 && RefineInverse(E, N, lat, lon) &&
+             std::fabs(WrapPi(lon - m_originLongitude)) <= kCassiniReach + kReachSlack;
         gamma = 0;
         k = 0;
         break;
@@ -251,10 +273,28 @@ bool CProjection::GridToGeographicals(double E, double N, double& phi, double& l
   return true;
 }
 
-bool CProjection::RefineInverse(double E, double N, double& phi, double& lambda) const {
+void CProjection::CassiniForward(double phi, double lambda, double cosPhi, double tanPhi, double nu, double& E,
+                                 double& N) const {
   const CSpheroid& sp = *m_spheroid;
+  const double A = cosPhi * WrapPi(lambda - m_originLongitude);
+  const double T = tanPhi * tanPhi, C = sp.GetSecondE2() * cosPhi * cosPhi;
+  const double A2 = A * A;
+  E = m_falseEasting + m_scaleFactor * nu * (A - T * A2 * A / 6 - (8 - T + 8 * C) * T * A2 * A2 * A / 120);
+  N = m_falseNorthing + m_scaleFactor * (sp.GetMeridionalArc(phi) - m_mo +
+                                         nu * tanPhi * (A2 / 2 + (5 - T + 6 * C) * A2 * A2 / 24));
+}
+
+bool CProjection::RefineInverse(double E, double N, double& phi, double& lambda, double* convergence,
+                                double* scale) const {
+  const CSpheroid& sp = *m_spheroid;
+  // The Cassini-Soldner steps, like the Transverse Mercator ones below, use
+  // the series without its reach.
   const auto forward = [&](double p, double l, double& e, double& n) {
-    return GeographicalsToGridSimple(p, l, &e, &n, nullptr, nullptr);
+    if (m_type != PROJ_CASSINI) return GeographicalsToGridSimple(p, l, &e, &n, nullptr, nullptr);
+    if (!(std::fabs(p) < kHalfPi)) return false;
+    const double s = std::sin(p), c = std::cos(p);
+    CassiniForward(p, l, c, s / c, sp.GetNu(s), e, n);
+    return std::isfinite(e) && std::isfinite(n);
   };
   // The national grids refine their UTM stage.
   const bool conformal = IsTransverseMercator(m_type, m_method) || m_type == PROJ_NORWEGIAN || m_type == PROJ_DANISH;
@@ -262,6 +302,10 @@ bool CProjection::RefineInverse(double E, double N, double& phi, double& lambda)
   // a start just beyond it can still come back to a point inside; the caller
   // judges where the answer lies.
   const auto step = [&](double p, double l, double& e, double& n, double& gamma, double& k) {
+    if (m_type == PROJ_CASSINI) {
+      gamma = k = 0;
+      return forward(p, l, e, n);
+    }
     if (!conformal) return GeographicalsToGridSimple(p, l, &e, &n, &gamma, &k);
     const double s = std::sin(p), c = std::cos(p);
     return TransverseMercatorForward(p, l, s, c, s / c, sp.GetRho(s), sp.GetNu(s), e, n, gamma, k);
@@ -271,7 +315,11 @@ bool CProjection::RefineInverse(double E, double N, double& phi, double& lambda)
     double e = 0, n = 0, gamma = 0, k = 0;
     if (!step(phi, lambda, e, n, gamma, k)) return false;
     const double dE = E - e, dN = N - n;
-    if (std::fabs(dE) < 1e-6 && std::fabs(dN) < 1e-6) return true;
+    if (std::fabs(dE) < 1e-6 && std::fabs(dN) < 1e-6) {
+      if (convergence) *convergence = gamma;
+      if (scale) *scale = k;
+      return true;
+    }
     if (conformal && k > 0) {
       // A conformal grid is the ground turned by the convergence and
       // scaled by the point scale factor.
@@ -295,7 +343,10 @@ bool CProjection::RefineInverse(double E, double N, double& phi, double& lambda)
     phi += (a11 * dN - a21 * dE) / det;
   }
   double e = 0, n = 0, gamma = 0, k = 0;
-  return step(phi, lambda, e, n, gamma, k) && std::fabs(E - e) < 1e-4 && std::fabs(N - n) < 1e-4;
+  if (!step(phi, lambda, e, n, gamma, k) || !(std::fabs(E - e) < 1e-4 && std::fabs(N - n) < 1e-4)) return false;
+  if (convergence) *convergence = gamma;
+  if (scale) *scale = k;
+  return true;
 }
 
 // ---- Transverse Mercator ----------------------------------------------------------
@@ -310,13 +361,11 @@ bool CProjection::TransverseMercatorGridFromGeographicals(double phi, double lam
 
 bool CProjection::TransverseMercatorGeographicalsFromGrid(double E, double N, double& phi, double& lambda,
                                                           double& convergence, double& scale) const {
-  if (!TransverseMercatorInverse(E, N, phi, lambda, convergence, scale) || !RefineInverse(E, N, phi, lambda) ||
-      !WithinTransverseMercatorReach(lambda, m_originLongitude))
-    return false;
-  const double s = std::sin(phi), c = std::cos(phi);
-  const CSpheroid& sp = *m_spheroid;
-  double e = 0, n = 0;
-  return TransverseMercatorForward(phi, lambda, s, c, s / c, sp.GetRho(s), sp.GetNu(s), e, n, convergence, scale);
+  // The refinement's last step is the forward conversion at the answer: its
+  // convergence and scale are the point's.
+  return TransverseMercatorInverse(E, N, phi, lambda, convergence, scale) &&
+         RefineInverse(E, N, phi, lambda, &convergence, &scale) &&
+         WithinTransverseMercatorReach(lambda, m_originLongitude);
 }
 
 bool CProjection::TransverseMercatorForward(double phi, double lambda, double sinPhi, double cosPhi, double tanPhi,
@@ -401,7 +450,7 @@ bool CProjection::LambertForward(double phi, double lambda, double& E, double& N
     scale = sp.GetW(s) * rho * n / (a * std::cos(phi));
     return true;
   }
-  if (m_nu0 == 0 || m_tan0 == 0) return false;
+  if (m_nu0 == 0 || m_tan0 == 0 || std::fabs(phi - m_originLatitude) > kLambertSeriesReach) return false;
   const double s = sp.GetMeridionalArc(phi) - m_mo, s2 = s * s, s3 = s2 * s;
   const double r = m_scaleFactor * (s + m_table[S_A1] * s3 + m_table[S_A2] * s3 * s + m_table[S_A3] * s3 * s2 +
                                     m_table[S_A4] * s3 * s3);
@@ -469,6 +518,7 @@ bool CProjection::LambertInverse(double E, double N, double& phi, double& lambda
     s = next;
   }
   if (!converged || !sp.GetLatitudeFromArc(m_originLatitude, s + m_mo, phi)) return false;
+  if (std::fabs(phi - m_originLatitude) > kLambertSeriesReach + kReachSlack) return false;
   convergence = theta;
   scale = LambertSeriesScale(sp.GetMeridionalArc(phi) - m_mo);
   return true;
