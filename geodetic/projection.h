@@ -122,8 +122,11 @@ class CProjection {
  private:
   friend struct CatalogueAccess;
   bool CanConvert() const;
+  // `arc`: the meridian arc at phi when the caller has it (the inverse's
+  // refining steps sum it their faster way).
   bool TransverseMercatorForward(double phi, double lambda, double sinPhi, double cosPhi, double tanPhi, double rho,
-                                 double nu, double& E, double& N, double& convergence, double& scale) const;
+                                 double nu, double& E, double& N, double& convergence, double& scale,
+                                 const double* arc = nullptr) const;
   bool TransverseMercatorInverse(double E, double N, double& phi, double& lambda, double& convergence,
                                  double& scale) const;
   // The series with its reach; the inverse refined to undo the forward.

@@ -301,14 +301,24 @@ bool CProjection::RefineInverse(double E, double N, double& phi, double& lambda,
   // The Transverse Mercator steps use the series without its reach, so that
   // a start just beyond it can still come back to a point inside; the caller
   // judges where the answer lies.
+  // The Transverse Mercator steps sum the meridian arc from the latitude's
+  // sine and cosine (the same to a micrometre's fraction) and keep the radii
+  // for the step that follows.
+  const double a = sp.GetSemiMajorAxis(), e2 = sp.GetE2();
+  double sinPhi = 0, cosPhi = 1, rhoPhi = 0, nuPhi = 0;
   const auto step = [&](double p, double l, double& e, double& n, double& gamma, double& k) {
     if (m_type == PROJ_CASSINI) {
       gamma = k = 0;
       return forward(p, l, e, n);
     }
     if (!conformal) return GeographicalsToGridSimple(p, l, &e, &n, &gamma, &k);
-    const double s = std::sin(p), c = std::cos(p);
-    return TransverseMercatorForward(p, l, s, c, s / c, sp.GetRho(s), sp.GetNu(s), e, n, gamma, k);
+    sinPhi = std::sin(p);
+    cosPhi = std::cos(p);
+    const double w2 = 1 - e2 * sinPhi * sinPhi, w = std::sqrt(w2);
+    nuPhi = a / w;
+    rhoPhi = a * (1 - e2) / (w2 * w);
+    const double arc = sp.GetMeridionalArcFast(p, sinPhi, cosPhi);
+    return TransverseMercatorForward(p, l, sinPhi, cosPhi, sinPhi / cosPhi, rhoPhi, nuPhi, e, n, gamma, k, &arc);
   };
   for (int i = 0; i < 8; ++i) {
     if (std::fabs(phi) >= kHalfPi) return false;
@@ -320,15 +330,15 @@ bool CProjection::RefineInverse(double E, double N, double& phi, double& lambda,
       if (scale) *scale = k;
       return true;
     }
-    if (conformal && k > 0) {
+    if (conformal && k > 0 && rhoPhi > 0) {
       // A conformal grid is the ground turned by the convergence and
       // scaled by the point scale factor.
-      const double cg = std::cos(gamma), sg = std::sin(gamma), sp2 = std::sin(phi);
+      const double cg = std::cos(gamma), sg = std::sin(gamma);
       // (a south orientated grid counts its axes the other way round)
       const double flip = m_type == PROJ_TM_SOUTH_ORIENTATED ? -1.0 : 1.0;
       const double east = flip * (dE * cg + dN * sg) / k, north = flip * (dN * cg - dE * sg) / k;
-      phi += north / sp.GetRho(sp2);
-      lambda += east / (sp.GetNu(sp2) * std::cos(phi));
+      phi += north / rhoPhi;
+      lambda += east / (nuPhi * cosPhi);
       continue;
     }
     // The Jacobian from two nearby points, each about a metre away.
@@ -370,14 +380,14 @@ bool CProjection::TransverseMercatorGeographicalsFromGrid(double E, double N, do
 
 bool CProjection::TransverseMercatorForward(double phi, double lambda, double sinPhi, double cosPhi, double tanPhi,
                                             double rho, double nu, double& E, double& N, double& convergence,
-                                            double& scale) const {
+                                            double& scale, const double* arc) const {
   if (rho == 0) return false;
   const double k0 = m_scaleFactor;
   const double dl = WrapPi(lambda - m_originLongitude), dl2 = dl * dl;
   const double psi = nu / rho, T = tanPhi, T2 = T * T, c = cosPhi;
   const double A = c * c * dl2 / 3;
   const double psi2 = psi * psi;
-  N = k0 * (m_spheroid->GetMeridionalArc(phi) - m_mo +
+  N = k0 * ((arc ? *arc : m_spheroid->GetMeridionalArc(phi)) - m_mo +
             nu * sinPhi * c * dl2 * (0.5 + A * (4 * psi2 + psi - T2) / 8)) +
       m_falseNorthing;
   E = k0 * nu * c * dl *
@@ -409,7 +419,8 @@ bool CProjection::TransverseMercatorInverse(double E, double N, double& phi, dou
   double fp = 0;
   if (!sp.GetLatitudeFromArc(m_originLatitude, mf, fp) || std::fabs(fp) >= kHalfPi) return false;
   const double s = std::sin(fp), c = std::cos(fp), T = s / c, T2 = T * T;
-  const double nu = sp.GetNu(s), rho = sp.GetRho(s);
+  const double w2 = 1 - sp.GetE2() * s * s, w = std::sqrt(w2);
+  const double nu = sp.GetSemiMajorAxis() / w, rho = sp.GetSemiMajorAxis() * (1 - sp.GetE2()) / (w2 * w);
   const double psi = nu / rho, psi2 = psi * psi;
   const double x = e / (k0 * nu), x2 = x * x, X = x2 / 3;
   phi = fp - T * psi * x2 / 2 * (1 - (9 * psi * (1 - T2) - 4 * psi2 + 12 * T2) * X / 4);

@@ -181,32 +181,56 @@ bool CProjection::StereographicInverse(double E, double N, double& phi, double& 
           cd = along / h;
         }
       }
-      // The latitude of the isometric latitude the conformal one gives:
-      // Newton on sin(phi), from the first step of the fixed point.
+      // The latitude of the conformal one: the series in the conformal
+      // latitude (to e^8), then a Newton step on the isometric latitude,
+      // which leaves well under a micrometre; a start that the step still
+      // moves by more than that goes on by Newton on sin(phi).
+      double sinPhi = sc, cosPhi = cc;
       if (!(sc > -1 && sc < 1)) {
         phi = sc > 0 ? kHalfPi : -kHalfPi;
+        cosPhi = 0;
       } else {
         const double psi = std::atanh(sc);
-        double s = std::tanh(psi + e * std::atanh(e * sc));
-        bool converged = false;
-        for (int i = 0; i < kIterations && !converged; ++i) {
-          if (!(s > -1 && s < 1)) break;
-          const double next = s - (sp.GetIsometricLatitude(s) - psi) / sp.GetIsometricDerivative(s);
-          if (!std::isfinite(next)) return false;
-          converged = std::fabs(next - s) <= kLatitudeTolerance * 1e-2;
-          s = next;
+        const double e2 = e * e, e4 = e2 * e2, e6 = e4 * e2, e8 = e6 * e2;
+        const double sin2 = 2 * sc * cc, cos2 = (cc - sc) * (cc + sc);
+        const double sin4 = 2 * sin2 * cos2, cos4 = (cos2 - sin2) * (cos2 + sin2);
+        const double sin6 = sin4 * cos2 + cos4 * sin2, sin8 = 2 * sin4 * cos4;
+        const double chi = std::atan2(sc, cc);
+        const double start = chi + (e2 / 2 + 5 * e4 / 24 + e6 / 12 + 13 * e8 / 360) * sin2 +
+                             (7 * e4 / 48 + 29 * e6 / 240 + 811 * e8 / 11520) * sin4 +
+                             (7 * e6 / 120 + 81 * e8 / 1120) * sin6 + 4279 * e8 / 161280 * sin8;
+        const double s0 = std::sin(start), c0 = std::cos(start);
+        const double slope = (1 - e2) / ((1 - e2 * s0 * s0) * c0);  // d(isometric latitude) / d(phi)
+        const double delta = (sp.GetIsometricLatitude(s0) - psi) / slope;
+        if (std::isfinite(delta) && std::fabs(delta) < 1e-9) {
+          phi = start - delta;
+          sinPhi = s0 - c0 * delta;
+          cosPhi = c0 + s0 * delta;
+        } else {
+          double sn = std::tanh(psi + e * std::atanh(e * sc));
+          bool converged = false;
+          for (int i = 0; i < kIterations && !converged; ++i) {
+            if (!(sn > -1 && sn < 1)) break;
+            const double next = sn - (sp.GetIsometricLatitude(sn) - psi) / sp.GetIsometricDerivative(sn);
+            if (!std::isfinite(next)) return false;
+            converged = std::fabs(next - sn) <= kLatitudeTolerance * 1e-2;
+            sn = next;
+          }
+          if (!converged || !(sn >= -1 && sn <= 1)) return false;
+          phi = std::asin(sn);
+          sinPhi = sn;
+          cosPhi = std::cos(phi);
         }
-        if (!converged || !(s >= -1 && s <= 1)) return false;
-        phi = std::asin(s);
       }
       lambda = m_originLongitude + std::atan2(sd, cd);
       if (convergence) *convergence = ConformalSphereConvergence(sin0, cos0, sc, cc, sd, cd);
       if (scale) {
         const double phiS = std::clamp(phi, -kHalfPi + 1e-9, kHalfPi - 1e-9);
-        const double sS = std::sin(phiS);
-        const double ccS = phiS == phi ? cc : std::cos(sp.GetConformalLatitude(phiS, sS));
+        const bool inside = phiS == phi;
+        const double sS = inside ? sinPhi : std::sin(phiS), cS = inside ? cosPhi : std::cos(phiS);
+        const double ccS = inside ? cc : std::cos(sp.GetConformalLatitude(phiS, sS));
         const double D = 1 + sin0 * sc + cos0 * cc * cd;
-        *scale = m_table[ST_A0] / D * ccS * sp.GetW(sS) / (a * std::cos(phiS));
+        *scale = m_table[ST_A0] / D * ccS * sp.GetW(sS) / (a * cS);
       }
       return true;
     }
