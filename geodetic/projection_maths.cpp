@@ -320,6 +320,54 @@ bool CProjection::RefineInverse(double E, double N, double& phi, double& lambda,
     const double arc = sp.GetMeridionalArcFast(p, sinPhi, cosPhi);
     return TransverseMercatorForward(p, l, sinPhi, cosPhi, sinPhi / cosPhi, rhoPhi, nuPhi, e, n, gamma, k, &arc);
   };
+  if (conformal && std::fabs(phi) < kHalfPi) {
+    // One sine and cosine of the latitude, turned on by each small step
+    // rather than taken again; the turn of the convergence by its series
+    // where it is small. The last step is the forward at the answer.
+    double s = std::sin(phi), c = std::cos(phi);
+    const double flip = m_type == PROJ_TM_SOUTH_ORIENTATED ? -1.0 : 1.0;
+    for (int i = 0; i < 8; ++i) {
+      if (!(std::fabs(phi) < kHalfPi) || !(c > 0)) return false;
+      const double w2 = 1 - e2 * s * s, w = std::sqrt(w2);
+      const double nu = a / w, rho = a * (1 - e2) / (w2 * w);
+      const double arc = sp.GetMeridionalArcFast(phi, s, c);
+      double e = 0, n = 0, gamma = 0, k = 0;
+      if (!TransverseMercatorForward(phi, lambda, s, c, s / c, rho, nu, e, n, gamma, k, &arc)) return false;
+      const double dE = E - e, dN = N - n;
+      if (std::fabs(dE) < 1e-6 && std::fabs(dN) < 1e-6) {
+        if (convergence) *convergence = gamma;
+        if (scale) *scale = k;
+        return true;
+      }
+      if (!(k > 0)) return false;
+      double cg = 0, sg = 0;
+      if (std::fabs(gamma) < 0.25) {
+        const double g2 = gamma * gamma;
+        cg = 1 - g2 / 2 * (1 - g2 / 12 * (1 - g2 / 30));
+        sg = gamma * (1 - g2 / 6 * (1 - g2 / 20 * (1 - g2 / 42)));
+      } else {
+        cg = std::cos(gamma);
+        sg = std::sin(gamma);
+      }
+      const double east = flip * (dE * cg + dN * sg) / k, north = flip * (dN * cg - dE * sg) / k;
+      const double dPhi = north / rho;
+      phi += dPhi;
+      lambda += east / (nu * c);
+      double cd = 0, sd = 0;
+      if (std::fabs(dPhi) < 1e-3) {
+        const double d2 = dPhi * dPhi;
+        cd = 1 - d2 / 2 * (1 - d2 / 12);
+        sd = dPhi * (1 - d2 / 6 * (1 - d2 / 20));
+      } else {
+        cd = std::cos(dPhi);
+        sd = std::sin(dPhi);
+      }
+      const double turned = s * cd + c * sd;
+      c = c * cd - s * sd;
+      s = turned;
+    }
+    return false;
+  }
   for (int i = 0; i < 8; ++i) {
     if (std::fabs(phi) >= kHalfPi) return false;
     double e = 0, n = 0, gamma = 0, k = 0;
@@ -416,8 +464,16 @@ bool CProjection::TransverseMercatorInverse(double E, double N, double& phi, dou
     n = -N - m_falseNorthing;
   }
   const double mf = m_mo + n / k0;
-  double fp = 0;
-  if (!sp.GetLatitudeFromArc(m_originLatitude, mf, fp) || std::fabs(fp) >= kHalfPi) return false;
+  // The footpoint latitude from the rectifying latitude's series (to a
+  // hundredth of a micrometre); the refining steps that follow take the
+  // answer the rest of the way.
+  if (!(sp.GetAM0() > 0)) return false;
+  const double mu = mf / sp.GetAM0();
+  const double s2 = std::sin(2 * mu), c2 = std::cos(2 * mu), twoC = 2 * c2;
+  const double y4 = sp.GetJ(4), y3 = sp.GetJ(3) + twoC * y4, y2 = sp.GetJ(2) + twoC * y3 - y4,
+               y1 = sp.GetJ(1) + twoC * y2 - y3;
+  const double fp = mu + y1 * s2;
+  if (!std::isfinite(fp) || std::fabs(fp) >= kHalfPi) return false;
   const double s = std::sin(fp), c = std::cos(fp), T = s / c, T2 = T * T;
   const double w2 = 1 - sp.GetE2() * s * s, w = std::sqrt(w2);
   const double nu = sp.GetSemiMajorAxis() / w, rho = sp.GetSemiMajorAxis() * (1 - sp.GetE2()) / (w2 * w);
