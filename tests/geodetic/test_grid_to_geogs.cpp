@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "common/settings.h"
 #include "common_test.h"
 #include "dialog_test_support.h"
 #include "geodetic/dialogs/grid_to_geogs.h"
@@ -145,6 +146,19 @@ TEST_F(GridToGeogsTest, AGridTheProjectionRefusesLeavesTheOtherFormsShown) {
   EXPECT_EQ(text.find("Point Scale Factor"), std::string::npos);
   EXPECT_NE(text.find("Geographical :"), std::string::npos);
   EXPECT_NE(text.find("          Radius of Curvature"), std::string::npos);
+}
+
+// In feet the grid edits hold the whole grid range: 80S on U.T.M 31 north
+// is -8,881,585.816 m (proj +proj=utm +zone=31 +ellps=WGS84), shown in full
+// rather than as asterisks.
+TEST_F(GridToGeogsTest, FeetHoldTheWholeGridRange) {
+  CSettings::WriteInt("Units", "Units Preference", 2);  // international feet
+  m_point.SetGeographicalsByDegrees(-80, 3, 0);
+  RunDialog(false, [&](QDialog* d) {
+    auto* northing = Child<CDistanceEdit>(d, 32161);
+    EXPECT_FALSE(northing->text().contains('*')) << northing->text().toStdString();
+    EXPECT_NEAR(northing->text().trimmed().toDouble(), -8881585.816 / 0.3048, 2e-3);
+  });
 }
 
 }  // namespace
