@@ -658,6 +658,20 @@ int CProjection::SetProjection(int index, int type, int method) {
         case 2: SetNames("Alaska (Zone 1)", "NAD 27"); spheroid(9); SetParameters(57, Dm(-133, 40), 0, 0, 0.9999); break;
         case 3: SetNames("Alaska (Zone 1)", "NAD 83"); spheroid(1); SetParameters(57, Dm(-133, 40), 0, 0, 0.9999); break;
       }
+      if (index == 3 && m_spheroid) {
+        // The central line's azimuth (tan -3/4) rectified on the row's own
+        // spheroid: sin gamma0 = sin(azimuth) / D, D as in the constants of
+        // the projection. The Clarke 1866 values of the NAD 27 row would
+        // turn the GRS80 grid by 0.0003 degrees.
+        const double e2 = m_spheroid->GetE2(), s0 = std::sin(m_originLatitude), c0 = std::cos(m_originLatitude);
+        const double B = std::sqrt(1 + m_spheroid->GetSecondE2() * c0 * c0 * c0 * c0);
+        const double D = B * std::sqrt(1 - e2) / (c0 * std::sqrt(1 - e2 * s0 * s0));
+        const double sinGamma = -0.6 / D;
+        const double own[6] = {sinGamma, std::sqrt(1 - sinGamma * sinGamma), kAlaskaRso[2], kAlaskaRso[3],
+                               kAlaskaRso[4], kAlaskaRso[5]};
+        SetTableValues(own);
+        ComputeConstants();
+      }
       return 1;
     }
     case PROJ_STATE_PLANE: {

@@ -101,14 +101,16 @@ double CCoords::GetOneSecondLatitude() const { return m_rho * kOneSecond; }
 double CCoords::GetOneSecondLongitude() const { return m_nu * m_cosPhi * kOneSecond; }
 
 bool CCoords::ProjectToGrid() {
+  m_geogValid = true;
   if (!m_projection) return false;
-  m_valid = m_projection->GeographicalsToGrid(m_latitude, m_longitude, m_sinPhi, m_cosPhi, m_tanPhi, m_rho, m_nu,
-                                              &m_easting, &m_northing, &m_convergence, &m_pointScaleFactor);
+  m_gridValid = m_projection->GeographicalsToGrid(m_latitude, m_longitude, m_sinPhi, m_cosPhi, m_tanPhi, m_rho, m_nu,
+                                                  &m_easting, &m_northing, &m_convergence, &m_pointScaleFactor);
+  m_valid = m_gridValid;
   return m_valid;
 }
 
 bool CCoords::Compute() {
-  m_valid = false;
+  m_valid = m_geogValid = m_gridValid = false;
   switch (m_mode) {
     case COORDS_GRID: {
       if (!m_projection) return false;
@@ -128,7 +130,8 @@ bool CCoords::Compute() {
       m_cosLambda = std::cos(lambda);
       if (m_spheroid)
         m_spheroid->TermsToCartesian(m_sinPhi, m_cosPhi, m_nu, m_sinLambda, m_cosLambda, m_height, m_x, m_y, m_z);
-      m_valid = m_spheroid != nullptr;
+      m_valid = m_geogValid = m_spheroid != nullptr;
+      m_gridValid = true;
       return m_valid;
     }
     case COORDS_GEOGRAPHICALS: {

@@ -58,6 +58,13 @@ class CCoords {
   bool Compute();
   // Whether the last Compute produced all forms.
   bool IsValid() const { return m_valid; }
+  // Whether the last Compute produced the geographical and cartesian forms
+  // and the radii; the grid form may still be missing (a point its
+  // projection refuses).
+  bool HasGeographicals() const { return m_geogValid; }
+  // Whether the grid form, its convergence and point scale factor belong to
+  // the point the last Compute produced.
+  bool HasGrid() const { return m_gridValid; }
 
  private:
   // The grid form from the geographical one, when a projection is set.
@@ -73,4 +80,6 @@ class CCoords {
   CSpheroid* m_spheroid = nullptr;
   int m_mode = COORDS_GEOGRAPHICALS;
   bool m_valid = false;
+  bool m_geogValid = false;
+  bool m_gridValid = false;
 };

@@ -122,8 +122,11 @@ class CProjection {
  private:
   friend struct CatalogueAccess;
   bool CanConvert() const;
+  // `arc`: the meridian arc at phi when the caller has it (the inverse's
+  // refining steps sum it their faster way).
   bool TransverseMercatorForward(double phi, double lambda, double sinPhi, double cosPhi, double tanPhi, double rho,
-                                 double nu, double& E, double& N, double& convergence, double& scale) const;
+                                 double nu, double& E, double& N, double& convergence, double& scale,
+                                 const double* arc = nullptr) const;
   bool TransverseMercatorInverse(double E, double N, double& phi, double& lambda, double& convergence,
                                  double& scale) const;
   // The series with its reach; the inverse refined to undo the forward.
@@ -135,8 +138,13 @@ class CProjection {
   // latitude and longitude alone, and convergence and scale at a point.
   void ComputeStereographicConstants();
   bool IsPolarAtPole() const;
-  bool StereographicForward(double phi, double lambda, double& E, double& N, double* scale) const;
-  bool StereographicInverse(double E, double N, double& phi, double& lambda) const;
+  // The oblique and equatorial forms (methods 0 and 1) give the point's
+  // convergence too, in closed form; the others leave it to
+  // StereographicDirection.
+  bool StereographicForward(double phi, double lambda, double& E, double& N, double* scale,
+                            double* convergence = nullptr) const;
+  bool StereographicInverse(double E, double N, double& phi, double& lambda, double* convergence = nullptr,
+                            double* scale = nullptr) const;
   bool StereographicDirection(double phi, double lambda, double& convergence, double& scale) const;
   // The national grids. The Norwegian forward records the axis it used.
   bool NorwegianForward(double phi, double lambda, double& E, double& N, double& convergence, double& scale) const;
@@ -160,8 +168,12 @@ class CProjection {
   bool StatePlaneTMForward(double phi, double lambda, double& E, double& N, double& convergence, double& scale) const;
   bool StatePlaneTMInverse(double E, double N, double& phi, double& lambda, double& convergence, double& scale) const;
   // Newton steps on the forward conversion from a series inverse's answer,
-  // so that the inverse undoes the forward to well under a millimetre.
-  bool RefineInverse(double E, double N, double& phi, double& lambda) const;
+  // so that the inverse undoes the forward to well under a millimetre. The
+  // conformal grids also receive the last step's convergence and scale.
+  // The Cassini-Soldner series, whatever the longitude.
+  void CassiniForward(double phi, double lambda, double cosPhi, double tanPhi, double nu, double& E, double& N) const;
+  bool RefineInverse(double E, double N, double& phi, double& lambda, double* convergence = nullptr,
+                     double* scale = nullptr) const;
   void ResetParameters(int type);
 
   std::string m_fileTitle;

@@ -42,10 +42,29 @@ bool WithinTransverseMercatorReach(double lambda, double centralLongitude) {
   return std::fabs(WrapPi(lambda - centralLongitude)) <= kTransverseMercatorReach;
 }
 
+// How far from its parallel the one-parallel Lambert series (methods 0 and
+// 1: the radius as a series in the meridional arc from the parallel) is
+// trusted. Against the closed form (PROJ's lcc) on the catalogue's rows the
+// series is within 0.4 mm at 3 degrees of latitude from the parallel and
+// within 1 m up to 9 degrees; 10 m at 15, 3.4 km at 30. The error does not
+// depend on the longitude. Points further than 9 degrees of latitude from
+// the parallel are refused both ways.
+constexpr double kLambertSeriesReach = 9.0 * kPi / 180.0;
+
+// How far from its central meridian the Cassini-Soldner series is trusted.
+// Against the exact transverse cylindrical projection (GeographicLib's
+// CassiniSoldner) it is within 1 m up to 8 degrees of longitude (0.72 m on
+// Helmert 1906), 1.5 m at 9 and some hundred kilometres at 90. Points
+// further than 8 degrees from the central meridian are refused both ways.
+constexpr double kCassiniReach = 8.0 * kPi / 180.0;
+// The inverse's answer may lie a rounding beyond a point exactly on the
+// bound that the forward took: a nano-radian's hair is let through.
+constexpr double kReachSlack = 1e-9;
+
 }  // namespace
 
 bool CProjection::CanConvert() const {
-  return m_spheroid && m_spheroid->GetSemiMajorAxis() > 0 && m_scaleFactor != 0 && std::isfinite(m_scaleFactor);
+  return m_spheroid && m_spheroid->IsUsable() && m_scaleFactor > 0 && std::isfinite(m_scaleFactor);
 }
 
 bool CProjection::GeographicalsToGridSimple(double phi, double lambda, double* E, double* N, double* convergence,
@@ -74,8 +93,11 @@ bool CProjection::GeographicalsToGrid(double phi, double lambda, double sinPhi, 
     ok = WithinTransverseMercatorReach(lambda, m_originLongitude) &&
          TransverseMercatorForward(phi, lambda, sinPhi, cosPhi, tanPhi, rho, nu, e, n, gamma, k);
   } else if (m_type == PROJ_STEREOGRAPHIC) {
-    ok = StereographicForward(phi, lambda, e, n, nullptr) &&
-         (!convergence && !scale ? true : StereographicDirection(phi, lambda, gamma, k));
+    if (m_method == 0 || m_method == 1)
+      ok = StereographicForward(phi, lambda, e, n, &k, &gamma);
+    else
+      ok = StereographicForward(phi, lambda, e, n, nullptr) &&
+           (!convergence && !scale ? true : StereographicDirection(phi, lambda, gamma, k));
   } else if (m_type == PROJ_NORWEGIAN) {
     ok = NorwegianForward(phi, lambda, e, n, gamma, k);
   } else if (m_type == PROJ_DANISH) {
@@ -96,12 +118,8 @@ bool CProjection::GeographicalsToGrid(double phi, double lambda, double sinPhi, 
         ok = LambertForward(phi, lambda, e, n, gamma, k);
         break;
       case PROJ_CASSINI: {
-        const double A = cosPhi * WrapPi(lambda - m_originLongitude);
-        const double T = tanPhi * tanPhi, C = sp.GetSecondE2() * cosPhi * cosPhi;
-        const double A2 = A * A;
-        e = m_falseEasting + m_scaleFactor * nu * (A - T * A2 * A / 6 - (8 - T + 8 * C) * T * A2 * A2 * A / 120);
-        n = m_falseNorthing +
-            m_scaleFactor * (sp.GetMeridionalArc(phi) - m_mo + nu * tanPhi * (A2 / 2 + (5 - T + 6 * C) * A2 * A2 / 24));
+        if (std::fabs(WrapPi(lambda - m_originLongitude)) > kCassiniReach) return false;
+        CassiniForward(phi, lambda, cosPhi, tanPhi, nu, e, n);
         gamma = 0;
         k = 0;
         ok = true;
@@ -167,8 +185,11 @@ bool CProjection::GridToGeographicals(double E, double N, double& phi, double& l
   if (IsTransverseMercator(m_type, m_method)) {
     ok = TransverseMercatorGeographicalsFromGrid(E, N, lat, lon, gamma, k);
   } else if (m_type == PROJ_STEREOGRAPHIC) {
-    ok = StereographicInverse(E, N, lat, lon) && std::fabs(lat) <= kHalfPi &&
-         (!convergence && !scale ? true : StereographicDirection(lat, lon, gamma, k));
+    if (m_method == 0 || m_method == 1)
+      ok = StereographicInverse(E, N, lat, lon, &gamma, &k) && std::fabs(lat) <= kHalfPi;
+    else
+      ok = StereographicInverse(E, N, lat, lon) && std::fabs(lat) <= kHalfPi &&
+           (!convergence && !scale ? true : StereographicDirection(lat, lon, gamma, k));
   } else if (m_type == PROJ_NORWEGIAN) {
     ok = NorwegianInverse(E, N, lat, lon, gamma, k);
   } else if (m_type == PROJ_DANISH) {
@@ -195,7 +216,8 @@ bool CProjection::GridToGeographicals(double E, double N, double& phi, double& l
         const double D = (E - m_falseEasting) / (nu1 * m_scaleFactor), D2 = D * D;
         lat = phi1 - (nu1 * t1 / rho1) * (D2 / 2 - (1 + 3 * T1) * D2 * D2 / 24);
         lon = m_originLongitude + (D - T1 * D2 * D / 3 + (1 + 3 * T1) * T1 * D2 * D2 * D / 15) / c1;
-        ok = RefineInverse(E, N, lat, lon);
+        ok = std::fabs(WrapPi(lon - m_originLongitude)) <= kCassiniReach + 1e-3 && RefineInverse(E, N, lat, lon) &&
+             std::fabs(WrapPi(lon - m_originLongitude)) <= kCassiniReach + kReachSlack;
         gamma = 0;
         k = 0;
         break;
@@ -251,36 +273,120 @@ bool CProjection::GridToGeographicals(double E, double N, double& phi, double& l
   return true;
 }
 
-bool CProjection::RefineInverse(double E, double N, double& phi, double& lambda) const {
+void CProjection::CassiniForward(double phi, double lambda, double cosPhi, double tanPhi, double nu, double& E,
+                                 double& N) const {
   const CSpheroid& sp = *m_spheroid;
+  const double A = cosPhi * WrapPi(lambda - m_originLongitude);
+  const double T = tanPhi * tanPhi, C = sp.GetSecondE2() * cosPhi * cosPhi;
+  const double A2 = A * A;
+  E = m_falseEasting + m_scaleFactor * nu * (A - T * A2 * A / 6 - (8 - T + 8 * C) * T * A2 * A2 * A / 120);
+  N = m_falseNorthing + m_scaleFactor * (sp.GetMeridionalArc(phi) - m_mo +
+                                         nu * tanPhi * (A2 / 2 + (5 - T + 6 * C) * A2 * A2 / 24));
+}
+
+bool CProjection::RefineInverse(double E, double N, double& phi, double& lambda, double* convergence,
+                                double* scale) const {
+  const CSpheroid& sp = *m_spheroid;
+  // The Cassini-Soldner steps, like the Transverse Mercator ones below, use
+  // the series without its reach.
   const auto forward = [&](double p, double l, double& e, double& n) {
-    return GeographicalsToGridSimple(p, l, &e, &n, nullptr, nullptr);
+    if (m_type != PROJ_CASSINI) return GeographicalsToGridSimple(p, l, &e, &n, nullptr, nullptr);
+    if (!(std::fabs(p) < kHalfPi)) return false;
+    const double s = std::sin(p), c = std::cos(p);
+    CassiniForward(p, l, c, s / c, sp.GetNu(s), e, n);
+    return std::isfinite(e) && std::isfinite(n);
   };
   // The national grids refine their UTM stage.
   const bool conformal = IsTransverseMercator(m_type, m_method) || m_type == PROJ_NORWEGIAN || m_type == PROJ_DANISH;
   // The Transverse Mercator steps use the series without its reach, so that
   // a start just beyond it can still come back to a point inside; the caller
   // judges where the answer lies.
+  // The Transverse Mercator steps sum the meridian arc from the latitude's
+  // sine and cosine (the same to a micrometre's fraction) and keep the radii
+  // for the step that follows.
+  const double a = sp.GetSemiMajorAxis(), e2 = sp.GetE2();
+  double sinPhi = 0, cosPhi = 1, rhoPhi = 0, nuPhi = 0;
   const auto step = [&](double p, double l, double& e, double& n, double& gamma, double& k) {
+    if (m_type == PROJ_CASSINI) {
+      gamma = k = 0;
+      return forward(p, l, e, n);
+    }
     if (!conformal) return GeographicalsToGridSimple(p, l, &e, &n, &gamma, &k);
-    const double s = std::sin(p), c = std::cos(p);
-    return TransverseMercatorForward(p, l, s, c, s / c, sp.GetRho(s), sp.GetNu(s), e, n, gamma, k);
+    sinPhi = std::sin(p);
+    cosPhi = std::cos(p);
+    const double w2 = 1 - e2 * sinPhi * sinPhi, w = std::sqrt(w2);
+    nuPhi = a / w;
+    rhoPhi = a * (1 - e2) / (w2 * w);
+    const double arc = sp.GetMeridionalArcFast(p, sinPhi, cosPhi);
+    return TransverseMercatorForward(p, l, sinPhi, cosPhi, sinPhi / cosPhi, rhoPhi, nuPhi, e, n, gamma, k, &arc);
   };
+  if (conformal && std::fabs(phi) < kHalfPi) {
+    // One sine and cosine of the latitude, turned on by each small step
+    // rather than taken again; the turn of the convergence by its series
+    // where it is small. The last step is the forward at the answer.
+    double s = std::sin(phi), c = std::cos(phi);
+    const double flip = m_type == PROJ_TM_SOUTH_ORIENTATED ? -1.0 : 1.0;
+    for (int i = 0; i < 8; ++i) {
+      if (!(std::fabs(phi) < kHalfPi) || !(c > 0)) return false;
+      const double w2 = 1 - e2 * s * s, w = std::sqrt(w2);
+      const double nu = a / w, rho = a * (1 - e2) / (w2 * w);
+      const double arc = sp.GetMeridionalArcFast(phi, s, c);
+      double e = 0, n = 0, gamma = 0, k = 0;
+      if (!TransverseMercatorForward(phi, lambda, s, c, s / c, rho, nu, e, n, gamma, k, &arc)) return false;
+      const double dE = E - e, dN = N - n;
+      if (std::fabs(dE) < 1e-6 && std::fabs(dN) < 1e-6) {
+        if (convergence) *convergence = gamma;
+        if (scale) *scale = k;
+        return true;
+      }
+      if (!(k > 0)) return false;
+      double cg = 0, sg = 0;
+      if (std::fabs(gamma) < 0.25) {
+        const double g2 = gamma * gamma;
+        cg = 1 - g2 / 2 * (1 - g2 / 12 * (1 - g2 / 30));
+        sg = gamma * (1 - g2 / 6 * (1 - g2 / 20 * (1 - g2 / 42)));
+      } else {
+        cg = std::cos(gamma);
+        sg = std::sin(gamma);
+      }
+      const double east = flip * (dE * cg + dN * sg) / k, north = flip * (dN * cg - dE * sg) / k;
+      const double dPhi = north / rho;
+      phi += dPhi;
+      lambda += east / (nu * c);
+      double cd = 0, sd = 0;
+      if (std::fabs(dPhi) < 1e-3) {
+        const double d2 = dPhi * dPhi;
+        cd = 1 - d2 / 2 * (1 - d2 / 12);
+        sd = dPhi * (1 - d2 / 6 * (1 - d2 / 20));
+      } else {
+        cd = std::cos(dPhi);
+        sd = std::sin(dPhi);
+      }
+      const double turned = s * cd + c * sd;
+      c = c * cd - s * sd;
+      s = turned;
+    }
+    return false;
+  }
   for (int i = 0; i < 8; ++i) {
     if (std::fabs(phi) >= kHalfPi) return false;
     double e = 0, n = 0, gamma = 0, k = 0;
     if (!step(phi, lambda, e, n, gamma, k)) return false;
     const double dE = E - e, dN = N - n;
-    if (std::fabs(dE) < 1e-6 && std::fabs(dN) < 1e-6) return true;
-    if (conformal && k > 0) {
+    if (std::fabs(dE) < 1e-6 && std::fabs(dN) < 1e-6) {
+      if (convergence) *convergence = gamma;
+      if (scale) *scale = k;
+      return true;
+    }
+    if (conformal && k > 0 && rhoPhi > 0) {
       // A conformal grid is the ground turned by the convergence and
       // scaled by the point scale factor.
-      const double cg = std::cos(gamma), sg = std::sin(gamma), sp2 = std::sin(phi);
+      const double cg = std::cos(gamma), sg = std::sin(gamma);
       // (a south orientated grid counts its axes the other way round)
       const double flip = m_type == PROJ_TM_SOUTH_ORIENTATED ? -1.0 : 1.0;
       const double east = flip * (dE * cg + dN * sg) / k, north = flip * (dN * cg - dE * sg) / k;
-      phi += north / sp.GetRho(sp2);
-      lambda += east / (sp.GetNu(sp2) * std::cos(phi));
+      phi += north / rhoPhi;
+      lambda += east / (nuPhi * cosPhi);
       continue;
     }
     // The Jacobian from two nearby points, each about a metre away.
@@ -295,7 +401,10 @@ bool CProjection::RefineInverse(double E, double N, double& phi, double& lambda)
     phi += (a11 * dN - a21 * dE) / det;
   }
   double e = 0, n = 0, gamma = 0, k = 0;
-  return step(phi, lambda, e, n, gamma, k) && std::fabs(E - e) < 1e-4 && std::fabs(N - n) < 1e-4;
+  if (!step(phi, lambda, e, n, gamma, k) || !(std::fabs(E - e) < 1e-4 && std::fabs(N - n) < 1e-4)) return false;
+  if (convergence) *convergence = gamma;
+  if (scale) *scale = k;
+  return true;
 }
 
 // ---- Transverse Mercator ----------------------------------------------------------
@@ -310,25 +419,23 @@ bool CProjection::TransverseMercatorGridFromGeographicals(double phi, double lam
 
 bool CProjection::TransverseMercatorGeographicalsFromGrid(double E, double N, double& phi, double& lambda,
                                                           double& convergence, double& scale) const {
-  if (!TransverseMercatorInverse(E, N, phi, lambda, convergence, scale) || !RefineInverse(E, N, phi, lambda) ||
-      !WithinTransverseMercatorReach(lambda, m_originLongitude))
-    return false;
-  const double s = std::sin(phi), c = std::cos(phi);
-  const CSpheroid& sp = *m_spheroid;
-  double e = 0, n = 0;
-  return TransverseMercatorForward(phi, lambda, s, c, s / c, sp.GetRho(s), sp.GetNu(s), e, n, convergence, scale);
+  // The refinement's last step is the forward conversion at the answer: its
+  // convergence and scale are the point's.
+  return TransverseMercatorInverse(E, N, phi, lambda, convergence, scale) &&
+         RefineInverse(E, N, phi, lambda, &convergence, &scale) &&
+         WithinTransverseMercatorReach(lambda, m_originLongitude);
 }
 
 bool CProjection::TransverseMercatorForward(double phi, double lambda, double sinPhi, double cosPhi, double tanPhi,
                                             double rho, double nu, double& E, double& N, double& convergence,
-                                            double& scale) const {
+                                            double& scale, const double* arc) const {
   if (rho == 0) return false;
   const double k0 = m_scaleFactor;
   const double dl = WrapPi(lambda - m_originLongitude), dl2 = dl * dl;
   const double psi = nu / rho, T = tanPhi, T2 = T * T, c = cosPhi;
   const double A = c * c * dl2 / 3;
   const double psi2 = psi * psi;
-  N = k0 * (m_spheroid->GetMeridionalArc(phi) - m_mo +
+  N = k0 * ((arc ? *arc : m_spheroid->GetMeridionalArc(phi)) - m_mo +
             nu * sinPhi * c * dl2 * (0.5 + A * (4 * psi2 + psi - T2) / 8)) +
       m_falseNorthing;
   E = k0 * nu * c * dl *
@@ -357,10 +464,19 @@ bool CProjection::TransverseMercatorInverse(double E, double N, double& phi, dou
     n = -N - m_falseNorthing;
   }
   const double mf = m_mo + n / k0;
-  double fp = 0;
-  if (!sp.GetLatitudeFromArc(m_originLatitude, mf, fp) || std::fabs(fp) >= kHalfPi) return false;
+  // The footpoint latitude from the rectifying latitude's series (to a
+  // hundredth of a micrometre); the refining steps that follow take the
+  // answer the rest of the way.
+  if (!(sp.GetAM0() > 0)) return false;
+  const double mu = mf / sp.GetAM0();
+  const double s2 = std::sin(2 * mu), c2 = std::cos(2 * mu), twoC = 2 * c2;
+  const double y4 = sp.GetJ(4), y3 = sp.GetJ(3) + twoC * y4, y2 = sp.GetJ(2) + twoC * y3 - y4,
+               y1 = sp.GetJ(1) + twoC * y2 - y3;
+  const double fp = mu + y1 * s2;
+  if (!std::isfinite(fp) || std::fabs(fp) >= kHalfPi) return false;
   const double s = std::sin(fp), c = std::cos(fp), T = s / c, T2 = T * T;
-  const double nu = sp.GetNu(s), rho = sp.GetRho(s);
+  const double w2 = 1 - sp.GetE2() * s * s, w = std::sqrt(w2);
+  const double nu = sp.GetSemiMajorAxis() / w, rho = sp.GetSemiMajorAxis() * (1 - sp.GetE2()) / (w2 * w);
   const double psi = nu / rho, psi2 = psi * psi;
   const double x = e / (k0 * nu), x2 = x * x, X = x2 / 3;
   phi = fp - T * psi * x2 / 2 * (1 - (9 * psi * (1 - T2) - 4 * psi2 + 12 * T2) * X / 4);
@@ -401,7 +517,7 @@ bool CProjection::LambertForward(double phi, double lambda, double& E, double& N
     scale = sp.GetW(s) * rho * n / (a * std::cos(phi));
     return true;
   }
-  if (m_nu0 == 0 || m_tan0 == 0) return false;
+  if (m_nu0 == 0 || m_tan0 == 0 || std::fabs(phi - m_originLatitude) > kLambertSeriesReach) return false;
   const double s = sp.GetMeridionalArc(phi) - m_mo, s2 = s * s, s3 = s2 * s;
   const double r = m_scaleFactor * (s + m_table[S_A1] * s3 + m_table[S_A2] * s3 * s + m_table[S_A3] * s3 * s2 +
                                     m_table[S_A4] * s3 * s3);
@@ -469,6 +585,7 @@ bool CProjection::LambertInverse(double E, double N, double& phi, double& lambda
     s = next;
   }
   if (!converged || !sp.GetLatitudeFromArc(m_originLatitude, s + m_mo, phi)) return false;
+  if (std::fabs(phi - m_originLatitude) > kLambertSeriesReach + kReachSlack) return false;
   convergence = theta;
   scale = LambertSeriesScale(sp.GetMeridionalArc(phi) - m_mo);
   return true;

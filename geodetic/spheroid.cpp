@@ -143,6 +143,13 @@ void CSpheroid::SetSemiMajorAxis(double a) {
   ComputeConstants();
 }
 
+bool CSpheroid::IsUsableShape(double a, double b) {
+  if (!(std::isfinite(a) && std::isfinite(b) && a > 0 && b > 0 && b <= a)) return false;
+  if (a == b) return true;
+  const double invf = a / (a - b);
+  return invf >= 290.0 && invf <= 310.0;
+}
+
 void CSpheroid::ComputeConstants() {
   const double F = m_invf;
   if (F > 0) {
@@ -319,25 +326,56 @@ double CSpheroid::GetScaledRadius(double s, double v) const {
   return w != 0 ? v / w : 0.0;
 }
 
+namespace {
+
+// Clenshaw's sums of b1 sin x + b2 sin 2x + b3 sin 3x + b4 sin 4x and of the
+// matching cosine series, from sin x and cos x alone.
+double SineSeries(double b1, double b2, double b3, double b4, double sinX, double cosX) {
+  const double twoCos = 2 * cosX;
+  const double y4 = b4, y3 = b3 + twoCos * y4, y2 = b2 + twoCos * y3 - y4, y1 = b1 + twoCos * y2 - y3;
+  return y1 * sinX;
+}
+
+double CosineSeries(double c1, double c2, double c3, double c4, double cosX) {
+  const double twoCos = 2 * cosX;
+  const double y4 = c4, y3 = c3 + twoCos * y4, y2 = c2 + twoCos * y3 - y4, y1 = c1 + twoCos * y2 - y3;
+  return y1 * cosX - y2;
+}
+
+}  // namespace
+
 double CSpheroid::GetMeridionalArc(double phi) const {
   if (phi == 0) return 0.0;
   return m_a * (m_M[0] * phi - m_M[1] * std::sin(2 * phi) + m_M[2] * std::sin(4 * phi) - m_M[3] * std::sin(6 * phi) +
                 m_M4 * std::sin(8 * phi));
 }
 
-double CSpheroid::GetMeridionalArcDerivative(double phi) const {
-  return m_M[0] - 2 * m_M[1] * std::cos(2 * phi) + 4 * m_M[2] * std::cos(4 * phi) - 6 * m_M[3] * std::cos(6 * phi) +
-         8 * m_M4 * std::cos(8 * phi);
+double CSpheroid::GetMeridionalArcFast(double phi, double sinPhi, double cosPhi) const {
+  if (phi == 0) return 0.0;
+  // The series in sin 2k phi, summed from sin 2 phi and cos 2 phi.
+  const double sin2 = 2 * sinPhi * cosPhi, cos2 = (cosPhi - sinPhi) * (cosPhi + sinPhi);
+  return m_a * (m_M[0] * phi + SineSeries(-m_M[1], m_M[2], -m_M[3], m_M4, sin2, cos2));
 }
 
-bool CSpheroid::GetLatitudeFromArc(double phi0, double m, double& phi) const {
+double CSpheroid::GetMeridionalArcDerivative(double phi) const {
+  return m_M[0] + CosineSeries(-2 * m_M[1], 4 * m_M[2], -6 * m_M[3], 8 * m_M4, std::cos(2 * phi));
+}
+
+bool CSpheroid::GetLatitudeFromArc(double /*phi0*/, double m, double& phi) const {
   phi = 0;
   if (m == 0) return true;
   if (!(m_a > 0) || !(m_M[0] > 0)) return false;
-  // Newton's method on the arc: quadratic, and exact for any start.
-  double p = (phi0 == 0 || !(std::fabs(phi0) <= kHalfPi)) ? m / m_aM0 : phi0;
+  // Newton's method on the arc (quadratic, and exact for any start), from
+  // the footpoint series of the rectifying latitude, which is already within
+  // a hair of the answer.
+  const double mu = m / m_aM0;
+  double p = mu + SineSeries(m_J[0], m_J[1], m_J[2], m_J[3], std::sin(2 * mu), std::cos(2 * mu));
+  if (!std::isfinite(p)) p = mu;
   for (int i = 0; i < 100; ++i) {
-    const double next = p - (GetMeridionalArc(p) - m) / (m_a * GetMeridionalArcDerivative(p));
+    const double sin2 = std::sin(2 * p), cos2 = std::cos(2 * p);
+    const double arc = m_a * (m_M[0] * p + SineSeries(-m_M[1], m_M[2], -m_M[3], m_M4, sin2, cos2));
+    const double slope = m_M[0] + CosineSeries(-2 * m_M[1], 4 * m_M[2], -6 * m_M[3], 8 * m_M4, cos2);
+    const double next = p - (arc - m) / (m_a * slope);
     if (!std::isfinite(next)) return false;
     if (std::fabs(next - p) <= kMilliArcSecond * 1e-3) {
       phi = next;

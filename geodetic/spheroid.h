@@ -67,12 +67,22 @@ class CSpheroid {
 
   // Ellipsoid maths.
   void ComputeConstants();
+  // Whether the shape can carry a projection: both axes positive and
+  // finite, the minor not above the major, and a flattening between 1/310
+  // and 1/290 (the range the flattening edit keeps) unless a sphere.
+  bool IsUsable() const { return IsUsableShape(m_a, m_b); }
+  static bool IsUsableShape(double a, double b);
   double GetWSquared(double s) const;
   double GetW(double s) const;
   double GetNu(double s) const;
   double GetRho(double s) const;
   double GetScaledRadius(double s, double v) const;
   double GetMeridionalArc(double phi) const;
+  // The same summed from the latitude's sine and cosine (Clenshaw): equal
+  // to well under a micrometre, without the multiple-angle sines. Serves
+  // the iterations, which converge on it; published values keep the plain
+  // sum, bit for bit.
+  double GetMeridionalArcFast(double phi, double sinPhi, double cosPhi) const;
   double GetMeridionalArcDerivative(double phi) const;
   // The latitude whose meridional arc is m; false (and 0) when it does not converge.
   bool GetLatitudeFromArc(double phi0, double m, double& phi) const;

@@ -61,6 +61,20 @@ double Polynomial(const Term (&terms)[n], double x, double y) {
   return sum;
 }
 
+// The convergence of the oblique or equatorial form at a point of conformal
+// latitude chi (sine sc, cosine cc) and longitude difference dl (sine sd,
+// cosine cd): the direction of the image of the meridian, from the
+// derivatives of E and N along chi in closed form (the conformal latitude
+// grows with the latitude and the longitude is kept, so the meridian's image
+// is that of the sphere's).
+double ConformalSphereConvergence(double sin0, double cos0, double sc, double cc, double sd, double cd) {
+  const double D = 1 + sin0 * sc + cos0 * cc * cd;
+  const double dD = sin0 * cc - cos0 * sc * cd;
+  const double dE = -sc * sd * D - cc * sd * dD;
+  const double dN = (cos0 * cc + sin0 * sc * cd) * D - (cos0 * sc - sin0 * cc * cd) * dD;
+  return -std::atan2(dE, dN);
+}
+
 }  // namespace
 
 bool CProjection::IsPolarAtPole() const { return std::fabs(m_originLatitude) >= 90 * kDegToRad; }
@@ -86,7 +100,8 @@ void CProjection::ComputeStereographicConstants() {
   }
 }
 
-bool CProjection::StereographicForward(double phi, double lambda, double& E, double& N, double* scale) const {
+bool CProjection::StereographicForward(double phi, double lambda, double& E, double& N, double* scale,
+                                       double* convergence) const {
   const CSpheroid& sp = *m_spheroid;
   const double a = sp.GetSemiMajorAxis();
   const double s = std::sin(phi);
@@ -94,21 +109,28 @@ bool CProjection::StereographicForward(double phi, double lambda, double& E, dou
   // The scale factors take their limit at the poles from a latitude a
   // hair's breadth away.
   const double phiS = std::clamp(phi, -kHalfPi + 1e-9, kHalfPi - 1e-9);
-  const double sS = std::sin(phiS), m = std::cos(phiS) / sp.GetW(sS);
   switch (m_method) {
     case 0:
     case 1: {
       const double chi = sp.GetConformalLatitude(phi, s);
-      const double sc = std::sin(chi), cc = std::cos(chi);
-      const double denominator = 1 + m_table[ST_SIN_CHI0] * sc + m_table[ST_COS_CHI0] * cc * std::cos(dl);
+      const double sc = std::sin(chi), cc = std::cos(chi), sd = std::sin(dl), cd = std::cos(dl);
+      const double sin0 = m_table[ST_SIN_CHI0], cos0 = m_table[ST_COS_CHI0];
+      const double denominator = 1 + sin0 * sc + cos0 * cc * cd;
       if (!(denominator > 1e-12)) return false;  // the antipode of the origin
       const double Achi = m_table[ST_A0] / denominator;
-      E = m_falseEasting + Achi * cc * std::sin(dl);
-      N = m_falseNorthing + Achi * (m_table[ST_COS_CHI0] * sc - m_table[ST_SIN_CHI0] * cc * std::cos(dl));
-      if (scale) *scale = Achi * std::cos(sp.GetConformalLatitude(phiS, sS)) / (a * m);
+      E = m_falseEasting + Achi * cc * sd;
+      N = m_falseNorthing + Achi * (cos0 * sc - sin0 * cc * cd);
+      if (scale) {
+        // A0 / D cos chi / (a m), m = cos phi / W; at a pole from the clamped latitude.
+        const double sS = phiS == phi ? s : std::sin(phiS);
+        const double ccS = phiS == phi ? cc : std::cos(sp.GetConformalLatitude(phiS, sS));
+        *scale = Achi * ccS * sp.GetW(sS) / (a * std::cos(phiS));
+      }
+      if (convergence) *convergence = ConformalSphereConvergence(sin0, cos0, sc, cc, sd, cd);
       return true;
     }
     case 2: {
+      const double sS = std::sin(phiS), m = std::cos(phiS) / sp.GetW(sS);
       const bool north = m_originLatitude >= 0;
       const double tp = north ? sp.GetConformalT(phi, s) : sp.GetInverseConformalT(phi, s);
       if (!IsPolarAtPole() && (m_table[ST_TC] == 0 || m_table[ST_MC] == 0)) return false;
@@ -133,7 +155,8 @@ bool CProjection::StereographicForward(double phi, double lambda, double& E, dou
   }
 }
 
-bool CProjection::StereographicInverse(double E, double N, double& phi, double& lambda) const {
+bool CProjection::StereographicInverse(double E, double N, double& phi, double& lambda, double* convergence,
+                                       double* scale) const {
   const CSpheroid& sp = *m_spheroid;
   const double a = sp.GetSemiMajorAxis(), e = sp.GetE();
   const double x = E - m_falseEasting, y = N - m_falseNorthing;
@@ -142,27 +165,74 @@ bool CProjection::StereographicInverse(double E, double N, double& phi, double& 
     case 1: {
       const double rho = std::hypot(x, y);
       const double sin0 = m_table[ST_SIN_CHI0], cos0 = m_table[ST_COS_CHI0];
-      double chi = m_table[ST_CHI0];
-      lambda = m_originLongitude;
+      // The conformal latitude's sine and cosine, and the longitude
+      // difference's, straight from the grid.
+      double sc = sin0, cc = cos0, sd = 0, cd = 1;
       if (rho > 0) {
-        const double ce = 2 * std::atan(rho / m_table[ST_A0]);
-        chi = std::asin(std::clamp(std::cos(ce) * sin0 + y * std::sin(ce) * cos0 / rho, -1.0, 1.0));
+        const double t = rho / m_table[ST_A0];  // tan(c / 2)
+        const double cosC = (1 - t * t) / (1 + t * t), sinC = 2 * t / (1 + t * t);
+        sc = std::clamp(cosC * sin0 + y * sinC * cos0 / rho, -1.0, 1.0);
+        cc = std::sqrt(std::max(0.0, 1 - sc * sc));
         // atan2 keeps the quadrant beyond a quarter turn of longitude.
-        lambda = m_originLongitude + std::atan2(x * std::sin(ce), rho * cos0 * std::cos(ce) - y * sin0 * std::sin(ce));
-      }
-      double p = chi;
-      for (int i = 0; i < kIterations; ++i) {
-        const double sp1 = e * std::sin(p);
-        const double next = 2 * std::atan(std::tan(kQuarterPi + chi / 2) * std::pow((1 + sp1) / (1 - sp1), e / 2)) -
-                            kHalfPi;
-        if (!std::isfinite(next)) return false;
-        if (std::fabs(next - p) <= kLatitudeTolerance) {
-          phi = next;
-          return true;
+        const double across = x * sinC, along = rho * cos0 * cosC - y * sin0 * sinC;
+        const double h = std::hypot(across, along);
+        if (h > 0) {
+          sd = across / h;
+          cd = along / h;
         }
-        p = next;
       }
-      return false;
+      // The latitude of the conformal one: the series in the conformal
+      // latitude (to e^8), then a Newton step on the isometric latitude,
+      // which leaves well under a micrometre; a start that the step still
+      // moves by more than that goes on by Newton on sin(phi).
+      double sinPhi = sc, cosPhi = cc;
+      if (!(sc > -1 && sc < 1)) {
+        phi = sc > 0 ? kHalfPi : -kHalfPi;
+        cosPhi = 0;
+      } else {
+        const double psi = std::atanh(sc);
+        const double e2 = e * e, e4 = e2 * e2, e6 = e4 * e2, e8 = e6 * e2;
+        const double sin2 = 2 * sc * cc, cos2 = (cc - sc) * (cc + sc);
+        const double sin4 = 2 * sin2 * cos2, cos4 = (cos2 - sin2) * (cos2 + sin2);
+        const double sin6 = sin4 * cos2 + cos4 * sin2, sin8 = 2 * sin4 * cos4;
+        const double chi = std::atan2(sc, cc);
+        const double start = chi + (e2 / 2 + 5 * e4 / 24 + e6 / 12 + 13 * e8 / 360) * sin2 +
+                             (7 * e4 / 48 + 29 * e6 / 240 + 811 * e8 / 11520) * sin4 +
+                             (7 * e6 / 120 + 81 * e8 / 1120) * sin6 + 4279 * e8 / 161280 * sin8;
+        const double s0 = std::sin(start), c0 = std::cos(start);
+        const double slope = (1 - e2) / ((1 - e2 * s0 * s0) * c0);  // d(isometric latitude) / d(phi)
+        const double delta = (sp.GetIsometricLatitude(s0) - psi) / slope;
+        if (std::isfinite(delta) && std::fabs(delta) < 1e-9) {
+          phi = start - delta;
+          sinPhi = s0 - c0 * delta;
+          cosPhi = c0 + s0 * delta;
+        } else {
+          double sn = std::tanh(psi + e * std::atanh(e * sc));
+          bool converged = false;
+          for (int i = 0; i < kIterations && !converged; ++i) {
+            if (!(sn > -1 && sn < 1)) break;
+            const double next = sn - (sp.GetIsometricLatitude(sn) - psi) / sp.GetIsometricDerivative(sn);
+            if (!std::isfinite(next)) return false;
+            converged = std::fabs(next - sn) <= kLatitudeTolerance * 1e-2;
+            sn = next;
+          }
+          if (!converged || !(sn >= -1 && sn <= 1)) return false;
+          phi = std::asin(sn);
+          sinPhi = sn;
+          cosPhi = std::cos(phi);
+        }
+      }
+      lambda = m_originLongitude + std::atan2(sd, cd);
+      if (convergence) *convergence = ConformalSphereConvergence(sin0, cos0, sc, cc, sd, cd);
+      if (scale) {
+        const double phiS = std::clamp(phi, -kHalfPi + 1e-9, kHalfPi - 1e-9);
+        const bool inside = phiS == phi;
+        const double sS = inside ? sinPhi : std::sin(phiS), cS = inside ? cosPhi : std::cos(phiS);
+        const double ccS = inside ? cc : std::cos(sp.GetConformalLatitude(phiS, sS));
+        const double D = 1 + sin0 * sc + cos0 * cc * cd;
+        *scale = m_table[ST_A0] / D * ccS * sp.GetW(sS) / (a * cS);
+      }
+      return true;
     }
     case 2: {
       const bool north = m_originLatitude >= 0;

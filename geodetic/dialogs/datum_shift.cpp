@@ -138,6 +138,7 @@ void CDatumShift::BuildPoint(int which, int x, PointFields& c, const int ids[10]
     edits[i]->SetControlId(ids[i]);
     edits[i]->PreSubclassWindow();
   }
+  for (CDistanceEdit* e : {c.easting, c.northing, c.x, c.y, c.z}) HoldGridRange(e);
   // Each edit sets its value on its point, which recomputes itself.
   auto on = [this, which](CMyEdit* edit, std::function<void(CCoords*)> set) {
     OnKillFocus(edit, [this, which, set] {
@@ -179,7 +180,8 @@ void CDatumShift::OnInitDialog() {
   if (!m_a->GetProjection()) m_a->SetProjection(projections[0]);
   if (!m_b->GetProjection()) m_b->SetProjection(projections[1]);
   DisplayDatum();
-  m_validB = m_b->IsValid() || m_b->Compute();
+  if (!m_b->HasGeographicals()) m_b->Compute();
+  m_validB = m_b->HasGeographicals();
   Transform(-1);
   DisplayDatumShift();
   m_units->DisplayUnits();
@@ -196,9 +198,16 @@ void CDatumShift::DisplayDatum() {
 }
 
 void CDatumShift::Transform(int direction) {
-  // The point given must itself be whole before the datum carries it.
-  const bool sourceValid = direction == 1 ? m_validA : m_validB;
-  const bool ok = sourceValid && m_datum->Transform(m_a, m_b, direction);
+  // The point given must itself be computed before the datum carries it;
+  // the shifts that work on the grid need its grid form too. The point
+  // carried counts once its own geographicals follow; its grid may still
+  // be refused by its projection.
+  const CCoords* source = direction == 1 ? m_a : m_b;
+  const CCoords* target = direction == 1 ? m_b : m_a;
+  const int type = m_datum->GetType();
+  const bool onGrid = type == DATUM_OSGB || type == DATUM_GRID;
+  const bool sourceValid = (direction == 1 ? m_validA : m_validB) && (!onGrid || source->HasGrid());
+  const bool ok = sourceValid && m_datum->Transform(m_a, m_b, direction) && target->HasGeographicals();
   (direction == 1 ? m_validB : m_validA) = ok;
 }
 
@@ -212,7 +221,7 @@ void CDatumShift::DisplayDatumShift() {
 void CDatumShift::Colour() {
   const bool computed = m_compute->GetCheck();
   for (int side = 0; side < 2; ++side) {
-    const bool valid = side == 0 ? m_validA : m_validB;
+    const bool valid = (side == 0 ? m_validA : m_validB) && (side == 0 ? m_a : m_b)->HasGrid();
     const QColor& colour = computed && valid ? kComputedColour : kNotComputedColour;
     SetBackground(m_point[side].convergence, colour);
     SetBackground(m_point[side].scale, colour);
@@ -222,14 +231,15 @@ void CDatumShift::Colour() {
 
 void CDatumShift::EditLeft(int which) {
   CCoords* point = which == 0 ? m_a : m_b;
-  (which == 0 ? m_validA : m_validB) = point->IsValid();
+  (which == 0 ? m_validA : m_validB) = point->HasGeographicals();
   Transform(which == 0 ? 1 : -1);
   DisplayDatumShift();
 }
 
 void CDatumShift::Update() {
   DisplayDatum();
-  m_validA = m_a->Compute();
+  m_a->Compute();
+  m_validA = m_a->HasGeographicals();
   Transform(1);
   DisplayDatumShift();
   m_datum->SaveSettings();
@@ -265,7 +275,7 @@ void CDatumShift::DoPrint(int mode) {
   print->SetTab(10);
   auto lines = [print](CCoords* p, bool valid) {
     if (!valid) return;  // a point not computed prints nothing
-    CGeodeticPrint::Grid(print, p, nullptr);
+    if (p->HasGrid()) CGeodeticPrint::Grid(print, p, nullptr);
     CGeodeticPrint::Geog(print, p, nullptr);
     CGeodeticPrint::Cartesian(print, p, nullptr);
     CGeodeticPrint::Height(print, p, nullptr);

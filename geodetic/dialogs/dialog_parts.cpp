@@ -2,6 +2,7 @@
 
 #include <QEvent>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "common/number_format.h"
@@ -67,6 +68,11 @@ void OnKillFocus(CMyEdit* edit, std::function<void()> changed) {
   edit->installEventFilter(new KillFocusFilter(edit, std::move(changed)));
 }
 
+void HoldGridRange(CDistanceEdit* edit) {
+  const int decimals = std::clamp(GetUnitsDecimals(), 0, 6);
+  edit->SetFormat(11 + decimals, decimals);
+}
+
 void SetBackground(QLabel* label, const QColor& colour) {
   label->setAutoFillBackground(true);
   QPalette palette = label->palette();
@@ -75,24 +81,31 @@ void SetBackground(QLabel* label, const QColor& colour) {
 }
 
 void ShowPoint(const PointFields& c, const CCoords* point, bool computed) {
-  if (!computed || !point) {
-    for (CDistanceEdit* e : {c.easting, c.northing, c.height, c.x, c.y, c.z}) e->SetValue(kNoValue);
-    c.latitude->SetAngle(kNoValue);
-    c.longitude->SetAngle(kNoValue);
+  const bool geographicals = computed && point;
+  const bool grid = geographicals && point->HasGrid();
+  if (grid) {
+    c.easting->SetDistance(point->GetEasting());
+    c.northing->SetDistance(point->GetNorthing());
+    c.convergence->SetAngle(point->GetConvergence());
+    c.scale->SetScaleFactor(point->GetPointScaleFactor());
+  } else {
+    c.easting->SetValue(kNoValue);
+    c.northing->SetValue(kNoValue);
     c.convergence->setText(QStringLiteral("N/A"));
     c.scale->setText(QStringLiteral("N/A"));
+  }
+  if (!geographicals) {
+    for (CDistanceEdit* e : {c.height, c.x, c.y, c.z}) e->SetValue(kNoValue);
+    c.latitude->SetAngle(kNoValue);
+    c.longitude->SetAngle(kNoValue);
     return;
   }
-  c.easting->SetDistance(point->GetEasting());
-  c.northing->SetDistance(point->GetNorthing());
   c.latitude->SetAngle(point->GetLatitude());
   c.longitude->SetAngle(point->GetLongitude());
   c.height->SetDistance(point->GetHeight());
   c.x->SetDistance(point->GetX());
   c.y->SetDistance(point->GetY());
   c.z->SetDistance(point->GetZ());
-  c.convergence->SetAngle(point->GetConvergence());
-  c.scale->SetScaleFactor(point->GetPointScaleFactor());
 }
 
 void NarrowFont(QWidget* control) {

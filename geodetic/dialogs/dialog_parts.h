@@ -50,6 +50,10 @@ void NarrowFont(QWidget* control);
 // Calls `changed` when the edit loses the focus after the user changed its
 // value (its update-pending flag); an edit left unchanged calls nothing.
 void OnKillFocus(CMyEdit* edit, std::function<void()> changed);
+// Widens a distance edit of a point (easting, northing, X, Y, Z) so that it
+// holds the whole grid range in every unit: a sign and nine digits before
+// the preference's decimals (10,000 km is 32,808,399 ft).
+void HoldGridRange(CDistanceEdit* edit);
 // A static's background colour (the calculators' grey, yellow and pink).
 void SetBackground(QLabel* label, const QColor& colour);
 inline const QColor kComputedColour(255, 255, 153);
@@ -70,7 +74,9 @@ struct PointFields {
   CScaleFactorStatic* scale = nullptr;
 };
 // Shows the point in its fields; a point not computed shows no value as a
-// result: "n/a" in the distance edits, empty angle edits, "N/A" statics.
+// result: "n/a" in the distance edits, empty angle edits, "N/A" statics. A
+// computed point its projection refuses shows every form but the grid, its
+// convergence and point scale factor.
 void ShowPoint(const PointFields& fields, const CCoords* point, bool computed);
 // The dialog's size and caption in dialog units.
 void Frame(QDialog* dialog, const DialogUnits& du, const char* caption, int w, int h);

@@ -40,6 +40,7 @@ CGridGeog::CGridGeog(QWidget* parent) : QDialog(parent) {
     edit->SetControlId(id);
     edit->PreSubclassWindow();
   }
+  for (CDistanceEdit* e : {m_easting, m_northing}) HoldGridRange(e);
   OnKillFocus(m_easting, [this] {
     m_point.SetEasting(m_easting->GetDistance());
     Display();
@@ -95,7 +96,19 @@ void CGridGeog::GetGeographicalsByDegrees(double* latitude, double* longitude, d
 
 int CGridGeog::DoModal() {
   OnInitDialog();
-  return Platform::GetPrompter().ShowModal(this, "CGridGeog") == QDialog::Accepted ? IDOK : IDCANCEL;
+  const bool accepted = Platform::GetPrompter().ShowModal(this, "CGridGeog") == QDialog::Accepted;
+  // A position without its grid form is never handed back.
+  return accepted && m_point.IsValid() ? IDOK : IDCANCEL;
+}
+
+void CGridGeog::accept() {
+  if (!m_point.IsValid()) {
+    Platform::GetPrompter().MsgBox("The position is outside the range of the projection.",
+                                   Platform::Mb::OKOnly | Platform::Mb::Exclamation,
+                                   windowTitle().toStdString());
+    return;
+  }
+  QDialog::accept();
 }
 
 void CGridGeog::OnInitDialog() {
@@ -109,17 +122,29 @@ void CGridGeog::showEvent(QShowEvent* event) {
 }
 
 void CGridGeog::Display() {
-  m_easting->SetDistance(m_point.GetEasting());
-  m_northing->SetDistance(m_point.GetNorthing());
-  m_latitude->SetAngle(m_point.GetLatitude());
-  m_longitude->SetAngle(m_point.GetLongitude());
-  m_compute->SetCheck(true);
+  // The pair typed stays; the pair it gave no value for shows none.
+  const bool typedGrid = m_point.GetMode() == COORDS_GRID;
+  if (typedGrid || m_point.HasGrid()) {
+    m_easting->SetDistance(m_point.GetEasting());
+    m_northing->SetDistance(m_point.GetNorthing());
+  } else {
+    m_easting->SetValue(kNoValue);
+    m_northing->SetValue(kNoValue);
+  }
+  if (!typedGrid || m_point.HasGeographicals()) {
+    m_latitude->SetAngle(m_point.GetLatitude());
+    m_longitude->SetAngle(m_point.GetLongitude());
+  } else {
+    m_latitude->SetAngle(kNoValue);
+    m_longitude->SetAngle(kNoValue);
+  }
+  m_compute->SetCheck(m_point.IsValid());
 }
 
 void CGridGeog::OnEditUpdate() { m_compute->SetCheck(false); }
 
 void CGridGeog::OnGeogPreference() {
-  m_compute->SetCheck(true);
+  m_compute->SetCheck(m_point.IsValid());
   m_latitude->Display();
   m_longitude->Display();
 }

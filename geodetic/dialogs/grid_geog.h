@@ -46,14 +46,19 @@ class CGridGeog : public QDialog {
   // Replaces the caption when not empty.
   std::string m_Caption;
 
-  // Runs the dialog through the prompter: IDOK (1) or IDCANCEL (2).
+  // Runs the dialog through the prompter: IDOK (1) or IDCANCEL (2). OK is
+  // refused, with a message, while the position has no grid form on the
+  // projection (outside its range) or no geographicals.
   int DoModal();
+  // Whether the position holds both its pairs.
+  bool IsValid() const { return m_point.IsValid(); }
   void Display();
   void OnEditUpdate();
   void OnGeogPreference();
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void accept() override;
 
  private:
   void OnInitDialog();

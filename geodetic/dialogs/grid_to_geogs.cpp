@@ -85,11 +85,12 @@ CGridToGeogs::CGridToGeogs(QWidget* parent) : QDialog(parent) {
     edit->SetControlId(id);
     edit->PreSubclassWindow();
   }
+  for (CDistanceEdit* e : {m_easting, m_northing, m_x, m_y, m_z}) HoldGridRange(e);
   auto on = [this](CMyEdit* edit, std::function<void()> set) {
     OnKillFocus(edit, [this, set] {
       if (!m_point) return;
       set();
-      m_valid = m_point->IsValid();
+      m_valid = m_point->HasGeographicals();
       DisplayGridToGeogs();
     });
   };
@@ -156,13 +157,15 @@ void CGridToGeogs::OnInitDialog() {
   m_type->SetProjection(m_projectionObject, false);
   m_method->SetProjection(m_projectionObject);
   m_spheroidCombo->SetReadOnly(m_utmSpheroid && m_projectionObject->GetType() == PROJ_UTM ? 0 : 1);
-  m_valid = m_point->IsValid() || m_point->Compute();
+  if (!m_point->HasGeographicals()) m_point->Compute();
+  m_valid = m_point->HasGeographicals();
   DisplayGridToGeogs();
   m_units->DisplayUnits();
 }
 
 void CGridToGeogs::Recompute() {
-  m_valid = m_point->Compute();
+  m_point->Compute();
+  m_valid = m_point->HasGeographicals();
   DisplayGridToGeogs();
 }
 
@@ -184,10 +187,13 @@ void CGridToGeogs::DisplayGridToGeogs() {
 }
 
 void CGridToGeogs::Colour() {
-  const QColor& colour = m_compute->GetCheck() && m_valid ? kComputedColour : kNotComputedColour;
-  for (QLabel* s : std::initializer_list<QLabel*>{m_convergence, m_rho, m_nu, m_secondLatitude, m_secondLongitude,
-                                                  m_scale})
+  const bool computed = m_compute->GetCheck() && m_valid;
+  const QColor& colour = computed ? kComputedColour : kNotComputedColour;
+  for (QLabel* s : std::initializer_list<QLabel*>{m_rho, m_nu, m_secondLatitude, m_secondLongitude})
     SetBackground(s, colour);
+  // A point its projection refuses has no convergence or scale factor.
+  const QColor& gridColour = computed && m_point->HasGrid() ? kComputedColour : kNotComputedColour;
+  for (QLabel* s : std::initializer_list<QLabel*>{m_convergence, m_scale}) SetBackground(s, gridColour);
   update();
 }
 
@@ -213,15 +219,18 @@ void CGridToGeogs::DoPrint(int mode) {
   CGeodeticPrint::Projection(print, m_projectionObject, mode);
   print->SetTab(10);
   if (m_valid) {
-    CGeodeticPrint::Grid(print, m_point, nullptr);
+    const bool grid = m_point->HasGrid();
+    if (grid) CGeodeticPrint::Grid(print, m_point, nullptr);
     CGeodeticPrint::Geog(print, m_point, nullptr);
     CGeodeticPrint::Cartesian(print, m_point, nullptr);
     print->LineFeed();
     CGeodeticPrint::Height(print, m_point, nullptr);
     print->LineFeed();
-    CGeodeticPrint::Convergence(print, m_point);
-    CGeodeticPrint::PointSf(print, m_point);
-    print->LineFeed();
+    if (grid) {
+      CGeodeticPrint::Convergence(print, m_point);
+      CGeodeticPrint::PointSf(print, m_point);
+      print->LineFeed();
+    }
     CGeodeticPrint::Radii(print, m_point);
     print->LineFeed();
     CGeodeticPrint::OneSecond(print, m_point);

@@ -1,6 +1,9 @@
 #include "geodetic/dialogs/list_editor.h"
 
+#include <QFontMetrics>
 #include <QPainter>
+#include <QPushButton>
+#include <QStyle>
 #include <QPixmap>
 
 #include <algorithm>
@@ -19,6 +22,18 @@
 namespace GeodeticDialogs {
 
 namespace {
+
+// A button's caption in a face small enough for the button's width (the
+// layout's 30 units hold "CSV" and "Print" but not "Spreadsheet").
+void FitCaption(QPushButton* button) {
+  QFont font = button->font();
+  const QStyle* style = button->style();
+  const int room = button->width() - style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) -
+                   2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+  while (font.pointSizeF() > 5 && QFontMetrics(font).horizontalAdvance(button->text()) > room)
+    font.setPointSizeF(font.pointSizeF() - 0.5);
+  button->setFont(font);
+}
 
 // The editors' button pictures: a globe (spheroids) or a grid with a north
 // arrow (projections), with a yellow plus or minus.
@@ -110,7 +125,10 @@ CListEditor::CListEditor(QWidget* parent, const char* name, const char* caption,
   auto* excel = Place<CExcelListCtrlBtn>(this, du, 32377, 7, 233, 30, 26);
   auto* csv = Place<CCsvListCtrlBtn>(this, du, 32376, 36, 233, 30, 26);
   auto* print = Place<CPrintListCtrlBtn>(this, du, 32380, 65, 233, 30, 26);
-  for (CListCtrlBtn* b : std::initializer_list<CListCtrlBtn*>{excel, csv, print}) b->SetListCtrl(m_list);
+  for (CListCtrlBtn* b : std::initializer_list<CListCtrlBtn*>{excel, csv, print}) {
+    b->SetListCtrl(m_list);
+    FitCaption(b);
+  }
   excel->m_Title = title;
   csv->m_Title = title;
   m_add = ToolButton(this, du, buttons.add, buttons.addIcon, buttons.addX, 233);

@@ -1,5 +1,6 @@
 #include "geodetic/dialogs/projection_dialogs.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "common/controls/registered_messages.h"
@@ -107,6 +108,7 @@ CProjectionParameterDialog::CProjectionParameterDialog(QWidget* parent, Kind kin
     if (edit) Attach(edit, id);
   AllowNames(m_name);
   AllowNames(m_country);
+  m_scale->SetSigned(false);
 
   OnKillFocus(m_easting, [this] { m_projection.SetFalseEasting(m_easting->GetDistance()); });
   OnKillFocus(m_northing, [this] { m_projection.SetFalseNorthing(m_northing->GetDistance()); });
@@ -225,6 +227,12 @@ void CProjectionParameterDialog::OnGeogPreference() {
 }
 
 void CProjectionParameterDialog::accept() {
+  if (!(m_projection.GetScaleFactor() > 0 && std::isfinite(m_projection.GetScaleFactor()))) {
+    Platform::GetPrompter().MsgBox("The scale factor must be greater than 0.",
+                                   Platform::Mb::OKOnly | Platform::Mb::Exclamation,
+                                   windowTitle().toLatin1().constData());
+    return;
+  }
   const std::string name = m_name->GetText(), country = m_country->GetText();
   m_projection.SetNames(name.c_str(), country.c_str());
   const char* extension = CProjection::GetFileExtension(m_projection.GetType());

@@ -71,6 +71,11 @@ struct ParameterStatics {
     ratio = Place<QLabel>(parent, du, 28152, 150, y + 46, 60, 10);
     latitude->Angle().SetFlags(ANGLE_LATITUDE | ANGLE_PREFERENCE);
     longitude->Angle().SetFlags(ANGLE_LONGITUDE | ANGLE_PREFERENCE);
+    // The values keep clear of their captions.
+    for (QLabel* value : std::initializer_list<QLabel*>{latitude, longitude}) {
+      NarrowFont(value);
+      value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
   }
   void Show(const CProjection& p) {
     latitude->SetAngle(p.GetOriginLatitude());

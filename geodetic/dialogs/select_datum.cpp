@@ -1,5 +1,8 @@
 #include "geodetic/dialogs/select_datum.h"
 
+#include <cmath>
+#include <utility>
+
 #include "geodetic/dialogs/dialog_parts.h"
 #include "outside/controls/edit_file_name_dlg.h"
 #include "platform/prompter.h"
@@ -157,13 +160,22 @@ void CSelectDatum::OnInitDialog() {
 void CSelectDatum::DisplayDatum() {
   ShowDatumSpheroids(m_datum, m_spheroid, m_fromName, m_fromCountry, m_toName, m_toCountry);
   CSpheroid* to = m_datum->GetToSpheroid();
-  m_dx->SetValue(m_datum->GetDX());
-  m_dy->SetValue(m_datum->GetDY());
-  m_dz->SetValue(m_datum->GetDZ());
-  m_rx->SetValue(m_datum->GetRX());
-  m_ry->SetValue(m_datum->GetRY());
-  m_rz->SetValue(m_datum->GetRZ());
-  m_scale->SetValue(m_datum->GetScaleFactor());
+  // The grid shifts have no Helmert parameters: their statics stay empty
+  // rather than show the last row's. A value that rounds to zero (a reversed
+  // zero is -0) shows without a minus.
+  const int type = m_datum->GetType();
+  const bool grid = type == DATUM_OSGB || type == DATUM_NADCON || type == DATUM_NTV2;
+  const std::pair<CRealStatic*, double> helmert[] = {
+      {m_dx, m_datum->GetDX()}, {m_dy, m_datum->GetDY()}, {m_dz, m_datum->GetDZ()},
+      {m_rx, m_datum->GetRX()}, {m_ry, m_datum->GetRY()}, {m_rz, m_datum->GetRZ()},
+      {m_scale, m_datum->GetScaleFactor()}};
+  for (const auto& [field, value] : helmert) {
+    if (grid) {
+      field->clear();
+      continue;
+    }
+    field->SetValue(std::fabs(value) < 0.5 * std::pow(10.0, -field->Decimals()) ? 0.0 : value);
+  }
   const auto [convention, authority] = RotationConvention(m_datum->GetRotationMethod());
   m_method->setText(Q(convention));
   m_authority->setText(Q(authority));

@@ -5,6 +5,7 @@
 
 #include "common/data_folders.h"
 #include "platform/fs.h"
+#include "platform/prompter.h"
 #include "platform/text.h"
 
 namespace {
@@ -169,13 +170,15 @@ int CProjectionTypeCombo::FirstMatchingIndex(int type) const {
   CSpheroid scratchSpheroid = ScratchSpheroid(own);
   CProjection scratch;
   scratch.SetSpheroid(&scratchSpheroid);
-  const int builtIn = CProjection::GetBuiltInCount(type);
-  for (int i = 0; i < builtIn; ++i) {
+  // Every row the type's table accepts, as the projection list walks them
+  // (some types' tables are not counted as built-in rows).
+  for (int i = 0;; ++i) {
     scratchSpheroid = ScratchSpheroid(own);
-    if (scratch.SetProjection(i, type, 0) && scratchSpheroid.GetDisplayName() == wanted) return i;
+    if (!scratch.SetProjection(i, type, 0)) break;
+    if (scratchSpheroid.GetDisplayName() == wanted) return i;
   }
   const char* extension = CProjection::GetFileExtension(type);
-  int number = builtIn;
+  int number = CProjection::GetBuiltInCount(type);
   for (const std::string& file : UserFiles(m_projection->GetFolder(), extension)) {
     scratchSpheroid = ScratchSpheroid(own);
     if (scratch.LoadFile(file.c_str(), type) && scratchSpheroid.GetDisplayName() == wanted) return number;
@@ -314,22 +317,28 @@ void CDatumTypeCombo::Fill() {
   const int last = m_WGS84Mode ? DATUM_NTV2 : DATUM_OTHER;
   for (int type = 0; type <= last; ++type) AddEntry(CDatum::TypeName(type), type);
   const std::string folder = m_datum ? m_datum->GetFolder() : GetGlobalDataPath();
-  // User datums: in WGS84 mode only those from WGS 84 or GRS80 count.
-  auto count = [&](const char* extension, bool (CDatum::*load)(const char*)) {
-    const std::vector<std::string> files = UserFiles(folder, extension);
-    if (!m_WGS84Mode) return static_cast<int>(files.size());
-    int n = 0;
-    for (const std::string& file : files) {
-      CDatum scratch;
-      CSpheroid to;
-      scratch.SetTo(&to, nullptr);
-      if ((scratch.*load)(file.c_str()) && IsWgs84Spheroid(scratch)) ++n;
-    }
-    return n;
-  };
-  if (count("DMF", &CDatum::LoadHelmertFile) > 0) AddEntry(CDatum::TypeName(DATUM_USER), DATUM_USER);
-  if (count("GEO", &CDatum::LoadLatLonShiftFile) > 0) AddEntry(CDatum::TypeName(DATUM_LATLON), DATUM_LATLON);
-  if (!m_WGS84Mode && !UserFiles(folder, "GRD").empty()) AddEntry(CDatum::TypeName(DATUM_GRID), DATUM_GRID);
+  // User datums: only files that load count (in WGS84 mode only those from
+  // WGS 84 or GRS80), so a folder of unreadable files offers nothing.
+  for (const int type : {DATUM_USER, DATUM_LATLON, DATUM_GRID})
+    if ((!m_WGS84Mode || type != DATUM_GRID) && FirstUserFile(folder, type) >= 0)
+      AddEntry(CDatum::TypeName(type), type);
+}
+
+int CDatumTypeCombo::FirstUserFile(const std::string& folder, int type) const {
+  const char* extension = type == DATUM_USER ? "DMF" : type == DATUM_LATLON ? "GEO" : "GRD";
+  bool (CDatum::*load)(const char*) = type == DATUM_USER     ? &CDatum::LoadHelmertFile
+                                      : type == DATUM_LATLON ? &CDatum::LoadLatLonShiftFile
+                                                             : &CDatum::LoadGridShiftFile;
+  int number = 0;
+  for (const std::string& file : UserFiles(folder, extension)) {
+    CDatum scratch;
+    CSpheroid to;
+    scratch.SetTo(&to, nullptr);
+    scratch.SetFolder(folder);
+    if ((scratch.*load)(file.c_str()) && (!m_WGS84Mode || IsWgs84Spheroid(scratch))) return number;
+    ++number;
+  }
+  return -1;
 }
 
 void CDatumTypeCombo::Refresh() {
@@ -344,7 +353,16 @@ void CDatumTypeCombo::Refresh() {
 void CDatumTypeCombo::OnSelendok(int index) {
   if (!m_datum) return;
   const int type = ItemData(index);
-  if (type != m_datum->GetType()) m_datum->SetDatum(type, 0, m_datum->GetDirection());
+  if (type == m_datum->GetType()) return;
+  const bool userFile = type == DATUM_USER || type == DATUM_LATLON || type == DATUM_GRID;
+  const int number = userFile ? FirstUserFile(m_datum->GetFolder(), type) : 0;
+  const int oldType = m_datum->GetType(), oldNumber = m_datum->GetNumber(), direction = m_datum->GetDirection();
+  if (number >= 0 && m_datum->SetDatum(type, number, direction)) return;
+  // A file that no longer loads: the datum stays as it was, and says why.
+  m_datum->SetDatum(oldType, oldNumber, direction);
+  Platform::GetPrompter().MsgBox("The datum file could not be read; the datum is unchanged.",
+                                 Platform::Mb::OKOnly | Platform::Mb::Exclamation, "Select Datum");
+  Refresh();
 }
 
 // ---- datum direction ----

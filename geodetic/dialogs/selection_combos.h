@@ -158,6 +158,11 @@ class CDatumTypeCombo : public CDatumBoundCombo {
 
  protected:
   void OnSelendok(int index) override;
+
+ private:
+  // The number of the folder's first user file of the type (7 to 9) that
+  // loads, as select-by-number counts them; -1 when none does.
+  int FirstUserFile(const std::string& folder, int type) const;
 };
 
 class CDatumDirectionCombo : public CDatumBoundCombo {

@@ -151,6 +151,7 @@ CEditSpheroid::CEditSpheroid(QWidget* parent) : QDialog(parent) {
   Attach(m_a, 28161);
   Attach(m_b, 28162);
   Attach(m_invf, 28051);
+  for (CRealEdit* axis : {static_cast<CRealEdit*>(m_a), static_cast<CRealEdit*>(m_b)}) axis->SetSigned(false);
   OnKillFocus(m_name, [this] { m_spheroid.SetName(m_name->GetText().c_str()); });
   OnKillFocus(m_country, [this] { m_spheroid.SetCountry(m_country->GetText().c_str()); });
   OnKillFocus(m_a, [this] {
@@ -204,6 +205,14 @@ void CEditSpheroid::OnUnitsPreference() {
 }
 
 void CEditSpheroid::accept() {
+  if (!m_spheroid.IsUsable()) {
+    // The dialog stays for the axes to be put right; nothing is written.
+    Platform::GetPrompter().MsgBox(
+        "The semi-major and semi-minor axes must be positive, the semi-minor axis no longer than the semi-major "
+        "one, and the flattening between 1/310 and 1/290 unless the spheroid is a sphere.",
+        Platform::Mb::OKOnly | Platform::Mb::Exclamation, "Edit Spheroid");
+    return;
+  }
   const std::string name = m_name->GetText(), country = m_country->GetText();
   m_spheroid.SetNames(name.c_str(), country.c_str());
   std::string title = m_FileTitle;

@@ -99,8 +99,8 @@ std::string CPrint::ExportText(const std::vector<Line>& lines) {
   for (const Line& line : lines) {
     // An empty line stays empty under a tab.
     if (!line.text.empty()) out.append(static_cast<size_t>(line.tab), ' ');
-    out += line.text;
-    out += "\r\n";
+    out += Platform::Text::Cp1252ToUtf8(line.text);
+    out += '\n';
   }
   return out;
 }

@@ -27,6 +27,9 @@
 #include "dravlo/valdrin_app.h"
 #include "dravlo_test.h"
 #include "geodetic/dialogs/grid_geog.h"
+#include "geodetic/dialogs/selection_combos.h"
+#include "../geodetic/dialog_test_support.h"
+#include "outside/controls/edit_file_name_dlg.h"
 #include "outside/controls/file_selection.h"
 #include "outside/controls/preference_pages.h"
 #include "outside/controls/property_sheet.h"
@@ -258,6 +261,74 @@ TEST_F(DravloProgramTest, FindPositionStartsFromTheSavedPairAndFindFromZero) {
   EXPECT_EQ(starts, expected);
   EXPECT_EQ(CSettings::GetDouble("Coords", "Easting", 0), 503000);
   EXPECT_EQ(CSettings::GetDouble("Coords", "Northing", 0), 5703000);
+}
+
+// A position its TO projection refuses (a U.T.M zone ends 8 degrees from
+// its meridian) is never taken: OK is refused with a message, the views
+// keep their centre and "Find Position" saves nothing.
+TEST_F(DravloProgramTest, FindPositionRefusesAPositionWithoutAGrid) {
+  List({});
+  Start();
+  double e0 = 0, n0 = 0;
+  View().GetCentreScreen(e0, n0);
+  CSettings::WriteDouble("Coords", "Easting", 500000);
+  CSettings::WriteDouble("Coords", "Northing", 5761038.213);
+  Prompter().QueueForm([this](QDialog* dialog) {
+    auto* longitude = dialog->findChild<CAngleEdit*>("32325");
+    if (!longitude) return 0;
+    const double central = Frame().Geodetic().ToProjection().GetOriginLongitude() * kRadToDeg;
+    char degrees[16];
+    std::snprintf(degrees, sizeof degrees, "%03d", static_cast<int>(central) + 20);
+    DialogTest::TypeDegrees(longitude, degrees);
+    Prompter().QueueMsgBox(IDOK);
+    dialog->findChild<QPushButton*>("1")->click();
+    return dialog->result();
+  });
+  Frame().OnCommand(Dravlo::ID_FIND_POSITION);
+  EXPECT_EQ(Prompter().Unanswered(), 0);
+  EXPECT_EQ(Prompter().Last().kind, "MsgBox");
+  double e = 0, n = 0;
+  View().GetCentreScreen(e, n);
+  EXPECT_EQ(std::pair(e, n), std::pair(e0, n0));
+  EXPECT_EQ(CSettings::GetDouble("Coords", "Easting", 0), 500000);
+  EXPECT_EQ(CSettings::GetDouble("Coords", "Northing", 0), 5761038.213);
+}
+
+// The TO projection's picker offers each type with a row on the projection's
+// spheroid: the Norwegian grid on the start's E.D. 50 (International) and,
+// once NADCON "NAD83 to NAD27" has put Clarke 1866 there, the State Plane.
+TEST_F(DravloProgramTest, ProjectionPickerOffersEveryTypeWithARowOnTheSpheroid) {
+  List({});
+  Start();
+  auto offered = [this](const std::string& type, int rows) {
+    bool found = false;
+    int shown = -1;
+    Prompter().QueueForm([&](QDialog* dialog) {
+      auto* types = dialog->findChild<CProjectionTypeCombo*>("28136");
+      auto* projections = dialog->findChild<CProjectionCombo*>("28282");
+      if (!types || !projections) return 0;
+      found = types->Choose(type);
+      shown = projections->count();
+      return 0;
+    });
+    Frame().OnCommand(Dravlo::ID_TO_PROJECTION);
+    EXPECT_TRUE(found) << type;
+    EXPECT_EQ(shown, rows) << type;
+  };
+  ASSERT_EQ(Frame().Geodetic().ToProjection().GetSpheroid()->GetName(), "International");
+  offered("Norwegian National Grid", 5);
+  Prompter().QueueForm([](QDialog* dialog) {
+    auto* types = dialog->findChild<CDatumTypeCombo*>("28241");
+    auto* datums = dialog->findChild<CDatumCombo*>("28243");
+    if (!types || !types->Choose("NADCON Shifts")) return 0;
+    for (int i = 0; i < datums->count(); ++i)
+      if (datums->EntryText(i).starts_with("NAD83 to NAD27")) datums->Choose(datums->EntryText(i));
+    dialog->findChild<QPushButton*>("1")->click();
+    return dialog->result();
+  });
+  Frame().OnCommand(Dravlo::ID_DATUM);
+  ASSERT_EQ(Frame().Geodetic().ToProjection().GetSpheroid()->GetName(), "Clarke 1866");
+  offered("State Plane", 130);
 }
 
 // "Add Digitized Data": the file selection offers DXF and CSV files; the

@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -197,6 +198,68 @@ TEST_F(DatumShiftTest, APointTheDatumCannotCarryIsNotComputed) {
   }
 }
 
+// A point typed on A that one side's own projection refuses (U.T.M 31 ends
+// 8 degrees from its meridian): that side's grid, convergence and scale
+// show no value and print no grid line; its geographicals, cartesians and
+// the datum's shift still follow (B against cs2cs with the row's Helmert).
+TEST_F(DatumShiftTest, AGridItsProjectionRefusesIsNotComputedButTheRestIs) {
+  const fs::path file = Home() / "shift.txt";
+  const struct {
+    int edit;  // A's latitude or longitude
+    const char* degrees;
+    bool gridA;
+  } cases[] = {{28059, "020", false}, {28058, "90", true}};
+  const QColor yellow(255, 255, 153), pink(255, 153, 204);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.degrees);
+    m_b.SetGeographicalsByDegrees(52, 3, 0);
+    fs::remove(file);
+    RunDialog([&](QDialog* d) {
+      DialogTest::TypeDegrees(Child<CAngleEdit>(d, c.edit), c.degrees);
+      EXPECT_NEAR(Child<CAngleEdit>(d, c.edit)->Angle().Degrees(), std::atof(c.degrees), 1);
+      // B from A by cs2cs with the row's Helmert (E.D. 50's +towgs84 undone).
+      std::ostringstream in;
+      in.precision(15);
+      in << m_a.GetLongitude() * kRadToDeg << ' ' << m_a.GetLatitude() * kRadToDeg << " 0\n";
+      std::istringstream out(Run("cs2cs", {"-f", "%.10f", "+proj=longlat", "+ellps=WGS84", "+towgs84=0,0,0", "+no_defs",
+                                           "+to", "+proj=longlat", "+ellps=intl",
+                                           "+towgs84=-89.5,-93.8,-123.1,0,0,-0.156,1.2", "+no_defs"},
+                                 in.str()));
+      double lonB = 0, latB = 0;
+      ASSERT_TRUE(out >> lonB >> latB);
+      EXPECT_NEAR(m_b.GetLatitude() * kRadToDeg, latB, 2e-8);
+      EXPECT_NEAR(m_b.GetLongitude() * kRadToDeg * std::cos(latB * kDegToRad), lonB * std::cos(latB * kDegToRad),
+                  2e-8);
+      EXPECT_NEAR(Child<CAngleEdit>(d, 28180)->Angle().Degrees(), m_b.GetLatitude() * kRadToDeg, 1e-9);
+      EXPECT_NEAR(Child<CAngleEdit>(d, 28181)->Angle().Degrees(), m_b.GetLongitude() * kRadToDeg, 1e-9);
+      EXPECT_NEAR(Child<CDistanceEdit>(d, 28190)->GetDistance(), m_b.GetX(), 5e-4);
+      EXPECT_NE(Child<CDistanceEdit>(d, 28068)->text().trimmed(), "n/a");
+      // Side A, then side B: easting, convergence, scale factor.
+      const struct {
+        bool grid;
+        int easting, convergence, scale;
+      } sides[] = {{c.gridA, 28056, 28054, 28064}, {false, 28178, 28176, 28186}};
+      for (const auto& side : sides) {
+        SCOPED_TRACE(side.easting);
+        EXPECT_EQ(Child<CDistanceEdit>(d, side.easting)->text().trimmed() == "n/a", !side.grid);
+        EXPECT_EQ(Child<QLabel>(d, side.convergence)->text() == "N/A", !side.grid);
+        for (const int id : {side.convergence, side.scale}) EXPECT_EQ(Back(d, id), side.grid ? yellow : pink);
+      }
+      Prompter().QueueText(file.string());
+      Child<QPushButton>(d, 28043)->click();
+    });
+    const std::string text = Platform::Fs::ReadAll(file);
+    auto count = [&text](const char* what) {
+      size_t n = 0;
+      for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+      return n;
+    };
+    EXPECT_EQ(count("Grid         :"), c.gridA ? 1u : 0u);
+    EXPECT_EQ(count("Geographical :"), 2u);
+    EXPECT_EQ(count("Cartesian    :"), 2u);
+  }
+}
+
 TEST_F(DatumShiftTest, PrintAndExportGiveTheSameLines) {
   if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "no poppler";
   const fs::path pdf = Home() / "shift.pdf";
@@ -228,8 +291,7 @@ TEST_F(DatumShiftTest, PrintAndExportGiveTheSameLines) {
     }
     return out;
   };
-  std::erase(exported, '\r');
-  EXPECT_EQ(words(text), words(Platform::Text::Cp1252ToUtf8(exported)));
+  EXPECT_EQ(words(text), words(exported));
   EXPECT_EQ(Platform::Fs::List(Home(), "*.txt").size(), 1u);
 }
 

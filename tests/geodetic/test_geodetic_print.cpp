@@ -280,8 +280,10 @@ TEST_F(GeodeticPrintPdf, PrintedLinesAreTheExportedLines) {
   Prompter().QueueText(txt.string());
   CPrint exported;
   ASSERT_TRUE(Job(exported, OUTPUT_EXPORT));
-  std::string expected = Platform::Text::Cp1252ToUtf8(Platform::Fs::ReadAll(txt));
-  std::erase(expected, '\r');
+  // UTF-8 with LF line ends, as a Linux reader expects (the degree mark in two bytes).
+  const std::string expected = Platform::Fs::ReadAll(txt);
+  EXPECT_EQ(expected.find('\r'), std::string::npos);
+  EXPECT_NE(expected.find("\xC2\xB0"), std::string::npos);
 
   const QString path = QString::fromStdString(pdf.string());
   const std::string info = Run("pdfinfo", {path});

@@ -67,4 +67,37 @@ TEST_F(GridGeogTest, TypedEastingMovesTheGeographicalsAndOkReturnsIt) {
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 }
 
+// A longitude U.T.M 31 refuses: the easting and northing show no value,
+// Compute is off and OK is refused with a message until a position inside
+// the zone is typed; a refused dialog hands back nothing.
+TEST_F(GridGeogTest, APositionWithoutAGridIsNotAccepted) {
+  CGridGeog dlg;
+  dlg.SetProjection(&m_utm);
+  dlg.SetGrid(500000.0, 5761038.213);
+  Prompter().QueueForm([&](QDialog* d) {
+    auto* longitude = d->findChild<CAngleEdit*>("32325");
+    DialogTest::TypeDegrees(longitude, "015");
+    EXPECT_NEAR(longitude->Angle().Degrees(), 15.0, 1e-9);
+    for (const char* id : {"32072", "32161"}) EXPECT_EQ(d->findChild<CDistanceEdit*>(id)->text().trimmed(), "n/a");
+    EXPECT_FALSE(d->findChild<CComputeStatus*>("28011")->GetCheck());
+    Prompter().QueueMsgBox(IDOK);
+    d->findChild<QPushButton*>("1")->click();
+    EXPECT_EQ(Prompter().Last().kind, "MsgBox");
+    EXPECT_EQ(d->result(), 0);
+    return static_cast<int>(QDialog::Accepted);  // as if the window had closed accepted
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  // Back inside the zone: the grid follows and OK is taken.
+  Prompter().QueueForm([&](QDialog* d) {
+    DialogTest::TypeDegrees(d->findChild<CAngleEdit*>("32325"), "004");
+    EXPECT_TRUE(d->findChild<CComputeStatus*>("28011")->GetCheck());
+    d->findChild<QPushButton*>("1")->click();
+    return d->result();
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  // proj +proj=utm +zone=31 +ellps=WGS84 at 4E 52N.
+  EXPECT_NEAR(dlg.GetEasting(), 568649.705, 1e-3);
+  EXPECT_EQ(Prompter().Unanswered(), 0);
+}
+
 }  // namespace

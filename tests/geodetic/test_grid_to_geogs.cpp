@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "common/settings.h"
 #include "common_test.h"
 #include "dialog_test_support.h"
 #include "geodetic/dialogs/grid_to_geogs.h"
@@ -115,6 +116,49 @@ TEST_F(GridToGeogsTest, ExportHoldsThePointsBlocks) {
   for (const char* line : {"U.T.M Projection", "          Radius of Curvature", "          One Second of Arc",
                            "          Point Scale Factor :  0.99983"})
     EXPECT_NE(text.find(line), std::string::npos) << line;
+}
+
+// A longitude U.T.M 31 refuses (17 degrees from its meridian): the typed
+// geographicals stay, the cartesians and radii follow (X against cs2cs
+// +proj=geocent), while the grid, convergence and scale factor show no value
+// and the export leaves their lines out.
+TEST_F(GridToGeogsTest, AGridTheProjectionRefusesLeavesTheOtherFormsShown) {
+  const auto file = Home() / "conversion.txt";
+  const QColor yellow(255, 255, 153), pink(255, 153, 204);
+  RunDialog(false, [&](QDialog* d) {
+    DialogTest::TypeDegrees(Child<CAngleEdit>(d, 32325), "020");
+    EXPECT_NEAR(Child<CAngleEdit>(d, 32325)->Angle().Degrees(), 20.0, 1e-9);
+    EXPECT_NEAR(Child<CAngleEdit>(d, 32324)->Angle().Degrees(), 52.0, 1e-9);
+    // cs2cs +proj=longlat +ellps=WGS84 +to +proj=geocent +ellps=WGS84: 20E 52N.
+    EXPECT_NEAR(Child<CDistanceEdit>(d, 32347)->GetDistance(), 3697653.3136, 5e-4);
+    EXPECT_EQ(Child<CDistanceEdit>(d, 32072)->text().trimmed(), "n/a");
+    EXPECT_EQ(Child<CDistanceEdit>(d, 32161)->text().trimmed(), "n/a");
+    EXPECT_EQ(Child<QLabel>(d, 28012)->text(), "N/A");
+    EXPECT_EQ(Child<QLabel>(d, 28130)->text(), "N/A");
+    EXPECT_NE(Child<QLabel>(d, 28122)->text(), "N/A");
+    for (const int id : {28012, 28130}) EXPECT_EQ(Child<QLabel>(d, id)->palette().color(QPalette::Window), pink);
+    EXPECT_EQ(Child<QLabel>(d, 28122)->palette().color(QPalette::Window), yellow);
+    Prompter().QueueText(file.string());
+    Child<QPushButton>(d, 28042)->click();
+  });
+  const std::string text = Platform::Fs::ReadAll(file);
+  EXPECT_EQ(text.find("Grid         :"), std::string::npos);
+  EXPECT_EQ(text.find("Point Scale Factor"), std::string::npos);
+  EXPECT_NE(text.find("Geographical :"), std::string::npos);
+  EXPECT_NE(text.find("          Radius of Curvature"), std::string::npos);
+}
+
+// In feet the grid edits hold the whole grid range: 80S on U.T.M 31 north
+// is -8,881,585.816 m (proj +proj=utm +zone=31 +ellps=WGS84), shown in full
+// rather than as asterisks.
+TEST_F(GridToGeogsTest, FeetHoldTheWholeGridRange) {
+  CSettings::WriteInt("Units", "Units Preference", 2);  // international feet
+  m_point.SetGeographicalsByDegrees(-80, 3, 0);
+  RunDialog(false, [&](QDialog* d) {
+    auto* northing = Child<CDistanceEdit>(d, 32161);
+    EXPECT_FALSE(northing->text().contains('*')) << northing->text().toStdString();
+    EXPECT_NEAR(northing->text().trimmed().toDouble(), -8881585.816 / 0.3048, 2e-3);
+  });
 }
 
 }  // namespace

@@ -349,6 +349,106 @@ TEST_F(ProjectionTest, TransverseMercatorSeriesWithinItsReachAndRefusedBeyond) {
   EXPECT_FALSE(m_made->GridToGeographicals(136536369, 0, phi, lambda));
 }
 
+// The one-parallel Lambert series (methods 0 and 1) and the Cassini-Soldner
+// series hold to a metre within their reach and are refused both ways
+// beyond it: random points in bands against PROJ's closed-form lcc (latitude
+// from the parallel) and GeographicLib's exact CassiniSoldner (GeodesicProj
+// -c; longitude from the central meridian), on every such row.
+TEST_F(ProjectionTest, LambertAndCassiniSeriesWithinTheirReachAndRefusedBeyond) {
+  struct Band {
+    double from, to;   // degrees from the parallel or the meridian
+    double tolerance;  // metres; negative: must be refused
+  };
+  struct Kind {
+    int type;
+    std::vector<Band> bands;
+  } kinds[] = {{PROJ_LAMBERT, {{0, 3, 0.001}, {3, 9, 1.0}, {9.3, 50, -1}}},
+               {PROJ_CASSINI, {{0, 3, 0.01}, {3, 8, 1.0}, {8.3, 80, -1}}}};
+  std::mt19937 random(7);
+  int rows = 0;
+  for (const Kind& kind : kinds) {
+    for (int index = 0; m_made->SetProjection(index, kind.type, 0); ++index) {
+      if (kind.type == PROJ_LAMBERT && m_made->GetMethod() > 1) continue;  // the closed form
+      ++rows;
+      const double lat0 = m_made->GetOriginLatitude() / kToRad, lon0 = m_made->GetOriginLongitude() / kToRad;
+      const double k0 = m_made->GetScaleFactor(), fe = m_made->GetFalseEasting(), fn = m_made->GetFalseNorthing();
+      SCOPED_TRACE(m_made->GetName() + " " + m_made->GetCountry());
+      struct Point {
+        double lon, lat, tolerance;
+      };
+      std::vector<Point> points;
+      for (const Band& band : kind.bands) {
+        std::uniform_real_distribution<double> away(band.from, band.to), other(-15, 15), lat(-85, 85);
+        for (int i = 0; i < 40; ++i) {
+          const double side = i % 2 ? 1 : -1;
+          Point p{};
+          if (kind.type == PROJ_LAMBERT) {
+            p = {lon0 + other(random), lat0 + side * away(random), band.tolerance};
+            if (std::fabs(p.lat) > 85) continue;
+          } else {
+            p = {std::remainder(lon0 + side * away(random), 360.0), lat(random), band.tolerance};
+          }
+          points.push_back(p);
+        }
+      }
+      std::ostringstream in;
+      in.precision(15);
+      std::istringstream out;
+      if (kind.type == PROJ_LAMBERT) {
+        for (const Point& p : points) in << p.lon << ' ' << p.lat << '\n';
+        std::ostringstream definition;
+        definition.precision(17);
+        definition << "+proj=lcc +lat_1=" << lat0 << " +lat_0=" << lat0 << " +lon_0=" << lon0 << " +k_0=" << k0
+                   << " +x_0=" << fe << " +y_0=" << fn << " +a=" << m_spheroid.GetSemiMajorAxis()
+                   << " +b=" << m_spheroid.GetSemiMinorAxis() << " -f %.6f";
+        out.str(Run("proj", QString::fromStdString(definition.str()).split(' '), in.str()));
+      } else {
+        for (const Point& p : points) in << p.lat << ' ' << p.lon << '\n';
+        std::ostringstream a, f;
+        a.precision(17);
+        f.precision(17);
+        a << m_spheroid.GetSemiMajorAxis();
+        f << 1 / m_spheroid.GetInverseFlattening();
+        out.str(Run("GeodesicProj", {"-c", QString::number(lat0, 'g', 17), QString::number(lon0, 'g', 17), "-e",
+                                     QString::fromStdString(a.str()), QString::fromStdString(f.str()), "-p", "6"},
+                    in.str()));
+      }
+      for (const Point& p : points) {
+        std::string line;
+        ASSERT_TRUE(std::getline(out, line));
+        std::istringstream fields(line);
+        double x = 0, y = 0;
+        ASSERT_TRUE(fields >> x >> y) << line;
+        if (kind.type == PROJ_CASSINI) x = fe + k0 * x, y = fn + k0 * y;
+        double E = 0, N = 0, phi = 0, lambda = 0;
+        const bool forward =
+            m_made->GeographicalsToGridSimple(p.lat * kToRad, p.lon * kToRad, &E, &N, nullptr, nullptr);
+        const bool inverse = m_made->GridToGeographicals(x, y, phi, lambda);
+        if (p.tolerance < 0) {
+          EXPECT_FALSE(forward) << p.lon << " " << p.lat << " gave " << E << " " << N;
+          EXPECT_FALSE(inverse) << x << " " << y << " gave " << lambda / kToRad << " " << phi / kToRad;
+          continue;
+        }
+        ASSERT_TRUE(forward) << p.lon << " " << p.lat;
+        EXPECT_LE(std::hypot(E - x, N - y), p.tolerance) << p.lon << " " << p.lat;
+        ASSERT_TRUE(inverse) << x << " " << y;
+        EXPECT_LE(std::hypot(std::remainder(lambda - p.lon * kToRad, 2 * M_PI) * std::cos(p.lat * kToRad),
+                             phi - p.lat * kToRad) * 6371000,
+                  p.tolerance)
+            << p.lon << " " << p.lat;
+      }
+    }
+  }
+  EXPECT_GT(rows, 2);
+  // The rows the faults were seen on: Syria 14 degrees north of its
+  // parallel and Cassini half a turn from its meridian, refused.
+  ASSERT_EQ(m_made->SetProjection(2, PROJ_LAMBERT, 0), 1);
+  double E = 0, N = 0;
+  EXPECT_FALSE(m_made->GeographicalsToGridSimple(51 * kToRad, 37.35 * kToRad, &E, &N, nullptr, nullptr));
+  ASSERT_EQ(m_made->SetProjection(0, PROJ_CASSINI, 0), 1);
+  EXPECT_FALSE(m_made->GeographicalsToGridSimple(0, 179 * kToRad, &E, &N, nullptr, nullptr));
+}
+
 TEST_F(ProjectionTest, NoSentinelsAndReportedFailures) {
   // Latitude 0, longitude 0 is a point like any other.
   ASSERT_TRUE(m_made->SetUTM(31, 0));
@@ -389,6 +489,45 @@ TEST_F(ProjectionTest, NoSentinelsAndReportedFailures) {
   ASSERT_TRUE(m_made->GridToGeographicals(E, N, phi, lambda));
   EXPECT_NEAR(phi, -10 * kToRad, 1e-10);
   EXPECT_NEAR(lambda, -50 * kToRad, 1e-10);
+}
+
+// Shapes and scale factors no projection can work on are refused both ways
+// (they once gave E = 3.1e37 m); the spheroid tells its own shapes apart.
+// Usable cases against proj +proj=tmerc +lon_0=3 +x_0=500000 at 4E 10N.
+TEST_F(ProjectionTest, DegenerateSpheroidsAndScaleFactorsAreRefused) {
+  const struct {
+    const char* what;
+    double a, b, k0;
+    bool spheroid, usable;
+    double easting, northing;
+  } cases[] = {
+      {"WGS 84", 6378137, 6356752.314245, 0.9996, true, true, 609600.773, 1105578.589},
+      {"sphere", 6371000, 6371000, 1, true, true, 609510.850, 1112115.228},
+      {"a < 0", -7000000, 1, 0.9996, false, false, 0, 0},
+      {"b = 0", 6378137, 0, 0.9996, false, false, 0, 0},
+      {"b = 1 m", 6378137, 1, 0.9996, false, false, 0, 0},
+      {"b > a", 6356752, 6378137, 0.9996, false, false, 0, 0},
+      {"1/f 250", 6378137, 6378137 * (1 - 1 / 250.0), 0.9996, false, false, 0, 0},
+      {"k0 0", 6378137, 6356752.314245, 0, true, false, 0, 0},
+      {"k0 -5", 6378137, 6356752.314245, -5, true, false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CSpheroid spheroid;
+    spheroid.SetSemiMajorAxis(c.a);
+    spheroid.SetSemiMinorAxis(c.b);
+    EXPECT_EQ(spheroid.IsUsable(), c.spheroid);
+    CProjection tm;
+    tm.SetSpheroid(&spheroid);
+    tm.SetType(PROJ_TRANSVERSE_MERCATOR, 0);
+    tm.SetParameters(0, 3, 500000, 0, c.k0);
+    double E = 0, N = 0, phi = 0, lambda = 0;
+    EXPECT_EQ(tm.GeographicalsToGridSimple(10 * kToRad, 4 * kToRad, &E, &N, nullptr, nullptr), c.usable);
+    EXPECT_EQ(tm.GridToGeographicals(609600, 1105578, phi, lambda), c.usable);
+    if (!c.usable) continue;
+    EXPECT_NEAR(E, c.easting, 2e-3);
+    EXPECT_NEAR(N, c.northing, 2e-3);
+  }
 }
 
 TEST_F(ProjectionTest, CatalogueCountsAndTellingRows) {

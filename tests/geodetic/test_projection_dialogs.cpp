@@ -115,6 +115,21 @@ TEST_F(ProjectionDialogTest, NewProjectionStartsAsLocalGridAndIsSavedUnderItsNam
   EXPECT_EQ(Prompter().Unanswered(), 0);
 }
 
+// The scale factor takes no minus: "-5" typed is 5 (a file holding a scale
+// factor that is not positive is not loaded at all).
+TEST_F(ProjectionDialogTest, ScaleFactorTakesNoMinus) {
+  CEditProjection dlg;
+  dlg.m_Type = PROJ_TRANSVERSE_MERCATOR;
+  EXPECT_EQ(Run(dlg, [&](QDialog* d) {
+              auto* scale = Child<CScaleFactorEdit>(d, 28117);
+              Type(scale, "-5");
+              EXPECT_EQ(scale->GetScaleFactor(), 5.0);
+              EXPECT_EQ(dlg.Projection().GetScaleFactor(), 5.0);
+              return static_cast<int>(QDialog::Rejected);
+            }),
+            IDCANCEL);
+}
+
 TEST_F(ProjectionDialogTest, CancelInThePromptOrAFailedSaveKeepsTheDialogOpen) {
   CEditMercator dlg;
   fs::create_directory(fs::path(m_folder) / "Blocked.~LM");

@@ -311,6 +311,41 @@ TEST_F(ComboTest, DatumTypesDirectionsAndUserDatums) {
   EXPECT_EQ(d.GetFileName(), "Plant");
 }
 
+// Unreadable user datum files (garbage, an empty file, a folder with the
+// extension) offer no user type; beside a file that loads, choosing the type
+// takes that file, not the first unreadable one.
+TEST_F(ComboTest, UnreadableUserDatumFilesOfferNothing) {
+  CDatum d;
+  CSpheroid to;
+  d.SetTo(&to, nullptr);
+  ASSERT_TRUE(d.SetDatum(DATUM_WGS84, 2, 1));
+  const fs::path global(GetGlobalDataPath());
+  WriteFile("common/Global/0 Garbage.DMF", std::string("\x01\xff\x00garbage\n", 12));
+  WriteFile("common/Global/0 Empty.GEO", "");
+  fs::create_directories(global / "0 Folder.GRD");
+  CDatumTypeCombo types;
+  types.SetDatum(&d);
+  for (const int type : {DATUM_USER, DATUM_LATLON, DATUM_GRID}) EXPECT_FALSE(Lists(types, CDatum::TypeName(type)));
+
+  SaveDatum(DATUM_USER, "Mine", 0, "My datum");
+  types.Refresh();
+  ASSERT_TRUE(types.Choose(CDatum::TypeName(DATUM_USER)));
+  EXPECT_EQ(d.GetType(), DATUM_USER);
+  EXPECT_EQ(d.GetFileName(), "Mine");
+  EXPECT_EQ(d.GetNumber(), 1);
+
+  // The file gone bad before it is chosen: the datum stays and says so.
+  ASSERT_TRUE(d.SetDatum(DATUM_WGS84, 2, 1));
+  types.Refresh();
+  WriteFile("common/Global/Mine.DMF", "broken");
+  Prompter().QueueMsgBox(IDOK);
+  EXPECT_TRUE(types.Choose(CDatum::TypeName(DATUM_USER)));
+  EXPECT_EQ(Prompter().Last().kind, "MsgBox");
+  EXPECT_EQ(d.GetType(), DATUM_WGS84);
+  EXPECT_EQ(d.GetNumber(), 2);
+  EXPECT_EQ(types.currentText().toStdString(), CDatum::TypeName(DATUM_WGS84));
+}
+
 // ---- the dialogs ----
 
 class DatumDialogTest : public ComboTest {
@@ -354,9 +389,17 @@ TEST_F(DatumDialogTest, SelectDatumNoShiftReverseAndUnits) {
     EXPECT_EQ(Text(d, 28150), "+1.2000");
     EXPECT_EQ(Text(d, 28067), "International");
     EXPECT_EQ(Text(d, 28189), "WGS 84");
+    // Zero rotations reversed show no minus.
+    for (const int id : {28019, 28020}) EXPECT_EQ(Text(d, id), "+0.00000") << id;
+
+    // The grid shifts have no Helmert parameters: their statics are empty.
+    auto* types = Child<CDatumTypeCombo>(d, 28241);
+    for (const int type : {DATUM_OSGB, DATUM_NADCON, DATUM_NTV2}) {
+      EXPECT_TRUE(types->Choose(CDatum::TypeName(type))) << type;
+      for (const int id : {28015, 28016, 28017, 28019, 28020, 28021, 28150}) EXPECT_EQ(Text(d, id), "") << id;
+    }
 
     // No shift: the spheroid list in place of the names, no direction, one entry.
-    auto* types = Child<CDatumTypeCombo>(d, 28241);
     EXPECT_TRUE(types->Choose("No datum Shift"));
     auto* spheroids = Child<CSpheroidCombo>(d, 28240);
     EXPECT_FALSE(spheroids->isHidden());

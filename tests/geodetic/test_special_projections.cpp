@@ -438,6 +438,37 @@ TEST_F(SpecialProjectionTest, AlaskaZoneOneAgreesWithProjInitNad27) {
   std::cout << "Alaska (Zone 1): " << worst.x * 1000 << " mm forward, " << worst.y * 1000 << " mm inverse\n";
 }
 
+// "Alaska (Zone 1)" "NAD 83" (the RSO row on GRS80) against EPSG:26931
+// through cs2cs from NAD83 geographicals, both ways, over the zone; its
+// convergence at the origin is 0, the central line's azimuth being rectified
+// on GRS80 itself.
+TEST_F(SpecialProjectionTest, AlaskaZoneOneNad83AgreesWithEpsg26931) {
+  ASSERT_EQ(m_projection->SetProjection(3, PROJ_RSO, 0), 1);
+  ASSERT_EQ(m_projection->GetCountry(), "NAD 83");
+  ASSERT_EQ(m_spheroid.GetName(), "GRS80");
+  const std::vector<Pair> points = Scatter(-141, -129.9, 54.6, 60.4, 60, 26931);
+  std::vector<Pair> latLon;
+  for (const Pair& p : points) latLon.push_back({p.y, p.x});
+  const std::vector<Pair> grid = Peer("cs2cs", {"-f", "%.6f", "EPSG:4269", "EPSG:26931"}, latLon);
+  ASSERT_EQ(grid.size(), points.size());
+  double worstForward = 0, worstInverse = 0;
+  for (size_t i = 0; i < points.size(); ++i) {
+    const Pair ours = Forward(points[i]);
+    worstForward = std::max(worstForward, std::hypot(ours.x - grid[i].x, ours.y - grid[i].y));
+    worstInverse = std::max(worstInverse, GroundGap(Inverse(grid[i]), points[i]));
+  }
+  EXPECT_LT(worstForward, 0.001);
+  EXPECT_LT(worstInverse, 0.001);
+  // echo "57 -133.666666666667" | cs2cs -f %.3f EPSG:4269 EPSG:26931
+  double convergence = 1;
+  const Pair origin = Forward({-133 - 40 / 60.0, 57}, &convergence);
+  EXPECT_NEAR(origin.x, 818676.734, 0.001);
+  EXPECT_NEAR(origin.y, 575097.689, 0.001);
+  EXPECT_NEAR(convergence, 0, 1e-10);
+  std::cout << "Alaska (Zone 1) NAD 83: " << worstForward * 1000 << " mm forward, " << worstInverse * 1000
+            << " mm inverse\n";
+}
+
 // ---- Norwegian and Danish grids ---------------------------------------------------
 
 // NGO axis I (300000, 0) is UTM 32 339126.00, 6732505.33 and back within the

@@ -224,6 +224,33 @@ TEST_F(SpheroidEditorTest, SavesThatFailOrAreCancelledKeepTheDialogOpenAndWriteN
   EXPECT_EQ(Read("WGS_84_").substr(0, 8), "WGS 84\n\n");
 }
 
+// The axes take no minus; a shape no projection can work on (here b = 1 m,
+// a flattening of almost 1) is refused by OK with a message, the dialog
+// stays and nothing is written; put right, it saves.
+TEST_F(SpheroidEditorTest, ANonsenseShapeIsRefused) {
+  CEditSpheroid dlg;
+  dlg.m_Folder = m_folder;
+  Prompter().QueueForm([&](QDialog* d) {
+    auto* a = Child<CDistanceEdit>(d, 28161);
+    auto* b = Child<CDistanceEdit>(d, 28162);
+    Type(a, "-7000000");
+    EXPECT_EQ(a->GetDistance(), 7000000.0);
+    Type(b, "1");
+    Prompter().QueueMsgBox(IDOK);
+    Child<QPushButton>(d, 1)->click();
+    EXPECT_NE(d->result(), QDialog::Accepted);
+    EXPECT_EQ(Prompter().Last().kind, "MsgBox");
+    EXPECT_NE(Prompter().Last().text.find("flattening"), std::string::npos);
+    Type(b, "6976744.186");  // 1/f 301
+    Prompter().QueueForm([](QDialog*) { return static_cast<int>(QDialog::Accepted); });
+    Child<QPushButton>(d, 1)->click();
+    return d->result();
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(Platform::Fs::List(m_folder, "*.SPD").size(), 1u);
+  EXPECT_EQ(Prompter().Unanswered(), 0);
+}
+
 TEST_F(SpheroidEditorTest, ProposedTitlesReplaceWhatAFileNameCannotHold) {
   const struct {
     const char* name;

@@ -25,10 +25,14 @@
 // from its to side; the two to sides must be one spheroid (WGS 84 for the
 // WGS 84 rows). Without one of them that side is the common one. Grid types
 // whose grids this tool does not load give "* *".
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
+#include <string_view>
 #include <limits>
 #include <map>
 #include <sstream>
@@ -52,6 +56,68 @@ int Usage(const char* message) {
   std::fprintf(stderr, "geoconv: %s\n", message);
   std::fputs(kUsage, stderr);
   return 2;
+}
+
+// Standard input whole.
+std::string ReadAll(std::FILE* file) {
+  std::string all;
+  char buffer[1 << 16];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) all.append(buffer, n);
+  return all;
+}
+
+void Flush(std::string& out) {
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  out.clear();
+}
+
+// A number as a C++ stream reads one in the classic locale: blanks skipped,
+// then the longest run of sign, digits, one point and an exponent; the run
+// must be a whole number, and one beyond the range of a double fails.
+bool ReadNumber(const char*& at, const char* end, double& value) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; };
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  while (at < end && blank(*at)) ++at;
+  const char* p = at;
+  if (p < end && (*p == '+' || *p == '-')) ++p;
+  bool mantissa = false, exponent = false, scientific = false, point = false;
+  for (; p < end; ++p) {
+    if (digit(*p)) {
+      (scientific ? exponent : mantissa) = true;
+    } else if (*p == '.' && !point && !scientific) {
+      point = true;
+    } else if ((*p == 'e' || *p == 'E') && !scientific && mantissa) {
+      scientific = true;
+      if (p + 1 < end && (p[1] == '+' || p[1] == '-')) ++p;
+    } else {
+      break;
+    }
+  }
+  const char* start = at;
+  at = p;
+  if (!mantissa || (scientific && !exponent)) return false;
+  if (*start == '+') ++start;
+  const auto [stop, error] = std::from_chars(start, p, value);
+  if (error == std::errc() && stop == p) return true;
+  // Beyond the range of from_chars: as strtod takes it, an overflow failing.
+  const std::string text(start, p);
+  char* last = nullptr;
+  value = std::strtod(text.c_str(), &last);
+  return last == text.c_str() + text.size() && !std::isinf(value);
+}
+
+// The value in fixed notation with the decimals given, as printf's "%.Nf"
+// writes it, then the separator.
+void AppendFixed(std::string& out, double value, int decimals, char separator) {
+  char text[400];
+  const auto [stop, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+  if (error == std::errc()) {
+    out.append(text, stop);
+  } else {
+    const int n = std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    out.append(text, static_cast<size_t>(std::max(n, 0)));
+  }
+  out += separator;
 }
 
 bool ParseNumber(const std::string& text, double& value) {
@@ -198,31 +264,50 @@ int main(int argc, char** argv) {
   // Exact degrees in and out: the library's own factors belong to its files
   // and dialogs, not to the numbers a peer is compared with.
   const double toRadians = M_PI / 180.0;
-  std::string line;
-  while (std::getline(std::cin, line)) {
-    std::istringstream in(line);
+  const std::string input = ReadAll(stdin);
+  std::string out;
+  out.reserve(1 << 20);
+  const char* p = input.data();
+  const char* const end = p + input.size();
+  while (p < end) {
+    const char* eol = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+    if (!eol) eol = end;
+    const char* at = p;
+    const std::string_view line(p, static_cast<size_t>(eol - p));
+    p = eol < end ? eol + 1 : end;
     double x = 0, y = 0, h = 0;
-    if (!(in >> x >> y)) {
-      if (line.find_first_not_of(" \t\r") != std::string::npos) std::printf("* *\n");
+    if (!ReadNumber(at, eol, x) || !ReadNumber(at, eol, y)) {
+      if (line.find_first_not_of(" \t\r") != std::string_view::npos) out += "* *\n";
       continue;
     }
-    if (!(in >> h)) h = 0;
+    if (!ReadNumber(at, eol, h)) h = 0;
     double gamma = 0, k = 0;
+    bool done = false;
     if (!inverse) {
       double E = 0, N = 0, phi = y * toRadians, lambda = x * toRadians;
       if (from.Move(phi, lambda, h, 1) && to.Move(phi, lambda, h, -1) &&
-          projection.GeographicalsToGridSimple(phi, lambda, &E, &N, &gamma, &k))
-        std::printf("%.4f %.4f %.9f %.9f\n", E / unit, N / unit, gamma / toRadians, k);
-      else
-        std::printf("* *\n");
+          projection.GeographicalsToGridSimple(phi, lambda, &E, &N, &gamma, &k)) {
+        AppendFixed(out, E / unit, 4, ' ');
+        AppendFixed(out, N / unit, 4, ' ');
+        done = true;
+      }
     } else {
       double phi = 0, lambda = 0;
       if (projection.GridToGeographicals(x * unit, y * unit, phi, lambda, &gamma, &k) && to.Move(phi, lambda, h, 1) &&
-          from.Move(phi, lambda, h, -1))
-        std::printf("%.10f %.10f %.9f %.9f\n", lambda / toRadians, phi / toRadians, gamma / toRadians, k);
-      else
-        std::printf("* *\n");
+          from.Move(phi, lambda, h, -1)) {
+        AppendFixed(out, lambda / toRadians, 10, ' ');
+        AppendFixed(out, phi / toRadians, 10, ' ');
+        done = true;
+      }
     }
+    if (done) {
+      AppendFixed(out, gamma / toRadians, 9, ' ');
+      AppendFixed(out, k, 9, '\n');
+    } else {
+      out += "* *\n";
+    }
+    if (out.size() >= (1u << 20)) Flush(out);
   }
+  Flush(out);
   return 0;
 }
