@@ -43,6 +43,12 @@ ColourTable StandardPalette(int chartPalette) {
             g = g / 4;
             b = b / 4;
             if (i == Black) r = g = b = 90;  // lines stay visible at night
+            // The sea goes near black, as on a bridge at night, so that the
+            // overlays drawn in the dim night text colour stand out from it.
+            if (i == Blank) r = g = b = 0;
+            if (i == SeaDeep) r = 2, g = 3, b = 6;
+            if (i == SeaMedium) r = 5, g = 9, b = 16;
+            if (i == SeaShallow) r = 9, g = 15, b = 27;
         }
         table[i] = qRgb(r, g, b);
     }

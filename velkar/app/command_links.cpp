@@ -1,10 +1,14 @@
 #include "velkar/app/command_links.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "velkar/chartdisplay/chart_info.h"
 #include "velkar/chartdisplay/chart_services.h"
+#include "velkar/chartdisplay/chart_view.h"
+#include "velkar/chartdisplay/cursor_panel.h"
 #include "velkar/chartdisplay/display_options.h"
 #include "velkar/chartdisplay/display_services.h"
 #include "velkar/chartdisplay/options_services.h"
@@ -19,9 +23,11 @@
 #include "velkar/mainwindow/menu_services.h"
 #include "velkar/mainwindow/module_hooks.h"
 #include "velkar/mainwindow/pick.h"
+#include "velkar/mainwindow/tool_tip.h"
 #include "velkar/navlines/dividers.h"
 #include "velkar/navlines/vectors.h"
 #include "velkar/ports/ports_hooks.h"
+#include "velkar/vessel/vessel.h"
 #include "velkar/vessel/vessel_bearings.h"
 #include "velkar/vessel/vessel_console.h"
 #include "velkar/ports/frm_port_settings.h"
@@ -96,12 +102,41 @@ void InstallConsole() {
   l.OpenConsoleMenu = [](QPoint) { FrmPopups::Get().Open(FrmPopups::kConsole); };
 }
 
+// The zoom rectangle, the chart tooltips, the full-resolution view at a
+// position, and the vessel's bearing unit and autoscroll time as the chart
+// display and the options dialog take them.
+void InstallDisplayLinks() {
+  auto& o = ChartObjects::H();
+  // Each mouse event over the chart fills the cursor panel; where the panel
+  // is left alone (mode 1, a failure) the event still gets the pointer's record.
+  o.ShowCursorPosition = [] {
+    const CursorRecord shown = ChartDisplay::ShowCursorPosition();
+    const bool nothingDone = shown.plan == 0 && shown.wgs84.lat == 0 && shown.wgs84.lon == 0 &&
+                             shown.pixel.x == 0 && shown.pixel.y == 0;
+    return nothingDone ? GenFuncs::GetCursorLatLong() : shown;
+  };
+  o.IsZoomRectShown = [] { return ChartDisplay::IsZoomRectShown(); };
+  o.ShowZoomRect = [](const CursorRecord& c) { ChartDisplay::ShowZoomRect(c); };
+  o.ShowToolTip = [](int16_t kind) { ToolTips::ShowToolTip(kind); };
+  PositionServices::H().ShowHiResAtPosition = [](const PositionRecord& r) { Chart::ShowHiResAtPosition(r); };
+  auto& v = VesselOptionServices::H();
+  v.FormatVesselBearing = [](int16_t, float bearing) { return Vessel::FormatVesselBearing(bearing); };
+  // Here the blanks go before the unit ("045 \xB0M RL" in the cursor panel).
+  v.VesselBearingUnit = [](int16_t count) {
+    return std::string(static_cast<std::size_t>(std::max<int16_t>(count, 0)), ' ') + Vessel::VesselBearingUnit(0);
+  };
+  v.SetVesselAngleUnit = [](int16_t unit) { Vessel::SetVesselAngleUnit(unit); };
+  v.GetAutoscrollTime = [] { return Vessel::GetAutoscrollTime(); };
+  v.SetAutoscrollTime = [](float minutes) { Vessel::SetAutoscrollTime(minutes); };
+}
+
 }  // namespace
 
 void Install() {
   InstallNavLines();
   InstallChartPopup();
   InstallConsole();
+  InstallDisplayLinks();
 }
 
 std::string NotAvailableText(const std::string& subsystem) { return subsystem + ": not available yet"; }
@@ -112,18 +147,7 @@ std::vector<WaitingHook>& Table() {
   // Each entry goes when its subsystem fills the hook (the wiring test
   // says which).
   static std::vector<WaitingHook> table = {
-      WAITING(ChartObjects, IsZoomRectShown, "The zoom rectangle option"),
-      WAITING(ChartObjects, ShowToolTip, "The chart tooltips"),
       WAITING(MainModules, EnableRunMenu, "The Run menu"),
-      WAITING(PositionServices, ShowHiResAtPosition, "The chart library"),
-      WAITING(VesselOptionServices, FormatVesselBearing, "The vessel dialog"),
-      WAITING(VesselOptionServices, VesselBearingUnit, "The vessel dialog"),
-      WAITING(VesselOptionServices, SetVesselAngleUnit, "The vessel dialog"),
-      WAITING(VesselOptionServices, GetAutoscrollTime, "Autoscroll"),
-      WAITING(VesselOptionServices, SetAutoscrollTime, "Autoscroll"),
-      WAITING(MainLayoutServices, RefreshCursorLabel, "The cursor panel"),
-      WAITING(MainLayoutServices, ShowZoomRect, "The zoom rectangle option"),
-      WAITING(VesselHooks, GetLabWP, "Waypoints"),
       WAITING(PortsHooks, ProcessEvents, "The port monitor"),
       WAITING(PortsHooks, ShowNotice, "The port warnings"),
       WAITING(PortsHooks, SetOutputFailing, "The port warnings"),

@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<ScreenshotDriver> screenshot;
   if (const QString file = qEnvironmentVariable("VELKAR_SCREENSHOT"); !file.isEmpty())
-    screenshot = std::make_unique<ScreenshotDriver>(file, 90, qEnvironmentVariableIntValue("VELKAR_SCREENSHOT_WAIT"));
+    screenshot = std::make_unique<ScreenshotDriver>(file, 90, qEnvironmentVariableIntValue("VELKAR_SCREENSHOT_WAIT"),
+                                                    qEnvironmentVariableIntValue("VELKAR_SCREENSHOT_AUTOSCROLL") == 1);
 
   int status = 0;
   if (QuorvelMain::Main(commandLine)) status = QApplication::exec();

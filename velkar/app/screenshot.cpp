@@ -1,6 +1,8 @@
 #include "velkar/app/screenshot.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QMenu>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPixmap>
@@ -12,17 +14,21 @@
 
 #include "velkar/chartdisplay/chart.h"
 #include "velkar/mainwindow/frm_main.h"
+#include "velkar/mainwindow/main_menu_bar.h"
+#include "velkar/mainwindow/main_menus.h"
 #include "velkar/mainwindow/main_loop.h"
 #include "velkar/mainwindow/quorvel_main.h"
+#include "velkar/vessel/vessel.h"
 
 namespace {
 constexpr int kPollMs = 200;
 }
 
-ScreenshotDriver::ScreenshotDriver(QString file, int limitSeconds, int waitSeconds)
+ScreenshotDriver::ScreenshotDriver(QString file, int limitSeconds, int waitSeconds, bool autoscroll)
     : m_file(std::move(file)),
       m_limitPolls((limitSeconds + waitSeconds) * 1000 / kPollMs),
-      m_waitPolls(waitSeconds * 1000 / kPollMs) {
+      m_waitPolls(waitSeconds * 1000 / kPollMs),
+      m_autoscroll(autoscroll) {
   m_timer.setInterval(kPollMs);
   connect(&m_timer, &QTimer::timeout, this, &ScreenshotDriver::Poll);
   m_timer.start();
@@ -72,9 +78,22 @@ void ScreenshotDriver::Poll() {
     if (m_readyPolls < 5) return;
     m_settled = true;
   }
+  if (m_autoscroll && main) TurnOnAutoscroll();
   // Then the wait asked for, while the program runs on.
   if (m_waited++ < m_waitPolls || !main) return;
   m_done = true;
   m_failed = !Save();
   main->close();
+}
+
+void ScreenshotDriver::TurnOnAutoscroll() {
+  if (Vessel::IsVesselActive() == 0) return;
+  // The Vessel menu opened and its "Auto-Scroll" item chosen while unticked.
+  MainMenuBar* bar = QuorvelMain::S().MainWindow->Menus();
+  if (QMenu* menu = bar->TopMenu("MVesselMain")) emit menu->aboutToShow();
+  QAction* item = bar->Action("MVessel", 2);
+  if (!item || !item->isEnabled()) return;
+  m_autoscroll = false;
+  if (!MainMenus::IsChecked("MVessel", 2)) item->trigger();
+  std::fprintf(stderr, "velkar: Vessel > Auto-Scroll turned on\n");
 }

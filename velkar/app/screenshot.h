@@ -6,6 +6,8 @@
 // after the time limit the screen is saved all the same and the program ends
 // with status 1. VELKAR_SCREENSHOT_WAIT=N waits N seconds more once the
 // chart is shown (the main loop running, a replayed GPS log moving the vessel).
+// VELKAR_SCREENSHOT_AUTOSCROLL=1 turns on Vessel > Auto-Scroll, as a user does,
+// once the vessel is active, so that the view follows a replayed passage.
 #pragma once
 
 #include <QObject>
@@ -14,12 +16,13 @@
 
 class ScreenshotDriver : public QObject {
  public:
-  ScreenshotDriver(QString file, int limitSeconds, int waitSeconds = 0);
+  ScreenshotDriver(QString file, int limitSeconds, int waitSeconds = 0, bool autoscroll = false);
   bool Failed() const { return m_failed; }
 
  private:
   void Poll();
   bool Save();
+  void TurnOnAutoscroll();
 
   QString m_file;
   QTimer m_timer;
@@ -31,4 +34,5 @@ class ScreenshotDriver : public QObject {
   bool m_settled = false;
   bool m_failed = false;
   bool m_done = false;
+  bool m_autoscroll = false;  // still to be turned on
 };

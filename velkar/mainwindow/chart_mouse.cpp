@@ -12,6 +12,7 @@
 #include "velkar/chartdisplay/chart_services.h"
 #include "velkar/chartdisplay/chart_view.h"
 #include "velkar/chartdisplay/display_services.h"
+#include "velkar/chartdisplay/options_services.h"
 #include "velkar/foundation/ui/picture_box.h"
 #include "velkar/mainwindow/chart_object_hooks.h"
 #include "velkar/mainwindow/frm_main.h"
@@ -72,6 +73,7 @@ ChartMouseAdapter::~ChartMouseAdapter() {
   v.GetMouseMode = nullptr;
   v.IsZoomRectVisible = nullptr;
   v.HideZoomRect = nullptr;
+  MainLayoutServices::H().ShowZoomRect = nullptr;
   if (m_ownsZoomHook) ChartObjects::H().ShowZoomRect = nullptr;
 }
 
@@ -89,6 +91,13 @@ void ChartMouseAdapter::InstallHooks() {
   auto& m = MainModules::H();
   m.ResetMouseMode = [] { ChartMouse::SetMouseMode(0); };
   m.HandleChartKey = [](int key) { ChartMouse::HandleChartKey(key); };
+  // The rectangle the chart display sized, in picture pixels; it is drawn as
+  // a red border only (its fill colour stays transparent over the chart).
+  MainLayoutServices::H().ShowZoomRect = [this](int left, int top, int width, int height, uint32_t) {
+    m_zoomRect->setGeometry(left, top, width, height);
+    m_zoomRect->show();
+    m_zoomRect->raise();
+  };
   auto& o = ChartObjects::H();
   if (!o.ShowZoomRect) {
     o.ShowZoomRect = [this](const CursorRecord&) { ShowZoomRect(m_pointer.x(), m_pointer.y()); };

@@ -60,7 +60,11 @@ class MainWindowHandler : public QObject {
       Platform::ErrorTail("Form_Unload", [&] {
         QuorvelMain::WritePlacement(QuorvelMain::PlacementOf(*window));
       });
-      QuorvelMain::ShutDownProgram();
+      if (!QuorvelMain::ShutDownProgram()) {
+        // The exit was cancelled: the window stays.
+        event->ignore();
+        return true;
+      }
     }
     return false;
   }

@@ -143,13 +143,30 @@ stdfs::path Destination(const stdfs::path& folder, const std::string& name) {
 
 bool IsFileFailure(int number) { return number == 53 || number == 75 || number == 76; }
 
+// A database save at exit. When it fails the user may retry (after freeing
+// the folder, say) or cancel the exit; false when the exit is cancelled.
+bool SaveAtExit(const char* procedure, const std::function<void()>& save) {
+  for (;;) {
+    Platform::VbError failure;
+    if (Platform::CatchVbError([&] { Call(save); }, [&](const Platform::VbError& e) { failure = e; }))
+      return true;
+    const std::string description =
+        failure.description.empty() ? Platform::ErrorDescription(failure.number) : failure.description;
+    const int answer = Platform::GetPrompter().MsgBox(
+        "Error in '" + std::string(procedure) + "'\r\n" + description +
+            "\r\n\r\nThe changes are not saved. Retry the save, or Cancel to keep the program running.",
+        Mb::RetryCancel | Mb::Exclamation, Globals::S().ProgramTitle);
+    if (answer != Mb::Retry) return false;
+  }
+}
+
 }  // namespace
 
 // ---- shutdown
 
-void ShutDownProgram() {
+bool ShutDownProgram() {
   State& s = S();
-  if (s.ShuttingDown) return;
+  if (s.ShuttingDown) return true;
   s.ShuttingDown = true;
   MainModules::Hooks& m = MainModules::H();
   Platform::ErrorTail("HandleChartKey", [&] { Call(m.HandleChartKey, 27); });
@@ -162,9 +179,11 @@ void ShutDownProgram() {
       w->close();
     }
   }
-  Platform::ErrorTail("SaveWaypointDB", [&] { Call(m.SaveWaypointDB); });
-  Platform::ErrorTail("SaveRouteDB", [&] { Call(m.SaveRouteDB); });
-  Platform::ErrorTail("SaveBoundaryDB", [&] { Call(m.SaveBoundaryDB); });
+  if (!SaveAtExit("SaveWaypointDB", m.SaveWaypointDB) || !SaveAtExit("SaveRouteDB", m.SaveRouteDB) ||
+      !SaveAtExit("SaveBoundaryDB", m.SaveBoundaryDB)) {
+    s.ShuttingDown = false;
+    return false;
+  }
   Platform::ErrorTail("SaveLog", [&] { Call(m.SaveLog); });
   Platform::ErrorTail("CloseChart", [&] { Call(m.CloseChart); });
   Platform::ErrorTail("RestoreSystemPalette", [&] { Call(m.RestoreSystemPalette); });
@@ -175,6 +194,7 @@ void ShutDownProgram() {
     s.Ui.EndProcess();
   else
     QCoreApplication::exit(0);
+  return true;
 }
 
 // ---- window placement

@@ -118,7 +118,9 @@ std::string StartupFailureText(int number, const std::string& description,
 // Cancels the current interaction, closes the ports, saves the open
 // databases and the log, closes the chart, restores the system colours,
 // closes the open windows (each may save) and ends the event loop. Runs once.
-void ShutDownProgram();
+// A database that cannot be saved asks Retry or Cancel; Cancel stops the exit
+// and the result is false, the program running on with its edits.
+bool ShutDownProgram();
 
 // Window state as stored in setting 15: 0 normal, 1 minimised, 2 maximised.
 struct Placement {

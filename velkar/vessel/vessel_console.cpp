@@ -351,8 +351,16 @@ void InstallConsoleLabels() {
   };
   h.ShowVesselConsole = [] { ShowVesselConsole(); };
   h.ShowWaypointConsole = [] { ShowActiveWaypointConsole(); };
+  h.GetLabWP = [](int index) {
+    const QLabel* label = Console::ValueLabel(3, index);
+    return label ? Platform::Text::ToCp1252(label->text()) : std::string();
+  };
   MainLayoutServices::H().SetCursorLabel = [](int index, const std::string& text) {
     SetText(Console::ValueLabel(2, index), text);
+  };
+  // The pointer's latitude is drawn at once, not at the next paint.
+  MainLayoutServices::H().RefreshCursorLabel = [] {
+    if (QLabel* label = Console::ValueLabel(2, 0)) label->repaint();
   };
 }
 

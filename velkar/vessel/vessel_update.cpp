@@ -359,8 +359,14 @@ void FollowUpChain(int16_t logKind) {
   });
   Step("ShowActiveWaypointConsole", [&] { Call(h.ShowActiveWaypointConsole); });
   Step("RedrawChartView", [&] { Call(h.RedrawChartView); });
-  Step("CheckBoundaries", [&] { Call(h.CheckBoundaries, vs.vessel.Position, vs.vessel.Predictor); });
-  Step("CheckAnchorAlarm", [&] { Call(h.CheckAnchorAlarm, vs.vessel.Position); });
+  // Off line the vessel's position is empty: no boundary or anchor alarm
+  // is raised from it.
+  Step("CheckBoundaries", [&] {
+    if (IsVesselActive() != 0) Call(h.CheckBoundaries, vs.vessel.Position, vs.vessel.Predictor);
+  });
+  Step("CheckAnchorAlarm", [&] {
+    if (IsVesselActive() != 0) Call(h.CheckAnchorAlarm, vs.vessel.Position);
+  });
   Step("CheckArrivalAlarm", [&] {
     if (vs.target.Kind == kNoTarget) return;
     Call(h.CheckArrivalAlarm, vs.target);

@@ -122,8 +122,9 @@ bool ReadBoundaryFile(const std::string& bytes, BoundaryFile& out, Platform::VbE
             ReadPointRecord(file, m);
             b.Marks.push_back(std::move(m));
           }
+          // One more than the table holds is an error and is not kept.
+          if (out.boundaries.size() >= kMaxSlots) Platform::Raise(6, "More than 32767 boundaries");
           out.boundaries.push_back(std::move(b));
-          if (out.boundaries.size() > kMaxSlots) Platform::Raise(6, "More than 32767 boundaries");
         }
       },
       [&](const Platform::VbError& e) { error = e; });

@@ -16,6 +16,7 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <initializer_list>
 #include <cstddef>
 #include <string>
 
@@ -102,6 +103,27 @@ void TakeHighlightedMark() {
   S().SelectedMark = RowNumber(BoundaryMarksList(), BoundaryMarksList().Selected());
 }
 
+// A row of captions and controls laid out left to right: a caption (a label
+// or a check box) is at least as wide as its text; whatever follows one that
+// grew starts after it, a control keeping its right edge.
+void FitRow(std::initializer_list<QWidget*> row) {
+  int right = -1;  // the right edge of the one before
+  for (QWidget* w : row) {
+    QRect g = w->geometry();
+    const bool caption = qobject_cast<QLabel*>(w) != nullptr || qobject_cast<QCheckBox*>(w) != nullptr;
+    if (caption) g.setWidth(std::max(g.width(), w->sizeHint().width()));
+    if (right >= 0 && g.left() <= right + 4) {
+      if (caption) {
+        g.moveLeft(right + 5);
+      } else {
+        g.setLeft(right + 5);
+      }
+    }
+    w->setGeometry(g);
+    right = g.right();
+  }
+}
+
 }  // namespace
 
 FrmBoundaryDB::FrmBoundaryDB(QWidget* parent) : DialogForm(parent) {
@@ -180,14 +202,20 @@ FrmBoundary::FrmBoundary(QWidget* parent) : DialogForm(parent) {
   m_filled->setObjectName("ChkFilled");
   m_filled->setLayoutDirection(Qt::RightToLeft);
   m_filled->setGeometry(at(210, 975, 705, 315));
-  (new QLabel("Pattern", general))->setGeometry(at(1215, 1005, 600, 285));
+  auto* patternLabel = new QLabel("Pattern", general);
+  patternLabel->setGeometry(at(1215, 1005, 600, 285));
   m_pattern = new QComboBox(general);
   m_pattern->setObjectName("PatternCombo");
   m_pattern->setGeometry(at(1830, 960, 1860, 330));
-  (new QLabel("Colour", general))->setGeometry(at(4005, 1005, 570, 285));
+  auto* colourLabel = new QLabel("Colour", general);
+  colourLabel->setGeometry(at(4005, 1005, 570, 285));
   m_colour = new QComboBox(general);
   m_colour->setObjectName("ColourCombo");
   m_colour->setGeometry(at(4575, 960, 1740, 330));
+  // Each caption of the row shows whole at the font in use: a caption wider
+  // than its place pushes the control after it right, which gives up as
+  // much of its width.
+  FitRow({m_filled, patternLabel, m_pattern, colourLabel, m_colour});
   auto* frame = new QGroupBox(general);
   frame->setObjectName("Frame1");
   frame->setGeometry(at(180, 1395, 6135, 615));

@@ -101,13 +101,17 @@ FrmWayPoint::FrmWayPoint(QWidget* parent) : Common::DialogForm(parent) {
   auto* labName = new QLabel(QStringLiteral("Name:"), general);
   labName->setGeometry(8, 34, 70, 20);
   m_txtName = new QLineEdit(general);
-  m_txtName->setGeometry(80, 32, 140, 22);
   m_comboLabel = new QComboBox(general);
-  m_comboLabel->setGeometry(228, 32, 104, 22);
   m_comboLabel->setEditable(true);
   m_comboLabel->setInsertPolicy(QComboBox::NoInsert);
   const char* const labels[] = {"No Label", "Name Only", "Position Only", "Name & Position"};
   for (int i = 0; i < 4; ++i) m_comboLabel->addItem(QString::fromLatin1(labels[i]), i);
+  // The label combo shows its longest entry whole, closed and open; the
+  // name box takes what is left of the row.
+  m_comboLabel->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  const int comboWidth = std::max(104, m_comboLabel->sizeHint().width());
+  m_comboLabel->setGeometry(332 - comboWidth, 32, comboWidth, 22);
+  m_txtName->setGeometry(80, 32, 332 - comboWidth - 8 - 80, 22);
   auto* frame = new QLabel(QStringLiteral("Position"), general);
   frame->setGeometry(8, 64, 100, 18);
   auto* labLat = new QLabel(QStringLiteral("Latitude:"), general);

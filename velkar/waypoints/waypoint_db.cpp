@@ -121,8 +121,9 @@ bool ReadWaypointFile(const std::string& bytes, WaypointFile& file, Platform::Vb
         while (!reader.AtEnd()) {
           PointRecord slot;
           ReadPointRecord(reader, slot);  // a slot cut short is not kept
+          // The table holds 32767 slots: one more is an error and is not kept.
+          if (file.points.size() == 32767) Platform::Raise(6, "More than 32767 waypoints");
           file.points.push_back(std::move(slot));
-          if (file.points.size() > 32767) Platform::Raise(6, "More than 32767 waypoints");
         }
       },
       [&](const Platform::VbError& e) { error = e; });

@@ -30,6 +30,7 @@
 #include "velkar/chartdisplay/chart_info.h"
 #include "velkar/chartdisplay/chart_services.h"
 #include "velkar/chartlibrary/chart_manager.h"
+#include "velkar/chartdisplay/display.h"
 #include "velkar/chartdisplay/display_options.h"
 #include "velkar/chartdisplay/display_services.h"
 #include "velkar/chartdisplay/options_services.h"
@@ -834,6 +835,32 @@ TEST_F(StartedProgram, NightAndTwilightRecolourTheChart) {
     EXPECT_EQ(wrong, 0) << palette;
     shown.save(QString(TEST_BINARY_DIR) + "/velkar_palette_" + QString::number(palette) + ".png");
   }
+}
+
+// At Night the overlays drawn in the night text colour (a divider and its
+// range text, range/bearing lines, waypoint labels) stand out from the sea:
+// the Rec. 601 luma of the text colour is at least 40 (of 255) above that of
+// every sea colour the night chart shows. The demo chart's night sea was
+// once (63, 63, 63), above the text colour (57, 63, 57) itself.
+TEST_F(StartedProgram, NightOverlaysStandOutFromTheSea) {
+  Start();
+  MainWindowLinks::H().SetChartPalette(2);
+  QApplication::processEvents();
+  const QImage shown = Picture();
+  shown.save(QString(TEST_BINARY_DIR) + "/velkar_night_chart.png");
+  const QRgb text = ChartDisplay::GetPaletteColour(0);
+  EXPECT_EQ(QColor(text & 0xffffff), QColor(57, 63, 57));
+  const auto luma = [](QRgb c) { return 0.299 * qRed(c) + 0.587 * qGreen(c) + 0.114 * qBlue(c); };
+  const ChartKit::ColourTable night = ChartKit::StandardPalette(2);
+  int seaShown = 0;
+  for (int i : {ChartKit::Blank, ChartKit::SeaDeep, ChartKit::SeaShallow, ChartKit::SeaMedium}) {
+    const QRgb sea = night[static_cast<std::size_t>(i)] & 0xffffff;
+    EXPECT_GE(luma(text) - luma(sea), 40.0) << "sea colour " << i;
+    for (int y = 0; y < shown.height(); y += 3)
+      for (int x = 0; x < shown.width(); x += 3) seaShown += (shown.pixel(x, y) & 0xffffff) == sea;
+  }
+  // Much of the demo chart's view is sea, in those colours.
+  EXPECT_GT(seaShown, shown.width() * shown.height() / 9 / 4);
 }
 
 // The chart's right-click menu at an empty spot of the chart.

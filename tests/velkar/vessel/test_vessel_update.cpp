@@ -381,7 +381,9 @@ TEST_F(VesselUpdateTest, OffLineStillRunsTheChainAndPlacingEndsEarly) {
   calls.clear();
   EXPECT_EQ(VesselUpdate::UpdateVesselPos(), 0);
   std::vector<std::string> expected = kChain;
-  expected.erase(std::find(expected.begin(), expected.end(), "CheckTrackTimeDistance"));
+  // Off line the position is empty: no track, boundary or anchor check.
+  for (const char* skipped : {"CheckTrackTimeDistance", "CheckBoundaries", "CheckAnchorAlarm"})
+    expected.erase(std::find(expected.begin(), expected.end(), skipped));
   EXPECT_EQ(ChainCalls(), expected);
 
   ChartViewServices::H().GetMouseMode = [] { return int16_t{8}; };
