@@ -94,12 +94,13 @@ WrittenCd WriteUpdateCd(const UpdateCdDescription& cd, const std::string& folder
 
 std::vector<std::string> WriteStandardCds(const std::string& folder) {
     const std::string date = "20260318";
-    // 4000 has plans 0 to 3 with plan and notes file 2 missing; 9100 lies on
-    // RC11, which is not written.
-    ChartDescription c4000 = CdChart("4000", "RC2", 4, date);
-    c4000.faults = {FileFault::Remove("P02"), FileFault::Remove("N02")};
+    // 4400 has plans 0 to 3 with plan and notes file 2 missing; 9100 lies on
+    // RC11, which is not written. No kit CD chart takes the demo chart's
+    // number 4000: installed over the demo data it would replace that chart.
+    ChartDescription c4400 = CdChart("4400", "RC2", 4, date);
+    c4400.faults = {FileFault::Remove("P02"), FileFault::Remove("N02")};
     const std::vector<ChartDescription> charts = {
-        CdChart("4100", "RC1", 1, date), CdChart("4150", "RC1", 2, date), c4000,
+        CdChart("4100", "RC1", 1, date), CdChart("4150", "RC1", 2, date), c4400,
         CdChart("2100", "RC7", 1, date), CdChart("2110", "RC7", 1, date), CdChart("2200", "RC7", 1, date),
         CdChart("9100", "RC11", 1, date)};
 

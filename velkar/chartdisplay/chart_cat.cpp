@@ -55,6 +55,30 @@ void Warn(const std::string& text) {
 
 int32_t OffsetField(std::string_view text) { return Vb::CLng(Number(text)); }
 
+// False when the Chart.CAT record at an index entry's offset belongs to another
+// chart: the index and the records come from different catalogues (an install
+// mixed by hand, or one stopped half way by an older program). The user is
+// told once that the catalogue is damaged.
+bool RecordNames(const stdfs::path& root, int32_t offset, const std::string& key) {
+  const stdfs::path cat = CatalogueFile(root, "Chart.CAT");
+  if (!Exists(cat)) return true;  // the reader of the record says so
+  std::string line1;
+  const bool read = Platform::CatchVbError(
+      [&] {
+        LineFile file(cat);
+        file.Seek(static_cast<int64_t>(offset) + 1);
+        line1 = file.ReadLine();
+      },
+      [](const Platform::VbError&) {});
+  if (read && Mid(line1, 3, 8) == key) return true;
+  if (!S().damagedTold) {
+    S().damagedTold = true;
+    Warn("The chart catalogue in " + RootText(root) + "ChartCat is damaged: its index does not match its "
+         "records (chart " + Trim(key) + ").\r\nInstall the latest update CD again.");
+  }
+  return false;
+}
+
 // Outline vertices of a catalogue line: 17 characters each (latitude 8,
 // longitude 9); the count is the line's length / 17 rounded.
 std::vector<OutlinePoint> ParseOutline(const std::string& line) {
@@ -121,7 +145,9 @@ int32_t FindChartCatRecord(const stdfs::path& root, const std::string& number, b
       const std::string line = file.ReadLine();
       if (Mid(line, 1, 8) != key) continue;
       const std::string last8 = line.size() > 8 ? line.substr(line.size() - 8) : line;
-      return OffsetField(last8) + 1;
+      const int32_t offset = OffsetField(last8);
+      if (!RecordNames(root, offset, key)) return 0;
+      return offset + 1;
     }
   } catch (const Platform::VbError&) {
     return 0;

@@ -18,6 +18,7 @@ namespace stdfs = std::filesystem;
 
 struct State {
   std::string subFolder;  // "" or a folder name ending in "\"
+  bool damagedTold = false;  // the damaged-catalogue message was shown
 };
 State& S();
 void Reset();

@@ -44,11 +44,6 @@ using Registry::SettingIndex;
 constexpr int kMarkerTries = 5;
 constexpr unsigned long kMarkerWaitMs = 100;
 
-std::function<void(const stdfs::path&)>& CopyFault() {
-  static std::function<void(const stdfs::path&)> fault;
-  return fault;
-}
-
 int Ask(const std::string& text, int flags, const std::string& title = Globals::S().ProgramTitle) {
   return Platform::GetPrompter().MsgBox(text, flags, title);
 }
@@ -233,7 +228,11 @@ std::optional<int> CdInDrive() {
       [&] {
         for (;;) {
           const int error = Common::CheckFolder(folder);
-          if (IsDriveError(error)) {
+          // No such folder (the setting's default "<CD>:\" among them): ask
+          // for the CD's folder below; one that is there but cannot be read
+          // is a CD not yet ready.
+          const bool missing = error == 68 || error == 76;
+          if (IsDriveError(error) && !missing) {
             if (Ask("Insert the required CD into your CD drive.", Mb::RetryCancel | Mb::Exclamation) == Mb::Retry)
               continue;
             return;
@@ -317,30 +316,6 @@ bool RunInstall() {
 
 }  // namespace
 
-StagedCopy::StagedCopy(const stdfs::path& near) : m_dir(Platform::Fs::PathToQString(near / ".install-XXXXXX")) {
-  if (!m_dir.isValid()) Platform::Raise(75, "Cannot make a staging folder in " + near.string());
-}
-
-void StagedCopy::Add(const stdfs::path& source, const stdfs::path& destination) {
-  const stdfs::path staged = Platform::Fs::PathFromQString(m_dir.path()) / std::to_string(m_files.size());
-  if (CopyFault()) CopyFault()(destination);
-  const std::string bytes = Platform::Fs::ReadAll(source);
-  std::ofstream out(staged, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.flush();
-  if (!out) Platform::Raise(75, "Cannot write " + destination.string());
-  m_files.emplace_back(staged, destination);
-}
-
-void StagedCopy::Commit() {
-  for (const auto& [staged, destination] : m_files) {
-    std::error_code ec;
-    stdfs::rename(staged, destination, ec);
-    if (ec) Platform::Raise(Platform::Fs::ErrorNumberFromErrno(ec.value()), "Cannot replace " + destination.string());
-  }
-  m_files.clear();
-}
-
 stdfs::path Destination(const stdfs::path& folder, const std::string& name) {
   if (const auto found = Platform::Fs::Find(folder, name)) return *found;
   return folder / name;
@@ -348,21 +323,27 @@ stdfs::path Destination(const stdfs::path& folder, const std::string& name) {
 
 std::string CdName(int cdNumber) { return cdNumber == 0 ? "UPDATE" : "RC" + std::to_string(cdNumber); }
 
-void SetCopyFault(std::function<void(const stdfs::path& destination)> fault) { CopyFault() = std::move(fault); }
-
 // ---- CdIndex
+
+std::optional<int64_t> OffsetWithin(double offset, uintmax_t fileSize) {
+  if (!(offset >= 0 && offset <= static_cast<double>(fileSize))) return std::nullopt;
+  return static_cast<int64_t>(offset);
+}
 
 CdIndex::CdIndex(const stdfs::path& root) {
   const auto ptr = Platform::Fs::Find(root, "ChartCat\\Chart.PTR");
   if (!ptr) return;
   m_hasCatalogue = true;
   m_cat = Platform::Fs::Resolve(root, "ChartCat\\Chart.CAT");
+  std::error_code ec;
+  const uintmax_t size = stdfs::file_size(m_cat, ec);
   for (const std::string& line : Platform::Fs::SplitLines(Platform::Fs::ReadAll(*ptr))) {
     if (line.size() < 9) continue;
     const std::string key = Mid(line, 1, 8);
-    const double offset = ChartFields::Number(line.substr(line.size() - 8));
+    // An offset outside Chart.CAT is a bad record, checked before any cast.
+    const std::optional<int64_t> offset = OffsetWithin(ChartFields::Number(line.substr(line.size() - 8)), ec ? 0 : size);
     // The first line of a number counts, as in a search from the top.
-    if (offset >= 0) m_offsets.emplace(key, static_cast<int64_t>(offset));
+    if (offset) m_offsets.emplace(key, *offset);
   }
 }
 
@@ -379,7 +360,9 @@ std::optional<std::string> CdIndex::CdOf(const std::string& number) {
     m_in.read(line.data(), static_cast<std::streamsize>(line.size()));
     line.resize(static_cast<size_t>(std::max<std::streamsize>(0, m_in.gcount())));
     line = line.substr(0, line.find_first_of("\r\n"));
-    cd = Trim(Mid(line, 159, 10));
+    // A record of another chart (a catalogue mixed from two CDs) is never
+    // taken for this one.
+    if (Mid(line, 3, 8) == key) cd = Trim(Mid(line, 159, 10));
   }
   m_cds.emplace(key, cd);
   return cd;
@@ -435,7 +418,7 @@ void CopyChartFiles(const std::string& sourceRoot, const std::string& headerPath
   const stdfs::path root = Globals::S().ChartDataFolder;
   const stdfs::path folder = MakeFolder(root, headerPath.substr(0, cut));
   const std::string stem = headerPath.substr(0, dot);
-  StagedCopy copy(folder.parent_path());
+  StagedCopy copy(folder.parent_path(), "chart " + n);
   auto take = [&](const std::string& extension) {
     const auto source = Platform::Fs::Find(sourceRoot, stem + extension);
     std::error_code ec;
@@ -483,13 +466,12 @@ void SetCDDrives() {
   Registry::WriteSetting(Setting::PathUpdateCD, folder(form.UpdateCDDrive()->Drive()));
 }
 
-std::unique_ptr<StagedCopy> StageChartCatFiles(const std::string& cdRoot) {
+void StageChartCatFiles(const std::string& cdRoot, StagedCopy& copy) {
   const stdfs::path catalogue = MakeFolder(Globals::S().ChartDataFolder, "ChartCat");
-  auto copy = std::make_unique<StagedCopy>(catalogue);
   for (const char* name : {"Chart.CAT", "Chart.PTR", "Plan.CAT"}) {
     const auto source = Platform::Fs::Find(cdRoot, std::string("ChartCat\\") + name);
     if (!source) Platform::Raise(53, std::string("File not found: ChartCat\\") + name + " on the CD in " + cdRoot);
-    copy->Add(*source, Destination(catalogue, name));
+    copy.Add(*source, Destination(catalogue, name));
   }
   struct Quadrant {
     const char* folder;
@@ -507,17 +489,18 @@ std::unique_ptr<StagedCopy> StageChartCatFiles(const std::string& cdRoot) {
       if (at(0) != q.lat || at(3) != q.lon) continue;
       if (!digit(1) || name[2] != '0' || !digit(4) || !digit(5) || name[6] != '0') continue;
       if (name[1] > '8' || (name[4] - '0') * 10 + (name[5] - '0') > 17) continue;
-      copy->Add(*from / name, Destination(into, name));
+      copy.Add(*from / name, Destination(into, name));
     }
   }
-  return copy;
 }
 
 bool CopyChartCatFiles(const std::string& cdRoot) {
   return Platform::ErrorTail("CopyChartCatFiles", [&] {
     Status("Copying chart catalogue information.");
     Platform::ScopeGuard clear([] { Status(""); });
-    StageChartCatFiles(cdRoot)->Commit();
+    StagedCopy copy(Globals::S().ChartDataFolder, "the chart catalogue of the CD in " + cdRoot);
+    StageChartCatFiles(cdRoot, copy);
+    copy.Commit();
   });
 }
 

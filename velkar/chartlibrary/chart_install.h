@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include <QTemporaryDir>
+#include "velkar/chartlibrary/staged_install.h"
 
 namespace ChartSet {
 
@@ -50,24 +50,10 @@ void SetCDDrives();
 // name) leaves the installed catalogue as it was; false then.
 bool CopyChartCatFiles(const std::string& cdRoot);
 
-// Files copied into a staging folder beside their destinations and moved
-// in together once every copy succeeded. A staging folder left by a failure
-// goes with this object. Errors are thrown.
-class StagedCopy {
- public:
-  explicit StagedCopy(const stdfs::path& near);
-  void Add(const stdfs::path& source, const stdfs::path& destination);
-  // Renames each staged file over its destination (a read-only file there
-  // is replaced: the rename needs only the folder to be writable).
-  void Commit();
-
- private:
-  QTemporaryDir m_dir;
-  std::vector<std::pair<stdfs::path, stdfs::path>> m_files;
-};
-// The CD's catalogue files staged beside the installed catalogue (whose
-// folders are made when missing); nothing installed changes until Commit.
-std::unique_ptr<StagedCopy> StageChartCatFiles(const std::string& cdRoot);
+// The CD's catalogue files added to an install based in the chart data
+// folder (whose catalogue folders are made when missing); nothing installed
+// changes until its Commit.
+void StageChartCatFiles(const std::string& cdRoot, StagedCopy& copy);
 
 // The existing entry of `folder` whose name matches `name` in any letter
 // case, else folder/name.
@@ -77,6 +63,10 @@ stdfs::path Destination(const stdfs::path& folder, const std::string& name);
 // kind in the update CD drive, once found; saved as setting 63. Empty when
 // the user gives up.
 std::string FindUpdateCd();
+
+// A catalogue offset read as a number, when it lies in a file of `fileSize`
+// bytes (0 to the size; NaN and infinities are outside); nullopt otherwise.
+std::optional<int64_t> OffsetWithin(double offset, uintmax_t fileSize);
 
 // The CD identifiers of a catalogue, read with one pass over Chart.PTR and
 // one read of each record asked for: the installation looks up every listed

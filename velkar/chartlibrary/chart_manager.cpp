@@ -26,6 +26,7 @@
 #include "velkar/chartdisplay/validate.h"
 #include "velkar/chartdisplay/zoom_to_chart.h"
 #include "velkar/chartlibrary/chart_set.h"
+#include "velkar/chartlibrary/staged_install.h"
 #include "velkar/foundation/gen_funcs.h"
 #include "velkar/foundation/globals.h"
 #include "velkar/foundation/registry.h"
@@ -357,6 +358,8 @@ bool FrmChartManager::eventFilter(QObject* watched, QEvent* event) {
 // ---- the module
 
 void InitChartSet() {
+  // An install or update stopped half way is finished or undone first.
+  ChartSet::RepairInterruptedInstalls();
   ChartSet::S().ChartSetList.clear();
   ChartSet::S().MiniChartCat.clear();
   ClearPositionFilter();
@@ -475,6 +478,9 @@ bool RemoveChart(const std::string& number) {
           stdfs::remove(*folder / name, ec);  // one that cannot go is passed over
       }
       stdfs::remove(*folder, ec);  // stays while it holds anything
+      // What an install stopped before its commit left does not keep the
+      // group folder.
+      ChartSet::RemoveUncommittedStaging(folder->parent_path());
       stdfs::remove(folder->parent_path(), ec);
     }
   }

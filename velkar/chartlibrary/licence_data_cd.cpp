@@ -23,6 +23,7 @@
 #include "velkar/chartdisplay/chart_services.h"
 #include "velkar/chartdisplay/fixed_fields.h"
 #include "velkar/chartlibrary/cd_marker.h"
+#include "velkar/chartlibrary/chart_install.h"
 #include "velkar/foundation/gen_funcs.h"
 #include "velkar/foundation/globals.h"
 #include "velkar/foundation/registry.h"
@@ -134,12 +135,14 @@ std::string NoticeText(const std::string& nine) {
   return Mid(nine, 1, 4) + "_" + Mid(nine, 5, 5);
 }
 
-std::optional<std::string> ReadRecordLine(const stdfs::path& chartCat, int64_t offset) {
+std::optional<std::string> ReadRecordLine(const stdfs::path& chartCat, double offsetNumber) {
   std::error_code ec;
   const auto size = stdfs::file_size(chartCat, ec);
-  if (ec || offset < 0 || static_cast<uintmax_t>(offset) >= size) return std::nullopt;
+  if (ec) return std::nullopt;
+  const std::optional<int64_t> offset = ChartSet::OffsetWithin(offsetNumber, size);
+  if (!offset || static_cast<uintmax_t>(*offset) >= size) return std::nullopt;
   std::ifstream in(chartCat, std::ios::binary);
-  in.seekg(offset);
+  in.seekg(*offset);
   std::string line(512, '\0');
   in.read(line.data(), static_cast<std::streamsize>(line.size()));
   line.resize(static_cast<size_t>(std::max<std::streamsize>(0, in.gcount())));
@@ -231,6 +234,7 @@ void InitCDChartList() {
     grid.AddColumn(c.title, c.width);
   grid.RowLines(true);
   grid.ColumnLines(true);
+  grid.WidenToText(true);
   if (FrmLicenceDataCD* form = s.form) {
     Common::AttachListBox(grid, form->PicLicenceData(), form->VScroll1());
     form->VScroll1()->setMinimum(1);
@@ -317,7 +321,7 @@ bool ReadAllChartCDData(const std::string& path, const std::string& id) {
       const std::string offsetText = line.size() >= 16 ? line.substr(line.size() - 8) : std::string();
       const std::optional<std::string> record =
           Trim(offsetText).empty() ? std::nullopt
-                                   : ReadRecordLine(*cat, static_cast<int64_t>(ChartFields::Number(offsetText)));
+                                   : ReadRecordLine(*cat, ChartFields::Number(offsetText));
       CDChartDataRecord r;
       if (!record || !FromRecord(*record, false, r)) {
         ++skipped.count;

@@ -90,8 +90,9 @@ void FreeCDChartList();
 void ShowCDChartData();
 
 // The first line of the catalogue record at a byte offset (from 0) of
-// Chart.CAT, or nullopt when the offset lies outside the file.
-std::optional<std::string> ReadRecordLine(const std::filesystem::path& chartCat, int64_t offset);
+// Chart.CAT, the offset as read from Chart.PTR; nullopt when it lies outside
+// the file (checked on the number, before it becomes an integer).
+std::optional<std::string> ReadRecordLine(const std::filesystem::path& chartCat, double offset);
 
 // Fills the validation dialog's "CD Licence Data".
 void Install();

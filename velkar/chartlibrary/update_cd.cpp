@@ -70,37 +70,6 @@ class EmptyCatalogueSubFolder {
   std::string m_saved;
 };
 
-// A copy of a chart's folder taken before an update changes it. Restore puts
-// the folder back byte for byte (files the update added go); without Restore
-// the copy is dropped.
-class FolderBackup {
- public:
-  explicit FolderBackup(const stdfs::path& folder) : m_folder(folder) {
-    std::error_code ec;
-    m_existed = stdfs::is_directory(folder, ec);
-    if (!m_existed) return;
-    m_dir = std::make_unique<QTemporaryDir>(Platform::Fs::PathToQString(folder.parent_path() / ".update-XXXXXX"));
-    if (!m_dir->isValid()) Platform::Raise(75, "Cannot keep a copy of " + folder.string());
-    m_copy = Platform::Fs::PathFromQString(m_dir->path()) / folder.filename();
-    stdfs::copy(folder, m_copy, stdfs::copy_options::recursive);
-  }
-  void Restore() {
-    std::error_code ec;
-    stdfs::remove_all(m_folder, ec);
-    if (!m_existed) return;
-    stdfs::rename(m_copy, m_folder, ec);
-    if (ec)
-      Platform::Raise(Platform::Fs::ErrorNumberFromErrno(ec.value()),
-                      "Cannot put back " + m_folder.string() + "; its files before the update are in " +
-                          m_copy.string());
-  }
-
- private:
-  stdfs::path m_folder, m_copy;
-  bool m_existed = false;
-  std::unique_ptr<QTemporaryDir> m_dir;
-};
-
 // The chart's folder below the chart data folder, from its header path.
 stdfs::path ChartFolderOf(const std::string& headerPath) {
   return Platform::Fs::Resolve(Globals::S().ChartDataFolder, headerPath.substr(0, headerPath.rfind('\\')));
@@ -111,10 +80,22 @@ void ReplaceFile(const stdfs::path& source, const stdfs::path& folder, const std
   Platform::Fs::AtomicWrite(ChartSet::Destination(folder, name), Platform::Fs::ReadAll(source));
 }
 
-void CopyNotices(const stdfs::path& cdFolder, const stdfs::path& into) {
+void StageNotices(const stdfs::path& cdFolder, const stdfs::path& into, ChartSet::StagedCopy& copy) {
   stdfs::create_directories(into);
   for (const std::string& name : Platform::Fs::List(cdFolder, kNoticePattern))
-    ReplaceFile(cdFolder / name, into, name);
+    copy.Add(cdFolder / name, ChartSet::Destination(into, name));
+}
+
+// The CD's notice files added to an install based in the chart data folder,
+// with the notice indexes rebuilt once they are in.
+void StageNoticeFiles(const std::string& cdRoot, ChartSet::StagedCopy& copy) {
+  const stdfs::path notices = Platform::Fs::Resolve(Globals::S().ChartDataFolder, "Temp_nm");
+  stdfs::create_directories(notices);
+  if (const auto onCd = Platform::Fs::Find(cdRoot, "Temp_nm")) StageNotices(*onCd, notices, copy);
+  const stdfs::path general = Platform::Fs::Resolve(notices, "general");
+  stdfs::create_directories(general);
+  if (const auto onCd = Platform::Fs::Find(cdRoot, "Temp_nm\\general")) StageNotices(*onCd, general, copy);
+  copy.RebuildNoticeIndexes();
 }
 
 // The update without the copy of the chart's folder: the CD's files, then the
@@ -163,7 +144,7 @@ bool ApplyUpdate(const std::string& number8, const std::string& headerPath, cons
 
 // UpdateChart keeping the copy of the chart's folder in `backup`, for the
 // caller's validation; false after a message, the folder then put back.
-bool UpdateKeepingCopy(const std::string& number, std::unique_ptr<FolderBackup>& backup) {
+bool UpdateKeepingCopy(const std::string& number, std::unique_ptr<ChartSet::FolderBackup>& backup) {
   ChartFields::BusyPointer busy;
   const std::string number8 = Fixed(number, 8);
   const std::string headerPath = GenFuncs::GetChartHeaderPath(number8);
@@ -175,7 +156,7 @@ bool UpdateKeepingCopy(const std::string& number, std::unique_ptr<FolderBackup>&
   bool updated = false;
   Platform::ErrorTail("UpdateChart", [&] {
     if (headerPath.empty()) Platform::Raise(52, "\"" + Trim(number8) + "\" is not a valid chart number.");
-    backup = std::make_unique<FolderBackup>(ChartFolderOf(headerPath));
+    backup = std::make_unique<ChartSet::FolderBackup>(ChartFolderOf(headerPath), Trim(number8));
     updated = ApplyUpdate(number8, headerPath, cd);
   });
   Status("");
@@ -186,7 +167,7 @@ bool UpdateKeepingCopy(const std::string& number, std::unique_ptr<FolderBackup>&
 // Updates one chart and validates it; false after the failure was told.
 bool UpdateAndValidate(const std::string& number) {
   const std::string n = Trim(number);
-  std::unique_ptr<FolderBackup> backup;
+  std::unique_ptr<ChartSet::FolderBackup> backup;
   bool updated = UpdateKeepingCopy(number, backup);
   if (!updated) {
     Ask("Update of chart " + n + " failed.", Mb::OKOnly | Mb::Exclamation);
@@ -230,13 +211,9 @@ std::string GetUpdateCDPath() { return ChartSet::FindUpdateCd(); }
 void CopyNoticeFiles(const std::string& cdRoot) {
   Status("Copying notices to mariners files.");
   Platform::ScopeGuard clear([] { Status(""); });
-  const stdfs::path notices = Platform::Fs::Resolve(Globals::S().ChartDataFolder, "Temp_nm");
-  if (const auto onCd = Platform::Fs::Find(cdRoot, "Temp_nm")) CopyNotices(*onCd, notices);
-  stdfs::create_directories(notices);
-  const stdfs::path general = Platform::Fs::Resolve(notices, "general");
-  if (const auto onCd = Platform::Fs::Find(cdRoot, "Temp_nm\\general")) CopyNotices(*onCd, general);
-  stdfs::create_directories(general);
-  TPNM::CreateTPNMDat();
+  ChartSet::StagedCopy copy(Globals::S().ChartDataFolder, "the notices of the CD in " + cdRoot);
+  StageNoticeFiles(cdRoot, copy);
+  copy.Commit();
 }
 
 bool InstallUpdateInfo() {
@@ -265,18 +242,23 @@ bool InstallUpdateInfo() {
               Mb::YesNo | Mb::Question) != Mb::Yes)
         return;
     }
-    // The catalogue is staged and the notices copied before anything of the
-    // catalogue is replaced; the date is set last, when all of it is in.
-    std::unique_ptr<ChartSet::StagedCopy> catalogue;
+    // The catalogue, the notices and their indexes and the date go in as one
+    // install: a stop at any point leaves all of them old or all new.
+    ChartSet::StagedCopy install(Globals::S().ChartDataFolder, "update CD " + Trim(marker->Name()));
     const bool staged = Platform::ErrorTail("CopyChartCatFiles", [&] {
       Status("Copying chart catalogue information.");
       Platform::ScopeGuard clear([] { Status(""); });
-      catalogue = ChartSet::StageChartCatFiles(cd);
+      ChartSet::StageChartCatFiles(cd, install);
     });
     if (!staged) return;
-    if (!Platform::ErrorTail("CopyNoticeFiles", [&] { CopyNoticeFiles(cd); })) return;
-    if (!Platform::ErrorTail("CopyChartCatFiles", [&] { catalogue->Commit(); })) return;
-    PubDate::SetPubDate(day);
+    if (!Platform::ErrorTail("CopyNoticeFiles", [&] {
+          Status("Copying notices to mariners files.");
+          Platform::ScopeGuard clear([] { Status(""); });
+          StageNoticeFiles(cd, install);
+        }))
+      return;
+    install.SetPublicationDate(day);
+    if (!Platform::ErrorTail("CopyChartCatFiles", [&] { install.Commit(); })) return;
     Ask("Catalogue information installed on hard drive.", Mb::OKOnly | Mb::Information);
     installed = true;
   });
@@ -284,7 +266,7 @@ bool InstallUpdateInfo() {
 }
 
 bool UpdateChart(const std::string& number) {
-  std::unique_ptr<FolderBackup> backup;
+  std::unique_ptr<ChartSet::FolderBackup> backup;
   return UpdateKeepingCopy(number, backup);
 }
 

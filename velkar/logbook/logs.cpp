@@ -227,11 +227,13 @@ bool OpenLog(const std::string& name) {
   return Platform::ErrorTail("OpenLog", [&] {
     State& s = S();
     LogbookRecord scratch;
+    const stdfs::path file = Platform::Fs::Resolve(s.LogsFolder, name);
     try {
-      scratch = ReadLogBytes(Platform::Fs::ReadAll(Platform::Fs::Resolve(s.LogsFolder, name)));
-    } catch (const Platform::VbError&) {
+      scratch = ReadLogBytes(Platform::Fs::ReadAll(file));
+    } catch (const Platform::VbError& e) {
       if (!IsUnreadable(name)) s.UnreadableFiles.push_back(name);
-      throw;
+      Platform::Raise(e.number, "The log file " + file.string() + " could not be read (" + e.description +
+                                    "); it is kept as it was.");
     }
     ForgetUnreadable(name);
     s.Log = std::move(scratch);

@@ -128,9 +128,18 @@ void ReadTrackFile(const std::string& name) {
   std::vector<TrackSegment> scratch;
   try {
     scratch = ReadTrackBytes(Platform::Fs::ReadAll(*file));
-  } catch (const Platform::VbError&) {
+  } catch (const Platform::VbError& e) {
     if (!IsUnreadable(name)) s.UnreadableFiles.push_back(name);
-    throw;
+    // Another day's track is not shown under this day's log; the points this
+    // run recorded for the day (in its side file) are.
+    s.TrackStore.clear();
+    if (const auto side = s.SideFiles.find(name); side != s.SideFiles.end())
+      Platform::CatchVbError([&] { s.TrackStore = ReadTrackBytes(Platform::Fs::ReadAll(side->second)); },
+                             [](const Platform::VbError&) {});
+    ReprojectTracks();
+    ChartDisplay::RedrawChartView();
+    Platform::Raise(e.number, "The track file " + file->string() + " could not be read (" + e.description +
+                                  "); it is kept as it was.");
   }
   s.UnreadableFiles.erase(std::remove(s.UnreadableFiles.begin(), s.UnreadableFiles.end(), name),
                           s.UnreadableFiles.end());
@@ -141,10 +150,24 @@ void ReadTrackFile(const std::string& name) {
 
 void SaveTrackFile(const std::string& name) {
   Platform::ErrorTail("SaveTrackFile", [&] {
-    if (IsUnreadable(name))
-      Platform::Raise(75, "The track file " + name + " could not be read; it is kept as it was.");
-    Platform::Fs::AtomicWrite(Platform::Fs::Resolve(S().TracksFolder, name),
-                              TrackFileBytes(S().TrackStore, QuorvelMain::GetVersionString()));
+    State& s = S();
+    const std::string bytes = TrackFileBytes(s.TrackStore, QuorvelMain::GetVersionString());
+    if (!IsUnreadable(name)) {
+      Platform::Fs::AtomicWrite(Platform::Fs::Resolve(s.TracksFolder, name), bytes);
+      return;
+    }
+    std::string text = "The track file " + name + " could not be read; it is kept as it was.";
+    if (!s.TrackStore.empty()) {
+      stdfs::path& side = s.SideFiles[name];
+      if (side.empty()) {
+        const std::string stem = name.substr(0, name.rfind('.'));
+        for (int k = 1; side.empty() || Platform::Fs::Find(s.TracksFolder, side.filename().string()); ++k)
+          side = s.TracksFolder / (stem + "-" + std::to_string(k) + ".trk");
+      }
+      Platform::Fs::AtomicWrite(side, bytes);
+      text += " The points recorded since are in " + side.string() + ".";
+    }
+    Platform::Raise(75, text);
   });
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct State {
   std::filesystem::path TracksFolder;  // user data folder / "Tracks"
   // Track files whose last read failed: never written over.
   std::vector<std::string> UnreadableFiles;
+  // For each of those, the side file this run's points of that day go to.
+  std::map<std::string, std::filesystem::path> SideFiles;
 };
 State& S();
 void Reset();
@@ -50,10 +53,13 @@ void StartTrackSegment(const PositionRecord& position);
 // Places every position on the open chart from its WGS84 pair.
 void ReprojectTracks();
 // Replaces the store with the file's segments (a missing file empties it)
-// and redraws. A read error keeps the store, is thrown to the caller, and
-// the file is never written over.
+// and redraws. A read error empties the store (no track is shown for that
+// day), is thrown to the caller naming the file, and the file is never
+// written over.
 void ReadTrackFile(const std::string& name);
 // Writes the store (atomically); a failure is reported under "SaveTrackFile".
+// For a file that could not be read the points go to a side file beside it
+// ("20261217-1.trk", the first number free in this run), named in the report.
 void SaveTrackFile(const std::string& name);
 
 }  // namespace Tracks

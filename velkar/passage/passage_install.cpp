@@ -53,6 +53,7 @@ void Install() {
   // (PassagePlanning::Panel() and PassageGrid() are the window's panel and
   // passage list), so its buttons only start the planner.
   Routes::H().CalcRoute = [] { PassagePlanning::CalcRoute(); };
+  Routes::H().PassageGridDoubleClick = [] { PassagePlanning::PassageGridDoubleClick(); };
   Routes::H().FillPassageGrid = [](int16_t state) { PassagePlanning::FillPassageGrid(state); };
   Routes::H().GetPassagePlanState = [] { return PassagePlanning::GetPassagePlanState(); };
   Routes::H().GetPassageSpeed = [] { return PassagePlanning::Results().PassageSpeed; };

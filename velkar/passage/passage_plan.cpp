@@ -6,6 +6,8 @@
 #include <QTime>
 
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "platform/clock.h"
 #include "platform/errors.h"
@@ -21,6 +23,7 @@
 #include "velkar/passage/passage_planning.h"
 #include "velkar/passage/typed_moment.h"
 #include "velkar/routes/route_table.h"
+#include "velkar/routes/route_window.h"
 #include "velkar/vessel/vessel.h"
 
 namespace PassagePlanning {
@@ -161,8 +164,21 @@ void CreateTables(std::size_t upper) {
   r.TidalGain.assign(upper + 1, 0.0f);
 }
 
+// The departure of a best-departure trial chosen in the grid, with the start
+// texts it put in the window: while those texts stand, the plan starts at the
+// trial's own moment, which the texts may hold only to the minute.
+struct ChosenDeparture {
+  double when = 0.0;
+  std::string date, time;
+};
+std::optional<ChosenDeparture>& Chosen() {
+  static std::optional<ChosenDeparture> chosen;
+  return chosen;
+}
+
 void CalcRouteBody() {
   Routes::RouteWindowPanel& p = Panel();
+  const std::optional<ChosenDeparture> chosen = std::exchange(Chosen(), std::nullopt);
   PlanResults& r = Results();
   Platform::Prompter& prompter = Platform::GetPrompter();
   const std::string title = Globals::S().ProgramTitle;
@@ -194,6 +210,8 @@ void CalcRouteBody() {
   double departure = 0.0;
   if (p.calcBasis == 0) {
     departure = Platform::GetClock().Now();
+  } else if (chosen && chosen->date == p.startDate && chosen->time == p.startTime) {
+    departure = chosen->when;
   } else {
     const std::optional<double> typed = TideStream::ReadTypedMoment(p.startDate, p.startTime);
     if (!typed) Platform::Raise(13);
@@ -288,13 +306,16 @@ void PassageGridDoubleClick() {
   const int row = std::max(grid.Selected(), 1);
   const PlanResults& r = Results();
   if (static_cast<std::size_t>(row) >= r.TrialDepartures.size()) return;
-  const QDateTime departure = ToDateTime(r.TrialDepartures[static_cast<std::size_t>(row)]);
+  const double when = r.TrialDepartures[static_cast<std::size_t>(row)];
+  const QDateTime departure = ToDateTime(when);
   Routes::RouteWindowPanel& p = Panel();
   p.startTime = TideStream::ShortTimeText(departure.time());
   p.startDate = TideStream::ShortDateText(departure.date());
   p.tab = 0;
   p.bestDepTime = false;
   p.calcBasis = 1;
+  Routes::CalcBasisClick(1);
+  Chosen() = ChosenDeparture{when, p.startDate, p.startTime};
   CalcRoute();
 }
 
@@ -302,6 +323,7 @@ void FillPassageGrid(int16_t state) {
   Common::cListBox& grid = PassageGrid();
   grid.ClearRows();
   grid.ClearColumns();
+  grid.WidenToText(true);  // dates and times in the locale's forms
   PlanResults& r = Results();
   RouteRecord* route = Routes::Route(Routes::S().SelectedRoute);
   if (state == kPassagePlan && route) {

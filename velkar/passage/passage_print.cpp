@@ -59,6 +59,9 @@ std::string TimeAndLongDate(double when) {
   return LocaleText(locale.toString(t.time(), QLocale::ShortFormat) + " " +
                     locale.toString(t.date(), QLocale::LongFormat));
 }
+// The two halves of that text, for a cell too narrow to hold both on a line.
+std::string ShortTimeOf(double when) { return LocaleText(QLocale().toString(At(when).time(), QLocale::ShortFormat)); }
+std::string LongDateOf(double when) { return LocaleText(QLocale().toString(At(when).date(), QLocale::LongFormat)); }
 
 // "Short Date", a blank, "Short Time".
 std::string ShortDateAndTime(double when) {
@@ -174,9 +177,10 @@ class PlanReport {
   }
 
   void Block(int16_t i) {
-    // Room for a blank line and the block's four rows, else a fresh page.
+    // Room for a blank line and the block's five lines (the times' dates
+    // take a line of their own), else a fresh page.
     const double th = m_pr.TextHeight("X");
-    if (m_pr.ScaleHeight() - th < m_pr.CurrentY + 5 * 1.2 * th) {
+    if (m_pr.ScaleHeight() - th < m_pr.CurrentY + 6 * 1.2 * th) {
       Printout::PrintPageFrame(true);
       PageTop();
     } else {
@@ -220,11 +224,16 @@ class PlanReport {
                 RLGC::DistanceText(static_cast<double>(static_cast<float>(distance))),
                 Vb::Format(result.TideSet, "000") + " \xB0T", SpeedText(result.TideDrift),
                 GainText(static_cast<float>(distance), r.PassageSpeed, minutes, "##0.0", " %"),
-                TimeAndLongDate(result.Departure), TimeAndLongDate(result.Arrival)});
+                ShortTimeOf(result.Departure), ShortTimeOf(result.Arrival)});
     row2[3].Value = 2;
     row2[5].Value = 2;
     row2[6].Value = 2;
-    Printout::PrintTableRow(row2, Printout::RuleBelow);
+    // A time and a long date do not fit a 19/108 cell on one line: the
+    // dates go on a second line of the same cells.
+    Printout::PrintTableRow(row2, 0);
+    PrintRow dates = Row({8, 8, 10, 8, 10, 8, 19, 19}, 1, 0);
+    Fill(dates, {"", "", "", "", "", "", LongDateOf(result.Departure), LongDateOf(result.Arrival)});
+    Printout::PrintTableRow(dates, Printout::RuleBelow);
   }
 
   const Plan& m_plan;

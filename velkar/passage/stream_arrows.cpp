@@ -182,8 +182,16 @@ void DrawStreamArrow(Platform::Dc& dc, std::size_t column, std::size_t row) {
     dc.SetForeColour(kArrowColour);
     dc.MoveTo(p.x, p.y);
     dc.LineTo(p.x + dx, p.y - dy);
-    if (QPainter* painter = dc.Painter())
+    if (QPainter* painter = dc.Painter()) {
+      // The head draws with the painter's own pen: the shaft's colour and width.
+      painter->save();
+      QPen pen(QColor::fromRgb(Platform::ToQRgb(dc.ForeColour())));
+      pen.setWidth(dc.DrawWidth());
+      painter->setPen(pen);
+      painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
       Common::DrawArrowHead(*painter, static_cast<float>(a), p.x + dx, p.y - dy, kHeadLength);
+      painter->restore();
+    }
     dc.SetTextColour(NavLines::GetPaletteColour(0));
     const Platform::BackMode before = dc.GetBackMode();
     dc.SetBackMode(Platform::BackMode::Transparent);

@@ -136,6 +136,9 @@ struct Hooks {
   // The state is 0 without a plan, 1 a passage plan, 2 a best-departure
   // table; the speed is that of the last calculation (0 before one).
   std::function<void()> CalcRoute;
+  // A double click on a best-departure row: the planner puts that trial's
+  // departure into the window and plans the passage from it.
+  std::function<void()> PassageGridDoubleClick;
   std::function<void(int16_t state)> FillPassageGrid;
   std::function<void()> PrintPassagePlan;
   std::function<void()> PrintBestDeparture;

@@ -86,22 +86,6 @@ QDate ReadDate(const std::string& text) {
   return date;
 }
 
-// A cell of the passage list read as a departure: a date and a time.
-QDateTime ReadDateTime(const std::string& text) {
-  const QString t = Platform::Text::FromCp1252(text).trimmed();
-  QDateTime when = QLocale().toDateTime(t, QLocale::ShortFormat);
-  if (!when.isValid()) when = QDateTime::fromString(t, Qt::ISODate);
-  if (!when.isValid()) {
-    const auto space = text.find(' ');
-    if (space != std::string::npos) {
-      const QDate d = ReadDate(text.substr(0, space));
-      const QTime tm = ReadTime(text.substr(space + 1));
-      if (d.isValid() && tm.isValid()) when = QDateTime(d, tm);
-    }
-  }
-  return when;
-}
-
 // Selects a listed route: its first point and leg, or, for a route without
 // points, the route alone (the selection check would clear it to nothing).
 void SelectListedRoute(int16_t slot) {
@@ -482,17 +466,9 @@ void PassageListMouseEvent(int16_t kind, int x, int y) {
     list.MouseEvent(kind, x, y);
     return;
   }
+  // The planner takes the row's trial departure from its own table.
   if (PlanState() != 2 || list.Selected() < 1 || list.Selected() > list.Rows()) return;
-  const QDateTime departure = ReadDateTime(list.Item(1, list.Selected()));
-  if (!departure.isValid()) return;
-  RouteWindowPanel& p = Panel();
-  p.startTime = ShortTime(departure.time());
-  p.startDate = ShortDate(departure.date());
-  p.tab = 0;
-  p.bestDepTime = false;
-  p.calcBasis = 1;
-  CalcBasisClick(1);
-  if (H().CalcRoute) H().CalcRoute();
+  if (H().PassageGridDoubleClick) H().PassageGridDoubleClick();
 }
 
 void RoutePointListKeyDown(int16_t keyCode) {

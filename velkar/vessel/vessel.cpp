@@ -273,7 +273,14 @@ void CheckTrackTimeDistance() {
   if (v.TrackTimeMode == kTrue) {
     const double s = WholeSecondsNow();
     const double n = Vb::RoundEven(static_cast<double>(v.TrackTimeInterval) * 60.0);
-    if (n > 0 && std::fmod(s, n) == 0) AddTrackPointAtVessel();
+    // The update runs again within the same second when a position arrives;
+    // the time point of that second is taken once, not again from the same fix.
+    const double day = std::floor(Platform::GetClock().Date());
+    if (n > 0 && std::fmod(s, n) == 0 && (g_state.LastTrackTimeDay != day || g_state.LastTrackTimeSecond != s)) {
+      g_state.LastTrackTimeDay = day;
+      g_state.LastTrackTimeSecond = s;
+      AddTrackPointAtVessel();
+    }
   }
   if (v.TrackDistanceMode == kTrue) {
     g_state.TrackDistanceRun += static_cast<float>(v.SpeedOverGround / 3600.0);

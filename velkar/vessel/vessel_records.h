@@ -116,6 +116,8 @@ struct State {
   int16_t PendingGPSEvent = 0;  // 0 none, 1 lost or poor, 2 regained
   VbBool GPSLossAcknowledged = kFalse;
   float TrackDistanceRun = 0.0F;
+  // The day and second of the last time-rule track point.
+  double LastTrackTimeDay = -1, LastTrackTimeSecond = -1;
   std::string PositionFileStamp;
   SteeringValues steering;
   // The vessel update's memory between calls: updates without a fix while

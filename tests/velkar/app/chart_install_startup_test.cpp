@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -30,6 +31,7 @@
 #include "velkar/foundation/registry.h"
 #include "velkar/foundation/ui/folder_lists.h"
 #include "velkar/foundation/ui/frm_cd_paths.h"
+#include "velkar/foundation/ui/picture_box.h"
 #include "velkar/mainwindow/quorvel_main.h"
 
 namespace {
@@ -186,6 +188,11 @@ TEST_F(ChartInstallStartup, TheValidationDialogOpensTheCdLicenceDataViewer) {
         viewer->ComSearch()->click();
         const Common::cListBox& grid = LicenceDataCD::S().grid;
         for (int c = 1; c <= 7; ++c) row += grid.Item(c, 1) + "|";
+        // Titles and cells whole: each column at least as wide as they are.
+        const QFontMetrics metrics(viewer->PicLicenceData()->font());
+        for (int c = 1; c <= 7; ++c)
+          for (const std::string& text : {grid.ColumnTitle(c), grid.Item(c, 1)})
+            EXPECT_GE(grid.ColumnWidth(c), metrics.horizontalAdvance(QString::fromStdString(text)) + 8) << text;
         viewer->reject();
         return 0;
       });

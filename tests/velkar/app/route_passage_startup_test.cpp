@@ -9,17 +9,21 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "oravel/draw_target.h"
 #include "platform/printer.h"
@@ -224,6 +228,173 @@ TEST_F(RoutePassageStartup, PrintInTheRouteWindowPrintsThePlanHeld) {
   EXPECT_EQ(best.count(QRegularExpression("\\d\\d, \\d\\d, \\d\\d")), 24);
   for (const auto& r : Prompter().Records())
     if (r.kind == "MsgBox") ADD_FAILURE() << r.title << ": " << r.text;
+}
+
+// A best-departure table calculated in the window, then a double click on
+// one of its rows (not the best): the passage is planned from that trial's
+// own departure, whatever the locale writes in the grid.
+TEST_F(RoutePassageStartup, DoubleClickOnABestDepartureRowPlansThatTrialsDeparture) {
+  for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedKingdom),
+                                QLocale(QLocale::German, QLocale::Germany)}) {
+    SCOPED_TRACE(locale.name().toStdString());
+    QLocale::setDefault(locale);
+    StartedProgram::ResetModules();
+    Routes::Reset();
+    PassagePlanning::Reset();
+    ASSERT_TRUE(StartOnChannel());
+    Prompter().Clear();
+    int16_t stateAfter = 0;
+    double trial = 0, best = 0;
+    std::string cell;
+    Prompter().QueueForm([&](QDialog* d) {
+      auto* speed = d->findChild<QLineEdit*>("TxtSetSpeed");
+      auto* calc = d->findChild<QPushButton*>("CommCalcRoute");
+      auto* bestDeparture = d->findChild<QCheckBox*>("ChkBestDepTime");
+      auto* grid = d->findChild<QWidget*>("PicPassage");
+      EXPECT_TRUE(speed && calc && bestDeparture && grid);
+      if (!speed || !calc || !bestDeparture || !grid) return 0;
+      speed->setText("4");
+      bestDeparture->click();
+      calc->click();
+      EXPECT_EQ(PassagePlanning::GetPassagePlanState(), PassagePlanning::kBestDepartureTable);
+      const PassagePlanning::PlanResults& r = PassagePlanning::Results();
+      const int row = PassagePlanning::Results().BestDepartureIndex == 7 ? 9 : 7;
+      trial = r.TrialDepartures.at(static_cast<std::size_t>(row));
+      best = r.TrialDepartures.at(static_cast<std::size_t>(r.BestDepartureIndex));
+      // Every column as wide as its title and its widest cell in the grid's font.
+      QApplication::processEvents();
+      const Common::cListBox& list = Routes::W().passageList;
+      const QFontMetrics metrics(grid->font());
+      for (int c = 1; c <= list.Cols(); ++c)
+        for (int k = 0; k <= list.Rows(); ++k) {
+          const std::string& text = k == 0 ? list.ColumnTitle(c) : list.Item(c, k);
+          EXPECT_GE(list.ColumnWidth(c), metrics.horizontalAdvance(QString::fromLatin1(text.c_str())) + 8)
+              << c << " " << text;
+        }
+      Routes::W().passageList.Selected(row);
+      cell = Routes::W().passageList.Item(1, row);
+      QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(30, 30), grid->mapToGlobal(QPointF(30, 30)),
+                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(grid, &click);
+      stateAfter = PassagePlanning::GetPassagePlanState();
+      d->close();
+      return 0;
+    });
+    StartedProgram::ChoosePopupItem("&Properties");
+    StartedProgram::ClickPicture(QuorvelMain::S().MainWindow->PicMain(), OnLeg(2), true);
+    QLocale::setDefault(QLocale::c());
+    EXPECT_FALSE(cell.empty());
+    EXPECT_EQ(stateAfter, PassagePlanning::kPassagePlan) << cell;
+    EXPECT_NE(trial, best);
+    EXPECT_EQ(PassagePlanning::Results().PassageDeparture, trial) << cell;
+    EXPECT_EQ(PassagePlanning::Results().Legs.at(1).Departure, trial);
+  }
+}
+
+// A word of pdftotext -bbox, in points.
+struct Word {
+  double xMin, yMin, xMax, yMax;
+  QString text;
+};
+std::vector<Word> Words(const fs::path& pdf, int onPage) {
+  QProcess tool;
+  tool.start("pdftotext", {"-bbox", QString::fromStdString(pdf.string()), "-"});
+  tool.waitForFinished(30000);
+  const QString boxes = QString::fromUtf8(tool.readAllStandardOutput());
+  std::vector<Word> out;
+  int page = 0;
+  static const QRegularExpression re(QStringLiteral(
+      "<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+  for (auto it = re.globalMatch(boxes); it.hasNext();) {
+    const auto m = it.next();
+    if (m.captured(0).startsWith(QStringLiteral("<page"))) {
+      ++page;
+      continue;
+    }
+    if (page != onPage) continue;
+    out.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                   m.captured(4).toDouble(), m.captured(5)});
+  }
+  return out;
+}
+
+// The plan printout in the locale's own time and long date forms: every word
+// of the summary and of the leg rows lies between its cell's rules. The rules
+// stand at the Part's widths (108ths of the page from the margin of 3); the
+// scale and origin come from two centred headings of the leg table.
+TEST_F(RoutePassageStartup, ThePlanPrintoutKeepsEveryWordInsideItsCell) {
+  for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedKingdom)}) {
+    SCOPED_TRACE(locale.name().toStdString());
+    QLocale::setDefault(locale);
+    StartedProgram::ResetModules();
+    Routes::Reset();
+    PassagePlanning::Reset();
+    ASSERT_TRUE(StartOnChannel());
+    Prompter().Clear();
+    Prompter().QueueForm([&](QDialog* d) {
+      auto* speed = d->findChild<QLineEdit*>("TxtSetSpeed");
+      auto* calc = d->findChild<QPushButton*>("CommCalcRoute");
+      auto* print = d->findChild<QPushButton*>("CommPrintPassage");
+      EXPECT_TRUE(speed && calc && print);
+      if (!speed || !calc || !print) return 0;
+      speed->setText("4");
+      calc->click();
+      PrintFromWindow(print, "passage_plan_" + locale.name().toStdString());
+      d->close();
+      return 0;
+    });
+    StartedProgram::ChoosePopupItem("&Properties");
+    StartedProgram::ClickPicture(QuorvelMain::S().MainWindow->PicMain(), OnLeg(2), true);
+    // The three legs' blocks fit the first page.
+    const std::vector<Word> words = Words(Home() / ("passage_plan_" + locale.name().toStdString() + ".pdf"), 1);
+    QLocale::setDefault(QLocale::c());
+    ASSERT_FALSE(words.empty());
+
+    // Units from the centres of "Bearing" (cell 3 to 11) and "Arrival" (74 to 93).
+    const Word* bearing = nullptr;
+    const Word* arrival = nullptr;
+    for (const Word& w : words)
+      if (!bearing && w.text == "Bearing") bearing = &w;
+    ASSERT_TRUE(bearing);
+    for (const Word& w : words)
+      if (!arrival && w.text == "Arrival" && std::abs(w.yMin - bearing->yMin) < 1) arrival = &w;
+    ASSERT_TRUE(bearing && arrival);
+    const double u = ((arrival->xMin + arrival->xMax) / 2 - (bearing->xMin + bearing->xMax) / 2) / (83.5 - 7);
+    const double origin = (bearing->xMin + bearing->xMax) / 2 - 7 * u;
+    const std::vector<double> legRules = {3, 11, 19, 29, 37, 47, 55, 74, 93};
+    const std::vector<double> summaryRules = {3, 21, 46};
+    // Summary rows: above the first "Leg"; leg rows: below a "Bearing" heading
+    // and above the next "Leg".
+    double firstLeg = 1e9, routeName = 1e9;
+    for (const Word& w : words) {
+      if (w.text == "Leg") firstLeg = std::min(firstLeg, w.yMin);
+      if (w.text == "Route") routeName = std::min(routeName, w.yMin);
+    }
+    std::vector<double> bearingTops, legTops;
+    for (const Word& w : words) {
+      if (w.text == "Bearing") bearingTops.push_back(w.yMax);
+      if (w.text == "Leg") legTops.push_back(w.yMin);
+    }
+    int checked = 0;
+    for (const Word& w : words) {
+      const std::vector<double>* rules = nullptr;
+      if (w.yMin >= routeName - 0.5 && w.yMax < firstLeg) rules = &summaryRules;
+      for (double top : bearingTops) {
+        double next = 1e9;
+        for (double l : legTops)
+          if (l > top) next = std::min(next, l);
+        if (w.yMin > top && w.yMax < next) rules = &legRules;
+      }
+      if (!rules) continue;
+      ++checked;
+      for (double rule : *rules) {
+        const double x = origin + rule * u;
+        EXPECT_FALSE(w.xMin < x - 0.5 && w.xMax > x + 0.5)
+            << w.text.toStdString() << " [" << w.xMin << ", " << w.xMax << "] crosses the rule at " << x;
+      }
+    }
+    EXPECT_GT(checked, 40);
+  }
 }
 
 }  // namespace

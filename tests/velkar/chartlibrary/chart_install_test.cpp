@@ -11,8 +11,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../chartdisplay/chartdisplay_env.h"
@@ -152,7 +155,7 @@ class SingleChartInstall : public ChartInstallTest, public ::testing::WithParamI
 TEST_P(SingleChartInstall, AsksForTheChartsOwnCdAndCopiesTheSetUpToTheFirstMissingPlan) {
   InstallCatalogue();
   CdMedia::Insert(drive, Cd("RC1"));
-  ListRow("4000");
+  ListRow("4400");
   InsertWhenAsked("RC2");
   Prompter().QueueMsgBox(Mb::OK);
   ChartSet::ChartSetAdd();
@@ -162,16 +165,16 @@ TEST_P(SingleChartInstall, AsksForTheChartsOwnCdAndCopiesTheSetUpToTheFirstMissi
   EXPECT_EQ(inputs[0].text, "Insert RC2 into your CD drive.");
   EXPECT_EQ(inputs[0].defaultText, drive.string() + "/");
   const auto& done = Prompter().Last();
-  EXPECT_EQ(done.text, "Chart 4000 installed.");
+  EXPECT_EQ(done.text, "Chart 4400 installed.");
   EXPECT_EQ(done.title, "Install");
   EXPECT_EQ(done.flags, Mb::OKOnly | Mb::Information);
   EXPECT_EQ(Prompter().Unanswered(), 0);
 
-  ExpectInstalledFrom("RC2", "4000");
+  ExpectInstalledFrom("RC2", "4400");
   for (const char* ext : {"P01", "N01"})
-    EXPECT_EQ(Bytes(InstalledFolder("4000") / (std::string("4000.") + ext)), Bytes(OnCd("RC2", "4000", ext)));
-  for (const char* name : {"4000.P02", "4000.P03", "4000.N03"}) EXPECT_FALSE(fs::exists(InstalledFolder("4000") / name));
-  EXPECT_NE(Bytes(Globals::S().ChartFolder / "Dat" / "charts.dat").find("\"4000    \",\"\",\"\",-1"), std::string::npos);
+    EXPECT_EQ(Bytes(InstalledFolder("4400") / (std::string("4400.") + ext)), Bytes(OnCd("RC2", "4400", ext)));
+  for (const char* name : {"4400.P02", "4400.P03", "4400.N03"}) EXPECT_FALSE(fs::exists(InstalledFolder("4400") / name));
+  EXPECT_NE(Bytes(Globals::S().ChartFolder / "Dat" / "charts.dat").find("\"4400    \",\"\",\"\",-1"), std::string::npos);
   EXPECT_EQ(Registry::ReadSetting(Setting::PathChartCD), drive.string() + "/");
 }
 
@@ -291,7 +294,7 @@ TEST_F(ChartInstallTest, AllChartsGoesUpdateThenRc1ToRc11AndListsChartsWithoutAR
   Prompter().QueueText("");  // RC11 is not at hand
   ChartManager::ShowChartManager();
 
-  EXPECT_EQ(Installing(), (std::vector<std::string>{"4500", "4100", "4150", "4000", "2100", "2110", "2200"}));
+  EXPECT_EQ(Installing(), (std::vector<std::string>{"4500", "4100", "4150", "4400", "2100", "2110", "2200"}));
   std::vector<std::string> asked;
   for (const auto& r : Asked("InputBox")) asked.push_back(r.text);
   EXPECT_EQ(asked, (std::vector<std::string>{"Insert RC2 into your CD drive.", "Insert RC7 into your CD drive.",
@@ -302,7 +305,7 @@ TEST_F(ChartInstallTest, AllChartsGoesUpdateThenRc1ToRc11AndListsChartsWithoutAR
   ASSERT_EQ(list->count(), 1);
   EXPECT_EQ(list->item(0)->text().toStdString(), "Chart 7777 is not in your chart catalogue.");
   ExpectInstalledFrom("WK50_26", "4500");
-  ExpectInstalledFrom("RC2", "4000");
+  ExpectInstalledFrom("RC2", "4400");
   EXPECT_EQ(ChartSet::IsChartInstalled("9100    "), 0);
 }
 
@@ -323,10 +326,10 @@ TEST_F(ChartInstallTest, ChartCdSearchDriveDialogAndRaschtsAnswer) {
   InstallCatalogue();
   // No disc: the drive dialog. Yes, then Retry once the disc is in.
   CdMedia::Eject(drive);
-  ListRow("4000");
+  ListRow("4400");
   Prompter().QueueMsgBox(Mb::Yes);
   Prompter().QueueAfter([this] { CdMedia::Insert(drive, Cd("RC2")); }, Mb::Retry);
-  EXPECT_EQ(ChartSet::GetUpdateCDPath("4000    "), drive.string() + "/");
+  EXPECT_EQ(ChartSet::GetUpdateCDPath("4400    "), drive.string() + "/");
   auto boxes = Asked("MsgBox");
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0].text, "Is " + drive.string() + "/ the correct path for the chart CD.");
@@ -339,7 +342,7 @@ TEST_F(ChartInstallTest, ChartCdSearchDriveDialogAndRaschtsAnswer) {
   CdMedia::Eject(drive);
   Prompter().QueueMsgBox(Mb::No);
   Prompter().QueueText(Root("RC2"));
-  EXPECT_EQ(ChartSet::GetUpdateCDPath("4000    "), Root("RC2"));
+  EXPECT_EQ(ChartSet::GetUpdateCDPath("4400    "), Root("RC2"));
   EXPECT_EQ(Asked("InputBox").at(0).text, "Enter the correct path for the chart CD.");
   EXPECT_EQ(Registry::ReadSetting(Setting::PathChartCD), Root("RC2"));
 
@@ -350,7 +353,7 @@ TEST_F(ChartInstallTest, ChartCdSearchDriveDialogAndRaschtsAnswer) {
   fs::copy_file(Cd("RC2") / "README.CDV", bare / "readme.cdv");
   Registry::WriteSetting(Setting::PathChartCD, bare.string() + "/");
   Prompter().QueueText(Root("RC2") + "RASCHTS/");
-  EXPECT_EQ(ChartSet::GetUpdateCDPath("4000    "), Root("RC2"));
+  EXPECT_EQ(ChartSet::GetUpdateCDPath("4400    "), Root("RC2"));
   EXPECT_EQ(Asked("InputBox").at(0).text, "Enter path to the raschts directory on the chart CD.");
   EXPECT_EQ(Registry::ReadSetting(Setting::PathChartCD), Root("RC2"));
 }
@@ -490,6 +493,67 @@ TEST_F(ChartInstallTest, SetCDDrivesStoresTwoFoldersAndCancelNothing) {
   choose("/", "/", "ComCancel");
   EXPECT_EQ(Registry::ReadSetting(Setting::PathChartCD), "/media/cdrom/");
   EXPECT_EQ(Registry::ReadSetting(Setting::PathUpdateCD), "/media/dvd/");
+}
+
+}  // namespace
+
+namespace {
+
+// "Single CD" with the chart CD folder at its default "<CD>:\" or at a
+// folder that is not there: the user is asked for the CD's folder, and the
+// CD found there is offered.
+TEST_F(ChartInstallTest, SingleCdAsksForTheSourcePathWhileTheSettingNamesNoFolder) {
+  InstallCatalogue();
+  for (const std::string& setting : {std::string("<CD>:\\"), (Home() / "no-such-drive").string() + "/"}) {
+    SCOPED_TRACE(setting);
+    Registry::WriteSetting(Setting::PathChartCD, setting);
+    Prompter().Clear();
+    QueueManager(ChartManager::kSingleCd);
+    Prompter().QueueText(Root("RC7"));
+    Prompter().QueueMsgBox(Mb::No);  // RC7 is in the drive: not now
+    ChartManager::ShowChartManager();
+    ASSERT_EQ(Asked("InputBox").size(), 1u);
+    EXPECT_EQ(Asked("InputBox")[0].text, "Enter the source path of the CD you wish to install");
+    ASSERT_EQ(Asked("MsgBox").size(), 1u);
+    EXPECT_EQ(Asked("MsgBox")[0].text, "RC7 is in the drive. Would you like to install this CD?");
+    EXPECT_FALSE(WasAsked("Insert the required CD into your CD drive."));
+    EXPECT_TRUE(Installing().empty());
+  }
+}
+
+// Chart.PTR offsets are checked against Chart.CAT's size before they are
+// used: 1E308, a negative offset and one past the file's end are bad
+// records (the chart counts as not in the catalogue), and an entry whose
+// record names another chart never gives that chart's CD.
+TEST_F(ChartInstallTest, CatalogueOffsetsOutsideTheFileAreBadRecords) {
+  const fs::path root = MakeDir("mixed");
+  fs::create_directories(root / "ChartCat");
+  std::string record = "GB4444    " + std::string(148, ' ') + "RC1       ";
+  record += std::string(200 - record.size(), ' ');
+  {
+    std::ofstream(root / "ChartCat" / "Chart.CAT", std::ios::binary) << record << "\r\n";
+  }
+  const std::string past = std::to_string(record.size() + 100);
+  auto entry = [](const std::string& number, const std::string& offset) {
+    return number + std::string(8 - number.size(), ' ') + std::string(8 - offset.size(), ' ') + offset + "\r\n";
+  };
+  {
+    std::ofstream(root / "ChartCat" / "Chart.PTR", std::ios::binary)
+        << entry("1111", "1E308") << entry("2222", "-1") << entry("3333", past) << entry("4444", "0")
+        << entry("5555", "0");
+  }
+  ChartSet::CdIndex index(root);
+  ASSERT_TRUE(index.HasCatalogue());
+  EXPECT_EQ(index.CdOf("4444"), std::optional<std::string>("RC1"));
+  EXPECT_EQ(index.CdOf("5555"), std::optional<std::string>("")) << "4444's record";
+  for (const char* bad : {"1111", "2222", "3333"}) EXPECT_EQ(index.CdOf(bad), std::nullopt) << bad;
+
+  for (const auto& [offset, within] : std::vector<std::pair<double, bool>>{
+           {0, true}, {99.5, true}, {100, true}, {100.5, false}, {-1, false}, {1e308, false},
+           {-1e308, false}, {std::numeric_limits<double>::quiet_NaN(), false},
+           {std::numeric_limits<double>::infinity(), false}}) {
+    EXPECT_EQ(ChartSet::OffsetWithin(offset, 100).has_value(), within) << offset;
+  }
 }
 
 }  // namespace

@@ -246,9 +246,9 @@ TEST_F(LicenceDataTest, SingleSearchAndItsMessages) {
     std::string message;
     std::string number;  // row 1 afterwards
   } cases[] = {
-      {Cd("RC7"), "4000", "Chart 4000 is on chart CD RC2       ", ""},
+      {Cd("RC7"), "4400", "Chart 4400 is on chart CD RC2       ", ""},
       {noHeader, "2200", "Cannot find " + drive.string() + "/raschts/022/2200/2200.HDR", ""},
-      {Cd("WK50_26"), "4000", "Chart 4000 is not on this Update CD.", ""},
+      {Cd("WK50_26"), "4400", "Chart 4400 is not on this Update CD.", ""},
       {Cd("RC7", true), "2110", "", "2110    "},
       {Cd("WK50_26"), "4100", "", "4100    "},
   };
@@ -326,7 +326,9 @@ TEST_F(LicenceDataTest, DamagedCatalogueEntriesAreLeftOutWithOneMessage) {
     std::string digits = std::to_string(offset);
     return text + std::string(7 - digits.size(), '0') + digits + " \r\n";
   };
-  std::string bad = line("9999", size) + line("..\\ab", size + 26) + line("8888", 99999) + "GB";
+  // Offsets that are no place in the file: beyond any integer, negative.
+  const std::string outside = "7777      1E308 \r\n7776         -1 \r\n";
+  std::string bad = line("9999", size) + line("..\\ab", size + 26) + line("8888", 99999) + outside + "GB";
   Platform::Fs::AtomicWrite(ptr, pointers.substr(0, 18) + bad + pointers.substr(18));
   CdMedia::Insert(drive, cd);
   AnswerDrive();
@@ -334,7 +336,7 @@ TEST_F(LicenceDataTest, DamagedCatalogueEntriesAreLeftOutWithOneMessage) {
   EXPECT_EQ(Numbers(), (std::vector<std::string>{"2100    ", "2110    ", "2200    "}));
   const auto texts = Texts();
   ASSERT_EQ(texts.size(), 1u);
-  EXPECT_EQ(texts[0], "4 entries of the CD's catalogue could not be read and were left out.");
+  EXPECT_EQ(texts[0], "6 entries of the CD's catalogue could not be read and were left out.");
 }
 
 }  // namespace

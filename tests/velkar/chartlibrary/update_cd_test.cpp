@@ -349,7 +349,7 @@ TEST_F(UpdateCdTest, UpdateChartHandsTheEngineTheCheckBytesOrCopiesAWholeChart) 
 TEST_F(UpdateCdTest, AFailedUpdateSaysWhyAndLeavesTheChartAsItWas) {
   ASSERT_TRUE(ChartSet::CopyChartCatFiles(Root("RC1")));
   InstallChart("RC1", "4100");
-  InstallChart("RC2", "4000");
+  InstallChart("RC2", "4400");
   ASSERT_TRUE(ChartSet::CopyChartCatFiles(Root("WK50_26")));
   const fs::path corrupt = CopyOfCd("WK50_26", "corrupt");
   {
@@ -389,8 +389,8 @@ TEST_F(UpdateCdTest, AFailedUpdateSaysWhyAndLeavesTheChartAsItWas) {
        {"Is " + updateDrive.string() + "/ the correct path for the Update CD.", "Blank Update Path",
         "Update of chart 4100 failed."}},
       // A chart the update CD has only in its catalogue: nothing to merge.
-      {"a chart the CD does not update", "4000", [&] { PatchCheckValues("4000", "00000000", "00000000"); },
-       {"Update process failed (DLL)", "Update of chart 4000 failed."}},
+      {"a chart the CD does not update", "4400", [&] { PatchCheckValues("4400", "00000000", "00000000"); },
+       {"Update process failed (DLL)", "Update of chart 4400 failed."}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -458,9 +458,9 @@ TEST_F(UpdateCdTest, UpdatingEveryListedChartEndsWithOneMessageAndSingleChart) {
     std::vector<std::string> messages;
   } cases[] = {
       {"none installed", {}, -1, {"None of the selected charts are installed on your hard drive."}},
-      {"all up to date", {{"RC2", "4000"}}, -1, {"All selected charts are up to date."}},
-      {"all updated", {{"RC2", "4000"}, {"RC1", "4100"}}, -1, {"All selected charts updated successfully."}},
-      {"a failure", {{"RC2", "4000"}, {"RC1", "4100"}}, 0,
+      {"all up to date", {{"RC2", "4400"}}, -1, {"All selected charts are up to date."}},
+      {"all updated", {{"RC2", "4400"}, {"RC1", "4100"}}, -1, {"All selected charts updated successfully."}},
+      {"a failure", {{"RC2", "4400"}, {"RC1", "4100"}}, 0,
        {"Update process failed (DLL)", "Update of chart 4100 failed."}},
   };
   Registry::WriteSetting(Setting::ChartManList, "Whole Catalogue");
@@ -498,10 +498,10 @@ TEST_F(UpdateCdTest, UpdatingEveryListedChartEndsWithOneMessageAndSingleChart) {
 
 TEST_F(UpdateCdTest, TheStateOfCorrectionCountsWeeksFromTheFirstThursday) {
   ASSERT_TRUE(ChartSet::CopyChartCatFiles(Root("RC1")));
-  InstallChart("RC2", "4000");
+  InstallChart("RC2", "4400");
   InstallChart("RC1", "4100");
   ASSERT_TRUE(ChartSet::CopyChartCatFiles(Root("WK50_26")));  // 4100 now needs its update
-  for (const char* number : {"4000", "", "9999"})
+  for (const char* number : {"4400", "", "9999"})
     EXPECT_EQ(UpdateCD::GetCorrectionState(number), "There is no update information on your system.") << number;
 
   struct Case {
@@ -517,9 +517,9 @@ TEST_F(UpdateCdTest, TheStateOfCorrectionCountsWeeksFromTheFirstThursday) {
   };
   for (const Case& c : cases) {
     PubDate::SetPubDate(static_cast<double>(QDate(1899, 12, 30).daysTo(c.date)));
-    EXPECT_EQ(UpdateCD::GetCorrectionState("4000    "), std::string("Chart correct to week ") + c.weekYear)
+    EXPECT_EQ(UpdateCD::GetCorrectionState("4400    "), std::string("Chart correct to week ") + c.weekYear)
         << c.date.toString(Qt::ISODate).toStdString();
-    EXPECT_EQ(ChartLibraryServices::GetCorrectionState("4000    "),
+    EXPECT_EQ(ChartLibraryServices::GetCorrectionState("4400    "),
               std::string("Chart correct to week ") + c.weekYear);
   }
   EXPECT_EQ(UpdateCD::GetCorrectionState("4100    "), "This chart needs to be updated");

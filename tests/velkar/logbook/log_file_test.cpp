@@ -178,6 +178,9 @@ TEST_F(LogEnv, AFileThatFailsToReadIsReportedAndLeftAsItWas) {
     EXPECT_FALSE(Logs::OpenLog("20260314.log"));
     ASSERT_EQ(Reports().size(), 1U) << testing::PrintToString(Reports());
     EXPECT_EQ(Reports()[0].rfind("Error in 'OpenLog'", 0), 0U);
+    EXPECT_NE(Reports()[0].find("The log file " + LogFile("20260314").string() + " could not be read ("),
+              std::string::npos)
+        << Reports()[0];
     EXPECT_EQ(Logs::S().Log.Entries.at(0).Narrative, "open before");
 
     // The log of that day, were it open, is not saved over the file.

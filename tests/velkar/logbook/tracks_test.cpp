@@ -124,7 +124,7 @@ TEST_F(TrackEnv, TheReaderTakesMarkersPositionsAndErrorsAsTheFileSays) {
   struct Case {
     const char* what;
     std::string bytes;
-    std::vector<std::string> shape;  // empty with `error` set: the store kept
+    std::vector<std::string> shape;  // empty with `error` set: the store emptied
     int error;
   } cases[] = {
       {"a first item that is no number", "\"track\"\r\n-999999,-999999\r\n1,2\r\n", {}, 0},
@@ -147,7 +147,7 @@ TEST_F(TrackEnv, TheReaderTakesMarkersPositionsAndErrorsAsTheFileSays) {
       error = e.number;
     }
     EXPECT_EQ(error, c.error);
-    EXPECT_EQ(Shape(Tracks::S().TrackStore), c.error ? std::vector<std::string>{"7 8"} : c.shape);
+    EXPECT_EQ(Shape(Tracks::S().TrackStore), c.shape);
     if (!c.error) continue;
     // Not saved over: the bytes stay as they were.
     Tracks::SaveTrackFile("20260301.trk");
@@ -225,6 +225,50 @@ TEST_F(TrackEnv, SegmentsAndPositionsGrowUpToTheirLimits) {
   Tracks::AddTrackPoint(At(1, 1));
   EXPECT_TRUE(Tracks::S().TrackStore.empty());
   EXPECT_EQ(Logs::GetLogDate(), Serial(2026, 3, 13));
+}
+
+// A track file that does not read: the report names the file, no track of
+// another day stays on show, the file is never written over, and the points
+// recorded that day go to a side file named in the report at the save.
+TEST_F(TrackEnv, AnUnreadableTrackIsNamedAndTheDaysPointsGoToASideFile) {
+  const std::string bad = "\"1.0\"\r\n-999999,-999999\r\nabc,def\r\n";
+  WriteLog("20260314", Logs::LogFileBytes(SampleLog(Serial(2026, 3, 14), "today")));
+  WriteTrack("20260314", bad);
+  WriteLog("20200114", Logs::LogFileBytes(SampleLog(Serial(2020, 1, 14), "older")));
+  WriteTrack("20200114", bad);
+  Prompter().Clear();
+  Logs::InitLogs();
+  ASSERT_EQ(Reports().size(), 1u);
+  EXPECT_EQ(Reports()[0].rfind("Error in 'InitLogs'", 0), 0U);
+  EXPECT_NE(Reports()[0].find("The track file " + TrackFile("20260314").string() +
+                              " could not be read (Type mismatch); it is kept as it was."),
+            std::string::npos)
+      << Reports()[0];
+
+  // The run's points, saved at exit: beside the file, not over it.
+  Tracks::AddTrackPoint(At(1, 1));
+  Tracks::AddTrackPoint(At(2, 2));
+  Prompter().Clear();
+  EXPECT_TRUE(Logs::SaveLog());
+  ASSERT_EQ(Reports().size(), 1u);
+  const fs::path side = Globals::S().UserDataFolder / "Tracks" / "20260314-1.trk";
+  EXPECT_NE(Reports()[0].find("The points recorded since are in " + side.string() + "."), std::string::npos)
+      << Reports()[0];
+  EXPECT_EQ(Platform::Fs::ReadAll(TrackFile("20260314")), bad);
+  EXPECT_EQ(Shape(Tracks::ReadTrackBytes(Platform::Fs::ReadAll(side))), std::vector<std::string>{"1 1;2 2"});
+
+  // An older log whose track does not read shows no track; then today's log
+  // again (brought in by a point), a save and exit: both files as they were,
+  // the side file holding every point of the run.
+  ASSERT_TRUE(Logs::OpenLog("20200114.log"));
+  EXPECT_THROW(Tracks::ReadTrackFile("20200114.trk"), Platform::VbError);
+  EXPECT_TRUE(Tracks::S().TrackStore.empty());
+  Tracks::AddTrackPoint(At(3, 3));
+  EXPECT_EQ(Logs::GetLogDate(), Serial(2026, 3, 14));
+  EXPECT_TRUE(Logs::SaveLog());
+  EXPECT_EQ(Platform::Fs::ReadAll(TrackFile("20200114")), bad);
+  EXPECT_EQ(Platform::Fs::ReadAll(TrackFile("20260314")), bad);
+  EXPECT_EQ(Shape(Tracks::ReadTrackBytes(Platform::Fs::ReadAll(side))), std::vector<std::string>{"1 1;2 2;3 3"});
 }
 
 }  // namespace

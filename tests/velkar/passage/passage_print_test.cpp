@@ -249,13 +249,12 @@ TEST_F(PassagePrintTest, AThreeLegPlan) {
   EXPECT_EQ(lines.count("Bearing CTS Distance Tidal Set Tidal Drift Tidal Gain Departure Arrival"), 3);
   EXPECT_TRUE(lines.contains(FromTo("1 ", "P1", 1, 2)));
   EXPECT_TRUE(lines.contains(FromTo("3 ", "P3", 3, 4)));
-  // Gains against still water: 60 of 72 minutes, 90 of 96, 60 of 48.
-  EXPECT_TRUE(lines.contains(QString::fromLatin1(
-      "010 \xB0T 015 \xB0T 6.000 NM 045 \xB0T 1.3 Kts 16.7 % 10:00 Friday, 1 May 2026 11:00 Friday, 1 May 2026")));
-  EXPECT_TRUE(lines.contains(QString::fromLatin1(
-      "020 \xB0T 025 \xB0T 8.000 NM 090 \xB0T 1.3 Kts 6.3 % 11:00 Friday, 1 May 2026 12:30 Friday, 1 May 2026")));
-  EXPECT_TRUE(lines.contains(QString::fromLatin1(
-      "030 \xB0T 035 \xB0T 4.000 NM 135 \xB0T 1.3 Kts -25.0 % 12:30 Friday, 1 May 2026 13:30 Friday, 1 May 2026")));
+  // Gains against still water: 60 of 72 minutes, 90 of 96, 60 of 48. The
+  // departure and arrival times, with their long dates on the line below.
+  EXPECT_TRUE(lines.contains(QString::fromLatin1("010 \xB0T 015 \xB0T 6.000 NM 045 \xB0T 1.3 Kts 16.7 % 10:00 11:00")));
+  EXPECT_TRUE(lines.contains(QString::fromLatin1("020 \xB0T 025 \xB0T 8.000 NM 090 \xB0T 1.3 Kts 6.3 % 11:00 12:30")));
+  EXPECT_TRUE(lines.contains(QString::fromLatin1("030 \xB0T 035 \xB0T 4.000 NM 135 \xB0T 1.3 Kts -25.0 % 12:30 13:30")));
+  EXPECT_EQ(lines.count("Friday, 1 May 2026 Friday, 1 May 2026"), 3);
 }
 
 // Compass bearings: leg 1's course 0 less P1's variation 1 is a magnetic

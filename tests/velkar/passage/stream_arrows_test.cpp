@@ -229,6 +229,18 @@ TEST_F(StreamArrows, ArrowsPointAlongTheSetOnTheirPlan) {
     EXPECT_TRUE(RedNear(mx, my)) << mx << "," << my;
     EXPECT_FALSE(Red(b.x + c.tipDx * 3 / 2, b.y + c.tipDy * 3 / 2));
     EXPECT_FALSE(Red(b.x - c.tipDx / 4, b.y - c.tipDy / 4));
+    // Both strokes of the head, seven pixels long, in the shaft's red: no
+    // pixel along them is drawn in another colour.
+    const double heading = std::atan2(static_cast<double>(c.tipDx), static_cast<double>(-c.tipDy));
+    for (double turn : {135.0, 225.0}) {
+      const double arm = heading + turn * M_PI / 180.0;
+      for (double along : {3.0, 5.0}) {
+        const int hx = static_cast<int>(std::lround(b.x + c.tipDx + along * std::sin(arm)));
+        const int hy = static_cast<int>(std::lround(b.y + c.tipDy - along * std::cos(arm)));
+        EXPECT_TRUE(RedNear(hx, hy)) << "head stroke " << turn << " at " << hx << "," << hy;
+        EXPECT_EQ(DarkIn(hx - 1, hy - 1, hx + 1, hy + 1), 0) << "head stroke " << turn << " at " << hx << "," << hy;
+      }
+    }
     // The shaft's width across it, at its middle.
     int across = 0;
     for (int d = -3; d <= 3; ++d) across += c.tipDy == 0 ? Red(mx, my + d) : c.tipDx == 0 ? Red(mx + d, my) : 0;

@@ -399,33 +399,30 @@ TEST_F(RouteWindowTest, WithoutTidalRegionsTheTideBoxesAreOff) {
   EXPECT_EQ(planState, 0);
 }
 
-TEST_F(RouteWindowTest, BestDepartureDoubleClickCalculatesThatDeparture) {
+// The window hands a double click on a best-departure row to the planner,
+// which takes the trial's departure from its own table; nothing without a
+// table or a selected row.
+TEST_F(RouteWindowTest, BestDepartureDoubleClickGoesToThePlanner) {
   SlotsOneAndThree();
   Routes::S().SelectedRoute = 3;
   Routes::SetUpRouteWindow();
+  Routes::H().PassageGridDoubleClick = [this] { calls.push_back("PassageGridDoubleClick"); };
   Common::cListBox& passage = Routes::W().passageList;
-  passage.AddColumn("Departure", 120);
-  passage.Item(1, 1, "2026-12-17 06:00");
-  passage.Item(1, 2, "2026-12-17 08:30");
-  passage.Selected(2);
-  auto& p = Routes::Panel();
-  p.bestDepTime = true;
-  for (int16_t state : {1, 2}) {
-    planState = state;
+  passage.AddColumn("Departure Time", 136);
+  passage.Item(1, 1, "17 Dec 2026  07:00:00");
+  passage.Item(1, 2, "17 Dec 2026  08:00:00");
+  struct Case {
+    int16_t state;
+    int selected;
+    bool handedOver;
+  } cases[] = {{1, 2, false}, {2, 0, false}, {2, 2, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "state " << c.state << " row " << c.selected);
+    planState = c.state;
+    passage.Selected(c.selected);
     calls.clear();
     Routes::PassageListMouseEvent(4, 0, 0);
-    if (state == 1) {
-      EXPECT_TRUE(calls.empty());
-      EXPECT_TRUE(p.bestDepTime);
-      continue;
-    }
-    EXPECT_EQ(calls, std::vector<std::string>{"CalcRoute"});
-    EXPECT_FALSE(p.bestDepTime);
-    EXPECT_EQ(p.calcBasis, 1);
-    EXPECT_TRUE(p.startEnabled);
-    EXPECT_EQ(p.tab, 0);
-    EXPECT_EQ(p.startTime, Platform::Text::ToCp1252(QLocale().toString(QTime(8, 30), QLocale::ShortFormat)));
-    EXPECT_EQ(p.startDate, Platform::Text::ToCp1252(QLocale().toString(QDate(2026, 12, 17), QLocale::ShortFormat)));
+    EXPECT_EQ(calls, c.handedOver ? std::vector<std::string>{"PassageGridDoubleClick"} : std::vector<std::string>{});
   }
 }
 

@@ -70,10 +70,24 @@ TEST_F(VesselTracks, TimeAndDistancePoints) {
       {"distance off whatever the speed", 12, 5, 1, 0, 5.0F, kFalse, 36000, 1, 3, 0},
       {"time and distance in one call", 12, 5, 0, 0, 5.0F, kTrue, 3600, 1, 1, 2},
   };
+  // Updates more often than once a second (a position arriving between
+  // ticks): the second on the interval gives one time point, not one per update.
+  {
+    calls.clear();
+    auto& v = S().vessel;
+    v.TrackTimeInterval = 1.0F;
+    v.TrackDistanceMode = kFalse;
+    for (int ms : {0, 300, 600}) {
+      At(12, 6, 0, ms);
+      CheckTrackTimeDistance();
+    }
+    EXPECT_EQ(Count("AddTrackPoint"), 1U);
+  }
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     calls.clear();
     S().TrackDistanceRun = 0;
+    S().LastTrackTimeSecond = -1;  // each case a fresh run
     auto& v = S().vessel;
     v.TrackTimeInterval = c.interval;
     v.TrackDistanceMode = c.distanceMode;

@@ -1,5 +1,6 @@
 #include "velkar/foundation/ui/c_list_box.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -172,6 +173,18 @@ void cListBox::DrawBody() {
   const SystemColours c = ColoursOf(*m_canvas);
   QPainter p(&m_canvas->Image());
   p.setFont(m_canvas->font());
+  if (m_widenToText) {
+    // 4 pixels before the text as drawn, 4 to the column's separator.
+    const QFontMetrics metrics(p.font());
+    auto need = [&](const std::string& text) {
+      return metrics.horizontalAdvance(Platform::Text::FromCp1252(text)) + 8;
+    };
+    for (int col = 1; col <= m_cols; ++col) {
+      int widest = need(m_titles[col]);
+      for (int r = 1; r <= m_rows; ++r) widest = std::max(widest, need(Item(col, r)));
+      m_widths[col] = std::max(m_widths[col], widest);
+    }
+  }
 
   // Sunken border.
   p.fillRect(QRect(0, 0, w, h), c.light3D);

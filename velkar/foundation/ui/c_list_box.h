@@ -59,6 +59,10 @@ class cListBox {
   int ColumnWidth(int column) const;
   const std::string& ColumnTitle(int column) const;
 
+  // When on, each drawing widens a column that is narrower than its title or
+  // its widest cell in the canvas's font (never narrows one).
+  void WidenToText(bool on) { m_widenToText = on; }
+
   bool ColumnLines() const { return m_columnLines; }
   void ColumnLines(bool on) { m_columnLines = on; }
   bool RowLines() const { return m_rowLines; }
@@ -101,6 +105,7 @@ class cListBox {
   int m_selected = 0;
   bool m_columnLines = false;
   bool m_rowLines = false;
+  bool m_widenToText = false;
   int m_pressedHeading = 0;
   int m_resizeStartX = 0;
   int m_resizedColumn = 0;

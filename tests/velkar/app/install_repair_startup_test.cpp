@@ -1,0 +1,301 @@
+// Installs stopped half way, then a start of the program: the chart
+// manager's New Update CD and a chart install from the kit's CDs stopped
+// after each rename of their commit in turn (a failing commit, as a crash
+// leaves it) or, in a child process, ended before the commit; the next start
+// finishes or drops the install before the chart set is read, says so once
+// naming the CD or chart, and leaves the catalogue, the notices, the
+// publication date and the chart folder byte for byte wholly old or wholly
+// new with no staging folder. A catalogue mixed by hand is never read as the
+// wrong chart's record.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/errors.h"
+#include "testenv/test_env.h"
+#include "tests/velkar/app/started_program.h"
+#include "tools/chartkit/chartkit.h"
+#include "velkar/chartdisplay/chart.h"
+#include "velkar/chartdisplay/chart_cat.h"
+#include "velkar/chartlibrary/chart_install.h"
+#include "velkar/chartlibrary/chart_manager.h"
+#include "velkar/chartlibrary/chart_set.h"
+#include "velkar/chartlibrary/pub_date.h"
+#include "velkar/chartlibrary/staged_install.h"
+#include "velkar/chartlibrary/tpnm.h"
+#include "velkar/foundation/globals.h"
+#include "velkar/foundation/registry.h"
+#include "velkar/mainwindow/quorvel_main.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace Mb = Platform::Mb;
+namespace Setting = Registry::Setting;
+
+using Files = std::map<std::string, std::string>;
+
+std::string Bytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Every file below `root` in the given sub-folders (and the named files),
+// by relative path; entries whose name starts with a dot are listed too.
+Files Snapshot(const fs::path& root, const std::vector<std::string>& parts) {
+  Files files;
+  for (const std::string& part : parts) {
+    const fs::path at = root / part;
+    if (fs::is_regular_file(at)) files[part] = Bytes(at);
+    if (!fs::is_directory(at)) continue;
+    for (const auto& e : fs::recursive_directory_iterator(at))
+      if (e.is_regular_file()) files[fs::relative(e.path(), root).string()] = Bytes(e.path());
+  }
+  return files;
+}
+
+// The staging folders and update copies anywhere below the chart folder.
+std::vector<std::string> Leftovers(const fs::path& root) {
+  std::vector<std::string> found;
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind(".install-", 0) == 0 || name.rfind(".update-", 0) == 0)
+      found.push_back(fs::relative(e.path(), root).string());
+  }
+  return found;
+}
+
+const std::vector<std::string> kUpdateParts = {"ChartCat", "Temp_nm", "Dat/PubDate.dat", "Dat/tpnmc.dat",
+                                               "Dat/tpnmg.dat"};
+
+class InstallRepairStartup : public TestSupport::TestEnv {
+ protected:
+  void SetUp() override {
+    TestEnv::SetUp();
+    ChartKit::WriteStandardCds(MakeDir("cds").string());
+  }
+  void TearDown() override {
+    ChartSet::SetCommitHook(nullptr);
+    ChartSet::SetCopyFault(nullptr);
+    ChartManager::Reset();
+    ChartManagerCommands::Reset();
+    ChartSet::Reset();
+    PubDate::Reset();
+    TPNM::Reset();
+    StartedProgram::ResetModules();
+    TestEnv::TearDown();
+  }
+  fs::path Cd(const std::string& name) const { return Home() / "cds" / name; }
+
+  // The program started on the demo chart in a chart folder of its own.
+  fs::path Start(const std::string& name) {
+    StartedProgram::ResetModules();
+    ChartManager::Reset();
+    ChartSet::Reset();
+    PubDate::Reset();
+    TPNM::Reset();
+    const fs::path charts = MakeDir(name);
+    EXPECT_TRUE(StartedProgram::StartOnDemoChart(Prompter(), charts, MakeDir(name + "-user")));
+    Registry::WriteSetting(Setting::PathUpdateCD, Cd("WK50_26").string() + "/");
+    Registry::WriteSetting(Setting::PathChartCD, Cd("RC2").string() + "/");
+    // Later starts open no chart: the kit's update CD does not list the demo chart.
+    Registry::WriteSetting(Setting::AutoStartupChart, "False");
+    Prompter().Clear();
+    return charts;
+  }
+  // The same installation started again; the messages of the start. The
+  // repair's message comes before the disclaimer, `later` ones after it.
+  std::vector<std::string> Restart(bool repaired = true, int later = 0) {
+    StartedProgram::ResetModules();
+    ChartManager::Reset();
+    ChartSet::Reset();
+    PubDate::Reset();
+    TPNM::Reset();
+    Globals::S().SettingsSection = Globals::EditionSection(1);
+    Prompter().Clear();
+    if (repaired) Prompter().QueueMsgBox(Mb::OK);
+    StartedProgram::InstallAndAcceptDisclaimer(Prompter());
+    for (int k = 0; k < later; ++k) Prompter().QueueMsgBox(Mb::OK);
+    Prompter().QueueMsgBox(Mb::No);  // asked when the machine has serial ports: no GPS
+    EXPECT_TRUE(QuorvelMain::Main("NOSPLASH"));
+    QApplication::processEvents();
+    std::vector<std::string> out;
+    for (const auto& r : Prompter().Records())
+      if (r.kind == "MsgBox" && r.text != "Do you want to connect to your GPS set now.") out.push_back(r.text);
+    return out;
+  }
+  // Chart Manager, "New Update CD" (Yes to a same-date question).
+  void NewUpdateCd() {
+    Prompter().QueueForm([](QDialog* d) {
+      auto* form = dynamic_cast<ChartManager::FrmChartManager*>(d);
+      EXPECT_NE(form, nullptr);
+      if (!form) return 0;
+      form->MUpdate()->trigger();
+      form->reject();
+      return 0;
+    });
+    Prompter().QueueMsgBox(Mb::OK);
+    ASSERT_TRUE(StartedProgram::ClickMenu("MChartMain", "MChart", 0));
+  }
+  // Chart Manager, "Single Chart", Install with chart 4400 (from the kit's
+  // RC2) the selected row of the list.
+  void InstallChart4400() {
+    Prompter().QueueForm([](QDialog* d) {
+      auto* form = dynamic_cast<ChartManager::FrmChartManager*>(d);
+      EXPECT_NE(form, nullptr);
+      if (!form) return 0;
+      Common::cListBox& grid = ChartManager::S().grid;
+      grid.ClearRows();
+      grid.Item(1, 1, "4400    ");
+      grid.Selected(1);
+      form->findChild<QPushButton*>(QStringLiteral("ComInstall"))->click();
+      form->reject();
+      return 0;
+    });
+    Prompter().QueueMsgBox(Mb::OK);
+    ASSERT_TRUE(StartedProgram::ClickMenu("MChartMain", "MChart", 0));
+  }
+  // Runs `body` in a child process that ends itself where `SetCopyFault`
+  // stages the last file (before the commit): a crash while staging.
+  static bool EndChildWhileStaging(const std::function<void()>& body, const std::string& lastFile) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ChartSet::SetCopyFault([lastFile](const fs::path& destination) {
+        if (destination.filename() == lastFile) ::_exit(0);
+      });
+      body();
+      ::_exit(1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+};
+
+TEST_F(InstallRepairStartup, AnInterruptedUpdateCdIsWhollyOldOrWhollyNewAtTheNextStart) {
+  // What the install gives when nothing stops it, and how many renames it makes.
+  const fs::path reference = Start("reference");
+  const Files old = Snapshot(reference, kUpdateParts);
+  int renames = 0;
+  ChartSet::SetCommitHook([&](int n) { renames = n; });
+  NewUpdateCd();
+  ChartSet::SetCommitHook(nullptr);
+  ASSERT_EQ(Prompter().Last().text, "Catalogue information installed on hard drive.");
+  const Files installed = Snapshot(reference, kUpdateParts);
+  ASSERT_NE(installed, old);
+  ASSERT_GE(renames, 5) << "the catalogue's three files, quadrant indexes and notices";
+
+  // Stopped once the journal is written (0), after each rename, and after
+  // the last one before the notice indexes and the date.
+  const std::string completed = "The installation of update CD WK50_26 was interrupted; it has been completed.";
+  for (int stopAfter = 0; stopAfter <= renames; ++stopAfter) {
+    SCOPED_TRACE(testing::Message() << "stopped after rename " << stopAfter);
+    const fs::path charts = Start("charts" + std::to_string(stopAfter));
+    ASSERT_EQ(Snapshot(charts, kUpdateParts), old);
+    ChartSet::SetCommitHook([stopAfter](int n) {
+      if (n == stopAfter) Platform::Raise(75, "The machine stopped here");
+    });
+    NewUpdateCd();
+    ChartSet::SetCommitHook(nullptr);
+    EXPECT_NE(Snapshot(charts, kUpdateParts), installed) << "the commit really stopped";
+    EXPECT_FALSE(Leftovers(charts).empty());
+    EXPECT_EQ(Restart(), std::vector<std::string>{completed});
+    EXPECT_EQ(Snapshot(charts, kUpdateParts), installed);
+    EXPECT_EQ(Leftovers(charts), std::vector<std::string>{});
+  }
+
+  // Ended while staging (a child process stopped before the commit): the
+  // next start drops the staging folder and the catalogue stays old.
+  const fs::path charts = Start("killed");
+  ASSERT_TRUE(EndChildWhileStaging([this] { NewUpdateCd(); }, "26_00001.txt"));
+  EXPECT_EQ(Snapshot(charts, kUpdateParts), old);
+  EXPECT_EQ(Leftovers(charts).size(), 1u);
+  EXPECT_EQ(Restart(), std::vector<std::string>{"The installation of update CD WK50_26 was interrupted before "
+                                                "anything was changed; install it again."});
+  EXPECT_EQ(Snapshot(charts, kUpdateParts), old);
+  EXPECT_EQ(Leftovers(charts), std::vector<std::string>{});
+}
+
+TEST_F(InstallRepairStartup, AnInterruptedChartInstallIsWhollyOldOrWhollyNewAndRemoveTakesItsGroupFolder) {
+  const fs::path reference = Start("reference");
+  NewUpdateCd();  // the catalogue that lists 4400
+  int renames = 0;
+  ChartSet::SetCommitHook([&](int n) { renames = n; });
+  InstallChart4400();
+  ChartSet::SetCommitHook(nullptr);
+  ASSERT_EQ(Prompter().Last().text, "Chart 4400 installed.");
+  const Files installed = Snapshot(reference, {"raschts/044"});
+  ASSERT_GE(renames, 8) << "six files, two plans, two notes and ReadMe.CDV";
+
+  for (int stopAfter = 1; stopAfter < renames; stopAfter += 3) {
+    SCOPED_TRACE(testing::Message() << "stopped after rename " << stopAfter);
+    const fs::path charts = Start("charts" + std::to_string(stopAfter));
+    NewUpdateCd();
+    ChartSet::SetCommitHook([stopAfter](int n) {
+      if (n == stopAfter) Platform::Raise(75, "The machine stopped here");
+    });
+    InstallChart4400();
+    ChartSet::SetCommitHook(nullptr);
+    EXPECT_EQ(Restart(), std::vector<std::string>{"The installation of chart 4400 was interrupted; it has been "
+                                                  "completed."});
+    EXPECT_EQ(Snapshot(charts, {"raschts/044"}), installed);
+    EXPECT_EQ(Leftovers(charts), std::vector<std::string>{});
+  }
+
+  // Ended while staging: the next start drops the staging folder; the chart
+  // installed afterwards and removed takes its group folder with it.
+  const fs::path charts = Start("killed");
+  NewUpdateCd();
+  ASSERT_TRUE(EndChildWhileStaging([this] { InstallChart4400(); }, "ReadMe.CDV"));
+  ASSERT_EQ(Leftovers(charts).size(), 1u);
+  EXPECT_EQ(Restart(), std::vector<std::string>{"The installation of chart 4400 was interrupted before anything "
+                                                "was changed; install it again."});
+  EXPECT_EQ(Leftovers(charts), std::vector<std::string>{});
+  EXPECT_FALSE(fs::exists(charts / "raschts" / "044" / "4400" / "4400.HDR"));
+  InstallChart4400();
+  ASSERT_TRUE(fs::exists(charts / "raschts" / "044" / "4400" / "4400.HDR"));
+  EXPECT_TRUE(ChartManager::RemoveChart("4400    "));
+  EXPECT_FALSE(fs::exists(charts / "raschts" / "044"));
+}
+
+// Chart.PTR of the update CD with the demo catalogue's Chart.CAT (a catalogue
+// mixed by hand): chart 4000's entry points at another chart's record. The
+// chart is never read from it; the user is told once to install the update
+// CD again.
+TEST_F(InstallRepairStartup, AMixedCatalogueIsNeverReadAsAnotherChartsRecord) {
+  const fs::path charts = Start("charts");
+  const fs::path demoPtr = charts / "ChartCat" / "Chart.PTR";
+  const std::string demo = Bytes(demoPtr);
+  NewUpdateCd();
+  {
+    std::ofstream(demoPtr, std::ios::binary | std::ios::trunc) << demo;
+  }
+  EXPECT_EQ(Restart(false), std::vector<std::string>{});
+  Prompter().Clear();
+  Prompter().QueueMsgBox(Mb::OK);
+  EXPECT_EQ(ChartCat::FindChartCatRecord(Globals::S().ChartFolder, "4000", false), 0);
+  std::vector<std::string> told;
+  for (const auto& r : Prompter().Records()) told.push_back(r.text);
+  const std::string damaged = "The chart catalogue in " + Globals::S().ChartFolder.string() +
+                              "/ChartCat is damaged: its index does not match its records (chart 4000).\r\n"
+                              "Install the latest update CD again.";
+  EXPECT_EQ(std::count(told.begin(), told.end(), damaged), 1) << testing::PrintToString(told);
+  Prompter().Clear();
+  EXPECT_EQ(ChartCat::FindChartCatRecord(Globals::S().ChartFolder, "4000", false), 0);
+  EXPECT_TRUE(Prompter().Records().empty()) << "told once";
+}
+
+}  // namespace
