@@ -124,10 +124,6 @@ std::vector<WaitingHook>& Table() {
       WAITING(MainLayoutServices, RefreshCursorLabel, "The cursor panel"),
       WAITING(MainLayoutServices, ShowZoomRect, "The zoom rectangle option"),
       WAITING(VesselHooks, GetLabWP, "Waypoints"),
-      WAITING(PortsHooks, ProcessEvents, "The port monitor"),
-      WAITING(PortsHooks, ShowNotice, "The port warnings"),
-      WAITING(PortsHooks, SetOutputFailing, "The port warnings"),
-      WAITING(PortsHooks, SetBusyPointer, "The port monitor"),
   };
   return table;
 }
