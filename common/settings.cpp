@@ -64,9 +64,17 @@ std::optional<std::vector<std::string>> ReadLines(const fs::path& file) {
 // the rest stand as lines of its own: further values, or a section header.
 bool FitsOneLine(const char* text) { return std::strpbrk(text, "\r\n") == nullptr; }
 
-// A name is read up to the first "=", and a line starting with "[" is a header.
+// A name is read up to the first "=", and a line starting with "[" is a
+// header. Other INI readers also refuse an empty name, and take a line that
+// starts with ";" or "#" as a comment and one that starts with a blank as
+// more of the value above.
 bool UsableValueName(const char* name) {
-  return FitsOneLine(name) && std::strchr(name, '=') == nullptr && name[0] != '[';
+  return FitsOneLine(name) && std::strchr(name, '=') == nullptr && std::strchr("[;# \t", name[0]) == nullptr;
+}
+
+// "[P]x]" ends its header early for other readers.
+bool UsableSectionName(const char* section) {
+  return FitsOneLine(section) && std::strpbrk(section, "[]") == nullptr;
 }
 
 int32_t ToInt32(const std::string& text) {
@@ -161,7 +169,7 @@ std::string CIniFile::GetFileName() const { return m_folder + m_name + "." + m_e
 
 bool CIniFile::WriteString(const char* section, const char* name, const char* text) {
   if (!section || !name) return false;
-  if (!FitsOneLine(section) || !UsableValueName(name) || (text && !FitsOneLine(text))) return false;
+  if (!UsableSectionName(section) || !UsableValueName(name) || (text && !FitsOneLine(text))) return false;
   const std::string header = std::string("[") + section + "]";
   const std::string sectionName = section;
   const std::string valueName = name;

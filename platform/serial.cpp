@@ -3,6 +3,7 @@
 #include <QSerialPort>
 #include <QSerialPortInfo>
 #include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -142,35 +143,92 @@ void Port::Close() {
     m_port.reset();
   }
   m_device.clear();
+  m_pending.clear();
+  m_failed = false;
 }
 
 bool Port::IsOpen() const { return m_port && m_port->isOpen(); }
 
+namespace {
+
+// A device that will take no more: unplugged, hung up, or a pseudo-terminal
+// whose far end closed.
+bool DeviceGone(int error) { return error != EAGAIN && error != EWOULDBLOCK && error != EINTR; }
+
+}  // namespace
+
 bool Port::ReadAvailable(std::string& out) {
-  if (!IsOpen()) return false;
+  if (!IsOpen() || m_failed) return false;
   // No event loop is needed: a zero wait takes in what the device holds.
   m_port->waitForReadyRead(0);
-  if (m_port->error() != QSerialPort::NoError && m_port->error() != QSerialPort::TimeoutError) {
+  // What arrived before a failure is still delivered.
+  QByteArray bytes = m_port->readAll();
+  out.append(bytes.constData(), static_cast<size_t>(bytes.size()));
+  const QSerialPort::SerialPortError error = m_port->error();
+  if (error != QSerialPort::NoError && error != QSerialPort::TimeoutError) {
+    m_failed = true;
     return false;
   }
   m_port->clearError();
-  QByteArray bytes = m_port->readAll();
-  out.append(bytes.constData(), static_cast<size_t>(bytes.size()));
+  if (bytes.isEmpty()) {
+    // A hung-up terminal reads as empty: the poll tells it from a quiet one.
+    pollfd p{m_port->handle(), POLLIN, 0};
+    if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+      m_failed = true;
+      return false;
+    }
+  }
+  return FlushPending();
+}
+
+void Port::DiscardInput() {
+  if (!IsOpen()) return;
+  m_port->clear(QSerialPort::Input);
+  (void)m_port->readAll();
+}
+
+bool Port::FlushPending() {
+  if (!IsOpen() || m_failed) return false;
+  const int fd = m_port->handle();
+  while (!m_pending.empty()) {
+    const ssize_t n = ::write(fd, m_pending.data(), m_pending.size());
+    if (n > 0) {
+      m_pending.erase(0, static_cast<size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && DeviceGone(errno)) {
+      m_failed = true;
+      return false;
+    } else {
+      break;  // full for now
+    }
+  }
   return true;
 }
 
-bool Port::Write(const char* data, size_t size) {
-  if (!IsOpen()) return false;
+Port::WriteResult Port::TryWrite(const char* data, size_t size) {
+  if (!FlushPending()) return WriteResult::Gone;
+  if (!m_pending.empty()) return WriteResult::Busy;
+  // Written straight to the descriptor (opened non-blocking), never through
+  // a queue of Qt's: what the device cannot take now is not taken at all.
+  const int fd = m_port->handle();
   size_t sent = 0;
   while (sent < size) {
-    qint64 n = m_port->write(data + sent, static_cast<qint64>(size - sent));
-    if (n < 0) return false;
-    sent += static_cast<size_t>(n);
+    const ssize_t n = ::write(fd, data + sent, size - sent);
+    if (n > 0) {
+      sent += static_cast<size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && DeviceGone(errno)) {
+      m_failed = true;
+      return WriteResult::Gone;
+    } else {
+      break;
+    }
   }
-  while (m_port->bytesToWrite() > 0) {
-    if (!m_port->waitForBytesWritten(2000)) return false;
-  }
-  return true;
+  if (sent == 0 && size > 0) return WriteResult::Busy;
+  m_pending.assign(data + sent, size - sent);
+  return WriteResult::Sent;
 }
 
 }  // namespace Platform::Serial

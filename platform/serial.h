@@ -61,13 +61,29 @@ class Port {
   bool IsOpen() const;
   // Appends whatever has arrived to `out`; false when the port failed.
   bool ReadAvailable(std::string& out);
-  // Sends the bytes; false when not all of them could be sent.
-  bool Write(const char* data, size_t size);
+  // Drops whatever arrived before now.
+  void DiscardInput();
+
+  enum class WriteResult { Sent, Busy, Gone };
+  // Sends the bytes without waiting. Busy: the device takes nothing now (or
+  // still holds the rest of earlier bytes), and none of these bytes were
+  // taken. Sent: they went, or their first part did and the rest follows
+  // before any later bytes (at the next write or read). Gone: the device
+  // failed (an I/O error or a hang-up).
+  WriteResult TryWrite(const char* data, size_t size);
+  // Sends the rest of earlier bytes that the device can take now; false when
+  // the device failed.
+  bool FlushPending();
+  // True once a read or write found the device failed (unplugged, or the far
+  // end of a pseudo-terminal gone). It stays failed until opened again.
+  bool Failed() const { return m_failed; }
   const std::string& Device() const { return m_device; }
 
  private:
   std::unique_ptr<QSerialPort> m_port;
   std::string m_device;
+  std::string m_pending;  // the untaken rest of bytes begun
+  bool m_failed = false;
 };
 
 }  // namespace Platform::Serial

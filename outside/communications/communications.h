@@ -105,7 +105,11 @@ COMMUNICATIONS_API int16_t ComPortStatus(int16_t port);
  * line is waiting (a partial line is kept for the next call), -1 when the
  * port is not open or fails. Lines longer than 255 characters are dropped. */
 COMMUNICATIONS_API int16_t ComPortRead(int16_t port, char* buffer, int16_t size);
-/* Sends `length` bytes unchanged; returns the count sent, -1 on failure. */
+/* Sends `length` bytes unchanged without waiting; returns the count when
+ * they went (a first part may follow before any later bytes), 0 when the
+ * device takes nothing now (none went: the caller drops or retries them),
+ * -1 when the port is not open or fails. A port whose device fails (read or
+ * write) is closed: its status is 0 and it opens again once it is back. */
 COMMUNICATIONS_API int16_t ComPortWrite(int16_t port, const char* text, int16_t length);
 /* The number of serial ports: the highest mapped number or the count of
  * devices present, whichever is larger; 0 for none. */

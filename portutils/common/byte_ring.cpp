@@ -70,8 +70,9 @@ int CByteRing::TakeLine(std::string& line, char terminator, int limit) {
   }
   int length = 0;
   for (int i = 0; i < m_count; ++i) {
+    // A NUL is an ordinary byte of its line: it neither ends the search nor
+    // holds back the lines after it.
     const char c = m_block[static_cast<size_t>((m_read + i) % capacity)];
-    if (c == '\0') break;
     if (c == terminator) {
       length = i + 1;
       break;

@@ -24,8 +24,8 @@ class CByteRing {
   int Capacity() const { return static_cast<int>(m_block.size()); }
   // All waiting bytes, oldest first.
   std::string Peek() const;
-  // With `terminator` not 0: when the waiting bytes (up to a NUL) hold the
-  // terminator, removes the line up to and including it and returns its
+  // With `terminator` not 0: when the waiting bytes (NUL bytes among them,
+  // as ordinary bytes) hold the terminator, removes the line up to and including it and returns its
   // last `limit` bytes at most; else takes nothing. With terminator 0:
   // removes and returns up to `limit` waiting bytes. A limit of 0, or above
   // the capacity, means the capacity. `line` receives the bytes; the result

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <set>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <linux/serial.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -24,11 +26,15 @@ std::shared_ptr<ComPortLayer> g_layer;
 class SystemHandle : public ComPortHandle {
  public:
   bool Open(const std::string& device, const Platform::Serial::LineSettings& settings) {
-    return m_port.Open(device, settings);
+    if (!m_port.Open(device, settings)) return false;
+    // Reception starts with the open: what a closed port was sent is gone,
+    // as on a line whose port was not listening (a pty keeps it otherwise).
+    m_port.DiscardInput();
+    return true;
   }
   int Read(char* buffer, int count) override {
     if (count <= 0) return 0;
-    if (m_pending.empty() && !m_port.ReadAvailable(m_pending)) return 0;
+    if (m_pending.empty() && !m_port.ReadAvailable(m_pending)) return m_port.Failed() ? -1 : 0;
     int n = std::min(count, static_cast<int>(m_pending.size()));
     std::memcpy(buffer, m_pending.data(), static_cast<size_t>(n));
     m_pending.erase(0, static_cast<size_t>(n));
@@ -87,13 +93,26 @@ class ReaderHandle : public ComPortHandle {
     return true;
   }
   int Read(char* buffer, int count) override {
-    if (m_fd < 0 || count <= 0) return 0;
+    if (m_fd < 0) return -1;
+    if (count <= 0) return 0;
     const ssize_t n = ::read(m_fd, buffer, static_cast<size_t>(count));
-    return n > 0 ? static_cast<int>(n) : 0;
+    if (n > 0) return static_cast<int>(n);
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return Failed();
+    // Nothing waiting reads as 0, and so does a hung-up terminal: the poll
+    // tells them apart.
+    pollfd p{m_fd, POLLIN, 0};
+    if (n == 0 && ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return Failed();
+    return 0;
   }
   bool HalfDuplexActive() const override { return m_halfDuplex; }
 
  private:
+  // The device failed (unplugged, hung up, the far end of a pty gone).
+  int Failed() {
+    ::close(m_fd);
+    m_fd = -1;
+    return -1;
+  }
   static speed_t Speed(int baud) {
     static constexpr std::pair<int, speed_t> kSpeeds[] = {
         {50, B50},         {75, B75},         {110, B110},       {134, B134},       {150, B150},

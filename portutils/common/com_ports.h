@@ -17,7 +17,9 @@ namespace PortUtils {
 class ComPortHandle {
  public:
   virtual ~ComPortHandle() = default;
-  // Up to `count` bytes that have arrived, at once; 0 when none are pending.
+  // Up to `count` bytes that have arrived, at once; 0 when none are
+  // pending; -1 when the device failed (unplugged, hung up): the handle reads
+  // nothing more and the port has to be opened again.
   virtual int Read(char* buffer, int count) = 0;
   // True when the port switches its transmitter by RTS for RS-485 half
   // duplex (asked for at the open and taken by the driver).

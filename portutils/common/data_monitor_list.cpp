@@ -27,7 +27,12 @@ constexpr char kClose = '\xBB';
 CDataMonitorList::CDataMonitorList(QWidget* parent) : QListWidget(parent) {
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-  setUniformItemSizes(true);
+  // Each item is one text row as wide as its text: no cut with "…", and the
+  // horizontal extent follows the widest item.
+  setUniformItemSizes(false);
+  setTextElideMode(Qt::ElideNone);
+  setWordWrap(false);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   QPalette colours = palette();
   colours.setColor(QPalette::Base, Qt::white);
   setPalette(colours);
@@ -56,7 +61,19 @@ void CDataMonitorList::AddData(const char* bytes, int length) {
   if (length == 0) length = static_cast<int>(std::strlen(bytes));
   if (length <= 0) return;
   if (m_mode == Normal) {
-    AddLine(bytes, length);
+    // The line without its ending, so that an item is one row and Copy gives
+    // one line end per line; a CR, LF or NUL inside shows by its name.
+    int end = length;
+    if (end > 0 && bytes[end - 1] == '\n') --end;
+    if (end > 0 && bytes[end - 1] == '\r') --end;
+    std::string text;
+    for (int i = 0; i < end; ++i) {
+      const char c = bytes[i];
+      if (c == '\r' || c == '\n' || c == '\0') text += ByteName(static_cast<unsigned char>(c));
+      else text.push_back(c);
+    }
+    if (text.empty()) return;  // a bare line end
+    AddLine(text.data(), static_cast<int>(text.size()));
     return;
   }
   std::string text;
@@ -102,7 +119,17 @@ void CDataMonitorList::AddLine(const char* text, int length) {
   verticalScrollBar()->setValue(std::max(0, count() - visible + 1));
 }
 
-void CDataMonitorList::AddItem(const std::string& text) { addItem(Platform::Text::FromCp1252(text)); }
+void CDataMonitorList::AddItem(const std::string& text) {
+  const QString shown = Platform::Text::FromCp1252(text);
+  addItem(shown);
+  m_extent = std::max(m_extent, fontMetrics().horizontalAdvance(shown));
+}
+
+int CDataMonitorList::HorizontalExtent() const {
+  // The widest item that was added and may still be kept (items deleted by
+  // the trim or the cap leave the extent as it was, as a list box's extent).
+  return m_extent;
+}
 
 std::unique_ptr<QMenu> CDataMonitorList::MakeContextMenu() {
   auto menu = std::make_unique<QMenu>(this);

@@ -39,6 +39,8 @@ class CDataMonitorList : public QListWidget {
   // The text as one item, or in pieces of the wrap width; then trims, and
   // scrolls so that the newest item is in view.
   void AddLine(const char* text, int length);
+  // The width in pixels of the widest item added (single-line text measure).
+  int HorizontalExtent() const;
 
   // The context menu; each action carries its command number as data.
   std::unique_ptr<QMenu> MakeContextMenu();
@@ -60,4 +62,5 @@ class CDataMonitorList : public QListWidget {
   int m_visibleLines = 0;
   Mode m_mode = Normal;
   bool m_modeMenu = true;
+  int m_extent = 0;
 };

@@ -112,7 +112,7 @@ bool CRS232Port::Open() {
   return OpenLocked();
 }
 
-bool CRS232Port::OpenLocked() {
+bool CRS232Port::OpenLocked(bool keepStatus) {
   if (m_portNumber <= 0 || m_status == 0) return false;
   if (m_handle) {
     RestartSilence();
@@ -130,10 +130,11 @@ bool CRS232Port::OpenLocked() {
   }
   m_handle = PortUtils::GetComPortLayer().OpenForReader(m_portNumber, options);
   if (!m_handle) {
-    m_status = 0;
+    if (!keepStatus) m_status = 0;
     m_ring.Discard();
     return false;
   }
+  m_lost = false;
   m_halfDuplexRefused = options.halfDuplex && !m_handle->HalfDuplexActive();
   if (m_halfDuplexRefused)
     qWarning("%s: the driver has no RS-485 mode; the port runs full duplex", m_section.c_str());
@@ -152,6 +153,11 @@ void CRS232Port::CloseLocked() {
   m_ring.Discard();
 }
 
+bool CRS232Port::ReopenLost() {
+  if (!m_lost || m_handle) return m_handle != nullptr;
+  return OpenLocked(true);
+}
+
 void CRS232Port::RestartSilence() {
   m_silenceStart = GetLocalSeconds();
   m_silenceReported = false;
@@ -165,7 +171,14 @@ int CRS232Port::RingSpace() const {
 int CRS232Port::Read(char* buffer, int maximum) {
   if (!m_handle || !buffer || maximum <= 0) return 0;
   const int n = m_handle->Read(buffer, maximum - 1);
-  if (n <= 0) return 0;
+  if (n < 0) {
+    // The device went: the port closes, and stays on to be opened again.
+    // A partial line in the ring goes with it, as at every close.
+    CloseLocked();
+    m_lost = true;
+    return 0;
+  }
+  if (n == 0) return 0;
   buffer[n] = '\0';
   m_ring.Append(buffer, n);
   RestartSilence();
@@ -210,6 +223,7 @@ void CRS232Port::ChangeLine(Change change) {
     const bool wasOpen = m_handle != nullptr;
     CloseLocked();
     change();
+    if (m_status == 0) m_lost = false;
     if (wasOpen) OpenLocked();
     else m_ring.Clear();
   }
@@ -220,6 +234,7 @@ void CRS232Port::ChangeLine(Change change) {
 void CRS232Port::SetStatus(bool on) {
   {
     auto lock = Lock();
+    m_lost = false;
     if (on) {
       m_status = 1;
       OpenLocked();
@@ -312,7 +327,7 @@ void CComsThread::Wake() {
 
 int CComsThread::Poll() {
   std::unique_lock lock(*m_lock);
-  if (!m_port.IsOpen()) return kClosedSleepMs;
+  if (!m_port.IsOpen() && !m_port.ReopenLost()) return kClosedSleepMs;
   // Reading and taking lines alternate, and a read takes no more than the
   // ring has room for, so no byte is overwritten before its line is taken.
   // A single line longer than the ring is the one case that overwrites.

@@ -54,9 +54,19 @@ class CRS232Port {
   bool Open();
   void Close();
   bool IsOpen() const { return m_handle != nullptr; }
+  // The device failed while the port was open: the port is closed, its
+  // status stays on, and the reader opens it again (ReopenLost) once the
+  // device is back.
+  bool Lost() const { return m_lost; }
+  // A lost port tried again: opened with its settings, the status kept on
+  // whether or not that works; true when it is open. Under the lock.
+  bool ReopenLost();
+  // The silence was reported and no byte has come since.
+  bool Silent() const { return m_silenceReported; }
 
   // Reads up to `maximum` pending bytes into `buffer` (NUL-ended) and the
-  // ring; 0 when nothing is pending. The reader calls it under the lock.
+  // ring; 0 when nothing is pending. A device that failed closes the port
+  // as lost. The reader calls it under the lock.
   int Read(char* buffer, int maximum);
   // The next line from the ring (by the term char, or whatever is pending
   // with "Ignore Term Char"; one character with "Single Char"), prefixed with
@@ -115,7 +125,8 @@ class CRS232Port {
 
  private:
   std::unique_lock<std::mutex> Lock() const;
-  bool OpenLocked();
+  // `keepStatus`: a failed open leaves the status as it is.
+  bool OpenLocked(bool keepStatus = false);
   void CloseLocked();
   void RestartSilence();
   // A change of the line: the ring emptied and an open port reopened.
@@ -143,7 +154,9 @@ class CRS232Port {
   std::unique_ptr<PortUtils::ComPortHandle> m_handle;
   CByteRing m_ring;
   double m_silenceStart = 0;
-  bool m_silenceReported = false;
+  // Read by the window thread, written by the reader.
+  std::atomic<bool> m_silenceReported{false};
+  std::atomic<bool> m_lost{false};
   std::shared_ptr<const Hook> m_lineHook;
   std::shared_ptr<const Hook> m_dataHook;
   std::mutex* m_lock = nullptr;
@@ -151,7 +164,8 @@ class CRS232Port {
 };
 
 // The reader of one record: polls an open port every 100 ms and a closed one
-// every second, until stopped through its token.
+// every second (a lost port is tried again then), until stopped through its
+// token.
 class CComsThread {
  public:
   static constexpr int kClosedSleepMs = 1000;
@@ -159,6 +173,7 @@ class CComsThread {
   static constexpr int kReadChunk = 8192;
 
   CComsThread(CRS232Port& port, CRS232PortList& owner) : m_port(port), m_owner(owner) {}
+  CRS232PortList& Owner() { return m_owner; }
   ~CComsThread() { Stop(); }
 
   void SetLock(std::mutex* lock) { m_lock = lock; }

@@ -23,5 +23,6 @@ bool CProbePort::Open() {
 
 int CProbePort::Read(char* buffer, int count) {
   if (!m_handle || count <= 0) return 0;
-  return m_handle->Read(buffer, count);
+  const int n = m_handle->Read(buffer, count);
+  return n > 0 ? n : 0;  // a failed device hears nothing more in this trial
 }

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include "common/controls/my_button.h"
@@ -64,6 +65,8 @@ CRS232PP::CRS232PP(CRS232Port& port, CComsThread& reader, QWidget* parent)
 
   m_timer.setInterval(250);
   connect(&m_timer, &QTimer::timeout, this, [this] { OnTimer(); });
+  connect(&m_reader.Owner(), &CRS232PortList::Rs232Timeout, this, [this](int, int id) { OnTimeout(id); },
+          Qt::QueuedConnection);
   connect(m_status, &QComboBox::activated, this, [this] { OnStatus(); });
   for (QComboBox* box : {static_cast<QComboBox*>(m_baud), static_cast<QComboBox*>(m_dataBits),
                          static_cast<QComboBox*>(m_parity), static_cast<QComboBox*>(m_stopBits)})
@@ -107,7 +110,18 @@ void CRS232PP::UpdateEnables() {
 }
 
 void CRS232PP::ShowNote() {
-  m_note->setText(m_port.HalfDuplexRefused() ? "485 half duplex: this port's driver has no RS-485 mode" : "");
+  QStringList lines;
+  m_shownLost = m_port.Lost();
+  if (m_shownLost) lines << "Device gone: the port is opened again once it is back";
+  else if (m_silent) lines << QString("No data for %1 s").arg(m_port.TimeoutInterval());
+  if (m_port.HalfDuplexRefused()) lines << "485 half duplex: this port's driver has no RS-485 mode";
+  m_note->setText(lines.join('\n'));
+}
+
+void CRS232PP::OnTimeout(int id) {
+  if (id != m_port.Id() || !m_port.Silent()) return;
+  m_silent = true;
+  ShowNote();
 }
 
 void CRS232PP::Activate() {
@@ -153,6 +167,11 @@ void CRS232PP::Drain(const std::shared_ptr<LineQueue>& queue) {
 }
 
 void CRS232PP::OnTimer() {
+  // A silence ends with the next byte; a lost device, when it opens again.
+  if ((m_silent && !m_port.Silent()) || m_shownLost != m_port.Lost()) {
+    m_silent = m_silent && m_port.Silent();
+    ShowNote();
+  }
   const int mode = m_monitor->GetMode();
   if (mode == m_shownMode) return;
   m_shownMode = mode;
@@ -162,6 +181,7 @@ void CRS232PP::OnTimer() {
 void CRS232PP::OnStatus() {
   const bool on = m_status->Value();
   m_port.SetStatus(on);
+  m_silent = false;
   if (!on) m_monitor->clear();
   m_status->Select(m_port.Status());  // an open that failed turned it off
   UpdateEnables();

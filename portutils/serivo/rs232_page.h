@@ -77,7 +77,10 @@ class CRS232PP : public QWidget {
 
   void ShowValues();
   void UpdateEnables();
+  // The note under the settings: a device gone, a silence, a refused RS-485 mode.
   void ShowNote();
+  // The reader reported this port silent (queued from the reader thread).
+  void OnTimeout(int id);
   void OnStatus();
   void OnLineSetting();
   static void Drain(const std::shared_ptr<LineQueue>& queue);
@@ -86,6 +89,8 @@ class CRS232PP : public QWidget {
   CComsThread& m_reader;
   bool m_active = false;
   int m_shownMode = -1;
+  bool m_silent = false;  // silence reported, no byte since
+  bool m_shownLost = false;
   QTimer m_timer;
   std::shared_ptr<LineQueue> m_queue;
 

@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <QStandardPaths>
 #include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
@@ -130,12 +131,36 @@ TEST_F(SettingsTest, IniRefusesWhatALineCannotHold) {
   // What a line can hold reads back, here and in python's reader, and adds nothing.
   WriteFile("program/test.INI", before);
   CIniFile ini = Ini();
-  ASSERT_TRUE(ini.WriteString("A]", "x", "in A]"));
   ASSERT_TRUE(ini.WriteString("A", "n;m", "a=b [X] ; c"));
-  EXPECT_EQ(ini.GetString("A]", "x", nullptr), "in A]");
   EXPECT_EQ(ini.GetString("A", "x", nullptr), "1");
   EXPECT_EQ(ini.GetString("A", "n;m", nullptr), "a=b [X] ; c");
-  EXPECT_EQ(PythonDump(IniPath()), "A|x=1\nA|n;m=a=b [X] ; c\nB|y=2\nA]|x=in A]\n");
+  EXPECT_EQ(PythonDump(IniPath()), "A|x=1\nA|n;m=a=b [X] ; c\nB|y=2\n");
+}
+
+// Sections and names that other INI readers refuse or read otherwise are
+// refused, the file left as it was; ";", "#" and blanks inside a name stay
+// allowed. crudini and python's reader read every file written back.
+TEST_F(SettingsTest, IniRefusesNamesOtherReadersRefuse) {
+  const char* before = "[A]\r\nx=1\r\n";
+  const std::pair<const char*, const char*> refused[] = {
+      {"P]x", "k"}, {"A]", "x"}, {"[A", "x"}, {"A", ""}, {"A", ";x"}, {"A", "#x"}, {"A", " x"}, {"A", "\tx"},
+  };
+  for (const auto& [section, name] : refused) {
+    WriteFile("program/test.INI", before);
+    EXPECT_FALSE(Ini().WriteString(section, name, "v")) << section << "|" << name;
+    EXPECT_EQ(Text(), before) << section << "|" << name;
+  }
+  const bool crudini = !QStandardPaths::findExecutable("crudini").isEmpty();
+  const std::pair<const char*, const char*> kept[] = {{"P x", "k"}, {"A", "n;m"}, {"A", "n#m"}, {"A", "n m"}};
+  WriteFile("program/test.INI", before);
+  for (const auto& [section, name] : kept) {
+    ASSERT_TRUE(Ini().WriteString(section, name, "v")) << section << "|" << name;
+    if (crudini) {
+      EXPECT_EQ(Run("crudini", {"--get", QString::fromStdString(IniPath()), section, name}), "v\n");
+    }
+  }
+  EXPECT_EQ(PythonDump(IniPath()), "A|x=1\nA|n;m=v\nA|n#m=v\nA|n m=v\nP x|k=v\n");
+  if (!crudini) GTEST_SKIP() << "crudini is not installed";
 }
 
 // The registry store keeps such texts whole and refuses such names.

@@ -18,10 +18,15 @@ namespace fs = std::filesystem;
 
 bool HaveSocat() { return !QStandardPaths::findExecutable("socat").isEmpty(); }
 
-PtyPair::PtyPair(const fs::path& folder) {
+PtyPair::PtyPair(const fs::path& folder) : m_folder(folder) {
+  m_link = (folder / "tty-program").string();
+  Plug();
+}
+
+void PtyPair::Plug() {
   if (!HaveSocat()) return;
-  fs::path a = folder / "tty-program";
-  fs::path b = folder / "tty-peer";
+  fs::path a = m_link;
+  fs::path b = m_folder / "tty-peer";
   const std::string first = "pty,raw,echo=0,link=" + a.string();
   const std::string second = "pty,raw,echo=0,link=" + b.string();
   char* argv[] = {const_cast<char*>("socat"), const_cast<char*>(first.c_str()),
@@ -40,19 +45,37 @@ PtyPair::PtyPair(const fs::path& folder) {
   m_peerFd = ::open(b.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
 }
 
-PtyPair::~PtyPair() {
+void PtyPair::Unplug() {
   if (m_peerFd >= 0) ::close(m_peerFd);
+  m_peerFd = -1;
   if (m_socat > 0) {
     ::kill(m_socat, SIGTERM);
     int status = 0;
-    for (int i = 0; i < 300; ++i) {
-      if (::waitpid(m_socat, &status, WNOHANG) != 0) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    bool ended = false;
+    for (int i = 0; i < 300 && !ended; ++i) {
+      ended = ::waitpid(m_socat, &status, WNOHANG) != 0;
+      if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    ::kill(m_socat, SIGKILL);
-    ::waitpid(m_socat, &status, 0);
+    if (!ended) {
+      ::kill(m_socat, SIGKILL);
+      ::waitpid(m_socat, &status, 0);
+    }
+    m_socat = -1;
   }
+  // socat removes its links as it ends; a killed one may leave them.
+  std::error_code ec;
+  fs::remove(m_link, ec);
+  fs::remove(m_folder / "tty-peer", ec);
+  m_device.clear();
 }
+
+bool PtyPair::Replug() {
+  Unplug();
+  Plug();
+  return Ready();
+}
+
+PtyPair::~PtyPair() { Unplug(); }
 
 bool PtyPair::PeerWrite(const std::string& bytes) {
   size_t sent = 0;

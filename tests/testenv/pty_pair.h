@@ -22,6 +22,13 @@ class PtyPair {
   bool Ready() const { return m_peerFd >= 0; }
   // The device the program opens (the real /dev/pts path).
   const std::string& Device() const { return m_device; }
+  // The link to the program's end, which names it across an unplug.
+  const std::string& Link() const { return m_link; }
+  // Unplugs the device: socat ends, both ends and both links go (the
+  // program's open end then fails as an unplugged device does).
+  void Unplug();
+  // Plugs a new pair in under the same links; Ready() tells whether it worked.
+  bool Replug();
   // The peer: writes bytes unchanged; reads what arrived within `ms`.
   bool PeerWrite(const std::string& bytes);
   std::string PeerRead(int ms);
@@ -32,7 +39,11 @@ class PtyPair {
   // socat is started with posix_spawn, not QProcess: QProcess's clone-based
   // start runs the child's set-up in the parent's memory, which the thread
   // sanitizer cannot follow (it then loses the parent's locks).
+  void Plug();
+
+  std::filesystem::path m_folder;
   pid_t m_socat = -1;
+  std::string m_link;
   std::string m_device;
   int m_peerFd = -1;
 };

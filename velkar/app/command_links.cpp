@@ -148,10 +148,6 @@ std::vector<WaitingHook>& Table() {
   // says which).
   static std::vector<WaitingHook> table = {
       WAITING(MainModules, EnableRunMenu, "The Run menu"),
-      WAITING(PortsHooks, ProcessEvents, "The port monitor"),
-      WAITING(PortsHooks, ShowNotice, "The port warnings"),
-      WAITING(PortsHooks, SetOutputFailing, "The port warnings"),
-      WAITING(PortsHooks, SetBusyPointer, "The port monitor"),
   };
   return table;
 }

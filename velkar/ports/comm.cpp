@@ -61,13 +61,8 @@ void Warn(const std::string& text, const std::string& title = "") {
                                  title.empty() ? Globals::S().ProgramTitle : title);
 }
 
-// Writes to the GPS port; a failing write is noticed and shown as a lasting
-// state until a write goes through again.
-void WriteGPS(const std::string& text) {
+void ShowOutputFailing(bool failing) {
   State& s = S();
-  int16_t n = Communications::ComPortWrite(s.settings.Fixora, text);
-  // Counts cross as 16-bit numbers: a longer text reports 32767 when all went.
-  bool failing = n < 0 || static_cast<size_t>(n) != std::min<size_t>(text.size(), 32767);
   if (failing == s.outputFailing) return;
   s.outputFailing = failing;
   if (PortsHooks::H().SetOutputFailing) {
@@ -76,6 +71,35 @@ void WriteGPS(const std::string& text) {
     PortsHooks::Notice("Output to the GPS port is failing.", Platform::Mb::Exclamation, Globals::S().ProgramTitle);
   }
 }
+
+// Writes to the GPS port. The periodic output never waits: a sentence the
+// device cannot take at once is dropped whole, and the lasting "output
+// failing" state shows until a write goes through again. Uploads and the
+// MAGELLAN sign-on and sign-off wait for the device, all their writes
+// together at most kUploadWriteWait seconds. A device that is gone ends the
+// output until GPS mode starts again, told once.
+void WriteGPS(const std::string& text, bool wait) {
+  State& s = S();
+  if (s.outputGone) return;
+  int16_t n = Communications::ComPortWrite(s.settings.Fixora, text);
+  while (n == 0 && wait && static_cast<double>(s.writeWaitMs) < kUploadWriteWait * 1000) {
+    const auto start = std::chrono::steady_clock::now();
+    if (PortsHooks::H().ProcessEvents) PortsHooks::H().ProcessEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    s.writeWaitMs += std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    n = Communications::ComPortWrite(s.settings.Fixora, text);
+  }
+  if (n < 0 && s.gpsModeOn && !s.uploadRunning) {
+    s.outputGone = true;
+    PortsHooks::Notice("The GPS port's device is gone: output to it has stopped until GPS mode starts again.",
+                       Platform::Mb::Exclamation, Globals::S().ProgramTitle);
+    return;
+  }
+  // Counts cross as 16-bit numbers: a longer text reports 32767 when all went.
+  ShowOutputFailing(n <= 0 || static_cast<size_t>(n) != std::min<size_t>(text.size(), 32767));
+}
+
+void WriteGPS(const std::string& text) { WriteGPS(text, true); }
 
 double SecondsSince(qint64 startMs) {
   return static_cast<double>(Platform::GetClock().EpochMs() - startMs) / 1000.0;
@@ -190,11 +214,17 @@ void ResetInputState() {
 }
 
 void StartGPSMode() {
+  State& s = S();
+  s.outputGone = false;
+  s.watched.clear();
   if (!OpenGPSConnection()) return;
-  const CommSettings& c = S().settings;
-  if (c.ARPAEnable != 0) OpenARPAPort();
-  if (c.GyroUseGyroPort) OpenGyroPort();
-  if (!c.AISUseFixora && c.AISEnable != 0) OpenAISPort();
+  const CommSettings& c = s.settings;
+  // The ports open now are watched: one whose device goes is opened again.
+  s.gpsModeOn = true;
+  s.watched.push_back({c.Fixora, c.GPSBaudRate, 0});
+  if (c.ARPAEnable != 0 && OpenARPAPort()) s.watched.push_back({c.ARPAPort, c.ARPABaudRate, 0});
+  if (c.GyroUseGyroPort && OpenGyroPort()) s.watched.push_back({c.GyroPort, c.GyroBaudRate, 0});
+  if (!c.AISUseFixora && c.AISEnable != 0 && OpenAISPort()) s.watched.push_back({c.AISPort, c.AISBaudRate, 0});
   ResetInputState();
   if (PortsHooks::H().SetVesselMode) PortsHooks::H().SetVesselMode(3, false);
   SetPortSettingsLocked(true);
@@ -204,6 +234,8 @@ void StopGPSMode(bool noRedraw) {
   auto& h = PortsHooks::H();
   if (h.SetBusyPointer) h.SetBusyPointer(true);
   if (h.ClearActiveTargets) h.ClearActiveTargets();
+  S().gpsModeOn = false;
+  S().watched.clear();
   CloseGPSConnection();
   const CommSettings& c = S().settings;
   if (c.ARPAEnable != 0) CloseARPAPort();
@@ -219,22 +251,22 @@ void StopGPSMode(bool noRedraw) {
 bool OpenGPSConnection() {
   const CommSettings& c = S().settings;
   if (c.Fixora == 0) return false;
+  S().writeWaitMs = 0;
   if (Communications::OpenComPort(c.Fixora, c.GPSBaudRate) == 0) {
     Warn("The GPS serial port is already open or does not exist!\n"
          "Check no other programs are using the port, and that your GPS port\n"
          "does not match your mouse connection.");
     return false;
   }
-  if (c.WPMode == kWpModeMagellan && !MagellanSignOn()) {
-    Communications::CloseComPort(c.Fixora);
-    Warn("The GPS receiver did not answer the MAGELLAN sign-on.");
-    return false;
-  }
+  // The port stays open whether or not the receiver answered: the first
+  // sentence that waits for its reply tells.
+  if (c.WPMode == kWpModeMagellan) MagellanSignOn();
   return true;
 }
 
 bool CloseGPSConnection() {
   const CommSettings& c = S().settings;
+  S().writeWaitMs = 0;
   if (c.WPMode == kWpModeMagellan && Communications::ComPortStatus(c.Fixora) == 1) {
     const std::string body = "PMGNCMD,HANDOFF";
     WriteGPS("$" + body + NMEAChecksum(body) + "\r\n");
@@ -246,8 +278,31 @@ bool CloseGPSConnection() {
 }
 
 void SendToGPS(const std::string& text) {
-  if (Communications::ComPortStatus(S().settings.Fixora) != 1 && !OpenGPSConnection()) return;
-  WriteGPS(text);
+  State& s = S();
+  if (s.outputGone) return;
+  if (Communications::ComPortStatus(s.settings.Fixora) != 1) {
+    // In GPS mode the port was lost: the polls open it again, and the
+    // output does not ask (nor warn) on every sentence.
+    if (s.gpsModeOn && !s.uploadRunning) {
+      WriteGPS(text, false);
+      return;
+    }
+    if (!OpenGPSConnection()) return;
+  }
+  WriteGPS(text, s.uploadRunning);
+}
+
+bool ReopenLostPort(int16_t port) {
+  State& s = S();
+  if (!s.gpsModeOn || port == 0) return false;
+  for (LostPortWatch& w : s.watched) {
+    if (w.port != port) continue;
+    const qint64 now = Platform::GetClock().EpochMs();
+    if (w.lastTryMs != 0 && now - w.lastTryMs < kReopenIntervalMs && now >= w.lastTryMs) return false;
+    w.lastTryMs = now;
+    return Communications::OpenComPort(port, w.baud) != 0;
+  }
+  return false;
 }
 
 bool OpenAISPort() {

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <QtGlobal>
 #include <string>
+#include <vector>
 
 namespace Comm {
 
@@ -44,10 +46,24 @@ struct CommSettings {
 
 inline constexpr int16_t kWpModeMagellan = 2;
 
+// A port GPS mode opened: when its device goes, the polls open it again.
+struct LostPortWatch {
+  int16_t port = 0;
+  int32_t baud = 0;
+  qint64 lastTryMs = 0;  // the last try to open it again (0: none yet)
+};
+
 struct State {
   CommSettings settings;
   bool signOnRunning = false;  // a MAGELLAN sign-on is waiting for its reply
   bool outputFailing = false;  // the last write to the GPS port failed
+  // Between StartGPSMode and StopGPSMode, and the ports opened then.
+  bool gpsModeOn = false;
+  std::vector<LostPortWatch> watched;
+  // The GPS port's device went during GPS mode: no output until it starts again.
+  bool outputGone = false;
+  // Milliseconds the writes of the current upload have waited for the device.
+  qint64 writeWaitMs = 0;
   // The user declined a course change with the autopilot output on
   // (DisableAutopilotOutput): no steering sentences until the output is
   // switched on again.
@@ -66,7 +82,12 @@ void StopGPSMode(bool noRedraw);
 
 bool OpenGPSConnection();
 bool CloseGPSConnection();
+// Sends the text. Outside an upload it never waits: what the device cannot
+// take at once is dropped, and the "output failing" state shows.
 void SendToGPS(const std::string& text);
+// In GPS mode, opens again a port GPS mode opened whose device went, at most
+// once a second and without a word; true when it is open again.
+bool ReopenLostPort(int16_t port);
 
 bool OpenAISPort();
 bool OpenARPAPort();
@@ -91,5 +112,9 @@ std::string NMEAChecksum(const std::string& text);
 // each reply, in seconds.
 inline constexpr double kSignOnGiveUp = 20.0;
 inline constexpr double kSignOnReplyWait = 4.0;
+// The longest the writes of one upload (or sign-on and sign-off) wait for the
+// device together, in seconds, and how often a lost port is tried again.
+inline constexpr double kUploadWriteWait = 10.0;
+inline constexpr qint64 kReopenIntervalMs = 1000;
 
 }  // namespace Comm

@@ -58,7 +58,9 @@ void DispatchHeading(std::string_view line) {
 // Reads the port until it has nothing waiting, handing each line on.
 template <class F>
 void ReadPort(int16_t port, F&& handle) {
-  if (port == 0 || Communications::ComPortStatus(port) != 1) return;
+  if (port == 0) return;
+  // A port whose device went is opened again here, about once a second.
+  if (Communications::ComPortStatus(port) != 1 && !Comm::ReopenLostPort(port)) return;
   std::string line;
   for (int i = 0; i < kMaxLinesPerPoll; ++i) {
     if (Communications::ComPortRead(port, line, 255) <= 0) return;

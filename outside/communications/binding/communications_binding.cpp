@@ -88,8 +88,10 @@ int16_t ComPortWrite(int16_t port, const std::string& text) {
     size_t piece = std::min<size_t>(text.size() - sent, 32767);
     int16_t n = fn(port, text.data() + sent, static_cast<int16_t>(piece));
     if (n < 0 || text.empty()) return n;
+    // Nothing taken: the device takes nothing now (the text is not sent),
+    // or the rest of a long text waits (a short count).
+    if (n == 0) return static_cast<int16_t>(std::min<size_t>(sent, 32767));
     sent += static_cast<size_t>(n);
-    if (n == 0) return -1;
   }
   return static_cast<int16_t>(std::min<size_t>(sent, 32767));
 }

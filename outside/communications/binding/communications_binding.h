@@ -41,6 +41,8 @@ int16_t ComPortStatus(int16_t port);
 // Reads one line (at most `size` characters, at most 255) into `line`;
 // returns its length, 0 for nothing waiting, below 0 for a failure.
 int16_t ComPortRead(int16_t port, std::string& line, int16_t size = 255);
+// Sends the text without waiting: its length (at most 32767) when it went,
+// 0 when the device took none of it, below 0 when the port failed.
 int16_t ComPortWrite(int16_t port, const std::string& text);
 int16_t TotalComPorts();
 

@@ -35,7 +35,10 @@ int PortTable::Read(int port, std::string& line, size_t size) {
   // Only a line that fits is delivered; a whole line waiting is taken first.
   if (!p.framer.Next(line)) {
     std::string bytes;
-    if (!p.port.ReadAvailable(bytes)) return -1;
+    if (!p.port.ReadAvailable(bytes)) {
+      m_ports.erase(it);  // the device failed: the number is free again
+      return -1;
+    }
     p.framer.Feed(bytes);
     if (!p.framer.Next(line)) return 0;
   }
@@ -46,7 +49,13 @@ int PortTable::Read(int port, std::string& line, size_t size) {
 int PortTable::Write(int port, const char* data, size_t size) {
   auto it = m_ports.find(port);
   if (it == m_ports.end()) return -1;
-  return it->second->port.Write(data, size) ? static_cast<int>(size) : -1;
+  switch (it->second->port.TryWrite(data, size)) {
+    case Platform::Serial::Port::WriteResult::Sent: return static_cast<int>(size);
+    case Platform::Serial::Port::WriteResult::Busy: return 0;
+    case Platform::Serial::Port::WriteResult::Gone: break;
+  }
+  m_ports.erase(it);
+  return -1;
 }
 
 void PortTable::CloseAll() { m_ports.clear(); }

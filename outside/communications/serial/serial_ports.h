@@ -1,5 +1,8 @@
 // The library's numbered serial ports: each open port has its device and its
 // line framer. One table per process, used from the program's one thread.
+// A port whose device fails (unplugged, hung up) leaves the table at the
+// read or write that finds it, so that it reads as closed and opens again
+// once the device is back.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +23,9 @@ class PortTable {
   // The next whole line (at most `size` characters): its length, 0 for none
   // waiting, -1 when the port is not open or failed.
   int Read(int port, std::string& line, size_t size);
-  // Count sent, or -1.
+  // Sends without waiting: the count when the bytes went (a first part may
+  // follow before any later bytes), 0 when the device takes nothing now
+  // (none of them went), -1 when the port is not open or failed.
   int Write(int port, const char* data, size_t size);
   void CloseAll();
 

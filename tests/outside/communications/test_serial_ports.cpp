@@ -165,4 +165,56 @@ TEST_F(SerialPorts, ClosedPortReadsAndWritesFailSafely) {
   EXPECT_NE(Communications::OpenComPort(3, 4800), 0);
 }
 
+// A device unplugged and plugged back in under the same name: the port
+// leaves the table when a read or write finds it gone, does not open while
+// it is away, and opens and reads again once it is back.
+TEST_F(SerialPorts, AnUnpluggedDeviceLeavesTheTableAndOpensAgainOnceBack) {
+  Platform::Serial::SetPortDevice(3, pair->Link());
+  ASSERT_NE(Communications::OpenComPort(3, 4800), 0);
+  ASSERT_TRUE(pair->PeerWrite("$GPGGA,before*00\r\n"));
+  EXPECT_EQ(ReadLine(), "$GPGGA,before*00\r\n");
+  pair->Unplug();
+  EXPECT_EQ(ReadLine(), "<-1>");
+  EXPECT_EQ(Communications::ComPortStatus(3), 0);
+  EXPECT_EQ(Communications::OpenComPort(3, 4800), 0) << "opened while the device is away";
+  ASSERT_TRUE(pair->Replug());
+  ASSERT_NE(Communications::OpenComPort(3, 4800), 0);
+  EXPECT_EQ(Communications::ComPortStatus(3), 1);
+  ASSERT_TRUE(pair->PeerWrite("$GPGGA,after*00\r\n"));
+  EXPECT_EQ(ReadLine(), "$GPGGA,after*00\r\n");
+  EXPECT_EQ(Communications::ComPortWrite(3, "$X\r\n"), 4);
+  EXPECT_EQ(pair->PeerReadCount(4, 3000), "$X\r\n");
+
+  pair->Unplug();
+  EXPECT_LT(Communications::ComPortWrite(3, "$X\r\n"), 0);
+  EXPECT_EQ(Communications::ComPortStatus(3), 0);
+  ASSERT_TRUE(pair->Replug());
+  EXPECT_NE(Communications::OpenComPort(3, 4800), 0);
+}
+
+// Nobody reads the far end: a write never waits; it takes a text whole or
+// not at all, so the far end gets the taken texts whole and in order.
+TEST_F(SerialPorts, AFullDeviceTakesATextWholeOrNotAtAll) {
+  ASSERT_NE(Communications::OpenComPort(3, 4800), 0);
+  auto text = [](int i) { return "$GPTXT," + std::to_string(i) + "," + std::string(61, 'x') + "*00\r\n"; };
+  std::string taken;
+  int i = 0;
+  int16_t n = 0;
+  for (; i < 100000 && (n = Communications::ComPortWrite(3, text(i))) > 0; ++i) taken += text(i);
+  ASSERT_EQ(n, 0) << "a full device takes nothing";
+  EXPECT_EQ(Communications::ComPortWrite(3, text(i + 1)), 0);
+  // The far end reads; the rest of a text begun goes out with the port's
+  // next read or write, before any other text.
+  std::string got;
+  for (int tries = 0; tries < 300 && got.size() < taken.size(); ++tries) {
+    got += pair->PeerRead(10);
+    std::string line;
+    Communications::ComPortRead(3, line);
+  }
+  EXPECT_EQ(got.size(), taken.size());
+  EXPECT_TRUE(got == taken) << "the far end got other bytes than the texts taken";
+  EXPECT_EQ(Communications::ComPortWrite(3, text(0)), static_cast<int16_t>(text(0).size()));
+  EXPECT_EQ(pair->PeerReadCount(text(0).size(), 3000), text(0));
+}
+
 }  // namespace

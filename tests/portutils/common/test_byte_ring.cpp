@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "portutils/common/byte_ring.h"
 
@@ -66,13 +67,39 @@ TEST(ByteRing, TakeLineRules) {
   EXPECT_EQ(n, 0);
   EXPECT_EQ(ring.Count(), 4);
 
-  // The search ends at a NUL byte.
+  // Terminator 0 takes what waits, NUL bytes too.
   ring.Clear();
   ring.Append("A\0B\n", 4);
-  EXPECT_EQ(Take(ring, '\n', 0), "");
-  EXPECT_EQ(ring.Count(), 4);
-  // Terminator 0 takes what waits, NUL bytes too.
   EXPECT_EQ(Take(ring, 0, 0), std::string("A\0B\n", 4));
+}
+
+// A NUL is a byte of its line wherever it stands: the lines come whole and
+// at once, none held back until the ring overflows.
+TEST(ByteRing, ANulNeverHoldsBackOrCutsALine) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+    std::string left;
+  };
+  const Case cases[] = {
+      {"$A*00\r\n\0$B*00\r\n"s, {"$A*00\r\n", "\0$B*00\r\n"s}, ""},
+      {"\0$A*00\r\n"s, {"\0$A*00\r\n"s}, ""},
+      {"$A,\0,1\r\n$B\r\n"s, {"$A,\0,1\r\n"s, "$B\r\n"}, ""},
+      {"$A\r\0\n$B\r\n"s, {"$A\r\0\n"s, "$B\r\n"}, ""},
+      {"\0\0\n"s, {"\0\0\n"s}, ""},
+      {"$A\n\0"s, {"$A\n"}, "\0"s},
+  };
+  for (const Case& c : cases) {
+    CByteRing ring;
+    ring.Create(64);
+    ring.Append(c.bytes.data(), static_cast<int>(c.bytes.size()));
+    std::vector<std::string> lines;
+    std::string line;
+    while (ring.TakeLine(line, '\n', 0) > 0) lines.push_back(line);
+    EXPECT_EQ(lines, c.lines) << c.bytes.size();
+    EXPECT_EQ(ring.Peek(), c.left);
+  }
 }
 
 TEST(ByteRing, WithoutABlock) {

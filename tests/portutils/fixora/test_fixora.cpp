@@ -314,4 +314,31 @@ TEST_F(Fixora, FindsAReceiverLogOnAPty) {
   EXPECT_EQ(search.ResultLines(), (Lines{"NMEA Data Found", "COM Port 01", "4800,N,8,1", "GGA / GLL / RMC"}));
 }
 
+// Sentences queued on the port before the finder starts (a pty keeps them,
+// where a real UART drops what comes while it is closed) are not credited
+// to the first trial: it hears only what arrives after its open.
+TEST_F(Fixora, TheFirstTrialHearsNothingQueuedBeforeItsOpen) {
+  if (!TestSupport::HaveSocat()) GTEST_SKIP() << "no socat";
+  TestSupport::PtyPair pty(MakeDir("pty"));
+  ASSERT_TRUE(pty.Ready());
+  Platform::Serial::SetPortDevice(1, pty.Link());
+  PortUtils::SetComPortLayer(nullptr);  // the system's ports
+  std::string queued;
+  for (int i = 0; i < 3; ++i) queued += "$GPRMC,100000.00,A*00\r\n";
+  ASSERT_TRUE(pty.PeerWrite(queued));
+  QThread::msleep(100);
+
+  CFixoraFinderDlg dialog;
+  ASSERT_FALSE(dialog.Search().Ports().empty());
+  ASSERT_EQ(dialog.Search().Ports().front(), 1);
+  for (int tick = 0; tick < 12 && dialog.Search().TrialsStarted() == 1; ++tick) {
+    QThread::msleep(20);
+    Clock().AdvanceMs(500);
+    dialog.OnTimer();
+  }
+  EXPECT_GT(dialog.Search().TrialsStarted(), 1) << "the first setting was taken";
+  EXPECT_FALSE(dialog.Search().DataSeen());
+  EXPECT_EQ(dialog.Search().GetState(), FixoraSearch::Searching);
+}
+
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScrollBar>
 #include <QGroupBox>
 #include <QProcess>
 #include <QTabBar>
@@ -9,6 +12,10 @@
 #include <filesystem>
 
 #include "../fake_com_ports.h"
+#include "platform/clock.h"
+#include "platform/serial.h"
+#include "platform/text.h"
+#include "testenv/pty_pair.h"
 #include "common/controls/my_button.h"
 #include "common/settings.h"
 #include "portutils/serivo/my_property_sheet.h"
@@ -19,6 +26,8 @@
 namespace {
 
 using TestSupport::FakeComPortLayer;
+
+std::string U(const char* utf8) { return Platform::Text::Utf8ToCp1252(utf8); }
 
 class Serivo : public TestSupport::TestEnv {
  protected:
@@ -136,7 +145,7 @@ TEST_F(Serivo, StatusOnShowsLinesAndOffEmptiesTheList) {
   EXPECT_TRUE(page.BaudBox().isEnabled());
   EXPECT_FALSE(page.TermCharBox().isEnabled());  // the enable mask leaves it off
   ASSERT_TRUE(PumpUntil([&] { return page.Monitor().count() >= 2; }));
-  EXPECT_EQ(page.Monitor().item(0)->text(), "$GPGLL,4916.45,N,12311.12,W,225444,A*31\r\n");
+  EXPECT_EQ(page.Monitor().item(0)->text(), "$GPGLL,4916.45,N,12311.12,W,225444,A*31");
   EXPECT_EQ(page.Monitor().item(1)->text().left(6), "$GPVTG");
 
   // A new baud rate is saved and the port reopened with it.
@@ -180,6 +189,152 @@ TEST_F(Serivo, HelpWithoutADisplay) {
   ASSERT_TRUE(program.waitForFinished(10000));
   EXPECT_EQ(program.exitCode(), 2);
   EXPECT_TRUE(program.readAllStandardError().contains("no display"));
+}
+
+// Serivo as its main() starts it, on the system's ports: a socat pty mapped
+// by its link as port 1, "COM01" on with LF as its term char.
+class SerivoOnAPty : public TestSupport::TestEnv {
+ protected:
+  void SetUp() override {
+    TestEnv::SetUp();
+    if (!TestSupport::HaveSocat()) GTEST_SKIP() << "no socat";
+    pty = std::make_unique<TestSupport::PtyPair>(MakeDir("pty"));
+    ASSERT_TRUE(pty->Ready());
+    Platform::Serial::SetPortDevice(1, pty->Link());
+    Platform::SetClock(nullptr);  // the readers time silences on the real clock
+    CSettings::WriteInt("COM01", "Status", 1);
+    CSettings::WriteInt("COM01", "Baud Rate", 4800);
+    CSettings::WriteInt("COM01", "Term Char", 10);
+    CSettings::WriteInt("COM01", "Ignore Term Char", 0);
+    CSettings::WriteInt("COM01", "TimeoutInterval", 1);  // a silence in seconds
+    app = std::make_unique<CSerivoApp>();
+    window = app->InitInstance();
+    ASSERT_NE(window, nullptr);
+    // The machine's own serial devices, if any, are pages of a sheet too.
+    if (auto* dialog = dynamic_cast<CRS232SetupDlg*>(window)) page = &dialog->Page();
+    if (auto* sheet = dynamic_cast<CMyPropertySheet*>(window))
+      for (int i = 0; i < sheet->Tabs().count(); ++i)
+        if (sheet->Page(i)->Port().PortNumber() == 1) {
+          page = sheet->Page(i);
+          sheet->Tabs().setCurrentIndex(i);
+        }
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->Port().PortNumber(), 1);
+    window->show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(page->Active());
+    ASSERT_TRUE(page->Port().IsOpen());
+  }
+  void TearDown() override {
+    app.reset();
+    pty.reset();
+    TestEnv::TearDown();
+  }
+  template <class Done>
+  static bool PumpUntil(Done done, int ms = 4000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      QCoreApplication::processEvents();
+      QThread::msleep(5);
+    }
+    return true;
+  }
+  std::vector<std::string> Items() const {
+    std::vector<std::string> out;
+    for (int i = 0; i < page->Monitor().count(); ++i)
+      out.push_back(Platform::Text::ToCp1252(page->Monitor().item(i)->text()));
+    return out;
+  }
+  std::string Note() const { return page->Note().text().toStdString(); }
+
+  std::unique_ptr<TestSupport::PtyPair> pty;
+  std::unique_ptr<CSerivoApp> app;
+  QDialog* window = nullptr;
+  CRS232PP* page = nullptr;
+};
+
+// The page says when its port falls silent and when its device goes; Status
+// stays on, the reader opens the port again once the device is back, and
+// its lines show again without the user touching anything.
+TEST_F(SerivoOnAPty, APageShowsSilenceAndLossAndRecovers) {
+  ASSERT_TRUE(pty->PeerWrite("$GPTXT,A*00\r\n"));
+  ASSERT_TRUE(PumpUntil([&] { return page->Monitor().count() == 1; }));
+  ASSERT_TRUE(PumpUntil([&] { return Note() == "No data for 1 s"; })) << Note();
+  ASSERT_TRUE(pty->PeerWrite("$GPTXT,B*00\r\n"));
+  ASSERT_TRUE(PumpUntil([&] { return Note().empty(); })) << Note();
+
+  pty->Unplug();
+  ASSERT_TRUE(PumpUntil([&] { return Note().rfind("Device gone", 0) == 0; })) << Note();
+  EXPECT_FALSE(page->Port().IsOpen());
+  EXPECT_EQ(page->StatusBox().currentText(), "On");
+  EXPECT_EQ(CSettings::GetInt("COM01", "Status", -1), 1);
+
+  ASSERT_TRUE(pty->Replug());
+  ASSERT_TRUE(PumpUntil([&] { return page->Port().IsOpen(); }, 3000)) << "reopened within seconds";
+  ASSERT_TRUE(pty->PeerWrite("$GPTXT,C*00\r\n"));
+  ASSERT_TRUE(PumpUntil([&] { return page->Monitor().count() == 3; }));
+  EXPECT_EQ(Items().back(), "$GPTXT,C*00");
+  EXPECT_TRUE(PumpUntil([&] { return Note().empty(); })) << Note();
+}
+
+// With a term char, a NUL is a byte of its line wherever it stands: it never
+// holds back or cuts a later line. The views name it.
+TEST_F(SerivoOnAPty, ANulNeverHoldsBackALine) {
+  using namespace std::string_literals;
+  struct Case {
+    CDataMonitorList::Mode mode;
+    std::string bytes;
+    std::vector<std::string> items;
+  };
+  const Case cases[] = {
+      {CDataMonitorList::Normal, "$GPTXT,A*00\r\n\0$GPTXT,B*00\r\n"s, {"$GPTXT,A*00", U("«NUL»$GPTXT,B*00")}},
+      {CDataMonitorList::Normal, "$GPTXT,\0,C*00\r\n$GPTXT,D*00\r\n"s, {U("$GPTXT,«NUL»,C*00"), "$GPTXT,D*00"}},
+      {CDataMonitorList::Normal, "\0\0\n"s, {U("«NUL»«NUL»")}},
+      {CDataMonitorList::Ascii, "$A\0\r\n"s, {U("$A«NUL»«CR»«LF»")}},
+      {CDataMonitorList::Hex, "$\0\n"s, {U("«$24»«$00»«$0A»")}},
+  };
+  for (const Case& c : cases) {
+    page->Monitor().clear();
+    page->Monitor().SetMode(c.mode);
+    ASSERT_TRUE(pty->PeerWrite(c.bytes));
+    EXPECT_TRUE(PumpUntil([&] { return page->Monitor().count() >= static_cast<int>(c.items.size()); }, 2000));
+    QThread::msleep(50);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Items(), c.items);
+  }
+}
+
+// One item is one text row without its line end; the extent covers the
+// widest item, and Copy gives one CR LF per line.
+TEST_F(SerivoOnAPty, RowsAreOneLineHighAndCopyGivesOneLineEndEach) {
+  const std::vector<std::string> lines = {
+      "$GPGGA,120000,5030.123,N,00130.210,W,1,08,0.9,10.0,M,47.0,M,,*67",
+      "$GPRMC,120000,A,5030.123,N,00130.210,W,5.0,90.0,150324,,*36",
+      "$GPTXT,01,01,02," + std::string(100, 'W') + "*00",
+  };
+  std::string sent;
+  for (const std::string& l : lines) sent += l + "\r\n";
+  ASSERT_TRUE(pty->PeerWrite(sent));
+  ASSERT_TRUE(PumpUntil([&] { return page->Monitor().count() == 3; }));
+  EXPECT_EQ(Items(), lines);
+  CDataMonitorList& list = page->Monitor();
+  list.resize(300, 200);
+  QCoreApplication::processEvents();
+  const int row = list.fontMetrics().lineSpacing();
+  int widest = 0;
+  for (int i = 0; i < list.count(); ++i) {
+    EXPECT_LT(list.visualItemRect(list.item(i)).height(), 2 * row) << i;
+    widest = std::max(widest, list.fontMetrics().horizontalAdvance(list.item(i)->text()));
+  }
+  EXPECT_GE(list.HorizontalExtent(), widest);
+  EXPECT_GE(list.horizontalScrollBar()->maximum() + list.viewport()->width(), widest) << "scrolls to the widest";
+  list.OnCommand(CDataMonitorList::CmdSelectAll);
+  list.OnCommand(CDataMonitorList::CmdCopy);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), sent);
+  window->resize(700, 420);
+  const auto file = std::filesystem::path(TEST_BINARY_DIR) / "serivo_rows.png";
+  EXPECT_TRUE(window->grab().save(QString::fromStdString(file.string()), "PNG"));
 }
 
 }  // namespace

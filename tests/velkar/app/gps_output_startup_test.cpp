@@ -2,11 +2,23 @@
 // port: "Export Database to &GPS" of the WayPoints menu, and the NMEA output
 // of the main loop every two seconds in GPS mode across midnight (GPS mode switched on from
 // the Vessel menu, fixes sent by the peer), each line checked by pynmea2.
+// Also the port's troubles: a receiver unplugged and plugged back in, a
+// port nobody reads, a MAGELLAN receiver that does not answer.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLocale>
+#include <QMessageBox>
 #include <QProcess>
+#include <QTest>
 #include <QThread>
+#include <QTimer>
+#include <time.h>
+
+#include <atomic>
+#include <cmath>
+#include <set>
+#include <thread>
 
 #include <filesystem>
 #include <memory>
@@ -15,15 +27,19 @@
 
 #include "outside/communications/binding/communications_binding.h"
 #include "platform/beep.h"
+#include "platform/clock.h"
+#include "platform/text.h"
 #include "platform/serial.h"
 #include "testenv/pty_pair.h"
 #include "testenv/test_env.h"
 #include "tests/velkar/app/started_program.h"
 #include "velkar/foundation/globals.h"
 #include "velkar/foundation/registry.h"
+#include "velkar/mainwindow/frm_main.h"
 #include "velkar/mainwindow/main_loop.h"
 #include "velkar/mainwindow/quorvel_main.h"
 #include "velkar/ports/comm.h"
+#include "velkar/ports/gps_fix.h"
 #include "velkar/vessel/vessel.h"
 #include "velkar/waypoints/waypoint_db.h"
 
@@ -48,11 +64,12 @@ class GpsOutputStartup : public TestSupport::TestEnv {
   }
   // The real start-up with the waypoint database WPDB1 (WP001 at
   // 50°30.123'N 1°30.21'W) and port 5, a pty, as the GPS port.
-  bool Start() {
+  // The port is mapped by the pair's link, which names it across an unplug.
+  bool Start(const char* wpMode = "0", const char* autopilotSettings = " 1535") {
     if (!TestSupport::HaveSocat()) return false;
     pair = std::make_unique<TestSupport::PtyPair>(MakeDir("pty"));
     if (!pair->Ready()) return false;
-    Platform::Serial::SetPortDevice(5, pair->Device());
+    Platform::Serial::SetPortDevice(5, pair->Link());
     const fs::path user = MakeDir("user");
     WriteFile("user/Waypoint/qlx00000.way", "\"WPDB1\",\"qlx00001.way\"\r\n");
     WriteFile("user/Waypoint/qlx00001.way", "\"WP001\",1,\"\",181807.38,-5412.6,0,1,-.5,1,0,\"\"\r\n");
@@ -61,7 +78,8 @@ class GpsOutputStartup : public TestSupport::TestEnv {
     Registry::WriteSetting(Registry::Setting::MainInstall, "1");
     Registry::WriteSetting(Registry::Setting::WindowState, "0");
     Registry::WriteSetting(Registry::Setting::Fixora, " 5");
-    Registry::WriteSetting(Registry::Setting::AutopilotSettings, " 1535");  // the default and checksums
+    Registry::WriteSetting(Registry::Setting::AutopilotSettings, autopilotSettings);  // 1535: the default and checksums
+    Registry::WriteSetting(Registry::Setting::WPMode, wpMode);
     StartedProgram::InstallAndAcceptDisclaimer(Prompter());
     if (!QuorvelMain::Main("NOSPLASH LAT=50.5 LON=-1.25 ROUTE=\"wpdb1\"")) return false;
     QApplication::processEvents();
@@ -81,6 +99,67 @@ class GpsOutputStartup : public TestSupport::TestEnv {
     }
     return lines;
   }
+
+  // The receiver's fix at 50°`minutes`'N 1°30.21'W.
+  // `now`: stamped with the time and date of the system clock.
+  void SendFix(const std::string& minutes, bool now = false) {
+    auto line = [](const std::string& body) { return "$" + body + Comm::NMEAChecksum(body) + "\r\n"; };
+    const QDateTime utc = QDateTime::currentDateTimeUtc();
+    const std::string time = now ? utc.toString("hhmmss").toStdString() : "120000";
+    const std::string date = now ? utc.toString("ddMMyy").toStdString() : "150324";
+    pair->PeerWrite(line("GPRMC," + time + ",A,50" + minutes + ",N,00130.210,W,5.0,90.0," + date + ",,") +
+                    line("GPGGA," + time + ",50" + minutes + ",N,00130.210,W,1,08,0.9,10.0,M,47.0,M,,"));
+  }
+  // A main loop tick one second after the last, the receiver's fix sent
+  // before it when the peer is there.
+  void Tick(const std::string& minutes) {
+    if (pair->Ready()) SendFix(minutes);
+    QThread::msleep(50);
+    QApplication::processEvents();
+    Clock().AdvanceSeconds(1);
+    MainLoop::MainTimerTick();
+  }
+  // GPS mode from the Vessel menu, ticked until the receiver's fixes put
+  // the vessel in GPS mode.
+  bool StartGpsMode() {
+    Prompter().QueueMsgBox(Mb::OK);
+    if (!StartedProgram::ClickMenu("MVesselMain", "MGPS", 0)) return false;
+    for (int i = 0; i < 20 && Vessel::GetVesselMode() != Vessel::kGps; ++i) Tick("30.123");
+    return Vessel::GetVesselMode() == Vessel::kGps;
+  }
+  // The port warnings on screen with this text.
+  static int NoticesSaying(const std::string& start) {
+    int count = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<QMessageBox*>(w); box && box->objectName() == "PortNotice" && box->isVisible() &&
+                                                     box->text().toStdString().rfind(start, 0) == 0)
+        ++count;
+    return count;
+  }
+  double FixMinutes() const { return GpsFix::S().fix.Position.lat / 60.0 - 50 * 60; }
+  // Unplugs the receiver for a few seconds of the main loop and plugs it
+  // back in: the position comes back with no restart and no message box.
+  void UnplugAndReplug(bool output) {
+    ASSERT_TRUE(StartGpsMode());
+    EXPECT_NEAR(FixMinutes(), 30.123, 1e-6);
+    const size_t asked = Prompter().Records().size();
+    pair->Unplug();
+    for (int i = 0; i < 4; ++i) Tick("");
+    EXPECT_EQ(Communications::ComPortStatus(5), 0) << "a device gone leaves the port table";
+    ASSERT_TRUE(pair->Replug());
+    for (int i = 0; i < 6 && std::abs(FixMinutes() - 31.5) > 1e-6; ++i) Tick("31.500");
+    EXPECT_NEAR(FixMinutes(), 31.5, 1e-6) << "the position resumes after the replug";
+    EXPECT_EQ(Communications::ComPortStatus(5), 1);
+    EXPECT_EQ(Prompter().Records().size(), asked) << "no message box while the device is away";
+    // The output ends when its device goes, told once, and stays off until
+    // GPS mode starts again.
+    EXPECT_EQ(NoticesSaying("The GPS port's device is gone"), output ? 1 : 0);
+    if (output) {
+      EXPECT_EQ(pair->PeerRead(300), "");
+    }
+  }
+
+  void MagellanUploadToASilentReceiver(bool answersSignOn);
 
   std::unique_ptr<TestSupport::PtyPair> pair;
 };
@@ -163,6 +242,137 @@ TEST_F(GpsOutputStartup, TheMainLoopSendsTheSetEveryTwoSecondsInGpsMode) {
     EXPECT_NEAR(f[1].toDouble(), 50 + 30.123 / 60, 2e-5) << line.toStdString();
     EXPECT_NEAR(f[2].toDouble(), -(1 + 30.21 / 60), 2e-5) << line.toStdString();
   }
+}
+
+TEST_F(GpsOutputStartup, TheReceiverIsReadAgainAfterAnUnplugWithTheOutputOn) {
+  if (!Start()) GTEST_SKIP() << "no socat pty pair, or the start failed";
+  UnplugAndReplug(true);
+}
+
+TEST_F(GpsOutputStartup, TheReceiverIsReadAgainAfterAnUnplugWithTheOutputOff) {
+  if (!Start("0", " 0")) GTEST_SKIP() << "no socat pty pair, or the start failed";
+  UnplugAndReplug(false);
+}
+
+// A receiver that never reads its port: the output drops what the port
+// cannot take and the screen's clock goes on every second, the lasting
+// warning shown once. When the port's owner ends, one warning more and
+// the program idles.
+TEST_F(GpsOutputStartup, APortNobodyReadsNeverHoldsUpTheScreen) {
+  if (!Start()) GTEST_SKIP() << "no socat pty pair, or the start failed";
+  // The real clock from here on, and fixes stamped with it.
+  Platform::SetClock(nullptr);
+  Prompter().QueueMsgBox(Mb::OK);
+  ASSERT_TRUE(StartedProgram::ClickMenu("MVesselMain", "MGPS", 0));
+  for (int i = 0; i < 60 && Vessel::GetVesselMode() != Vessel::kGps; ++i) {
+    SendFix("30.123", true);
+    QThread::msleep(100);
+    QApplication::processEvents();
+    MainLoop::MainTimerTick();
+  }
+  ASSERT_EQ(Vessel::GetVesselMode(), Vessel::kGps);
+  // The port full, socat's buffers too: nothing more goes in.
+  const std::string block(512, 'x');
+  int written = 0;
+  for (int round = 0, before = -1; round < 50 && written != before; ++round) {
+    before = written;
+    while (Communications::ComPortWrite(5, block) > 0 && written < 10000) ++written;
+    QThread::msleep(100);
+  }
+  ASSERT_EQ(Communications::ComPortWrite(5, block), 0);
+  const size_t asked = Prompter().Records().size();
+
+  // The main loop's own timer from here on; the fixes keep coming.
+  MainLoop::EnableTimer(true);
+  QTimer feed;
+  QObject::connect(&feed, &QTimer::timeout, [&] {
+    if (pair->Ready()) SendFix("30.123", true);
+  });
+  feed.start(300);
+  std::set<std::string> shown;
+  QTimer look;
+  std::set<QWidget*> failingBoxes;
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    shown.insert(QuorvelMain::S().MainWindow->InfoLinePanel(5));
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible() && box->text() == "Output to the GPS port is failing.")
+        failingBoxes.insert(box);
+  });
+  look.start(50);
+  constexpr int kSpan = 8;
+  const QTime from = QTime::currentTime();
+  QTest::qWait(kSpan * 1000);
+  const QTime to = QTime::currentTime();
+  // Every second of the span on the clock.
+  for (QTime t = from.addSecs(1); t.secsTo(to) >= 1; t = t.addSecs(1))
+    EXPECT_EQ(shown.count(Platform::Text::ToCp1252(QLocale::system().toString(t, QLocale::ShortFormat))), 1u)
+        << t.toString().toStdString();
+  EXPECT_EQ(failingBoxes.size(), 1u) << "the lasting warning shows once";
+  EXPECT_EQ(Vessel::GetVesselMode(), Vessel::kGps);
+
+  pair->Unplug();
+  timespec cpu0{}, cpu1{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu0);
+  QTest::qWait(3000);
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu1);
+  const double cpu = static_cast<double>(cpu1.tv_sec - cpu0.tv_sec) + (cpu1.tv_nsec - cpu0.tv_nsec) / 1e9;
+  MainLoop::EnableTimer(false);
+  EXPECT_LT(cpu, 1.0) << "seconds of processor time in 3 s with the port's owner gone";
+  EXPECT_EQ(NoticesSaying("The GPS port's device is gone"), 1);
+  EXPECT_EQ(Prompter().Records().size(), asked) << "no message box";
+}
+
+// A MAGELLAN receiver that never answers, and one that answers the
+// sign-on and then falls silent: the port stays open after the sign-on, the
+// first waypoint fails after its wait, the sign-off goes out (HANDOFF, "$$"
+// a second later) and the communications message shows.
+void GpsOutputStartup::MagellanUploadToASilentReceiver(bool answersSignOn) {
+  const std::string handOn = "$PMGNCMD,HANDON*70\r\n\r\n";
+  const std::string waypoint = "$PMGNWPL,5030.123,N,00130.210,W,0,M,WP001,,*";
+  const std::string signOff = "$PMGNCMD,HANDOFF*3E\r\n$$\r\n";
+  // The program's clock moves while it waits (the sign-on counts on it).
+  QTimer time;
+  QObject::connect(&time, &QTimer::timeout, [&] { Clock().AdvanceSeconds(0.25); });
+  time.start(2);
+  std::string received;
+  std::atomic<bool> stop{false};
+  std::thread receiver([&] {
+    bool answered = false;
+    while (!stop) {
+      received += pair->PeerRead(10);
+      if (answersSignOn && !answered && received.find(handOn) != std::string::npos) {
+        pair->PeerWrite("$PMGNCSM,70" + Comm::NMEAChecksum("PMGNCSM,70") + "\r\n");
+        answered = true;
+      }
+    }
+  });
+  ASSERT_TRUE(StartedProgram::ClickMenu("MWayPtsMain", "MWayPts", 11));
+  QThread::msleep(200);
+  stop = true;
+  receiver.join();
+  time.stop();
+  // Sign-on commands every 4 s for 20 s without a reply; one with it.
+  std::string expected;
+  for (int i = 0; i < (answersSignOn ? 1 : 5); ++i) expected += handOn;
+  ASSERT_EQ(received.substr(0, expected.size()), expected) << received;
+  const std::string rest = received.substr(expected.size());
+  EXPECT_EQ(rest.substr(0, waypoint.size()), waypoint) << received;
+  EXPECT_EQ(rest.substr(rest.find("\r\n") + 2), signOff) << received;
+  EXPECT_EQ(Communications::ComPortStatus(5), 0);
+  ASSERT_FALSE(Prompter().Records().empty());
+  EXPECT_EQ(Prompter().Last().text,
+            "There is a communications problem with the GPS.\r\n\r\nPlease check your interface cable and port\r\n"
+            "settings, before trying again");
+}
+
+TEST_F(GpsOutputStartup, AMagellanUploadToAReceiverThatNeverAnswers) {
+  if (!Start("2")) GTEST_SKIP() << "no socat pty pair, or the start failed";
+  MagellanUploadToASilentReceiver(false);
+}
+
+TEST_F(GpsOutputStartup, AMagellanUploadToAReceiverSilentAfterTheSignOn) {
+  if (!Start("2")) GTEST_SKIP() << "no socat pty pair, or the start failed";
+  MagellanUploadToASilentReceiver(true);
 }
 
 }  // namespace

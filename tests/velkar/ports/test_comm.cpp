@@ -195,7 +195,7 @@ TEST_F(CommTest, MagellanSignOnSendsItsCommandUntilTheRightReply) {
   EXPECT_EQ(pair->PeerRead(100), "");
 }
 
-TEST_F(CommTest, MagellanSignOnWithoutReplyFailsAfterTwentySeconds) {
+TEST_F(CommTest, MagellanSignOnWithoutReplyGivesUpAfterTwentySecondsWithThePortOpen) {
   if (!MakeGpsPort()) GTEST_SKIP() << "no socat pty pair";
   Comm::S().settings.WPMode = Comm::kWpModeMagellan;
   std::string received;
@@ -216,10 +216,12 @@ TEST_F(CommTest, MagellanSignOnWithoutReplyFailsAfterTwentySeconds) {
   std::string five;
   for (int i = 0; i < 5; ++i) five += command;
   EXPECT_EQ(received, five);
-  EXPECT_EQ(vesselMode, 0);
-  EXPECT_EQ(Communications::ComPortStatus(5), 0);
-  ASSERT_FALSE(Prompter().Records().empty());
-  EXPECT_EQ(Prompter().Last().text, "The GPS receiver did not answer the MAGELLAN sign-on.");
+  // Given up silently: the port stays open and GPS mode goes on (the one
+  // box is the refused second open's).
+  EXPECT_EQ(vesselMode, 3);
+  EXPECT_EQ(Communications::ComPortStatus(5), 1);
+  ASSERT_EQ(Prompter().Records().size(), 1u);
+  EXPECT_EQ(Prompter().Last().text.rfind("The GPS serial port is already open or does not exist!", 0), 0u);
 }
 
 TEST_F(CommTest, FailingWritesShowALastingState) {
