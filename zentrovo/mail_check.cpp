@@ -35,6 +35,7 @@ std::string Numbered(const char* format, int n) {
 // What became of one message.
 enum class Outcome {
   Done,     // dealt with for good (rejected or logged); not read again
+  SenderRefused,  // refused for its sender alone: read again when the setting changes
   Retry,    // a fetch failed: read again at the next check
   Applied,  // its report went into the vessel list; done once the file is written
 };
@@ -53,7 +54,8 @@ class Check {
 
  private:
   bool Reach();
-  Outcome Process(int n, MailLog& mailLog);
+  Outcome Process(int n, bool tooLarge, MailLog& mailLog);
+  bool FetchBody(int n, bool tooLarge, bool& toldTooLarge, std::string& text);
   void Log(const std::string& line) { m_status(line); }
 
   const MailCheckSettings& m_settings;
@@ -73,7 +75,9 @@ bool Check::Reach() {
   std::string why;
   if (!m_client.Connect(m_settings.server, m_settings.port)) {
     m_client.GetLastErrorText(why);
-    if (why == "Secure Connection Fail!" || why == "CA File error!")
+    if (why == "No Greeting!")
+      Log("ERROR:- The email server sent no greeting, neither as plain text nor over TLS.\r\n");
+    else if (why == "Secure Connection Fail!" || why == "CA File error!")
       Log("ERROR:- Could not open a secure connection to the email server (" +
           ForStatus(why == "CA File error!" ? "no certificate in the CA file" : m_client.TlsErrorDetail()) + ").\r\n");
     else
@@ -107,8 +111,29 @@ bool Check::Reach() {
   return true;
 }
 
-Outcome Check::Process(int n, MailLog& mailLog) {
+// The whole message into `text`; a message past the client's bound is not
+// fetched (or, when the server's LIST size was wrong, is read and thrown
+// away on a connection that stays), and gets its status line once.
+bool Check::FetchBody(int n, bool tooLarge, bool& toldTooLarge, std::string& text) {
+  if (toldTooLarge) return false;
+  std::string why;
+  if (!tooLarge) {
+    m_client.SetLastErrorText("");
+    if (m_client.Retr(n, text)) return true;
+    text.clear();
+    m_client.GetLastErrorText(why);
+    if (why != "Memory Error!" || !m_client.IsConnected()) return false;
+  }
+  if (!toldTooLarge) {
+    toldTooLarge = true;
+    Log(Numbered("WARNING:- Email too large to read, over 16 MB (%d).\r\n", n));
+  }
+  return false;
+}
+
+Outcome Check::Process(int n, bool tooLarge, MailLog& mailLog) {
   std::string subject, sender, text, why;
+  bool toldTooLarge = false;
   m_client.SetLastErrorText("");
   if (!m_client.GetSubject(n, subject)) {
     m_client.GetLastErrorText(why);
@@ -141,9 +166,11 @@ Outcome Check::Process(int n, MailLog& mailLog) {
     const std::string& service = m_settings.serviceSender;
     if (service.empty() || sender.compare(0, service.size(), service) != 0) {
       Log(Numbered("WARNING:- Email from an unverified source (%d).\r\n", n));
+      outcome = Outcome::SenderRefused;
       return;
     }
-    if (!m_client.Retr(n, text)) {
+    if (!FetchBody(n, tooLarge, toldTooLarge, text)) {
+      if (toldTooLarge) return;  // dealt with: it would never fit
       Log(Numbered("ERROR:- Could not get the message body (%d).\r\n", n));
       outcome = Outcome::Retry;
       return;
@@ -169,7 +196,7 @@ Outcome Check::Process(int n, MailLog& mailLog) {
 
   if (mailLog.IsOpen() && !m_stop.stop_requested()) {
     if (sender.empty() && !m_client.GetSender(n, sender)) sender.clear();
-    if (text.empty() && !m_client.Retr(n, text)) text.clear();
+    if (text.empty() && m_client.IsConnected()) FetchBody(n, tooLarge, toldTooLarge, text);
     mailLog.Write(subject, sender, text);
   }
   return outcome;
@@ -182,14 +209,22 @@ bool Check::Run() {
   }
   m_tracking.SetRemoveAfterDays(m_settings.removeAfterDays);
   m_tracking.LoadTrackingFile();
+  // Nothing of a value that could end a command line early goes to the
+  // server (a pasted line break would send a command of its own).
+  for (const auto& [name, value] : {std::pair{"POP3 Email Server", &m_settings.server},
+                                    std::pair{"POP3 User Name", &m_settings.user},
+                                    std::pair{"POP3 Password", &m_settings.password}})
+    if (!CPop3Client::FitsCommandLine(*value)) {
+      Log(std::string("ERROR:- The setting \"") + name +
+          "\" holds a line break or NUL character: nothing was sent to the email server.\r\n");
+      return false;
+    }
   if (m_settings.serviceSender.empty())
     Log("WARNING:- No tracking service sender address is set: no email is accepted.\r\n");
 
   bool completed = false;
   std::vector<Applied> applied;
-  const std::string account =
-      m_settings.user + "@" + m_settings.server + ":" + std::to_string(m_settings.port);
-  ProcessedMail processed(m_settings.processedFile, account);
+  ProcessedMail processed(m_settings.processedFile, ProcessedMail::Account(m_settings.user, m_settings.server));
   bool remember = false;
 
   if (Reach()) {
@@ -217,15 +252,23 @@ bool Check::Run() {
       completed = true;
       for (const std::string& line : lines) {
         int n = 0;
-        if (!TextScan(line).Int(n) || n < 1) continue;
+        TextScan scan(line);
+        if (!scan.Int(n) || n < 1) continue;
+        // LIST's size tells a message that cannot be fetched whole; a size
+        // beyond a number is too large as well.
+        const std::string_view sizeText = TrimCSpace(std::string_view(line).substr(scan.Position()));
+        long size = 0;
+        const bool tooLarge = TextScan(sizeText).Long(size)
+                                  ? size > static_cast<long>(CPop3Client::kMaxReply)
+                                  : !sizeText.empty() && sizeText.find_first_not_of("0123456789") == std::string_view::npos;
         const auto id = ids.find(n);
         const std::string uid = id == ids.end() ? std::string() : id->second;
-        if (remember && !uid.empty() && processed.Has(uid)) continue;
+        if (remember && !uid.empty() && processed.Has(uid, m_settings.serviceSender)) continue;
         if (!logOpened) {
           logOpened = true;
           mailLog.Open();
         }
-        const Outcome outcome = Process(n, mailLog);
+        const Outcome outcome = Process(n, tooLarge, mailLog);
         if (m_stop.stop_requested() || !m_client.IsConnected()) {
           // A stop (or a lost connection) ends the check; the message at hand
           // is read again next time unless its report is already applied.
@@ -235,6 +278,7 @@ bool Check::Run() {
         }
         if (outcome == Outcome::Applied) applied.push_back({uid, m_report});
         if (outcome == Outcome::Done && remember) processed.Add(uid);
+        if (outcome == Outcome::SenderRefused && remember) processed.AddSenderRefused(uid, m_settings.serviceSender);
       }
       if (remember && !ids.empty()) {
         std::set<std::string> present;

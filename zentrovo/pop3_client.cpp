@@ -109,8 +109,33 @@ void CPop3Client::Abort() {
   m_loggedIn = false;
 }
 
+bool CPop3Client::FitsCommandLine(const std::string& value) {
+  return value.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos;
+}
+
+bool CPop3Client::Connect(const std::string& host, int port) {
+  if (port == kImplicitTlsPort) return Connect(host, port, true);
+  if (Open(host, port, false, std::min(kGreetingWaitMs, m_timeoutMs))) return true;
+  std::string why;
+  GetLastErrorText(why);
+  if (why != "No Greeting!") return false;
+  if (Open(host, port, true, m_timeoutMs)) return true;
+  GetLastErrorText(why);
+  // A handshake that found fault with the server's certificate names it;
+  // one that got no TLS answer at all means there was no greeting either way.
+  if (why == "Secure Connection Fail!" && m_handshakeFault) return false;
+  if (why == "Stopped!" || why == "CA File error!" || why == "Hostname Error!") return false;
+  SetLastErrorText("No Greeting!");
+  return false;
+}
+
 bool CPop3Client::Connect(const std::string& host, int port, bool implicitTls) {
+  return Open(host, port, implicitTls, m_timeoutMs);
+}
+
+bool CPop3Client::Open(const std::string& host, int port, bool implicitTls, int greetingWaitMs) {
   if (m_socket) Disconnect();
+  m_handshakeFault = false;
   m_connected = false;
   m_loggedIn = false;
   m_received.clear();
@@ -183,7 +208,12 @@ bool CPop3Client::Connect(const std::string& host, int port, bool implicitTls) {
   SetLastErrorText("Connect POP3 Server Succeed!");
   m_connected = true;
   std::string greeting;
-  if (!WaitForReply(Reply::Single, greeting)) return false;
+  if (!WaitForReply(Reply::Single, greeting, greetingWaitMs)) {
+    std::string why;
+    GetLastErrorText(why);
+    if (why == "Connection TimeOut!") SetLastErrorText("No Greeting!");
+    return false;
+  }
   const size_t open = greeting.find('<');
   const size_t close = open == std::string::npos ? open : greeting.find('>', open);
   if (close != std::string::npos) m_timeStamp = greeting.substr(open, close - open + 1);
@@ -202,6 +232,7 @@ bool CPop3Client::WaitForTls() {
     if (m_socket->state() == QAbstractSocket::UnconnectedState || waited.elapsed() > m_timeoutMs) {
       QStringList why;
       for (const QSslError& e : m_socket->sslHandshakeErrors()) why << e.errorString();
+      m_handshakeFault = !why.isEmpty();
       if (why.isEmpty()) why << m_socket->errorString();
       {
         std::lock_guard lock(m_errorMutex);
@@ -236,7 +267,8 @@ bool CPop3Client::Send(const std::string& text) {
   return sent;
 }
 
-bool CPop3Client::WaitForReply(Reply kind, std::string& reply) {
+bool CPop3Client::WaitForReply(Reply kind, std::string& reply, int silentMs) {
+  const int limitMs = silentMs < 0 ? m_timeoutMs : silentMs;
   m_busy = true;
   struct Idle {
     std::atomic<bool>& busy;
@@ -245,6 +277,9 @@ bool CPop3Client::WaitForReply(Reply kind, std::string& reply) {
   QElapsedTimer silent;
   silent.start();
   size_t scanFrom = 0;
+  // Past kMaxReply the rest of the reply is read only to find its end: only
+  // the last bytes are kept, which may hold the start of the terminator.
+  bool discarding = false;
   auto fail = [&](const char* text) {
     SetLastErrorText(text);
     Abort();
@@ -253,8 +288,16 @@ bool CPop3Client::WaitForReply(Reply kind, std::string& reply) {
   for (;;) {
     // A reply is complete when what has arrived holds its terminator,
     // wherever the segments were cut.
-    const size_t eol = m_received.find("\r\n");
-    if (eol != std::string::npos) {
+    const size_t eol = discarding ? std::string::npos : m_received.find("\r\n");
+    if (discarding) {
+      const size_t end = m_received.find("\r\n.\r\n");
+      if (end != std::string::npos) {
+        m_received.erase(0, end + 5);
+        SetLastErrorText("Memory Error!");
+        return false;
+      }
+      if (m_received.size() > 4) m_received.erase(0, m_received.size() - 4);
+    } else if (eol != std::string::npos) {
       if (eol + 2 > kMaxStatusLine) return fail("Reply line too long!");
       if (kind == Reply::Single || m_received[0] == '-') {
         reply = m_received.substr(0, eol + 2);
@@ -271,12 +314,19 @@ bool CPop3Client::WaitForReply(Reply kind, std::string& reply) {
     } else if (m_received.size() >= kMaxStatusLine) {
       return fail("Reply line too long!");
     }
-    if (m_received.size() > kMaxReply) return fail("Memory Error!");
+    if (!discarding && m_received.size() > kMaxReply) {
+      if (kind != Reply::Multi || eol == std::string::npos) return fail("Memory Error!");
+      // The terminator is not in what came so far, save perhaps its start
+      // in the last four bytes: only those are kept.
+      discarding = true;
+      m_received.erase(0, m_received.size() - 4);
+      continue;
+    }
     if (m_stop.stop_requested()) return fail("Stopped!");
 
     if (m_socket->bytesAvailable() == 0) {
       if (m_socket->state() != QAbstractSocket::ConnectedState) return fail("Connection Closed!");
-      const qint64 left = m_timeoutMs - silent.elapsed();
+      const qint64 left = limitMs - silent.elapsed();
       if (left <= 0) return fail("Connection TimeOut!");
       m_socket->waitForReadyRead(static_cast<int>(std::min<qint64>(left, kSliceMs)));
       continue;
@@ -309,6 +359,13 @@ bool CPop3Client::Ready() {
 }
 
 bool CPop3Client::Command(const std::string& text, Reply kind, const char* errorText, std::string* reply) {
+  // The last guard: one line, ended by its own CR LF, nothing inside it that
+  // a server could read as the end of it.
+  if (text.size() < 2 || text.compare(text.size() - 2, 2, "\r\n") != 0 ||
+      !FitsCommandLine(text.substr(0, text.size() - 2))) {
+    SetLastErrorText("Bad Character!");
+    return false;
+  }
   if (!Send(text)) return false;
   std::string answer;
   if (!WaitForReply(kind, answer)) return false;
@@ -353,6 +410,10 @@ bool CPop3Client::Login(const std::string& user, const std::string& password, bo
   m_loggedIn = false;
   if (!m_socket || !m_connected) {
     SetLastErrorText("Socket not Create!");
+    return false;
+  }
+  if (!FitsCommandLine(user) || !FitsCommandLine(password)) {
+    SetLastErrorText("Bad Character!");
     return false;
   }
   if (useApop) {

@@ -25,6 +25,10 @@ class CPop3Client {
   static constexpr size_t kMaxStatusLine = 4096;
   // Port on which the connection is TLS from the start (POP3S).
   static constexpr int kImplicitTlsPort = 995;
+  // How long a plain connection waits for the greeting before it tries TLS
+  // from the start (a POP3S server on another port says nothing until the
+  // client's TLS hello).
+  static constexpr int kGreetingWaitMs = 3000;
 
   CPop3Client();
   virtual ~CPop3Client();
@@ -43,16 +47,24 @@ class CPop3Client {
   // A stop asked through the token ends every wait at once as a failure.
   void SetStopToken(std::stop_token token) { m_stop = std::move(token); }
 
-  // Opens the connection and reads the greeting; TLS from the start on port
-  // 995 (or when `implicitTls`), with the server's certificate verified for
-  // `host`.
-  bool Connect(const std::string& host, int port) { return Connect(host, port, port == kImplicitTlsPort); }
+  // Opens the connection and reads the greeting, with the server's
+  // certificate verified for `host` whenever TLS is used. On port 995 TLS
+  // from the start; on any other port plain, and when no greeting came
+  // within kGreetingWaitMs, once more with TLS from the start (never plain
+  // again): when that fails too the error is "No Greeting!", unless the TLS
+  // handshake itself found fault ("Secure Connection Fail!").
+  bool Connect(const std::string& host, int port);
+  // TLS from the start exactly when `implicitTls`.
   bool Connect(const std::string& host, int port, bool implicitTls);
   // The server's capabilities, one line each (CAPA).
   bool Capa(std::vector<std::string>& capabilities);
   // Turns the connection into TLS by STLS, the certificate verified.
   bool StartTls();
+  // A user name or password holding CR, LF or NUL is refused before
+  // anything is sent ("Bad Character!"), as is any such command line.
   bool Login(const std::string& user, const std::string& password, bool useApop);
+  // Whether `value` can stand in a command line: no CR, LF or NUL.
+  static bool FitsCommandLine(const std::string& value);
   // The STAT reply without its status word: "count size".
   bool Stat(std::string& reply);
   // The lines of the LIST reply, "number size" each.
@@ -62,7 +74,9 @@ class CPop3Client {
   bool Uidl(std::map<int, std::string>& ids);
   // The whole TOP n 1 reply, status line and closing "." line included.
   bool Top(int n, std::string& headers);
-  // The whole RETR n reply, status line and closing "." line included.
+  // The whole RETR n reply, status line and closing "." line included; a
+  // message past kMaxReply fails with "Memory Error!" on a connection that
+  // stays open.
   bool Retr(int n, std::string& text);
   bool Dele(int n);
   // The Subject and From header values of message n, each from its own TOP.
@@ -89,9 +103,13 @@ class CPop3Client {
 
  private:
   enum class Reply { Single, Multi };
+  bool Open(const std::string& host, int port, bool implicitTls, int greetingWaitMs);
   bool Command(const std::string& text, Reply kind, const char* errorText, std::string* reply);
   bool Send(const std::string& text);
-  bool WaitForReply(Reply kind, std::string& reply);
+  // Waits for a whole reply, at most `silentMs` (the time-out when < 0)
+  // without a byte. A multi-line reply past kMaxReply is read to its end and
+  // thrown away: it fails with "Memory Error!" and the connection stays.
+  bool WaitForReply(Reply kind, std::string& reply, int silentMs = -1);
   bool WaitForTls();
   bool Ready();
   bool TopHeader(int n, const std::string& tag, const char* missing, std::string& value);
@@ -112,4 +130,5 @@ class CPop3Client {
   mutable std::mutex m_errorMutex;
   std::string m_lastError;
   std::string m_tlsDetail;
+  bool m_handshakeFault = false;  // the last TLS handshake found fault with the server
 };

@@ -1,5 +1,7 @@
 #include "zentrovo/position_report.h"
 
+#include <QDate>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -25,7 +27,13 @@ std::string ColonsToBlanks(std::string text) {
   return text;
 }
 
+// The date/time text of a real calendar day (four-digit year) and a time
+// of day 00:00:00 to 23:59:59; empty (no usable time) for anything else, so
+// that no reader meets a 31st of February or an hour 25.
 std::string DateTimeText(int day, int month, int year, int hour, int minute, int second) {
+  if (year < 1000 || year > 9999 || !QDate(year, month, day).isValid() || hour < 0 || hour > 23 || minute < 0 ||
+      minute > 59 || second < 0 || second > 59)
+    return {};
   char buffer[96];
   std::snprintf(buffer, sizeof buffer, "%02d/%02d/%04d %02d:%02d:%02d", day, month, year, hour, minute, second);
   return buffer;
@@ -112,8 +120,9 @@ bool RealAfter(std::string_view text, std::string_view tag, double& out) {
   return scan && scan->Real(out);
 }
 
-// Whether the hemisphere after `tag` is the negative one: its word is the
-// whole name ("south", "west") or its letter ("S", "W"), in any case.
+// Whether the hemisphere after `tag` is the negative one: its text (leading
+// blanks skipped) begins with the word ("south", "west": "Southern" too), or
+// is its letter ("S", "W") alone, in any case.
 bool NegativeHemisphere(std::string_view text, size_t tagEnd, std::string_view negative) {
   std::string_view rest = text.substr(tagEnd);
   while (!rest.empty() && IsCSpace(rest.front())) rest.remove_prefix(1);
@@ -121,7 +130,7 @@ bool NegativeHemisphere(std::string_view text, size_t tagEnd, std::string_view n
   while (length < rest.size() && std::isalpha(static_cast<unsigned char>(rest[length])) != 0) ++length;
   std::string word(rest.substr(0, length));
   std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return word == negative || word == negative.substr(0, 1);
+  return word.compare(0, negative.size(), negative) == 0 || word == negative.substr(0, 1);
 }
 
 struct XmlAngleTags {

@@ -8,21 +8,40 @@
 
 namespace {
 
+constexpr std::string_view kSenderField = "sender=";
+
 bool Printable(const std::string& text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c != 0x7f; });
+}
+
+// A text that stands in a field of a line: no tab or line end in it.
+std::string FieldText(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  return text;
 }
 
 }  // namespace
 
 ProcessedMail::ProcessedMail(std::filesystem::path file, std::string account)
-    : m_file(std::move(file)), m_account(std::move(account)) {
-  // The account names a line: no tab or line end may stand in it.
-  for (char& c : m_account)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    : m_file(std::move(file)), m_account(FieldText(std::move(account))) {}
+
+std::string ProcessedMail::Account(const std::string& user, const std::string& server) {
+  return FieldText(user + "@" + server);
 }
 
 std::filesystem::path ProcessedMail::DefaultFile() {
   return Platform::Folders::Config() / "Kestavo Lumbrine Ltd" / "Zentrovo.processed";
+}
+
+bool ProcessedMail::Ours(const std::string& account) const {
+  if (account == m_account) return true;
+  // The earlier form, "user@server:port".
+  if (account.size() <= m_account.size() + 1 || account.compare(0, m_account.size(), m_account) != 0 ||
+      account[m_account.size()] != ':')
+    return false;
+  const std::string port = account.substr(m_account.size() + 1);
+  return port.size() <= 5 && std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool ProcessedMail::Load(std::string& problem) {
@@ -46,15 +65,28 @@ bool ProcessedMail::Load(std::string& problem) {
   for (const std::string& line : Platform::Fs::SplitLines(text)) {
     if (line.empty()) continue;
     const size_t tab = line.find('\t');
-    if (line.size() > kMaxLine || tab == std::string::npos || tab == 0 || tab + 1 == line.size() ||
-        !Printable(line.substr(tab + 1)) || !Printable(line.substr(0, tab))) {
+    const size_t second = tab == std::string::npos ? tab : line.find('\t', tab + 1);
+    const size_t idEnd = second == std::string::npos ? line.size() : second;
+    const bool judged = second != std::string::npos;
+    if (line.size() > kMaxLine || tab == std::string::npos || tab == 0 || tab + 1 == idEnd ||
+        !Printable(line.substr(0, tab)) || !Printable(line.substr(tab + 1, idEnd - tab - 1)) ||
+        (judged && (line.compare(second + 1, kSenderField.size(), kSenderField) != 0 ||
+                    !Printable(line.substr(second + 1))))) {
       ++damaged;
       continue;
     }
-    if (line.compare(0, tab, m_account) == 0 && tab == m_account.size())
-      m_ids.insert(line.substr(tab + 1));
-    else
+    const std::string account = line.substr(0, tab);
+    if (!Ours(account)) {
       m_otherLines.push_back(line);
+      continue;
+    }
+    if (account != m_account) m_changed = true;  // written again in the present form
+    std::optional<std::string> sender;
+    if (judged) sender = line.substr(second + 1 + kSenderField.size());
+    const std::string uid = line.substr(tab + 1, idEnd - tab - 1);
+    // An id dealt with for good stays so whatever else the file says.
+    auto [it, fresh] = m_ids.emplace(uid, sender);
+    if (!fresh && !sender) it->second.reset();
   }
   if (damaged) {
     problem = std::to_string(damaged) + " damaged line(s) of the list of processed mails were left out";
@@ -63,14 +95,34 @@ bool ProcessedMail::Load(std::string& problem) {
   return true;
 }
 
+bool ProcessedMail::Has(const std::string& uid, const std::string& sender) const {
+  const auto it = m_ids.find(uid);
+  return it != m_ids.end() && (!it->second || *it->second == FieldText(sender));
+}
+
 void ProcessedMail::Add(const std::string& uid) {
   if (uid.empty() || m_account.size() + uid.size() + 1 > kMaxLine) return;
-  m_changed |= m_ids.insert(uid).second;
+  auto [it, fresh] = m_ids.emplace(uid, std::nullopt);
+  if (!fresh && it->second) {
+    it->second.reset();
+    fresh = true;
+  }
+  m_changed |= fresh;
+}
+
+void ProcessedMail::AddSenderRefused(const std::string& uid, const std::string& sender) {
+  const std::string judged = FieldText(sender);
+  if (uid.empty() || m_account.size() + uid.size() + judged.size() + 2 + kSenderField.size() > kMaxLine) return;
+  auto& entry = m_ids[uid];
+  if (entry != judged) {
+    entry = judged;
+    m_changed = true;
+  }
 }
 
 void ProcessedMail::KeepOnly(const std::set<std::string>& present) {
   for (auto it = m_ids.begin(); it != m_ids.end();) {
-    if (present.count(*it)) {
+    if (present.count(it->first)) {
       ++it;
     } else {
       it = m_ids.erase(it);
@@ -84,10 +136,47 @@ bool ProcessedMail::Save() {
   if (!m_changed) return true;
   std::string text;
   for (const std::string& line : m_otherLines) text += line + "\n";
-  for (const std::string& uid : m_ids) text += m_account + "\t" + uid + "\n";
+  for (const auto& [uid, sender] : m_ids) {
+    text += m_account + "\t" + uid;
+    if (sender) text += "\t" + std::string(kSenderField) + *sender;
+    text += "\n";
+  }
   Platform::Folders::Ensure(m_file.parent_path());
   const bool saved = Platform::CatchVbError([&] { Platform::Fs::AtomicWrite(m_file, text); },
                                             [](const Platform::VbError&) {});
   if (saved) m_changed = false;
   return saved;
+}
+
+bool ProcessedMail::Remembers(const std::filesystem::path& file, const std::string& account) {
+  ProcessedMail list(file, account);
+  std::string problem;
+  return list.Load(problem) && !list.m_ids.empty();
+}
+
+bool ProcessedMail::CarryOver(const std::filesystem::path& file, const std::string& from, const std::string& to) {
+  ProcessedMail list(file, to);
+  const ProcessedMail old(file, from);
+  std::string problem;
+  if (!list.Load(problem)) return false;
+  // The old mailbox's lines are among the others: they move over in one
+  // write, so that a failure loses nothing.
+  std::vector<std::string> others;
+  for (const std::string& line : list.m_otherLines) {
+    const size_t tab = line.find('\t');
+    if (!old.Ours(line.substr(0, tab))) {
+      others.push_back(line);
+      continue;
+    }
+    const size_t second = line.find('\t', tab + 1);
+    const std::string uid = line.substr(tab + 1, second == std::string::npos ? std::string::npos : second - tab - 1);
+    if (second == std::string::npos)
+      list.Add(uid);
+    else if (!list.m_ids.count(uid))
+      list.AddSenderRefused(uid, line.substr(second + 1 + kSenderField.size()));
+  }
+  if (others.size() == list.m_otherLines.size()) return true;
+  list.m_otherLines = std::move(others);
+  list.m_changed = true;
+  return list.Save();
 }

@@ -1,27 +1,21 @@
 #include "zentrovo/secret_store.h"
 
 #include <QEventLoop>
-#include <QTimer>
 #include <qt6keychain/keychain.h>
 
 namespace {
 
 constexpr const char* kService = "Zentrovo";
-constexpr int kWaitMs = 5000;
 
-// Runs a keychain job and waits for its answer; false when it failed or
-// did not answer in time.
+// Runs a keychain job and waits for its answer however long it takes: a
+// keyring may first prompt the user to create or unlock it. False when it
+// failed.
 bool RunJob(QKeychain::Job& job) {
-  QEventLoop loop;
-  bool finished = false;
-  QObject::connect(&job, &QKeychain::Job::finished, &loop, [&] {
-    finished = true;
-    loop.quit();
+  AwaitAnswer([&job](const std::function<void()>& answered) {
+    QObject::connect(&job, &QKeychain::Job::finished, &job, [answered] { answered(); });
+    job.start();
   });
-  QTimer::singleShot(kWaitMs, &loop, &QEventLoop::quit);
-  job.start();
-  if (!finished) loop.exec(QEventLoop::ExcludeUserInputEvents);
-  return finished && job.error() == QKeychain::NoError;
+  return job.error() == QKeychain::NoError;
 }
 
 std::shared_ptr<SecretStore>& Installed() {
@@ -63,6 +57,19 @@ bool MemorySecretStore::Write(const std::string& key, const std::string& secret)
   if (!available) return false;
   secrets[key] = secret;
   return true;
+}
+
+bool AwaitAnswer(const std::function<void(const std::function<void()>& answered)>& start) {
+  QEventLoop loop;
+  bool done = false;
+  start([&] {
+    done = true;
+    loop.quit();
+  });
+  // The window keeps painting and the mail check's results keep coming;
+  // the user's clicks wait, so that nothing changes under the question.
+  if (!done) loop.exec(QEventLoop::ExcludeUserInputEvents);
+  return done;
 }
 
 SecretStore& GetSecretStore() {

@@ -3,6 +3,7 @@
 // in-memory store.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -19,7 +20,8 @@ class SecretStore {
 };
 
 // The desktop keyring, service "Zentrovo"; each call waits for the keyring's
-// answer (at most a few seconds).
+// answer without a time limit (AwaitAnswer), since the keyring may first ask
+// the user to create or unlock it.
 class KeychainSecretStore : public SecretStore {
  public:
   std::optional<std::string> Read(const std::string& key, bool& answered) override;
@@ -34,6 +36,11 @@ class MemorySecretStore : public SecretStore {
   bool available = true;
   std::map<std::string, std::string> secrets;
 };
+
+// Calls `start` with a function to call once the answer came, and waits for
+// that call with no time limit, the event loop running meanwhile (user input
+// held back). True once answered.
+bool AwaitAnswer(const std::function<void(const std::function<void()>& answered)>& start);
 
 // The store the program uses: the keyring unless a test replaced it.
 SecretStore& GetSecretStore();

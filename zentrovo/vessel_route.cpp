@@ -53,7 +53,9 @@ bool WriteVesselRoute(const std::filesystem::path& folder, const std::string& na
   for (const RoutePosition& p : positions)
     if (!std::isfinite(p.latitude) || !std::isfinite(p.longitude)) return false;
   const int fresh = static_cast<int>(std::min<size_t>(positions.size(), kMaxPoints));
-  const std::filesystem::path file = Platform::Fs::Resolve(folder / Platform::Fs::PathFromCp1252(name + ".rte"));
+  // The exact name: vessels whose names differ only in case are two
+  // vessels with two files.
+  const std::filesystem::path file = folder / Platform::Fs::PathFromCp1252(name + ".rte");
 
   RouteLines::RouteLine route;
   route.name = name;

@@ -22,6 +22,8 @@
 #include "platform/fs.h"
 #include "platform/prompter.h"
 #include "zentrovo/folder_browse_dlg.h"
+#include "zentrovo/pop3_client.h"
+#include "zentrovo/processed_mail.h"
 #include "zentrovo/tracking_file.h"
 
 namespace {
@@ -145,6 +147,11 @@ CZentrovoDlg::CZentrovoDlg(QWidget* parent) : QDialog(parent) {
   connect(m_erase, &QPushButton::clicked, this, &CZentrovoDlg::EraseAllVessels);
   connect(m_about, &QPushButton::clicked, this, &CZentrovoDlg::ShowAbout);
   connect(&m_timer, &QTimer::timeout, this, &CZentrovoDlg::CheckTrailMail);
+  // No default button: Enter in a text box opens or starts nothing.
+  for (QPushButton* button : findChildren<QPushButton*>()) {
+    button->setAutoDefault(false);
+    button->setDefault(false);
+  }
 }
 
 CZentrovoDlg::~CZentrovoDlg() {
@@ -173,7 +180,7 @@ void CZentrovoDlg::StartUp() {
   bool keyringAnswered = true;
   m_settings = ReadZentrovoSettings(keyringAnswered);
   if (!keyringAnswered) {
-    m_passwordNote->setText(tr("No keyring answered: a password typed here is kept for this run only."));
+    m_passwordNote->setText(tr("The keyring did not give the password: a password typed here is kept for this run only."));
     m_passwordNote->show();
   }
   const std::string& folder = m_settings.trackingFolder;
@@ -238,7 +245,17 @@ void CZentrovoDlg::TakeAndWrite(QObject* control) {
       if (field == &kRemoveAfter) s.removeAfterDays = n;
       if (field == &kPort) s.port = n;
     } else {
+      if (!CPop3Client::FitsCommandLine(typed)) {
+        // A pasted line break would reach the server as a command of its own.
+        Platform::GetPrompter().MsgBox(std::string("The ") + field->name +
+                                           " must be one line without NUL characters: it was not taken.",
+                                       Platform::Mb::OKOnly | Platform::Mb::Exclamation, kProgram);
+        ShowValues();
+        return;
+      }
       text = typed.substr(0, static_cast<size_t>(field->high));
+      if ((field == &kServer && text != s.server) || (field == &kUser && text != s.user))
+        AskSameMailbox(field == &kServer ? s.user : text, field == &kServer ? text : s.server);
       if (field == &kServer) s.server = text;
       if (field == &kUser) s.user = text;
       if (field == &kServiceSender) s.serviceSender = text;
@@ -247,7 +264,8 @@ void CZentrovoDlg::TakeAndWrite(QObject* control) {
         s.password = text;
         const bool saved = WritePassword(text);
         m_passwordNote->setText(saved ? QString()
-                                      : tr("Not saved: no keyring answered. The password is kept for this run only."));
+                                      : tr("Not saved: the keyring did not store it. The password is kept for this run "
+                                           "only."));
         m_passwordNote->setVisible(!saved);
         ShowValues();
         return;
@@ -265,6 +283,23 @@ void CZentrovoDlg::TakeAndWrite(QObject* control) {
     m_daysLabel->setEnabled(s.vesselAutoRemove);
   }
   ShowValues();
+}
+
+void CZentrovoDlg::AskSameMailbox(const std::string& user, const std::string& server) {
+  const std::filesystem::path file = ProcessedMail::DefaultFile();
+  const std::string before = ProcessedMail::Account(m_settings.user, m_settings.server);
+  const std::string after = ProcessedMail::Account(user, server);
+  if (m_settings.user.empty() || m_settings.server.empty() || user.empty() || server.empty() ||
+      !ProcessedMail::Remembers(file, before))
+    return;
+  if (Platform::GetPrompter().MsgBox("Is " + after + " the same mailbox as " + before +
+                                         "?\n\nYes: the emails already read there are not read again.\n"
+                                         "No: every email in the mailbox is read as new.",
+                                     Platform::Mb::YesNo | Platform::Mb::Question,
+                                     "Zentrovo - Mailbox") != Platform::Mb::Yes)
+    return;
+  if (!ProcessedMail::CarryOver(file, before, after))
+    LogStatus("ERROR:- Could not write the list of processed mails: the emails already read are read again.\r\n");
 }
 
 void CZentrovoDlg::EnableControls(bool enable) {
@@ -286,6 +321,12 @@ void CZentrovoDlg::StartStop() {
     if (m_settings.trackingFolder.empty()) {
       Platform::GetPrompter().MsgBox(
           "Choose the tracking file folder first (the Folder button): Tracking.dat and the route files go there.",
+          Platform::Mb::OKOnly | Platform::Mb::Exclamation, "Zentrovo - Start");
+      return;
+    }
+    if (m_settings.serviceSender.empty()) {
+      Platform::GetPrompter().MsgBox(
+          "Enter the tracking service's sender address first (Service sender): without it no report is accepted.",
           Platform::Mb::OKOnly | Platform::Mb::Exclamation, "Zentrovo - Start");
       return;
     }

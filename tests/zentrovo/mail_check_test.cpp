@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,6 +18,9 @@
 #include "testenv/test_env.h"
 #include "zentrovo/mail_check.h"
 #include "zentrovo/mail_log.h"
+#include "zentrovo/secret_store.h"
+#include "zentrovo/zentrovo_dlg.h"
+#include "zentrovo/zentrovo_settings.h"
 
 namespace {
 
@@ -259,9 +264,11 @@ TEST_F(ScriptedCheckTest, AReportIsNotRememberedUntilTrackingDatIsWritten) {
 TEST_F(ScriptedCheckTest, TheProcessedListKeepsOtherAccountsAndLeavesOutDamage) {
   ScriptedPop3 server({"+OK\r\n"}, TestSupport::MailboxHandler(mails));
   settings.port = server.Port();
-  const std::string account = settings.user + "@127.0.0.1:" + std::to_string(settings.port);
+  // This mailbox's line in the earlier form, with the port: it still counts.
+  const std::string oldForm = settings.user + "@127.0.0.1:" + std::to_string(settings.port);
+  const std::string account = settings.user + "@127.0.0.1";
   fs::create_directories(settings.processedFile.parent_path());
-  Platform::Fs::AtomicWrite(settings.processedFile, "bob@elsewhere:110\tid-1\nno tab here\n" + account + "\tid-2\n");
+  Platform::Fs::AtomicWrite(settings.processedFile, "bob@elsewhere:110\tid-1\nno tab here\n" + oldForm + "\tid-2\n");
   ASSERT_TRUE(Check());
   // id-2 was this account's: only the first mail is new.
   EXPECT_EQ(status, (std::vector<std::string>{
@@ -340,6 +347,190 @@ TEST_F(ScriptedCheckTest, TheRunnerReportsOnTheReceiversThreadAndAStopFailsTheCh
   EXPECT_FALSE(*result);
   EXPECT_EQ(lines.back(), "WARNING:- The mail check was stopped.\r\n");
   EXPECT_EQ(Tracking(), "");
+}
+
+// A mail over 16 MiB before a report: it is not fetched, says so, goes to
+// the mail log without its body and is remembered; the report after it is
+// applied on the same connection.
+TEST_F(MailCheckTest, AMailTooLargeToReadIsPassedOver) {
+  Dovecot dovecot(false);
+  std::string photos;
+  photos.reserve(18u << 20);
+  photos = "From: f@example.org\r\nSubject: Holiday photos\r\n\r\n";
+  std::string line(76, 'A');
+  for (size_t i = 0; photos.size() < (17u << 20); ++i) {
+    line[i % 76] = static_cast<char>('A' + i % 26);
+    photos += line + "\r\n";
+  }
+  dovecot.AddMail("1704067201.M1P1.big", photos);
+  dovecot.AddMail("1704067202.M2P1.report", Fixture("plain_report.eml"));
+  std::string why;
+  if (!dovecot.Start(why)) GTEST_SKIP() << why;
+  settings.port = dovecot.Port();
+  settings.allowPlainLogin = true;
+
+  ASSERT_TRUE(Check());
+  EXPECT_EQ(status, (std::vector<std::string>{"Checking for new trail mail.\r\n",
+                                              "WARNING:- Invalid email received (1).\r\n",
+                                              "WARNING:- Email too large to read, over 16 MB (1).\r\n",
+                                              "Msg 2, Type \"plain\", Sub \"Standard position report\"\r\n"}));
+  EXPECT_NE(Tracking().find("VESSEL ID: Sea Star\r\n"), std::string::npos);
+  EXPECT_NE(Read(MailLogFile()).find("SUBJECT <<<Holiday photos>>>\r\nSENDER <<<f@example.org>>>\r\nBODY <<<>>>\r\n"),
+            std::string::npos);
+  ASSERT_TRUE(Check());
+  EXPECT_EQ(status, std::vector<std::string>{"Checking for new trail mail.\r\n"}) << "both remembered";
+}
+
+// A report refused for its sender is read again once the setting changes:
+// an empty setting, then a wrong one, then the right one applies it.
+TEST_F(MailCheckTest, AMailRefusedForItsSenderIsReadAgainWhenTheSettingChanges) {
+  Dovecot dovecot(false);
+  dovecot.AddMail("1704067201.M1P1.report", Fixture("plain_report.eml"));
+  std::string why;
+  if (!dovecot.Start(why)) GTEST_SKIP() << why;
+  settings.port = dovecot.Port();
+  settings.allowPlainLogin = true;
+  for (const std::string sender : {"", "reports@ambrevue.exampel"}) {
+    SCOPED_TRACE(sender);
+    settings.serviceSender = sender;
+    ASSERT_TRUE(Check());
+    EXPECT_EQ(status.back(), "WARNING:- Email from an unverified source (1).\r\n");
+    EXPECT_EQ(Tracking(), "");
+  }
+  // The same setting again: judged already.
+  ASSERT_TRUE(Check());
+  EXPECT_EQ(status, std::vector<std::string>{"Checking for new trail mail.\r\n"});
+  settings.serviceSender = kService;
+  ASSERT_TRUE(Check());
+  EXPECT_EQ(status.back(), "Msg 1, Type \"plain\", Sub \"Standard position report\"\r\n");
+  EXPECT_NE(Tracking().find("VESSEL ID: Sea Star\r\n"), std::string::npos);
+  ASSERT_TRUE(Check());
+  EXPECT_EQ(status, std::vector<std::string>{"Checking for new trail mail.\r\n"});
+}
+
+// Values that could end a command line early never reach the server,
+// whether given to the check or read from the settings store.
+TEST_F(ScriptedCheckTest, LineBreaksAndNulInLoginValuesSendNothing) {
+  ScriptedPop3 server({"+OK\r\n"}, TestSupport::MailboxHandler(mails));
+  settings.port = server.Port();
+  struct Case {
+    std::string user, password, setting;
+  };
+  const Case cases[] = {
+      {"bob\r\nDELE 1", Dovecot::kPassword, "POP3 User Name"},
+      {"bob\ndele 1", Dovecot::kPassword, "POP3 User Name"},
+      {std::string("bob\0x", 5), Dovecot::kPassword, "POP3 User Name"},
+      {"bob", "pw\rdele 1", "POP3 Password"},
+      {"bob", std::string("pw\0", 3), "POP3 Password"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    settings.user = c.user;
+    settings.password = c.password;
+    EXPECT_FALSE(Check());
+    EXPECT_EQ(status, std::vector<std::string>{"ERROR:- The setting \"" + c.setting +
+                                               "\" holds a line break or NUL character: nothing was sent to the "
+                                               "email server.\r\n"});
+  }
+  // As the settings store gives it to the program.
+  SetSecretStore(std::make_shared<MemorySecretStore>());
+  struct Restore {
+    ~Restore() { SetSecretStore(nullptr); }
+  } restore;
+  WriteProgramSetting("Zentrovo", "POP3 User Name", "bob\r\nDELE 1");
+  bool answered = false;
+  const ZentrovoSettings stored = ReadZentrovoSettings(answered);
+  ASSERT_EQ(stored.user, "bob\r\nDELE 1");
+  MailCheckSettings fromStore = settings;
+  fromStore.user = CheckSettings(stored).user;
+  status.clear();
+  EXPECT_FALSE(CheckTrailMail(fromStore, [this](const std::string& line) { status.push_back(line); }));
+  EXPECT_EQ(status.size(), 1u);
+  EXPECT_TRUE(server.Received().empty());
+}
+
+// Names that differ only in case are two vessels with two route files.
+TEST_F(ScriptedCheckTest, NamesDifferingInCaseGetRouteFilesOfTheirOwn) {
+  mails->push_back(Replace(Replace(Fixture("plain_report.eml"), "Sea Star", "SEA STAR"), "50=B045", "51=B045"));
+  ScriptedPop3 server({"+OK\r\n"}, TestSupport::MailboxHandler(mails));
+  settings.port = server.Port();
+  settings.generateRoutes = true;
+  ASSERT_TRUE(Check());
+  const std::string lower = Read(settings.trackingFolder / "Sea Star.rte");
+  const std::string upper = Read(settings.trackingFolder / "SEA STAR.rte");
+  EXPECT_NE(lower.find("\"Sea Star\",1,"), std::string::npos) << lower;
+  EXPECT_NE(upper.find("\"SEA STAR\",1,"), std::string::npos) << upper;
+  EXPECT_NE(upper.find(std::to_string(51 * 3600 + 45 * 60 + 30)), std::string::npos) << upper;
+  EXPECT_EQ(lower.find(std::to_string(51 * 3600 + 45 * 60 + 30)), std::string::npos) << lower;
+}
+
+// The same mailbox reached on another port (POP3S on a port other than
+// 995: TLS from the start once no greeting came) and under another server
+// name (the user says it is the same mailbox) reads nothing again: one
+// route point, the Update Code unchanged.
+TEST_F(MailCheckTest, TheSameMailboxUnderAnotherPortOrServerNameIsNotReadAgain) {
+  Dovecot dovecot(true);
+  dovecot.AddMail("1704067201.M1P1.report", Fixture("plain_report.eml"));
+  std::string why;
+  if (!dovecot.Start(why)) GTEST_SKIP() << why;
+  auto keyring = std::make_shared<MemorySecretStore>();
+  keyring->secrets["POP3 Password"] = Dovecot::kPassword;
+  SetSecretStore(keyring);
+  struct Restore {
+    ~Restore() { SetSecretStore(nullptr); }
+  } restore;
+  WriteProgramPath("Tracking File Folder", settings.trackingFolder.string() + "/");
+  WriteProgramSetting("Zentrovo", "POP3 Email Server", "127.0.0.1");
+  WriteProgramSetting("Zentrovo", "POP3 Port", std::to_string(dovecot.Port()));
+  WriteProgramSetting("Zentrovo", "POP3 User Name", Dovecot::kUser);
+  WriteProgramSetting("Zentrovo", "POP3 Timeout", "5");
+  WriteProgramSetting("Zentrovo", "Generate Routes", "1");
+  WriteProgramSetting("Zentrovo", "Tracking Service Sender", kService);
+  WriteProgramPath("CA File", dovecot.CaFile().string());
+  CZentrovoDlg d;
+  d.StartUp();
+  auto check = [&] {
+    status.clear();
+    return CheckTrailMail(CheckSettings(d.Settings()), [this](const std::string& line) { status.push_back(line); });
+  };
+  ASSERT_TRUE(check());
+  ASSERT_EQ(status.back(), "Msg 1, Type \"plain\", Sub \"Standard position report\"\r\n");
+  const std::string tracking = Tracking();
+  const std::string route = Read(settings.trackingFolder / "Sea Star.rte");
+  ASSERT_NE(route.find("\"Sea Star\",1,"), std::string::npos) << route;
+
+  Clock().AdvanceSeconds(600);
+  QLineEdit* port = d.findChild<QLineEdit*>("Port");
+  port->setText(QString::number(dovecot.SecurePort()));
+  QFocusEvent out(QEvent::FocusOut);
+  QCoreApplication::sendEvent(port, &out);
+  ASSERT_EQ(d.Settings().port, dovecot.SecurePort());
+  EXPECT_TRUE(check());
+  EXPECT_EQ(status, std::vector<std::string>{"Checking for new trail mail.\r\n"});
+
+  Prompter().QueueMsgBox(Platform::Mb::Yes);
+  QLineEdit* server = d.findChild<QLineEdit*>("Server");
+  server->setText("localhost");
+  QCoreApplication::sendEvent(server, &out);
+  EXPECT_EQ(Prompter().Last().title, "Zentrovo - Mailbox");
+  EXPECT_EQ(Prompter().Last().text.rfind("Is alice@localhost the same mailbox as alice@127.0.0.1?", 0), 0u)
+      << Prompter().Last().text;
+  EXPECT_TRUE(check());
+  EXPECT_EQ(status, std::vector<std::string>{"Checking for new trail mail.\r\n"});
+  EXPECT_EQ(Tracking(), tracking);
+  EXPECT_EQ(Read(settings.trackingFolder / "Sea Star.rte"), route);
+  EXPECT_EQ(Read(settings.processedFile).rfind("alice@localhost\t", 0), 0u) << Read(settings.processedFile);
+}
+
+// A listener that never greets, neither in plain text nor over TLS, is
+// named for that.
+TEST_F(MailCheckTest, AServerThatNeverGreetsIsNamedSo) {
+  ScriptedPop3 silent({}, [](const std::string&) { return std::vector<std::string>{}; });
+  settings.port = silent.Port();
+  settings.timeoutSeconds = 2;
+  EXPECT_FALSE(Check());
+  EXPECT_EQ(status,
+            std::vector<std::string>{"ERROR:- The email server sent no greeting, neither as plain text nor over TLS.\r\n"});
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ TEST(Pop3Client, FailuresGiveTheirErrorTextAndSendNothingMore) {
          return login(c, port) && c.Stat(reply);
        },
        "Connection TimeOut!", {"user alice", "pass pw", "stat"}},
-      {"a reply past 16 MiB", {"+OK\r\n"},
+      {"a reply past 16 MiB that never ends", {"+OK\r\n"},
        [](const std::string& l) {
          if (l != "retr 1") return std::vector<std::string>{"+OK\r\n"};
          return std::vector<std::string>{"+OK\r\n" + std::string(CPop3Client::kMaxReply, 'x')};
@@ -129,7 +129,18 @@ TEST(Pop3Client, FailuresGiveTheirErrorTextAndSendNothingMore) {
          std::string text;
          return login(c, port) && c.Retr(1, text);
        },
-       "Memory Error!", {"user alice", "pass pw", "retr 1"}},
+       "Connection TimeOut!", {"user alice", "pass pw", "retr 1"}},
+      {"a user name with CR LF sends nothing", {"+OK\r\n"}, ok,
+       [connect](CPop3Client& c, int port) { return connect(c, port) && c.Login("bob\r\nDELE 1", "pw", false); },
+       "Bad Character!", {}},
+      {"a password with LF sends nothing", {"+OK\r\n"}, ok,
+       [connect](CPop3Client& c, int port) { return connect(c, port) && c.Login("alice", "pw\ndele 1", false); },
+       "Bad Character!", {}},
+      {"an APOP password with NUL sends nothing", {"+OK <1.2@example>\r\n"}, ok,
+       [connect](CPop3Client& c, int port) {
+         return connect(c, port) && c.Login("alice", std::string("pw\0dele 1", 9), true);
+       },
+       "Bad Character!", {}},
       {"a status line without end", {"+OK " + std::string(CPop3Client::kMaxStatusLine, 'x')}, ok, connect,
        "Reply line too long!", {}},
       {"bytes after the go-ahead of STLS are refused", {"+OK\r\n"},
@@ -147,6 +158,53 @@ TEST(Pop3Client, FailuresGiveTheirErrorTextAndSendNothingMore) {
     EXPECT_EQ(LastError(client), c.error);
     EXPECT_EQ(server.Received(), c.received);
   }
+}
+
+// A message past the bound is read to its end and thrown away: the
+// connection stays, and the next command gets its own reply.
+TEST(Pop3Client, AReplyPastTheBoundLeavesTheConnectionOpen) {
+  ScriptedPop3 server({"+OK\r\n"}, [](const std::string& l) {
+    if (l == "retr 1")
+      return std::vector<std::string>{"+OK\r\n" + std::string(CPop3Client::kMaxReply, 'x') + "\r", "\n.", "\r\n"};
+    return std::vector<std::string>{l == "stat" ? "+OK 1 17000000\r\n" : "+OK\r\n"};
+  });
+  CPop3Client client;
+  client.SetTimeout(5000);
+  client.SetAllowPlainLogin(true);
+  client.SetBufferSize(65536);
+  ASSERT_TRUE(client.Connect("127.0.0.1", server.Port()));
+  ASSERT_TRUE(client.Login("alice", "pw", false));
+  std::string text = "old";
+  EXPECT_FALSE(client.Retr(1, text));
+  EXPECT_EQ(LastError(client), "Memory Error!");
+  EXPECT_TRUE(client.IsConnected());
+  std::string stat;
+  ASSERT_TRUE(client.Stat(stat)) << LastError(client);
+  EXPECT_EQ(stat, "1 17000000");
+}
+
+// On a port other than 995 a server that says nothing is tried once more
+// with TLS from the start: dovecot's POP3S listener logs in; a listener
+// that stays silent either way is named as giving no greeting.
+TEST(Pop3Client, ASilentServerIsTriedWithTlsFromTheStart) {
+  Dovecot dovecot(true);
+  std::string why;
+  if (!dovecot.Start(why)) GTEST_SKIP() << why;
+  CPop3Client client;
+  client.SetCaFile(dovecot.CaFile().string());
+  client.SetTimeout(5000);
+  ASSERT_TRUE(client.Connect("127.0.0.1", dovecot.SecurePort())) << LastError(client) << client.TlsErrorDetail();
+  EXPECT_TRUE(client.IsEncrypted());
+  EXPECT_TRUE(client.Login(Dovecot::kUser, Dovecot::kPassword, false)) << LastError(client);
+  client.Disconnect();
+
+  ScriptedPop3 silent({}, [](const std::string&) { return std::vector<std::string>{}; });
+  CPop3Client nobody;
+  nobody.SetTimeout(1500);
+  nobody.SetAllowPlainLogin(true);
+  EXPECT_FALSE(nobody.Connect("127.0.0.1", silent.Port()));
+  EXPECT_EQ(LastError(nobody), "No Greeting!");
+  EXPECT_FALSE(nobody.IsConnected());
 }
 
 TEST(Pop3Client, QuitAfterAFailedLoginSendsNothing) {

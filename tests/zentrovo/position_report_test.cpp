@@ -2,6 +2,7 @@
 // made by tests/fixtures/zentrovo/make_mails.py and variations of them.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -111,6 +112,12 @@ TEST(PositionReport, XmlReports) {
        {true, "Sea Star", -kSolentLat, -1.5, "18/11/2004 14:53:07", 12.5, 245}},
       {"S negates too, W as west", true, Replace(Replace(mail, ">north<", ">S<"), ">west<", ">W<"),
        {true, "Sea Star", -kSolentLat, -1.5, "18/11/2004 14:53:07", 12.5, 245}},
+      {"words that begin with south and west negate", true,
+       Replace(Replace(mail, ">north<", ">Southern<"), ">west<", ">WESTERN<"),
+       {true, "Sea Star", -kSolentLat, -1.5, "18/11/2004 14:53:07", 12.5, 245}},
+      {"leading blanks are skipped, other words stay positive", true,
+       Replace(Replace(mail, ">north<", "> south<"), ">west<", ">Swest<"),
+       {true, "Sea Star", -kSolentLat, 1.5, "18/11/2004 14:53:07", 12.5, 245}},
       {"a latitude of 95 is rejected", true, Replace(mail, "<degrees>50<", "<degrees>95<"),
        {false, "Sea Star", std::nullopt, -1.5, "18/11/2004 14:53:07", 12.5, 245}},
       {"a date-time without its second stays empty beside a trail-date-time", true,
@@ -136,6 +143,41 @@ TEST(PositionReport, XmlReports) {
        {false, "", std::nullopt, std::nullopt, "", -1, -1}},
   };
   for (const Case& c : cases) Check(c);
+}
+
+// A date/time is written only for a real calendar day and a time of day;
+// anything else leaves it empty, in both forms of report.
+TEST(PositionReport, ImpossibleDatesAndTimesGiveNoTime) {
+  const std::string plain = Mail("plain_report.eml");
+  const std::string xml = Mail("xml_report.eml");
+  struct When {
+    int year, month, day, hour, minute, second;
+    const char* text;  // "" when the date/time must stay empty
+  };
+  const When cases[] = {
+      {2026, 13, 5, 21, 15, 0, ""},          {2026, 12, 45, 21, 15, 0, ""},
+      {2004, 2, 31, 10, 0, 0, ""},           {2026, 2, 29, 10, 0, 0, ""},
+      {2026, 1, 5, 24, 0, 0, ""},            {2026, 1, 5, 21, 61, 0, ""},
+      {2026, 1, 5, 21, 15, 60, ""},          {2026, 0, 5, 21, 15, 0, ""},
+      {26, 1, 5, 21, 15, 0, ""},             {2024, 2, 29, 23, 59, 59, "29/02/2024 23:59:59"},
+      {2026, 12, 31, 0, 0, 0, "31/12/2026 00:00:00"},
+  };
+  for (const When& w : cases) {
+    char date[64];
+    std::snprintf(date, sizeof date, "%d-%02d-%02d %02d:%02d:%02d", w.year, w.month, w.day, w.hour, w.minute, w.second);
+    SCOPED_TRACE(date);
+    PositionReport r;
+    EXPECT_TRUE(ParsePlainReport(Replace(plain, "2004-11-18 14:53:07", date), r));
+    EXPECT_EQ(r.dateTime, w.text);
+    char tags[256];
+    std::snprintf(tags, sizeof tags,
+                  "<year>%d</year><month>%d</month><day>%d</day><=\r\nhour>%d</hour><minute>%d</minute><second>%d</second>",
+                  w.year, w.month, w.day, w.hour, w.minute, w.second);
+    const std::string xmlDate = Replace(Replace(xml, "<year>2004</year><month>11</month><day>18</day><=\r\n", ""),
+                                        "hour>14</hour><minute>53</minute><second>7</second>", tags);
+    EXPECT_TRUE(ParseXmlReport(xmlDate, r));
+    EXPECT_EQ(r.dateTime, w.text);
+  }
 }
 
 }  // namespace

@@ -83,6 +83,29 @@ TEST_F(ProgramTest, ThePasswordSurvivesARestartAndTheProgramChecksWithIt) {
 #endif
 }
 
+// Started to run one check with no tracking-service sender set, the
+// program refuses to start and says why.
+TEST_F(ProgramTest, WithoutASenderAddressTheCheckIsRefused) {
+#if defined(ZENTROVO_PATH)
+  const fs::path data = MakeDir("Data");
+  Platform::Registry::WritePath("VB and VBA Program Settings\\Kestavo\\Pelvoran", "MainDataPath", data.string() + "/");
+  WriteProgramSetting("Zentrovo", "POP3 Email Server", "127.0.0.1");
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  env.insert("ZENTROVO_CHECK_ONCE", "1");
+  // No keyring to ask.
+  env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QString::fromStdString((Home() / "no-bus").string()));
+  p.setProcessEnvironment(env);
+  p.start(ZENTROVO_PATH, {});
+  ASSERT_TRUE(p.waitForFinished(30000));
+  EXPECT_EQ(p.exitCode(), 1);
+  const std::string err = p.readAllStandardError().toStdString();
+  EXPECT_NE(err.find("Zentrovo - Start: Enter the tracking service's sender address first"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(data / "FileData" / "Tracking.dat"));
+#endif
+}
+
 TEST_F(ProgramTest, WithoutADisplayItSaysSoAndFails) {
 #if defined(ZENTROVO_PATH)
   QProcess p;

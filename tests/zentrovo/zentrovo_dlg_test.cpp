@@ -12,6 +12,9 @@
 #include <QLocale>
 #include <QProcess>
 #include <QPushButton>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
 #include <memory>
 
 #include "platform/fs.h"
@@ -133,6 +136,72 @@ TEST_F(ZentrovoDlgTest, WithoutAKeyringThePasswordIsKeptForThisRunOnly) {
   EXPECT_EQ(again.Settings().password, "");
 }
 
+// A keyring that answers late (it asked the user first) still stores the
+// password; the window keeps handling its events meanwhile.
+TEST_F(ZentrovoDlgTest, AKeyringAnsweringAfterSecondsStoresThePassword) {
+  struct LateKeyring : MemorySecretStore {
+    bool Write(const std::string& key, const std::string& secret) override {
+      bool ticked = false;
+      QTimer::singleShot(100, [&ticked] { ticked = true; });
+      AwaitAnswer([](const std::function<void()>& answered) { QTimer::singleShot(5500, Qt::PreciseTimer, answered); });
+      tickedMeanwhile = ticked;
+      return MemorySecretStore::Write(key, secret);
+    }
+    bool tickedMeanwhile = false;
+  };
+  auto late = std::make_shared<LateKeyring>();
+  SetSecretStore(late);
+  CZentrovoDlg d;
+  d.StartUp();
+  QElapsedTimer took;
+  took.start();
+  Type(d, "Password", "pw-Secret-9");
+  EXPECT_GE(took.elapsed(), 5000) << "past the earlier limit of five seconds";
+  EXPECT_TRUE(late->tickedMeanwhile);
+  EXPECT_EQ(late->secrets.at("POP3 Password"), "pw-Secret-9");
+  EXPECT_FALSE(d.findChild<QLabel*>("PasswordNote")->isVisibleTo(&d));
+}
+
+// A value with a line break or NUL is refused when typed, as a number out
+// of range is: the stored value stays.
+TEST_F(ZentrovoDlgTest, ValuesWithLineBreaksAreNotTaken) {
+  CZentrovoDlg d;
+  d.StartUp();
+  Type(d, "Server", "mail.example.org");
+  Type(d, "UserName", "alice");
+  Type(d, "Password", "pw");
+  const std::pair<const char*, const char*> boxes[] = {
+      {"Server", "POP3 Email Server"}, {"UserName", "POP3 User Name"}, {"Password", "POP3 Password"}};
+  for (const auto& [box, setting] : boxes)
+    for (const QString& bad : {QString("bob\r\nDELE 1"), QString("bob\ndele 1"), QString("bob") + QChar(0) + "x"}) {
+      SCOPED_TRACE(box);
+      Type(d, box, bad);
+      EXPECT_EQ(Prompter().Last().text, std::string("The ") + setting +
+                                            " must be one line without NUL characters: it was not taken.");
+    }
+  EXPECT_EQ(d.Settings().server, "mail.example.org");
+  EXPECT_EQ(d.Settings().user, "alice");
+  EXPECT_EQ(d.Settings().password, "pw");
+  EXPECT_EQ(keyring->secrets.at("POP3 Password"), "pw");
+  EXPECT_EQ(Edit(d, "UserName")->text(), "alice");
+}
+
+// Enter in a text box clicks no button: there is no default button.
+TEST_F(ZentrovoDlgTest, EnterInATextBoxOpensNothing) {
+  CZentrovoDlg d;
+  d.StartUp();
+  d.show();
+  for (QPushButton* button : d.findChildren<QPushButton*>()) EXPECT_FALSE(button->isDefault()) << button->text().toStdString();
+  for (const char* box : {"Server", "UserName", "Timeout"}) {
+    Edit(d, box)->setFocus();
+    QTest::keyClick(Edit(d, box), Qt::Key_Return);
+    QTest::keyClick(Edit(d, box), Qt::Key_Enter);
+  }
+  EXPECT_TRUE(Prompter().Records().empty()) << Prompter().Last().text;
+  EXPECT_FALSE(d.Running());
+  EXPECT_TRUE(d.isVisible());
+}
+
 TEST_F(ZentrovoDlgTest, TheTrackingFolderComesFromTheMainProgramsEdition) {
   const fs::path pelvoran = MakeDir("Pelvoran");
   const fs::path dasmira = MakeDir("Dasmira");
@@ -202,6 +271,7 @@ class StartStopTest : public ZentrovoDlgTest {
   void SetUp() override {
     ZentrovoDlgTest::SetUp();
     MainDataPath("Pelvoran", MakeDir("Data"));
+    WriteProgramSetting("Zentrovo", "Tracking Service Sender", "reports@ambrevue.example");
   }
   void Record(CZentrovoDlg& d) {
     d.startCheck = [this](MailCheckSettings, StatusSink, std::function<void(bool)> done) {
@@ -235,6 +305,23 @@ TEST_F(StartStopTest, TheFirstCheckComesOnePeriodAfterStart) {
     EXPECT_TRUE(d.LogText().endsWith("===== Zentrovo Started =====\r\n"));
     d.StartStop();
   }
+}
+
+TEST_F(StartStopTest, StartIsRefusedWithoutASenderAddress) {
+  WriteProgramSetting("Zentrovo", "Tracking Service Sender", "");
+  CZentrovoDlg d;
+  Record(d);
+  d.StartUp();
+  d.StartStop();
+  EXPECT_FALSE(d.Running());
+  EXPECT_FALSE(d.Timer().isActive());
+  EXPECT_EQ(Prompter().Last().text,
+            "Enter the tracking service's sender address first (Service sender): without it no report is accepted.");
+  EXPECT_EQ(Prompter().Last().title, "Zentrovo - Start");
+  Type(d, "ServiceSender", "reports@ambrevue.example");
+  d.StartStop();
+  EXPECT_TRUE(d.Running());
+  d.StartStop();
 }
 
 TEST_F(StartStopTest, StopDuringACheckWaitsForItsEnd) {

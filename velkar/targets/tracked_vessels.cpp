@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <QDate>
+#include <QDebug>
 
 #include <cctype>
 #include <charconv>
@@ -107,13 +108,17 @@ std::string Upper(std::string_view text) {
   return out;
 }
 
-// The file's lines: CR, CR LF and LF all end one; empty lines left out.
+// The file's lines with their numbers from 1: CR, CR LF and LF all end
+// one; empty lines left out.
 template <class F>
 void ForEachLine(std::string_view text, F&& handle) {
   std::size_t start = 0;
+  int number = 1;
   for (std::size_t i = 0; i <= text.size(); ++i) {
     if (i < text.size() && text[i] != '\r' && text[i] != '\n') continue;
-    if (i > start) handle(text.substr(start, i - start));
+    if (i > start) handle(text.substr(start, i - start), number);
+    if (i + 1 < text.size() && text[i] == '\r' && text[i + 1] == '\n') ++i;
+    ++number;
     start = i + 1;
   }
 }
@@ -164,17 +169,23 @@ double LeadingNumber(std::string_view text) {
   return value;
 }
 
-std::vector<TrackingBlock> ParseTrackingText(std::string_view text, double startOfReading) {
+std::vector<TrackingBlock> ParseTrackingText(std::string_view text, double startOfReading,
+                                             std::vector<SkippedTrackingBlock>* skipped) {
   static const char* const kKeys[] = {"VESSEL ID:", "LATITUDE:", "LONGITUDE:", "SPEED:",
                                       "HEADING:",   "POS AGE:",  "DATE/TIME:"};
   std::vector<TrackingBlock> blocks;
   TrackingBlock block;
   block.reportTime = startOfReading;
   bool latitudeFound = false, longitudeFound = false;
+  int badLine = 0;  // the first line of the block whose value could not be read
   auto storeBlock = [&] {
-    if (latitudeFound && longitudeFound && !block.name.empty()) blocks.push_back(block);
+    if (badLine != 0) {
+      if (skipped) skipped->push_back({block.name, badLine});
+    } else if (latitudeFound && longitudeFound && !block.name.empty()) {
+      blocks.push_back(block);
+    }
   };
-  ForEachLine(text, [&](std::string_view line) {
+  ForEachLine(text, [&](std::string_view line, int number) {
     const std::string upper = Upper(line);
     for (int key = 0; key < 7; ++key) {
       const std::size_t at = upper.find(kKeys[key]);
@@ -188,6 +199,7 @@ std::vector<TrackingBlock> ParseTrackingText(std::string_view text, double start
           block = TrackingBlock{};
           block.reportTime = startOfReading;
           latitudeFound = longitudeFound = false;
+          badLine = 0;
           block.name = std::string(SkipBlanks(value));
           break;
         case 1:
@@ -200,9 +212,19 @@ std::vector<TrackingBlock> ParseTrackingText(std::string_view text, double start
           break;
         case 3: block.speed = LeadingNumber(value); break;
         case 4: block.heading = LeadingNumber(value); break;
-        case 5: block.reportTime = startOfReading - TimeSpan(value); break;
+        case 5:
         case 6:
-          if (const auto when = DateTimeValue(line, from)) block.reportTime = *when;
+          // A date or span that cannot be read costs its own block only.
+          Platform::CatchVbError(
+              [&] {
+                if (key == 5)
+                  block.reportTime = startOfReading - TimeSpan(value);
+                else if (const auto when = DateTimeValue(line, from))
+                  block.reportTime = *when;
+              },
+              [&](const Platform::VbError&) {
+                if (badLine == 0) badLine = number;
+              });
           break;
       }
       return;
@@ -228,13 +250,14 @@ void ReadTrackingFile() {
   if (stamp != s.LastStamp) {
     const double start = Platform::GetClock().Now();
     std::vector<TrackingBlock> blocks;
+    std::vector<SkippedTrackingBlock> skipped;
     // A reading is complete or changes nothing: a failure leaves the stamp
     // as it was, so the next tick tries again.
     const bool read = Platform::CatchVbError(
         [&] {
           if (stamp->size > kMaxTrackingFileBytes) throw Platform::VbError{7, "Out of memory"};
           const std::string text = h.ReadFile ? h.ReadFile(*path) : Platform::Fs::ReadAll(*path);
-          blocks = ParseTrackingText(text, start);
+          blocks = ParseTrackingText(text, start, &skipped);
         },
         [](const Platform::VbError&) {});
     if (read) {
@@ -242,6 +265,16 @@ void ReadTrackingFile() {
         s.Vessels[static_cast<std::size_t>(i)].Seen = 0;
       for (const TrackingBlock& b : blocks)
         StoreVesselReport(b.name, b.position, b.speed, b.heading, b.reportTime, start);
+      // A vessel whose block was left out keeps its earlier report. The
+      // file is not read again until it changes, so this is said once.
+      for (const SkippedTrackingBlock& b : skipped) {
+        for (int i = 0; i <= s.HighestTracked && i < kTrackedVessels; ++i)
+          if (!b.name.empty() && s.Vessels[static_cast<std::size_t>(i)].VesselID == b.name)
+            s.Vessels[static_cast<std::size_t>(i)].Seen = 1;
+        qWarning().noquote() << "Tracking.dat line" << b.line << ": the date or time span of vessel"
+                             << QString::fromLatin1(b.name.data(), static_cast<qsizetype>(b.name.size()))
+                             << "cannot be read: its block is left out";
+      }
       for (int i = 0; i <= s.HighestTracked && i < kTrackedVessels; ++i)
         if (s.Vessels[static_cast<std::size_t>(i)].Seen == 0) FreeSlot(i);
       FindHighestTrackedIndex();

@@ -87,12 +87,20 @@ struct TrackingBlock {
   double speed = -1, heading = -1;
   double reportTime = 0;
 };
+// A block left out because its date or time span cannot be read: the
+// vessel's name and the number of the line (from 1).
+struct SkippedTrackingBlock {
+  std::string name;
+  int line = 0;
+};
 // The complete blocks of the file's text, in order. Every block starts clean
 // at its "VESSEL ID:" line; a block without a latitude or a longitude, or
 // without a name, is left out; one without a readable "DATE/TIME:" or
-// "POS AGE:" line takes `startOfReading`. Throws Platform::VbError 13 when a
-// date or a time span cannot be read.
-std::vector<TrackingBlock> ParseTrackingText(std::string_view text, double startOfReading);
+// "POS AGE:" line takes `startOfReading`. A block whose date or time span
+// is there but cannot be read (no such day, an hour 25) is left out alone
+// and named in `skipped`.
+std::vector<TrackingBlock> ParseTrackingText(std::string_view text, double startOfReading,
+                                             std::vector<SkippedTrackingBlock>* skipped = nullptr);
 
 // The numeric value of a text: its longest leading number (blanks skipped,
 // sign and decimal point allowed), 0 when it starts with no number.

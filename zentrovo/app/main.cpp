@@ -4,7 +4,11 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <cstdio>
+#include <memory>
+
 #include "platform/application.h"
+#include "platform/prompter.h"
 #include "portutils/common/screen_shot.h"
 #include "zentrovo/zentrovo_dlg.h"
 
@@ -23,11 +27,23 @@ constexpr const char* kUsage =
     "window shows, and ends. ZENTROVO_CHECK_ONCE=1 starts, runs one mail check at\n"
     "once and ends: status 0 when the check ran to its end.\n";
 
+// A check run from a script has nobody to answer a message box: its text
+// goes to the error output and the box counts as answered with OK.
+class ConsolePrompter : public Platform::QtPrompter {
+ public:
+  int MsgBox(const std::string& text, int /*flags*/, const std::string& title) override {
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+    return Platform::Mb::OK;
+  }
+};
+
 // The application object: its dialog is the main window; the program ends
 // with it.
 class CZentrovoApp {
  public:
   int Run() {
+    const bool checkOnce = qEnvironmentVariableIntValue("ZENTROVO_CHECK_ONCE") == 1;
+    if (checkOnce) Platform::SetPrompter(std::make_shared<ConsolePrompter>());
     CZentrovoDlg dialog;
     dialog.StartUp();
     int status = 0;
@@ -38,7 +54,7 @@ class CZentrovoApp {
         dialog.done(QDialog::Accepted);
       });
     }
-    if (qEnvironmentVariableIntValue("ZENTROVO_CHECK_ONCE") == 1) {
+    if (checkOnce) {
       QTimer::singleShot(0, &dialog, [&] {
         if (!dialog.Running()) dialog.StartStop();
         if (!dialog.Running()) {

@@ -134,9 +134,13 @@ TEST_F(TrackingStartup, TrackedVesselsInTheStartedProgram) {
                          {"TUG", tugAt, "17/12/2026 09:00:00"}});
   MainLoop::MainTimerTick();
   ASSERT_EQ(Targets::TrackedVesselName(1), "TUG");
-  WriteTracking(charts, {{"TUG", tugAt, "17/12/2026 09:00:00"}, {"SEA WOLF", wolfAt, "17/12/2026 09:30:00"}});
+  // A block dated on a day that does not exist is left out alone.
+  WriteTracking(charts, {{"TUG", tugAt, "17/12/2026 09:00:00"},
+                         {"GHOST", {centre.x, centre.y - 70}, "31/02/2026 09:15:00"},
+                         {"SEA WOLF", wolfAt, "17/12/2026 09:30:00"}});
   MainLoop::MainTimerTick();
   ASSERT_EQ(Targets::TrackedVesselReports(0), 2);
+  EXPECT_EQ(Targets::Tracking().HighestTracked, 1) << "no GHOST";
   ChartDisplay::RedrawChartView();
   QApplication::processEvents();
   const QPoint wolf(GenFuncs::ChartPixelToScreen(wolfAt).x, GenFuncs::ChartPixelToScreen(wolfAt).y);

@@ -98,12 +98,6 @@ TEST_F(TrackingFileTest, AFailedReadingChangesNothingAndIsTriedAgain) {
 
   int reads = 0;
   auto& h = Targets::TrackingFileH();
-  h.ReadFile = [&reads](const std::filesystem::path& p) {
-    ++reads;
-    return Platform::Fs::ReadAll(p);
-  };
-  // An invalid date in the middle: nothing of the file is taken.
-  WriteTracking(Fixture("bad_date.dat"));
   const auto check = [&] {
     EXPECT_EQ(Names(), (std::vector<std::string>{"ALPHA", "BRAVO"}));
     EXPECT_EQ(V(0).ReportCount, 2);
@@ -112,14 +106,7 @@ TEST_F(TrackingFileTest, AFailedReadingChangesNothingAndIsTriedAgain) {
     EXPECT_EQ(Targets::GetActiveTrackedVessel(), 1);
     EXPECT_EQ(Targets::Tracking().LastStamp, before.LastStamp);
   };
-  ReadTrackingFile();
-  check();
-  ReadTrackingFile();
-  EXPECT_EQ(reads, 2);
-  // A time span that is no time, and a read error: the same.
-  WriteTracking(Block("ALPHA", 50, -1, 5, 90, "15/11/2004 10:00:00") + "POS AGE: half an hour\r\n");
-  ReadTrackingFile();
-  check();
+  // A read error, and a file beyond the size bound: nothing is taken.
   h.ReadFile = [&reads](const std::filesystem::path&) -> std::string {
     ++reads;
     throw Platform::VbError(75, "Path/File access error");
@@ -127,14 +114,90 @@ TEST_F(TrackingFileTest, AFailedReadingChangesNothingAndIsTriedAgain) {
   WriteTracking(Block("CHARLIE", 48, -3, 3, 0, "15/11/2004 12:00:00"));
   ReadTrackingFile();
   check();
-  EXPECT_EQ(reads, 4);
+  ReadTrackingFile();
+  check();
+  EXPECT_EQ(reads, 2);
+  h.StampOf = [](const std::filesystem::path&) {
+    return std::optional<Targets::TrackingFileStamp>{{1, Targets::kMaxTrackingFileBytes + 1}};
+  };
+  ReadTrackingFile();
+  check();
+  EXPECT_EQ(reads, 2) << "too large: not even read";
   // Readable again: read at once, without a further change of the file.
   h.ReadFile = nullptr;
+  h.StampOf = nullptr;
   ReadTrackingFile();
   // Stored before the others left: the first slot after them.
   EXPECT_EQ(Names(), (std::vector<std::string>{"", "", "CHARLIE"}));
   // The active vessel left the table: no vessel is active any more.
   EXPECT_EQ(Targets::GetActiveTrackedVessel(), -1);
+}
+
+// The log lines written while it lives.
+class LogLines {
+ public:
+  LogLines() {
+    Lines().clear();
+    m_previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { Lines().push_back(text.toStdString()); });
+  }
+  ~LogLines() { qInstallMessageHandler(m_previous); }
+  LogLines(const LogLines&) = delete;
+  LogLines& operator=(const LogLines&) = delete;
+  static std::vector<std::string>& Lines() {
+    static std::vector<std::string> lines;
+    return lines;
+  }
+
+ private:
+  QtMessageHandler m_previous;
+};
+
+// A date that is no day, or a span that is no time, costs its own block:
+// the others are stored, the vessel keeps its earlier report, the file is
+// said to be faulty once and not read again until it changes.
+TEST_F(TrackingFileTest, ABadDateOrSpanCostsItsBlockOnly) {
+  WriteTracking(Block("BRAVO", 49, -2, 3, 0, "15/11/2004 09:00:00"));
+  ReadTrackingFile();
+  ASSERT_EQ(Names(), std::vector<std::string>{"BRAVO"});
+  const auto earlier = V(0);
+  Targets::SetActiveTrackedVessel(0);
+
+  int reads = 0;
+  Targets::TrackingFileH().ReadFile = [&reads](const std::filesystem::path& p) {
+    ++reads;
+    return Platform::Fs::ReadAll(p);
+  };
+  LogLines log;
+  // BRAVO's block (lines 8 to 14) is dated 31/02/2004 on line 13.
+  WriteTracking(Fixture("bad_date.dat"));
+  const double start = Now();
+  ReadTrackingFile();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"BRAVO", "ALPHA", "CHARLIE"}));
+  EXPECT_EQ(V(0).ReportCount, 1);
+  EXPECT_EQ(V(0).ReportTime, earlier.ReportTime);
+  EXPECT_EQ(V(0).LastReport.wgs84.lat, 49 * 3600);
+  EXPECT_EQ(Targets::GetActiveTrackedVessel(), 0);
+  EXPECT_DOUBLE_EQ(V(2).Position.wgs84.lat, 50.2 * 3600);
+  EXPECT_NEAR(V(2).ReportTime, Serial(2004, 11, 15, 10, 0, 0), 1e-9);
+  EXPECT_DOUBLE_EQ(V(1).ReadTime, start);
+  ASSERT_EQ(LogLines::Lines().size(), 1u);
+  EXPECT_NE(LogLines::Lines()[0].find("line 13"), std::string::npos) << LogLines::Lines()[0];
+  EXPECT_NE(LogLines::Lines()[0].find("BRAVO"), std::string::npos) << LogLines::Lines()[0];
+  Clock().AdvanceSeconds(60);
+  ReadTrackingFile();
+  EXPECT_EQ(reads, 1) << "the stamp was stored";
+  EXPECT_EQ(LogLines::Lines().size(), 1u);
+
+  // A span that is no time: the same; a vessel never seen before stays out.
+  WriteTracking(Block("DELTA", 50, -1, 5, 90, "15/11/2004 10:00:00") + "POS AGE: half an hour\r\n" +
+                Block("ALPHA", 50.5, -1, 5, 90, "15/11/2004 10:30:00"));
+  ReadTrackingFile();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"", "ALPHA"}));
+  EXPECT_EQ(V(1).ReportCount, 2);
+  ASSERT_EQ(LogLines::Lines().size(), 2u);
+  EXPECT_NE(LogLines::Lines()[1].find("line 8"), std::string::npos) << LogLines::Lines()[1];
+  EXPECT_NE(LogLines::Lines()[1].find("DELTA"), std::string::npos) << LogLines::Lines()[1];
 }
 
 TEST_F(TrackingFileTest, AFullTableDropsTheNewcomerUntilAVesselLeaves) {
