@@ -7,6 +7,7 @@
 #include "velkar/chartdisplay/chart_services.h"
 #include "velkar/chartdisplay/display_options.h"
 #include "velkar/chartdisplay/display_services.h"
+#include "velkar/chartdisplay/main_layout.h"
 #include "velkar/chartdisplay/options_services.h"
 #include "velkar/chartdisplay/zoom_to_chart.h"
 #include "velkar/chartlibrary/chart_manager.h"
@@ -87,6 +88,8 @@ void InstallChartPopup() {
   o.ShowCourseToSteer = [] { Vessel::ShowCourseToSteer(); };
 }
 
+void InstallRunMenu() { MainModules::H().EnableRunMenu = [] { ChartDisplay::EnableRunMenu(); }; }
+
 void InstallConsole() {
   ChartObjects::H().ShowConsoleOptions = [] { Console::ShowConsoleOptions(); };
   auto& l = MainWindowLinks::H();
@@ -102,6 +105,7 @@ void Install() {
   InstallNavLines();
   InstallChartPopup();
   InstallConsole();
+  InstallRunMenu();
 }
 
 std::string NotAvailableText(const std::string& subsystem) { return subsystem + ": not available yet"; }
@@ -114,7 +118,6 @@ std::vector<WaitingHook>& Table() {
   static std::vector<WaitingHook> table = {
       WAITING(ChartObjects, IsZoomRectShown, "The zoom rectangle option"),
       WAITING(ChartObjects, ShowToolTip, "The chart tooltips"),
-      WAITING(MainModules, EnableRunMenu, "The Run menu"),
       WAITING(PositionServices, ShowHiResAtPosition, "The chart library"),
       WAITING(VesselOptionServices, FormatVesselBearing, "The vessel dialog"),
       WAITING(VesselOptionServices, VesselBearingUnit, "The vessel dialog"),
