@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "common/controls/clock_edit.h"
 #include "common/controls/integer_edit.h"
@@ -498,8 +500,12 @@ void CExportTidesToCsv::OnExport() {
 void CExportTidesToCsv::OnCancelExport() { m_cancelled = true; }
 
 void CExportTidesToCsv::KeepResponsive() {
-  // The bars' new values are painted, and a press of Cancel is seen.
+  // The bars' new values are painted, and a press of Cancel is seen, some
+  // twenty times a second: more often would spend the run on painting.
+  static QElapsedTimer sinceEvents;
+  if (sinceEvents.isValid() && sinceEvents.elapsed() < 50) return;
   QCoreApplication::processEvents(QEventLoop::AllEvents);
+  sinceEvents.start();
 }
 
 void CExportTidesToCsv::SetInArray(double height) {
@@ -560,6 +566,7 @@ CExportTidesToCsv::ExportOutcome CExportTidesToCsv::ExportTide(CTidalPort* port,
 
   // The heights at the interval; the bars move about a hundred times a port.
   std::string csvText, hiLowText;
+  if (csv) csvText.reserve(static_cast<size_t>(std::max(0.0, span / step)) * 24 + 64);
   bool anyHeight = false;
   const double samples = span / step;
   const long every = std::max(1L, static_cast<long>(samples / 100));
@@ -576,6 +583,15 @@ CExportTidesToCsv::ExportOutcome CExportTidesToCsv::ExportTide(CTidalPort* port,
     if (!HasHeight(height)) continue;
     anyHeight = true;
     if (!csv) continue;
+    if (m_TimeMode == 0 && m_DateMode == 3) {
+      // The usual line in one go: "day, year,seconds,height".
+      char line[96];
+      const int n = std::snprintf(line, sizeof line, "%d, %d,%.0lf,%.2lf\n", dayOfYear, year, secondsOfDay, height);
+      if (n > 0 && n < static_cast<int>(sizeof line)) {
+        csvText.append(line, static_cast<size_t>(n));
+        continue;
+      }
+    }
     const std::string timeField =
         m_TimeMode == 1 ? FormatSecondsOfDay(secondsOfDay, 0) : StringPrintf("%.0lf", secondsOfDay);
     std::string dateField;
