@@ -1,10 +1,13 @@
-// A year's high and low water export (one-minute scan) of ten port-years of
-// the tide kit (its ports in turn), beside the engine's own curve of the
-// same ports.
+// The export as the window runs it (the dialog shown, heights every 15
+// minutes and the high and low waters, a whole year) of one port and of the
+// tide kit's three ports in multiple mode, each on a freshly loaded year
+// (no curve computed yet), beside the engine's own curve of the same ports:
+// the export should cost little more than that one scan of the year.
 #include <benchmark/benchmark.h>
 
 #include <QCheckBox>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "bench/qt_bench_main.h"
@@ -34,10 +37,10 @@ struct Fixture {
     CSettings::WriteString(section, "Path", (home.path.string() + "/").c_str());
     CSettings::WriteInt(section, "Start Day", 1);
     CSettings::WriteInt(section, "Start Year", kYear);
-    CSettings::WriteInt(section, "Stop Day", 365);
-    CSettings::WriteInt(section, "Stop Year", kYear);
-    CSettings::WriteInt(section, "Interval", 60);
-    CSettings::WriteInt(section, "CSV File", 0);
+    CSettings::WriteInt(section, "Stop Day", 1);
+    CSettings::WriteInt(section, "Stop Year", kYear + 1);
+    CSettings::WriteInt(section, "Interval", 15);
+    CSettings::WriteInt(section, "CSV File", 1);
     CSettings::WriteInt(section, "Hi Low File", 1);
     CSettings::WriteInt(section, "Multiple Ports", 0);
   }
@@ -48,36 +51,53 @@ Fixture& F() {
   return *fixture;
 }
 
-void BM_HiLowExportYear(benchmark::State& state) {
-  CNP159& engine = *F().engine;
-  const int ports = static_cast<int>(engine.m_Ports.size());
-  for (auto _ : state) {
-    for (int i = 0; i < kPortYears; ++i) {
-      engine.SelectPort(i % ports);
-      CExportTidesToCsv dlg;
-      dlg.SetData(&engine);
-      dlg.OnInitDialog();
-      dlg.OnExport();
-    }
-  }
-  state.counters["port_years"] = kPortYears;
+// As after a load: no port has its high and low waters yet.
+void ForgetCurves(CNP159& engine, int ports) {
+  for (int i = 0; i < ports; ++i) engine.m_Ports[static_cast<size_t>(i)]->m_HiLow.clear();
 }
-BENCHMARK(BM_HiLowExportYear)->Unit(benchmark::kMillisecond);
+
+// state.range(0): the ports exported (1: the current port alone; more: the
+// first ones in multiple mode).
+void BM_ExportYear(benchmark::State& state) {
+  CNP159& engine = *F().engine;
+  const int ports = std::min(static_cast<int>(state.range(0)), static_cast<int>(engine.m_Ports.size()));
+  for (auto _ : state) {
+    state.PauseTiming();
+    ForgetCurves(engine, ports);
+    engine.SelectPort(0);
+    engine.m_Ports[0]->m_HiLow.clear();
+    CExportTidesToCsv dlg;
+    dlg.SetData(&engine);
+    dlg.OnInitDialog();
+    if (ports > 1) {
+      dlg.OnMultiplePorts();
+      for (int row = 0; row < ports; ++row) dlg.OnClickPortList(row);
+    } else {
+      dlg.OnSinglePort();
+    }
+    dlg.show();
+    state.ResumeTiming();
+    dlg.OnExport();
+    benchmark::DoNotOptimize(dlg.Written().size());
+  }
+  state.counters["ports"] = ports;
+}
+BENCHMARK(BM_ExportYear)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
 
 void BM_ComputeCurveYear(benchmark::State& state) {
   CNP159& engine = *F().engine;
-  const size_t ports = engine.m_Ports.size();
+  const int ports = std::min(static_cast<int>(state.range(0)), static_cast<int>(engine.m_Ports.size()));
   for (auto _ : state) {
-    for (size_t i = 0; i < kPortYears; ++i) {
-      CTidalPort* port = engine.m_Ports[i % ports].get();
+    for (int i = 0; i < ports; ++i) {
+      CTidalPort* port = engine.m_Ports[static_cast<size_t>(i)].get();
       port->m_HiLow.clear();
       engine.ComputeCurve(port);
       benchmark::DoNotOptimize(port->m_HiLow.data());
     }
   }
-  state.counters["port_years"] = kPortYears;
+  state.counters["ports"] = ports;
 }
-BENCHMARK(BM_ComputeCurveYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComputeCurveYear)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -6,7 +6,9 @@
 
 #include "marivex/marivex_strings.h"
 #include "outside/controls/data_archives.h"
+#include "platform/prompter.h"
 #include "platform/text.h"
+#include "tide/engine/np159.h"
 #include "tide/export_tides_to_csv.h"
 #include "tide/tide_view.h"
 
@@ -17,6 +19,13 @@ constexpr const char* kDataExtension = "TDZ";
 constexpr const char* kDataFolder = "Tides\\";
 
 QString Text(const std::string& cp1252) { return Platform::Text::FromCp1252(cp1252); }
+
+// An archive's yearly files are judged as the engine would judge them,
+// before they replace the installed ones.
+DataArchives::StagedProblem CheckTideFiles(const std::string& folder, const std::vector<std::string>& names) {
+  const TideFileProblem found = TideFilesProblem(folder, names);
+  return {found.name, found.problem};
+}
 
 }  // namespace
 
@@ -161,25 +170,29 @@ void CMainFrame::OnExportToCsv() {
 
 void CMainFrame::OnImportZip() {
   // Archives found on removable media are installed, and shown, at once.
-  if (UnzipDataFilesFromMedia(kDataDescription, kDataExtension, kDataFolder, this)) {
+  if (UnzipDataFilesFromMedia(kDataDescription, kDataExtension, kDataFolder, this, CheckTideFiles)) {
     Reload();
     return;
   }
   const std::string archive = FindFile(kDataDescription, kDataExtension, this);
   // A refused or empty archive has been reported and changed nothing: the
   // data shown stay as they are.
-  if (!archive.empty() && !UnzipDataFiles(archive, kDataDescription, kDataFolder, this)) return;
+  if (!archive.empty() && !UnzipDataFiles(archive, kDataDescription, kDataFolder, this, CheckTideFiles)) return;
   Reload();
 }
 
 void CMainFrame::Reload() {
   GetNP159()->ReloadYear();
   m_wndNP159Bar.Update();
-  if (CTideView* view = GetView()) {
-    view->InvalidateHeights();
-    view->OnDraw();
-  }
+  TideEngineChanged(GetNP159());
   update();
+  ReportLoadProblem();
+}
+
+void CMainFrame::ReportLoadProblem() {
+  const std::string& problem = GetNP159()->m_LoadProblem;
+  if (!problem.empty())
+    Platform::GetPrompter().MsgBox(problem, Platform::Mb::OKOnly | Platform::Mb::Exclamation, kDataDescription);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

@@ -40,6 +40,8 @@ class CMainFrame : public CTideFrame {
   // Installs tide data archives from removable media, else from a file the
   // user chooses, and shows what is installed at once.
   void OnImportZip();
+  // Says why the year's tide data were refused, when they were.
+  void ReportLoadProblem();
 
   QToolBar& SecondToolBar() { return m_wndToolBar; }
   CNP159Bar& PortBar() { return m_wndNP159Bar; }

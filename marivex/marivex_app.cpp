@@ -59,6 +59,7 @@ bool CMarivexApp::InitInstance() {
 
   m_frame->show();
   m_frame->update();
+  m_frame->ReportLoadProblem();
   return true;
 }
 

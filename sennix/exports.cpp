@@ -58,13 +58,23 @@ bool OutputsGiven(int selector, const double* height, const double* east, const 
 // The steps a single and a series prediction share: checks, the request
 // kept, the site looked up. Above 0 on failure, else the interpolation code.
 // Every argument is checked before anything is written.
+// A date and time that exists, in the years the astronomical tables cover.
+bool RealInstant(int day, int month, int year, int hour, int minute, int second) {
+  if (year < 1700 || year > 2100 || month < 1 || month > 12) return false;
+  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  const int days = kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+  return day >= 1 && day <= days && hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 &&
+         second <= 59;
+}
+
 int StartPrediction(HarmonicModel& model, int selector, int interpolate, double* latitude,
                     double* longitude, int day, int month, int year, int hour, int minute,
                     int second, double levelOffset, double airPressure, bool outputsGiven) {
   if (!model.modelLoaded) return kNoModel;
   if (selector < 0 || selector > 3) return kBadSelector;
   if (!latitude || !longitude || !outputsGiven || !std::isfinite(levelOffset) ||
-      !std::isfinite(airPressure))
+      !std::isfinite(airPressure) || !RealInstant(day, month, year, hour, minute, second))
     return kBadArgument;
   model.interpolationCode = 0;
   Request& r = model.request;

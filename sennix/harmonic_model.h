@@ -16,7 +16,7 @@ enum Code : int {
   kOk = 0,
   kFileMissing = 1,
   kBadSelector = 2,
-  kBadArgument = 2,  // a null pointer, or a level or pressure that is not a finite number
+  kBadArgument = 2,  // a null pointer, a level or pressure that is not a finite number, or no real date and time
   kLongitudeOutside = 3,
   kLatitudeOutside = 4,
   kSeekFailed = 5,

@@ -1,6 +1,9 @@
 #include "tide/export_tides_to_csv.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QDate>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -11,7 +14,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "common/controls/clock_edit.h"
 #include "common/controls/integer_edit.h"
@@ -27,6 +32,7 @@
 #include "platform/prompter.h"
 #include "platform/text.h"
 #include "tide/engine/np159.h"
+#include "tide/tide_view.h"
 #include "tide/port_boxes.h"
 
 const char* const CExportTidesToCsv::m_SectionTxt = "Export To CSV";
@@ -178,6 +184,15 @@ CExportTidesToCsv::CExportTidesToCsv(QWidget* parent) : QDialog(parent) {
   m_ok = ok;
   grid->addWidget(named(m_export, IDC_EXPORT), 4, 1, Qt::AlignLeft);
   grid->addWidget(named(m_ok, 1), 4, 1, Qt::AlignRight);
+  m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+  m_cancel->setObjectName(QStringLiteral("2"));
+  m_cancel->hide();
+  grid->addWidget(m_cancel, 5, 1, Qt::AlignRight);
+  m_status = new QLabel(this);
+  m_status->setObjectName(QStringLiteral("ExportStatus"));
+  m_status->setWordWrap(true);
+  grid->addWidget(m_status, 7, 0, 1, 2);
+  connect(m_cancel, &QPushButton::clicked, this, &CExportTidesToCsv::OnCancelExport);
 
   connect(m_dateText, &QRadioButton::clicked, this, &CExportTidesToCsv::OnDateAsText);
   connect(m_dateJulian, &QRadioButton::clicked, this, &CExportTidesToCsv::OnJulianDay);
@@ -232,6 +247,18 @@ bool CExportTidesToCsv::OnInitDialog() {
   const int stopDay = CSettings::GetInt(m_SectionTxt, m_StopDayTxt, startDay);
   const int stopYear = CSettings::GetInt(m_SectionTxt, m_StopYearTxt, startYear);
   LoadRecord(m_Stop, stopDay, stopYear, CSettings::GetDouble(m_SectionTxt, m_StopSecondsTxt, 0));
+  // The pickers take the dates of the loaded data only, 1 January to the
+  // next 1 January (which takes in all of 31 December); stored dates
+  // outside are pulled in.
+  const double yearStart = DateToSeconds(1, year, 0), yearEnd = DateToSeconds(1, year + 1, 0);
+  for (ClockRecord* record : {&m_Start, &m_Stop}) {
+    const double t = std::clamp(Instant(*record), yearStart, yearEnd);
+    int day = 0, y = 0;
+    double seconds = 0;
+    SecondsToDate(t, &day, &y, &seconds);
+    LoadRecord(*record, day, y, seconds);
+  }
+  for (CClockEdit* picker : {m_startDate, m_stopDate}) picker->setDateRange(QDate(year, 1, 1), QDate(year + 1, 1, 1));
   m_startDate->Attach(&m_Start);
   m_stopDate->Attach(&m_Stop);
   m_startDate->Display();
@@ -351,6 +378,7 @@ void CExportTidesToCsv::SelectPortIndex(int index) {
   m_portNumber->setCurrentIndex(index);
   m_portName->setCurrentIndex(index);
   ShowCurrentPortName();
+  TideEngineChanged(m_pNP159);
 }
 
 void CExportTidesToCsv::OnSetPath() {
@@ -388,24 +416,48 @@ void CExportTidesToCsv::SetProgress(QProgressBar* bar, int value, int* peak) {
 }
 
 void CExportTidesToCsv::OnExport() {
+  if (m_running) return;
   m_allPeak = m_portPeak = 0;
   WriteRegistry();
+  m_written.clear();
+  m_cancelled = false;
+  m_status->clear();
+  if (Instant(m_Stop) < Instant(m_Start)) {
+    Platform::GetPrompter().MsgBox("The stop date is before the start date: no file was written.",
+                                   Platform::Mb::OKOnly | Platform::Mb::Exclamation, windowTitle().toStdString());
+    return;
+  }
+  if (!m_multiple->isChecked() && (!m_pNP159 || !m_pNP159->GetPort())) {
+    Platform::GetPrompter().MsgBox("There is no current port to export.",
+                                   Platform::Mb::OKOnly | Platform::Mb::Exclamation, windowTitle().toStdString());
+    return;
+  }
+  // While it runs the window keeps painting, the bars move and Cancel stops it.
+  m_running = true;
+  m_export->setEnabled(false);
+  m_ok->setEnabled(false);
+  m_cancel->show();
   m_portProgress->setRange(0, 10000);
   m_portProgress->setValue(0);
   m_portProgress->show();
+  std::vector<std::string> empty;  // the ports without data in the range
+  const auto exportOne = [&](CTidalPort* port, const std::string& stem, int ordinal) {
+    if (ExportTide(port, stem, ordinal) == ExportOutcome::NoData) empty.push_back(stem);
+  };
   if (m_multiple->isChecked()) {
-    m_allProgress->setRange(0, 100 * NoSelectedPorts());
+    m_allProgress->setRange(0, 100 * std::max(1, NoSelectedPorts()));
     m_allProgress->setValue(0);
     m_allProgress->show();
     int exported = 0;
     int lastRow = -1;
     if (m_pNP159) {
-      for (int row = 0; row < m_portList->GetItemCount(); ++row) {
+      for (int row = 0; row < m_portList->GetItemCount() && !m_cancelled; ++row) {
         const std::string number = m_portList->GetItemText(row, 0).substr(0, 20);
         if (m_portList->GetItemImage(row) == 1) {
           CTidalPort* port = m_pNP159->FindPort(number.c_str(), m_HintIndex);
           if (port) {
-            ExportTide(port, StringPrintf("%s - %s", port->m_Number.c_str(), port->m_Name.c_str()), exported);
+            exportOne(port, StringPrintf("%s - %s", port->m_Number.c_str(), port->m_Name.c_str()), exported);
+            if (m_cancelled) break;
             ++exported;
             lastRow = row;
           }
@@ -418,13 +470,42 @@ void CExportTidesToCsv::OnExport() {
       m_portName->setCurrentIndex(lastRow);
     }
     m_allProgress->hide();
-  } else if (!m_pNP159 || !m_pNP159->GetPort()) {
-    Platform::GetPrompter().MsgBox("There is no current port to export.",
-                                   Platform::Mb::OKOnly | Platform::Mb::Exclamation, windowTitle().toStdString());
   } else {
-    ExportTide(m_fileName->text().toStdString(), 0);
+    exportOne(nullptr, m_fileName->text().toStdString(), 0);
   }
   m_portProgress->hide();
+  m_cancel->hide();
+  m_export->setEnabled(true);
+  m_ok->setEnabled(true);
+  m_running = false;
+
+  std::string said = m_cancelled ? "Cancelled. " : "";
+  if (m_written.empty()) {
+    said += "No file was written.";
+  } else {
+    said += "Written to " + m_Path + ":";
+    for (const std::string& name : m_written) said += "\n" + name;
+  }
+  m_status->setText(Q(said));
+  if (!empty.empty()) {
+    std::string text = "There are no tidal data from " + FormatDayOfYear(m_Start.dayOfYear, m_Start.year, 1) +
+                       " to " + FormatDayOfYear(m_Stop.dayOfYear, m_Stop.year, 1) + " for:";
+    for (const std::string& stem : empty) text += "\n" + stem;
+    text += "\nNo file was written for " + std::string(empty.size() == 1 ? "it." : "them.");
+    Platform::GetPrompter().MsgBox(text, Platform::Mb::OKOnly | Platform::Mb::Exclamation,
+                                   windowTitle().toStdString());
+  }
+}
+
+void CExportTidesToCsv::OnCancelExport() { m_cancelled = true; }
+
+void CExportTidesToCsv::KeepResponsive() {
+  // The bars' new values are painted, and a press of Cancel is seen, some
+  // twenty times a second: more often would spend the run on painting.
+  static QElapsedTimer sinceEvents;
+  if (sinceEvents.isValid() && sinceEvents.elapsed() < 50) return;
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  sinceEvents.start();
 }
 
 void CExportTidesToCsv::SetInArray(double height) {
@@ -454,84 +535,110 @@ std::string CExportTidesToCsv::SafeStem(const std::string& stem) {
   return safe;
 }
 
-bool CExportTidesToCsv::ExportTide(CTidalPort* port, const std::string& stem, int ordinal) {
-  if (!m_pNP159) return false;
+CExportTidesToCsv::ExportOutcome CExportTidesToCsv::ExportTide(CTidalPort* port, const std::string& stem,
+                                                                int ordinal) {
+  if (!m_pNP159) return ExportOutcome::Failed;
   if (!port) port = m_pNP159->GetPort();
-  if (!port) return false;
+  if (!port) return ExportOutcome::Failed;
   const bool csv = m_csvCheck->isChecked();
   const bool hiLow = m_hiLowCheck->isChecked();
-  if (!csv && !hiLow) return false;
+  if (!csv && !hiLow) return ExportOutcome::Failed;
   const std::string zone = ZoneText(port->m_ZoneOffset);
   const std::string name = SafeStem(stem);
-  const std::string csvName = StringPrintf("%s%s Hts %s.csv", m_Path.c_str(), name.c_str(), zone.c_str());
-  const std::string hiLowName = StringPrintf("%s%s HiLo %s.txt", m_Path.c_str(), name.c_str(), zone.c_str());
+  const std::string csvFile = StringPrintf("%s Hts %s.csv", name.c_str(), zone.c_str());
+  const std::string hiLowFile = StringPrintf("%s HiLo %s.txt", name.c_str(), zone.c_str());
 
   m_Interval = m_interval->GetValue();
   if (m_Interval <= 0) m_Interval = 15;
   const double step = m_Interval * 60.0;
+  // Times are the port's zone time, on whole minutes from the year's start.
   const double first = std::floor(Instant(m_Start) / step) * step;
   const double last = std::ceil(Instant(m_Stop) / step) * step;
-  const double increment = hiLow ? 60.0 : step;
   const double span = last - first;
+  const bool multiple = m_multiple->isChecked();
+  const auto progress = [&](double t) {
+    // A range inside one step has nothing to divide: the bars stand full.
+    const double done = span > 0 ? (t - first) / span : 1.0;
+    SetProgress(m_portProgress, static_cast<int>(done * 10000), &m_portPeak);
+    if (multiple) SetProgress(m_allProgress, ordinal * 100 + static_cast<int>(done * 100), &m_allPeak);
+    KeepResponsive();
+  };
 
+  // The heights at the interval; the bars move about a hundred times a port.
   std::string csvText, hiLowText;
-  m_Window.fill(0);
-  m_WindowCount = 0;
-  for (double t = first; t <= last; t += increment) {
+  if (csv) csvText.reserve(static_cast<size_t>(std::max(0.0, span / step)) * 24 + 64);
+  bool anyHeight = false;
+  const double samples = span / step;
+  const long every = std::max(1L, static_cast<long>(samples / 100));
+  long sample = 0;
+  for (double t = first; t <= last; t += step, ++sample) {
+    if (sample % every == 0) {
+      progress(t);
+      if (m_cancelled) return ExportOutcome::Cancelled;
+    }
     int dayOfYear = 0, year = 0;
     double secondsOfDay = 0;
     SecondsToDate(t, &dayOfYear, &year, &secondsOfDay);
     const double height = m_pNP159->GetHeight(dayOfYear, year, secondsOfDay, port);
-    // A range inside one step has nothing to divide: the bars stand full.
-    const double done = span > 0 ? (t - first) / span : 1.0;
-    SetProgress(m_portProgress, static_cast<int>(done * 10000), &m_portPeak);
-    if (m_multiple->isChecked())
-      SetProgress(m_allProgress, ordinal * 100 + static_cast<int>(done * 100), &m_allPeak);
-    if (!HasHeight(height)) {
-      // No turning point is looked for across a gap.
-      m_WindowCount = 0;
-      continue;
-    }
-    SetInArray(height);
-    if (hiLow && m_WindowCount == 7) {
-      const int found = FoundHighLow(m_Window);
-      if (found != 0) {
-        int d = 0, y = 0;
-        double s = 0;
-        SecondsToDate(t - 3 * increment, &d, &y, &s);
-        hiLowText += StringPrintf("%s,%s,%.2lf,%c\n", FormatDayOfYear(d, y, 1).c_str(),
-                                  FormatSecondsOfDay(s, 0).c_str(), m_Window[3], found == 1 ? 'H' : 'L');
+    if (!HasHeight(height)) continue;
+    anyHeight = true;
+    if (!csv) continue;
+    if (m_TimeMode == 0 && m_DateMode == 3) {
+      // The usual line in one go: "day, year,seconds,height".
+      char line[96];
+      const int n = std::snprintf(line, sizeof line, "%d, %d,%.0lf,%.2lf\n", dayOfYear, year, secondsOfDay, height);
+      if (n > 0 && n < static_cast<int>(sizeof line)) {
+        csvText.append(line, static_cast<size_t>(n));
+        continue;
       }
     }
-    if (csv && std::fmod(t, step) == 0) {
-      const std::string timeField =
-          m_TimeMode == 1 ? FormatSecondsOfDay(secondsOfDay, 0) : StringPrintf("%.0lf", secondsOfDay);
-      std::string dateField;
-      switch (m_DateMode) {
-        case 1: dateField = FormatDayOfYear(dayOfYear, year, 0); break;
-        case 2: dateField = FormatDayOfYear(dayOfYear, year, 1); break;
-        case 3: dateField = StringPrintf("%d, %d", dayOfYear, year); break;
-        default: break;
-      }
-      if (m_DateMode == 0)
-        csvText += StringPrintf("%s,%.2lf\n", timeField.c_str(), height);
-      else
-        csvText += StringPrintf("%s,%s,%.2lf\n", dateField.c_str(), timeField.c_str(), height);
+    const std::string timeField =
+        m_TimeMode == 1 ? FormatSecondsOfDay(secondsOfDay, 0) : StringPrintf("%.0lf", secondsOfDay);
+    std::string dateField;
+    switch (m_DateMode) {
+      case 1: dateField = FormatDayOfYear(dayOfYear, year, 0); break;
+      case 2: dateField = FormatDayOfYear(dayOfYear, year, 1); break;
+      case 3: dateField = StringPrintf("%d, %d", dayOfYear, year); break;
+      default: break;
+    }
+    if (m_DateMode == 0)
+      csvText += StringPrintf("%s,%.2lf\n", timeField.c_str(), height);
+    else
+      csvText += StringPrintf("%s,%s,%.2lf\n", dateField.c_str(), timeField.c_str(), height);
+  }
+  if (hiLow) {
+    // The engine's minute-by-minute scan of the year found the turning
+    // points already, with the same seven-minute window: a scan of the range
+    // alone sees a turning point three minutes after the range's seventh
+    // minute at the earliest, and three minutes before its end at the latest.
+    m_pNP159->ComputeCurve(port);
+    for (const HiLowDef& water : port->m_HiLow) {
+      if (water.time < first + 180 || water.time > last - 180) continue;
+      anyHeight = true;
+      int d = 0, y = 0;
+      double s = 0;
+      SecondsToDate(water.time, &d, &y, &s);
+      hiLowText += StringPrintf("%s,%s,%.2lf,%c\n", FormatDayOfYear(d, y, 1).c_str(), FormatSecondsOfDay(s, 0).c_str(),
+                                water.height, water.kind);
     }
   }
+  progress(last);
+  if (m_cancelled) return ExportOutcome::Cancelled;
+  if (!anyHeight) return ExportOutcome::NoData;
 
   // Each file is written whole under a temporary name, so a failed export
   // never leaves a truncated file behind.
-  const std::pair<bool, const std::string*> outputs[] = {{csv, &csvName}, {hiLow, &hiLowName}};
+  const std::pair<bool, const std::string*> outputs[] = {{csv, &csvFile}, {hiLow, &hiLowFile}};
   for (const auto& [wanted, file] : outputs) {
     if (!wanted) continue;
     try {
-      Platform::Fs::AtomicWrite(*file, file == &csvName ? csvText : hiLowText);
+      Platform::Fs::AtomicWrite(m_Path + *file, file == &csvFile ? csvText : hiLowText);
+      m_written.push_back(*file);
     } catch (const std::exception&) {
-      Platform::GetPrompter().MsgBox("Cannot write the file " + *file,
+      Platform::GetPrompter().MsgBox("Cannot write the file " + m_Path + *file,
                                      Platform::Mb::OKOnly | Platform::Mb::Exclamation, windowTitle().toStdString());
-      return false;
+      return ExportOutcome::Failed;
     }
   }
-  return true;
+  return ExportOutcome::Written;
 }

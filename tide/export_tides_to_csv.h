@@ -9,6 +9,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "common/clock_functions.h"
 #include "tide/tide_api.h"
@@ -81,6 +82,8 @@ class TIDE_API CExportTidesToCsv : public QDialog {
   void OnSelchangePortNumberComboboxex();
   void OnSetPath();
   void OnOK();
+  // Cancel during an export: the port in progress writes nothing, finished ones stay.
+  void OnCancelExport();
 
   // The seven-sample window (slot 0 newest): 1 a high water at slot 3, -1 a
   // low water, 0 neither.
@@ -101,6 +104,11 @@ class TIDE_API CExportTidesToCsv : public QDialog {
   CPortNameComboBoxEx* PortNameBox() const { return m_portName; }
   QProgressBar* AllPortsProgress() const { return m_allProgress; }
   QProgressBar* PortProgress() const { return m_portProgress; }
+  QPushButton* CancelButton() const { return m_cancel; }
+  // What the last export wrote (or why nothing), shown under the bars.
+  QLabel* StatusLabel() const { return m_status; }
+  // The file names the last export wrote, in order.
+  const std::vector<std::string>& Written() const { return m_written; }
   CSetPath* PathButton() const { return m_setPath; }
   // The highest value each bar reached during the last export.
   int AllPortsPeak() const { return m_allPeak; }
@@ -115,8 +123,12 @@ class TIDE_API CExportTidesToCsv : public QDialog {
   bool m_bMultiple = false;
 
  private:
-  bool ExportTide(CTidalPort* port, const std::string& stem, int ordinal);
-  bool ExportTide(const std::string& stem, int ordinal) { return ExportTide(nullptr, stem, ordinal); }
+  enum class ExportOutcome { Written, NoData, Cancelled, Failed };
+  // One port's files (the current port for null); nothing is written
+  // without a height in the range, or when cancelled.
+  ExportOutcome ExportTide(CTidalPort* port, const std::string& stem, int ordinal);
+  // Lets the window paint and take a press of Cancel.
+  void KeepResponsive();
   void SetInArray(double height);
   int NoSelectedPorts() const;
   void SetPortMode();
@@ -159,4 +171,9 @@ class TIDE_API CExportTidesToCsv : public QDialog {
   QProgressBar* m_portProgress;
   QPushButton* m_export;
   QPushButton* m_ok;
+  QPushButton* m_cancel;
+  QLabel* m_status;
+  std::vector<std::string> m_written;
+  bool m_running = false;
+  bool m_cancelled = false;
 };

@@ -58,6 +58,7 @@ bool CNP159Bar::Create(QWidget* parent, CNP159* engine) {
     connect(m_name, &QComboBox::activated, this, [this] { OnSelchangePortNameComboboxex(); });
   }
   m_pNP159 = engine;
+  WatchTideEngine(this);
   m_number->SetPorts(engine ? &engine->m_Ports : nullptr);
   m_name->SetPorts(engine ? &engine->m_Ports : nullptr);
   if (engine) SelectBoth(engine->m_PortIndex);
@@ -81,6 +82,10 @@ void CNP159Bar::Update() {
   SelectBoth(m_pNP159->m_PortIndex);
 }
 
+void CNP159Bar::ShowCurrentPort() {
+  if (m_pNP159 && m_number) SelectBoth(m_pNP159->m_PortIndex);
+}
+
 void CNP159Bar::OnSelchangePortNameComboboxex() { OnSelchange(m_name); }
 
 void CNP159Bar::OnSelchangePortNumberComboboxex() { OnSelchange(m_number); }
@@ -90,6 +95,7 @@ void CNP159Bar::OnSelchange(QComboBox* changed) {
   const int index = changed->currentIndex();
   m_pNP159->SelectPort(index);
   SelectBoth(index);
+  TideEngineChanged(m_pNP159);
   if (m_parent) m_parent->update();
 }
 

@@ -29,6 +29,8 @@ TIDE_API double ClockTimeOf(qintptr lParam);
 // A time moved to day `day` of `month` of its year at the same time of day;
 // a day the month lacks becomes the month's last day.
 TIDE_API double MoveToDayOfMonth(double time, int day, int month);
+// Puts a view or port bar on the list that TideEngineChanged (tide_view.h) walks.
+void WatchTideEngine(QWidget* watcher);
 
 class TIDE_API CNP159Bar : public QWidget {
   Q_OBJECT
@@ -42,6 +44,8 @@ class TIDE_API CNP159Bar : public QWidget {
   // After new data: both boxes are emptied and filled again from the
   // engine's ports, so their rows stay the engine's ports, and select its port.
   void Update();
+  // Both boxes show the engine's current port.
+  void ShowCurrentPort();
   void OnSelchangePortNameComboboxex();
   void OnSelchangePortNumberComboboxex();
   CPortNumberComboBoxEx* NumberBox() const { return m_number; }

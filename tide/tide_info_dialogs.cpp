@@ -264,7 +264,9 @@ void CTidalAnglesFactorsDlg::Display() {
     bool any = false;
     for (const double v : values) any = any || v != 0;
     for (int c = 0; c < 8; ++c)
-      m_list->SetItemText(d, c + 1, !any ? std::string() : StringPrintf(c % 2 == 0 ? "%03.0lf" : "%4.2lf", values[c]));
+      // + 0.0 turns a stored -0.0 into 0, which prints without a sign.
+      m_list->SetItemText(d, c + 1,
+                          !any ? std::string() : StringPrintf(c % 2 == 0 ? "%03.0lf" : "%4.2lf", values[c] + 0.0));
   }
 }
 
@@ -448,7 +450,7 @@ const bool kFrameCommandsInstalled = [] {
       case CTideFrame::ID_CLEARANCE: {
         CClearanceDlg dlg(&frame);
         dlg.SetData(&frame.Clearance());
-        dlg.DoModal();
+        if (dlg.DoModal() == 1) TideEngineChanged(engine);
         return;
       }
       default:

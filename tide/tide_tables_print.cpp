@@ -347,7 +347,9 @@ void CTideTablesPrintPreviewDlg::DrawTime(Platform::Dc* dc, Rect rect, double se
 }
 
 void CTideTablesPrintPreviewDlg::DrawHeight(Platform::Dc* dc, Rect rect, double height) {
-  Text(dc, rect, StringPrintf("%.1f", height), Platform::Dt::Right);
+  std::string text = StringPrintf("%.1f", height);
+  if (text == "-0.0") text = "0.0";  // a height just below 0 rounds to nought, without a sign
+  Text(dc, rect, text, Platform::Dt::Right);
 }
 
 void CTideTablesPrintPreviewDlg::DrawPageFooter(Platform::Dc* dc, Rect rect) {

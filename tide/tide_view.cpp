@@ -1,6 +1,7 @@
 #include "tide/tide_view.h"
 
 #include <QBitmap>
+#include <QPointer>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -21,6 +22,7 @@
 #include "platform/text.h"
 #include "tide/engine/clearance.h"
 #include "tide/engine/np159.h"
+#include "tide/tide_bars.h"
 
 const char* const CTideView::SectionTxt = "TideWnd";
 const char* const CTideView::TimeSpanTxt = "TimeSpan";
@@ -78,7 +80,37 @@ int& TimerTicks() {
   return ticks;
 }
 
+// The views and port bars shown on engines, for TideEngineChanged.
+std::vector<QPointer<QWidget>>& EngineWatchers() {
+  static std::vector<QPointer<QWidget>> watchers;
+  return watchers;
+}
+
 }  // namespace
+
+void WatchTideEngine(QWidget* watcher) {
+  auto& all = EngineWatchers();
+  std::erase_if(all, [](const QPointer<QWidget>& w) { return w.isNull(); });
+  for (const auto& w : all)
+    if (w == watcher) return;
+  all.emplace_back(watcher);
+}
+
+void TideEngineChanged(CNP159* engine) {
+  if (!engine) return;
+  // The display time follows the current port's zone.
+  engine->SetTime(engine->m_Time);
+  const std::vector<QPointer<QWidget>> watchers = EngineWatchers();
+  for (const QPointer<QWidget>& w : watchers) {
+    if (auto* bar = qobject_cast<CNP159Bar*>(w.data()); bar && bar->GetpNP159() == engine) bar->ShowCurrentPort();
+  }
+  for (const QPointer<QWidget>& w : watchers) {
+    if (auto* view = qobject_cast<CTideView*>(w.data()); view && view->m_pNP159 == engine) {
+      view->InvalidateHeights();
+      view->UpdateStartTime();
+    }
+  }
+}
 
 unsigned TideViewMessage() {
   static const unsigned message = Platform::Messages::Register(kUmTideView);
@@ -106,6 +138,7 @@ bool CTideView::Create(QWidget* parent, const QRect& rect, CNP159* engine, CClea
 }
 
 void CTideView::SetData(CNP159* engine, CClearance* clearance) {
+  WatchTideEngine(this);
   m_pNP159 = engine;
   m_pClearance = clearance;
   m_heightsValid = false;
@@ -177,6 +210,27 @@ void CTideView::ComputeStartTime() {
     m_StartTime = m_pNP159->m_YearEnd - m_TimeSpan;
     m_DisplayStartTime = m_pNP159->ToDisplayTime(m_StartTime);
   }
+}
+
+double CTideView::MajorStepOffset() const {
+  if (m_MajorStep <= 0) return 0;
+  int day = 0, year = 0;
+  double seconds = 0;
+  SecondsToDate(m_DisplayStartTime, &day, &year, &seconds);
+  // Whole seconds: the start is a whole minute of the display day.
+  const double into = std::fmod(std::round(seconds), m_MajorStep);
+  return into == 0 ? 0 : m_MajorStep - into;
+}
+
+std::vector<std::pair<double, std::string>> CTideView::TimeAxisLabels() const {
+  std::vector<std::pair<double, std::string>> labels;
+  if (m_MajorStep <= 0) return labels;
+  const double offset = MajorStepOffset();
+  for (int k = 0; offset + k * m_MajorStep <= m_TimeSpan; ++k) {
+    const double t = offset + k * m_MajorStep;
+    labels.emplace_back(t, TimeAxisLabel(m_DisplayStartTime + t));
+  }
+  return labels;
 }
 
 std::string CTideView::ZoneCaption() const {
@@ -329,10 +383,12 @@ void CTideView::Draw(QPainter& p, const QRect& client) {
   // 7. The vertical grid: lines at the major steps, ticks at the minor ones.
   p.setPen(gridPen);
   if (m_MinorStep > 0) {
-    for (int k = 1; k * m_MinorStep <= m_TimeSpan; ++k) {
-      const double t = k * m_MinorStep;
+    const double offset = MajorStepOffset();
+    const double first = std::fmod(offset, m_MinorStep);
+    for (int k = first > 0 ? 0 : 1; first + k * m_MinorStep <= m_TimeSpan; ++k) {
+      const double t = first + k * m_MinorStep;
       const int x = left + static_cast<int>(t * m_PixelsPerSecond);
-      if (std::fmod(t, m_MajorStep) == 0) {
+      if (m_MajorStep > 0 && std::fmod(t - offset, m_MajorStep) == 0) {
         p.drawLine(x, top, x, bottom);
       } else {
         p.drawLine(x, top, x, top + 3 * m_PenWidth);
@@ -431,10 +487,7 @@ void CTideView::DrawTimeAxisLabels(QPainter& p, const QRect& client) {
   const int left = m_PlotRect.left(), bottom = m_PlotRect.bottom() + 1;
   p.setPen(Colour(GetLabelColour()));
   p.setFont(SelectFont(client.bottom() + 1 - m_PenWidth - bottom, (left - client.left()) / 4 - m_PenWidth));
-  if (m_MajorStep <= 0) return;
-  for (int k = 0; k * m_MajorStep <= m_TimeSpan; ++k) {
-    const double t = k * m_MajorStep;
-    const std::string label = TimeAxisLabel(m_DisplayStartTime + t);
+  for (const auto& [t, label] : TimeAxisLabels()) {
     const int x = left + static_cast<int>(t * m_PixelsPerSecond);
     const int stripTop = bottom + m_PenWidth, stripBottom = client.bottom() + 1 - m_PenWidth;
     CentredText(p, QRect(x - 200, stripTop, 400, std::max(1, stripBottom - stripTop)), label);

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tide/tide_api.h"
@@ -30,6 +31,13 @@ enum TIDAL_TIME_RANGE { TIME_RANGE_3H, TIME_RANGE_6H, TIME_RANGE_12H, TIME_RANGE
 // changed, 3 Escape.
 inline constexpr const char* kUmTideView = "UM_TIDE_VIEW-{4E17D98C-4177-4471-92AE-7C8680A27516}";
 TIDE_API unsigned TideViewMessage();
+
+// The engine's data or current port, or the clearance it is drawn with,
+// changed (a port picked in any box, the clearance accepted, a reload):
+// every port bar on the engine shows its current port, and every view on
+// it takes the time again in the port's zone and draws its start, caption,
+// title and curve anew (CTideView::UpdateStartTime).
+TIDE_API void TideEngineChanged(CNP159* engine);
 
 class TIDE_API CTideView : public QWidget {
   Q_OBJECT
@@ -128,6 +136,12 @@ class TIDE_API CTideView : public QWidget {
 
   // The engine's data changed (a reload): the next drawing computes the heights again.
   void InvalidateHeights() { m_heightsValid = false; }
+  // The first major step's offset from the start: the steps fall on whole
+  // steps of the display day (day steps on its midnights), also when the
+  // start was held at the year's end.
+  double MajorStepOffset() const;
+  // The time labels under the plot: seconds from the start and text.
+  std::vector<std::pair<double, std::string>> TimeAxisLabels() const;
   const QImage& Bitmap() const { return m_Bitmap; }
   const std::string& Caption() const { return m_Caption; }
   const std::vector<double>& Heights() const { return m_Heights; }

@@ -104,7 +104,7 @@ std::string EntryNameProblem(const std::string& name) {
   return {};
 }
 
-UnpackResult Unpack(const std::string& archivePath, const std::string& targetFolder) {
+UnpackResult Unpack(const std::string& archivePath, const std::string& targetFolder, const StagedCheck& check) {
   UnpackResult result;
   const auto fail = [&result](std::string entry, std::string error) {
     result.installed = 0;
@@ -190,6 +190,13 @@ UnpackResult Unpack(const std::string& archivePath, const std::string& targetFol
     files.push_back(relative);
   }
 
+  if (check) {
+    std::vector<std::string> names;
+    for (const fs::path& relative : files) names.push_back(relative.generic_string());
+    const StagedProblem refused = check(temp.string(), names);
+    if (!refused.problem.empty()) return fail(refused.entry, refused.problem);
+  }
+
   // Every entry is in: the files move into place, over older ones of the
   // same name in any letter case.
   for (const fs::path& relative : files) {
@@ -210,9 +217,9 @@ std::string FindFile(const std::string& description, const std::string& extensio
 }
 
 bool UnzipDataFiles(const std::string& archive, const std::string& description, const std::string& subFolder,
-                    QWidget*) {
+                    QWidget*, const DataArchives::StagedCheck& check) {
   const std::string target = GetDataSubFolder(subFolder);
-  const DataArchives::UnpackResult r = DataArchives::Unpack(archive, target);
+  const DataArchives::UnpackResult r = DataArchives::Unpack(archive, target, check);
   const std::string file = fs::path(archive).filename().string();
   std::string message;
   if (!r.Ok()) {
@@ -228,11 +235,12 @@ bool UnzipDataFiles(const std::string& archive, const std::string& description, 
 }
 
 bool UnzipDataFilesFromMedia(const std::string& description, const std::string& extension,
-                             const std::string& subFolder, QWidget* parent) {
+                             const std::string& subFolder, QWidget* parent,
+                             const DataArchives::StagedCheck& check) {
   bool installed = false;
   for (const std::string& volume : DataArchives::RemovableVolumes()) {
     for (const std::string& name : Platform::Fs::List(volume, "*." + extension)) {
-      if (UnzipDataFiles((fs::path(volume) / name).string(), description, subFolder, parent)) installed = true;
+      if (UnzipDataFiles((fs::path(volume) / name).string(), description, subFolder, parent, check)) installed = true;
     }
   }
   return installed;

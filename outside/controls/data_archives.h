@@ -13,21 +13,34 @@
 
 class QWidget;
 
+namespace DataArchives {
+// The first unpacked file refused by a data check, and why ("" when none is).
+struct StagedProblem {
+  std::string entry;
+  std::string problem;
+};
+// A check of an archive's files once unpacked, before they replace
+// anything: the folder they wait in and their names relative to it.
+using StagedCheck = std::function<StagedProblem(const std::string& folder, const std::vector<std::string>& names)>;
+}  // namespace DataArchives
+
 // Asks the user for a file of the type ("Tide Data", "TDZ"): its path, or ""
 // when the user chose none.
 std::string FindFile(const std::string& description, const std::string& extension, QWidget* parent);
 
 // Unpacks one archive into GetDataSubFolder(subFolder). True when files were
 // installed; a refused archive is named in a message with its first bad
-// entry and the sub-folder is left as it was.
+// entry and the sub-folder is left as it was. `check`, when given, judges
+// the unpacked files first; a file it refuses refuses the archive.
 bool UnzipDataFiles(const std::string& archive, const std::string& description, const std::string& subFolder,
-                    QWidget* parent);
+                    QWidget* parent, const DataArchives::StagedCheck& check = {});
 
 // Unpacks every archive "*.<extension>" at the top of each removable volume
 // (any letter case). True when one of them installed files; false when there
 // were none or none could be installed.
 bool UnzipDataFilesFromMedia(const std::string& description, const std::string& extension,
-                             const std::string& subFolder, QWidget* parent);
+                             const std::string& subFolder, QWidget* parent,
+                             const DataArchives::StagedCheck& check = {});
 
 namespace DataArchives {
 
@@ -51,8 +64,8 @@ struct UnpackResult {
   bool Ok() const { return error.empty(); }
 };
 // The unpack itself, without messages: into `target`, through a temporary
-// folder beside it.
-UnpackResult Unpack(const std::string& archive, const std::string& target);
+// folder beside it, where `check` (when given) judges the files before any moves.
+UnpackResult Unpack(const std::string& archive, const std::string& target, const StagedCheck& check = {});
 // The file-dialog patterns of an extension in both letter cases ("*.tdz *.TDZ").
 std::string ExtensionPatterns(const std::string& extension);
 // Why an entry name may not be unpacked under a folder ("" when it may).

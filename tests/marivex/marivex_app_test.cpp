@@ -6,14 +6,23 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QCoreApplication>
 #include <QTest>
 
 #include <filesystem>
+#include <cmath>
+#include <cstring>
 #include <map>
+#include <set>
 
+#include "common/clock_functions.h"
 #include "common/controls/hyperlink_static.h"
 #include "common/controls/my_button.h"
+#include "common/controls/real_edit.h"
 #include "common/controls/text_box.h"
 #include "common/data_folders.h"
 #include "marivex/main_frame.h"
@@ -24,8 +33,11 @@
 #include "platform/fs.h"
 #include "platform/registry.h"
 #include "tide/engine/np159.h"
+#include "tide/export_tides_to_csv.h"
 #include "tide/port_boxes.h"
 #include "tide/tide_disclaimer.h"
+#include "tide/tide_frame.h"
+#include "tide/tide_info_dialogs.h"
 #include "tide/tide_view.h"
 #include "tools/tidekit/np159_writer.h"
 #include "tools/tidekit/tidekit.h"
@@ -115,6 +127,51 @@ class MarivexAppTest : public MarivexTest {
     for (const auto& r : const_cast<MarivexAppTest*>(this)->Prompter().Records())
       if (r.kind == kind) return true;
     return false;
+  }
+
+  // The kit's year with one port's zone field changed, as "<kind>26.DAT" files.
+  static std::map<std::string, std::string> YearWithZone(int port, int zone) {
+    std::map<std::string, std::string> files;
+    for (auto [kind, bytes] : TideKit::MakeYear(kYear)) {
+      if (kind == "Part3")
+        for (int b = 0; b < 4; ++b) bytes[224 * port + 216 + b] = static_cast<char>((zone >> (8 * b)) & 0xFF);
+      files[kind + "26.DAT"] = bytes;
+    }
+    return files;
+  }
+  // The user picks a port by name in the port bar.
+  static void PickInPortBar(CMainFrame& frame, int index) {
+    QComboBox* box = frame.PortBar().NameBox();
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+    QCoreApplication::processEvents();
+  }
+  // The user sets the tide bar's zone box ("UTC", "Local" or "Port").
+  static void PickZone(CMainFrame& frame, const QString& zone) {
+    auto* box = frame.findChild<QComboBox*>(QStringLiteral("19729"));
+    ASSERT_NE(box, nullptr);
+    const int i = box->findText(zone);
+    ASSERT_GE(i, 0);
+    box->setCurrentIndex(i);
+    emit box->activated(i);
+    QCoreApplication::processEvents();
+  }
+  // What the user sees: the title, the caption and the picture.
+  struct Seen {
+    std::string title, caption;
+    QImage picture;
+  };
+  static Seen Look(CMarivexApp& app) {
+    return {app.MainFrame()->windowTitle().toStdString(), app.View()->Caption(), app.View()->Bitmap().copy()};
+  }
+  static int RedPixels(const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (c.red() > 200 && c.green() < 60 && c.blue() < 60) ++count;
+      }
+    return count;
   }
 
   std::string m_disclaimerTitle;
@@ -280,6 +337,226 @@ TEST_F(MarivexAppTest, AnArchiveLeavingTheTideFolderIsRefusedWholeAndNothingChan
     EXPECT_FALSE(fs::exists("/tmp/evil"));
     EXPECT_EQ(PortBarNames(frame), KitNames());
   }
+}
+
+// A port picked in the port bar, or in the export dialog's boxes, is what
+// the window shows at once: the title, the zone caption and the curve,
+// without waiting for the time to move.
+TEST_F(MarivexAppTest, APortPickedInThePortBarOrTheExportDialogShowsAtOnce) {
+  CMarivexApp app;
+  Start(app);
+  CMainFrame& frame = *app.MainFrame();
+  PickZone(frame, "Port");
+  const Seen westhaven = Look(app);
+  EXPECT_EQ(westhaven.title, "9001  -  Westhaven");
+  EXPECT_EQ(westhaven.caption, "Times in Zone -01:00. Heights in metres");
+
+  PickInPortBar(frame, 2);
+  const Seen kovalam = Look(app);
+  EXPECT_EQ(kovalam.title, "9003  -  Kovalam Roads");
+  EXPECT_EQ(kovalam.caption, "Times in Zone -05:30. Heights in metres");
+  EXPECT_NE(kovalam.picture, westhaven.picture);
+  CNP159& engine = *frame.GetNP159();
+  const CTidalPort* port = engine.m_Ports[2].get();
+  // The first column is the port's height at the view's start.
+  int day = 0, year = 0;
+  double seconds = 0;
+  SecondsToDate(app.View()->m_StartTime - port->m_ZoneOffset, &day, &year, &seconds);
+  ASSERT_FALSE(app.View()->Heights().empty());
+  EXPECT_EQ(app.View()->Heights()[0], engine.GetHeight(day, year, seconds, port));
+  // The start is a whole step of the port's own day.
+  EXPECT_EQ(std::fmod(app.View()->m_DisplayStartTime, app.View()->m_MajorStep), 0);
+  EXPECT_EQ(app.View()->m_StartTime, app.View()->m_DisplayStartTime + port->m_ZoneOffset);
+
+  // The export dialog's boxes pick the port for the window too.
+  Prompter().QueueForm([](QDialog* dialog) {
+    auto* exporter = qobject_cast<CExportTidesToCsv*>(dialog);
+    EXPECT_NE(exporter, nullptr);
+    if (!exporter) return 2;
+    exporter->PortNameBox()->setCurrentIndex(0);
+    emit exporter->PortNameBox()->activated(0);
+    return 2;
+  });
+  frame.ToolBarButton(CMainFrame::ID_EXPORT_TO_CSV)->trigger();
+  QCoreApplication::processEvents();
+  const Seen back = Look(app);
+  EXPECT_EQ(back.title, westhaven.title);
+  EXPECT_EQ(back.caption, westhaven.caption);
+  EXPECT_EQ(frame.PortBar().NameBox()->currentText().toStdString(), "Westhaven");
+  EXPECT_EQ(back.picture, westhaven.picture);
+}
+
+// The clearance accepted with OK shows its band at once; Cancel changes nothing.
+TEST_F(MarivexAppTest, TheClearanceAcceptedShowsItsBandAtOnce) {
+  CMarivexApp app;
+  Start(app);
+  CMainFrame& frame = *app.MainFrame();
+  EXPECT_EQ(RedPixels(app.View()->Bitmap()), 0);
+  for (const char* button : {"2", "1"}) {
+    SCOPED_TRACE(button);
+    Prompter().QueueForm([button](QDialog* d) {
+      auto* dlg = qobject_cast<CClearanceDlg*>(d);
+      EXPECT_NE(dlg, nullptr);
+      if (!dlg) return 2;
+      dlg->ShowCheck()->setChecked(true);
+      dlg->DraughtEdit()->SetValue(5.5);
+      dlg->DepthEdit()->SetValue(0.5);
+      dlg->KeelEdit()->SetValue(1.5);
+      dlg->findChild<QPushButton*>(QString::fromLatin1(button))->click();
+      return d->result();
+    });
+    frame.ToolBar().Button(CTideFrame::ID_CLEARANCE)->trigger();
+    QCoreApplication::processEvents();
+    if (std::string(button) == "2") {
+      EXPECT_EQ(RedPixels(app.View()->Bitmap()), 0);
+    }
+  }
+  EXPECT_GT(RedPixels(app.View()->Bitmap()), 100);
+  // The band's top, 5.5 - 0.5 + 1.5 = 6.5 m, above the tide, sets the axis: 7 m at the top.
+  EXPECT_EQ(app.View()->m_MaxHeight, 7);
+}
+
+// New data with another zone for the current port: the caption, the start
+// and the picture follow at once.
+TEST_F(MarivexAppTest, AnImportThatChangesThePortsZoneShowsInTheCaption) {
+  CMarivexApp app;
+  Start(app);
+  CMainFrame& frame = *app.MainFrame();
+  PickZone(frame, "Port");
+  PickInPortBar(frame, 2);
+  EXPECT_EQ(app.View()->Caption(), "Times in Zone -05:30. Heights in metres");
+  EXPECT_NE(std::fmod(app.View()->m_StartTime, app.View()->m_MajorStep), 0);
+  const fs::path archive = Zip(Home() / "downloads" / "zone0.tdz", YearWithZone(2, 0));
+  if (archive.empty()) GTEST_SKIP() << "no python3";
+  Prompter().QueueText(archive.string());
+  frame.ToolBarButton(CMainFrame::ID_IMPORT_ZIP)->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(app.View()->Caption(), "Times in Zone UT(GMT). Heights in metres");
+  EXPECT_EQ(frame.windowTitle().toStdString(), "9003  -  Kovalam Roads");
+  // The port's steps are UTC's now.
+  EXPECT_EQ(std::fmod(app.View()->m_StartTime, app.View()->m_MajorStep), 0);
+}
+
+// Well-formed archives whose files hold impossible tidal data are refused
+// whole, naming the file, and the installed files stay as they were.
+TEST_F(MarivexAppTest, ArchivesOfImpossibleTidalDataAreRefusedAndNothingChanges) {
+  CMarivexApp app;
+  Start(app);
+  CMainFrame& frame = *app.MainFrame();
+  const auto kit = YearWithNewPort();
+  const auto with = [&](const std::string& name, const std::string& bytes) {
+    auto files = kit;
+    files[name] = bytes;
+    return files;
+  };
+  std::string garbage(1792, '\0');
+  for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>((i * 2654435761u) >> 13);
+  std::string nanTaf = kit.at("TAF26.DAT");
+  const double nan = std::nan("");
+  std::memcpy(nanTaf.data() + 64 * 40, &nan, sizeof nan);
+  std::string farLatitude = kit.at("Part326.DAT");
+  const double ninetyFive = 95;
+  std::memcpy(farLatitude.data() + 224 + 104, &ninetyFive, sizeof ninetyFive);
+  std::string otherYearMoon = kit.at("MOON26.DAT");
+  const int32_t year2050 = 2050;
+  std::memcpy(otherYearMoon.data() + 80 * 3, &year2050, sizeof year2050);
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> files;
+    const char* entry;
+  };
+  const Case cases[] = {
+      {"garbage", {{"Part326.DAT", garbage}, {"MOON26.DAT", garbage}, {"TableVI26.DAT", garbage}}, "MOON26.DAT"},
+      {"a NaN angle", with("TAF26.DAT", nanTaf), "TAF26.DAT"},
+      {"latitude 95", with("Part326.DAT", farLatitude), "Part326.DAT"},
+      {"a moon row of 2050", with("MOON26.DAT", otherYearMoon), "MOON26.DAT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path archive = Zip(Home() / "downloads" / "bad.tdz", c.files);
+    if (archive.empty()) GTEST_SKIP() << "no python3";
+    const auto before = TideFolder();
+    Prompter().Clear();
+    Prompter().QueueText(archive.string());
+    frame.OnImportZip();
+    ASSERT_EQ(Prompter().Records().size(), 2u);
+    const Platform::PromptRecord& message = Prompter().Records()[1];
+    EXPECT_EQ(message.kind, "MsgBox");
+    EXPECT_NE(message.text.find("\"" + std::string(c.entry) + "\" is not tidal data of 2026"), std::string::npos)
+        << message.text;
+    EXPECT_EQ(TideFolder(), before);
+    EXPECT_EQ(PortBarNames(frame), KitNames());
+  }
+}
+
+// A damaged yearly file found at start-up: the program says which file and
+// why, shows no data rather than hanging, and takes good data afterwards.
+TEST_F(MarivexAppTest, ADamagedYearIsReportedAtStartAndTheProgramStaysUsable) {
+  std::string taf = TideKit::MakeYear(kYear).at("TAF");
+  const double far = -1e300;
+  std::memcpy(taf.data() + 640, &far, sizeof far);
+  Platform::Fs::AtomicWrite(fs::path(GetTideDataPath()) / "TAF26.DAT", taf);
+  CMarivexApp app;
+  Start(app);
+  CMainFrame& frame = *app.MainFrame();
+  EXPECT_TRUE(frame.isVisible());
+  const auto& records = Prompter().Records();
+  ASSERT_GE(records.size(), 2u);
+  EXPECT_EQ(records.back().kind, "MsgBox");
+  EXPECT_EQ(records.back().text.rfind("TAF26.DAT: record 11: a tidal angle outside 0 to 360 degrees", 0), 0u)
+      << records.back().text;
+  EXPECT_TRUE(PortBarNames(frame).empty());
+  EXPECT_EQ(frame.windowTitle().toStdString(), "");
+  // Good data installed: the ports and curve come, and nothing more is said.
+  const fs::path archive = Zip(Home() / "downloads" / "good.tdz", YearWithNewPort());
+  if (archive.empty()) GTEST_SKIP() << "no python3";
+  Prompter().Clear();
+  Prompter().QueueText(archive.string());
+  frame.OnImportZip();
+  EXPECT_EQ(Prompter().Records().size(), 1u);
+  EXPECT_EQ(PortBarNames(frame).size(), KitNames().size() + 1);
+  EXPECT_GT(CurvePixels(app.View()->Bitmap()), 100);
+}
+
+// Cancel during a multiple-port export: the ports finished keep their
+// files, the port in progress and those after write nothing, and the
+// dialog says what was written.
+TEST_F(MarivexAppTest, CancelDuringAnExportKeepsTheFinishedPortsOnly) {
+  CMarivexApp app;
+  Start(app);
+  CMainFrame& frame = *app.MainFrame();
+  const fs::path out = MakeDir("exports");
+  std::string status;
+  int paintsSeen = 0;
+  Prompter().QueueForm([&](QDialog* dialog) {
+    auto* exporter = qobject_cast<CExportTidesToCsv*>(dialog);
+    EXPECT_NE(exporter, nullptr);
+    if (!exporter) return 2;
+    exporter->m_Path = out.string() + "/";
+    exporter->CsvCheck()->setChecked(true);
+    exporter->HiLowCheck()->setChecked(true);
+    exporter->OnMultiplePorts();
+    for (int row = 0; row < 3; ++row) exporter->OnClickPortList(row);
+    // The whole year.
+    exporter->m_Start.SetDate(1, 1, kYear);
+    exporter->m_Stop.SetDate(1, 1, kYear + 1);
+    // The user presses Cancel once the second port is under way.
+    QObject::connect(exporter->PortProgress(), &QProgressBar::valueChanged, exporter, [&, exporter](int) {
+      ++paintsSeen;
+      if (exporter->AllPortsProgress()->value() > 150 && !exporter->CancelButton()->isHidden())
+        exporter->CancelButton()->click();
+    });
+    exporter->findChild<QPushButton*>(QString::number(CExportTidesToCsv::IDC_EXPORT))->click();
+    status = exporter->StatusLabel()->text().toStdString();
+    return 2;
+  });
+  frame.ToolBarButton(CMainFrame::ID_EXPORT_TO_CSV)->trigger();
+  std::set<std::string> files;
+  for (const auto& e : fs::directory_iterator(out)) files.insert(e.path().filename().string());
+  EXPECT_EQ(files, (std::set<std::string>{"9001 - Westhaven Hts -01:00.csv", "9001 - Westhaven HiLo -01:00.txt"}));
+  EXPECT_EQ(status.rfind("Cancelled. Written to ", 0), 0u) << status;
+  EXPECT_NE(status.find("9001 - Westhaven HiLo -01:00.txt"), std::string::npos) << status;
+  EXPECT_GT(paintsSeen, 50);  // the bars moved all along
 }
 
 }  // namespace

@@ -148,14 +148,39 @@ TEST_F(SennixModel, SeriesMatchesSinglePredictions) {
   EXPECT_EQ(lat, 10);
   EXPECT_EQ(lon, 21);
   EXPECT_EQ(es[0], -7);
-  // A date with the month out of range is the same instant carried over.
-  double a = 0, b = 0, la = 10, lo = 20;
-  ASSERT_EQ(Height(0, la, lo, a, 1, 13, 2003, 5), 0);
-  ASSERT_EQ(Height(0, la, lo, b, 1, 1, 2004, 5), 0);
-  EXPECT_EQ(a, b);
-  ASSERT_EQ(Height(0, la, lo, a, 0, 3, 2004, 5), 0);
-  ASSERT_EQ(Height(0, la, lo, b, 29, 2, 2004, 5), 0);
-  EXPECT_EQ(a, b);
+}
+
+// A date or time that does not exist, or lies outside the years of the
+// astronomical tables, is an argument error that writes nothing, single or
+// series; its valid neighbours predict.
+TEST_F(SennixModel, ImpossibleDatesAreRefusedBesideTheirValidNeighbours) {
+  Load(GridModel(1, 1, 10, 20, 1, 1, {31}, {1, 0, 0, 0, 0, 0}));
+  struct Case {
+    int d, mo, y, h, mi, s;
+    int code;
+  };
+  const Case cases[] = {
+      {1, 13, 2026, 0, 0, 0, 2},    {1, 0, 2026, 0, 0, 0, 2},     {0, 3, 2026, 0, 0, 0, 2},
+      {32, 1, 2026, 0, 0, 0, 2},    {31, 4, 2026, 0, 0, 0, 2},    {29, 2, 2100, 0, 0, 0, 2},
+      {29, 2, 2023, 0, 0, 0, 2},    {1, 1, 2026, 24, 0, 0, 2},    {1, 1, 2026, 25, 0, 0, 2},
+      {1, 1, 2026, -1, 0, 0, 2},    {1, 1, 2026, 0, 60, 0, 2},    {1, 1, 2026, 0, 0, 60, 2},
+      {1, 1, 2026, 0, -1, 0, 2},    {1, 1, 20026, 0, 0, 0, 2},    {31, 12, 1699, 0, 0, 0, 2},
+      {1, 1, 2101, 0, 0, 0, 2},     {29, 2, 2024, 0, 0, 0, 0},    {29, 2, 2000, 12, 0, 0, 0},
+      {31, 12, 2026, 23, 59, 59, 0}, {1, 1, 1700, 0, 0, 0, 0},    {31, 12, 2100, 23, 59, 59, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.y) + "-" + std::to_string(c.mo) + "-" + std::to_string(c.d) + " " +
+                 std::to_string(c.h) + ":" + std::to_string(c.mi) + ":" + std::to_string(c.s));
+    double lat = 10, lon = 20, h = -7, e = -7, n = -7;
+    EXPECT_EQ(DoPrediction(1, 0, &lat, &lon, c.d, c.mo, c.y, c.h, c.mi, c.s, 0, 0, &h, &e, &n, nullptr, nullptr),
+              c.code);
+    EXPECT_EQ(c.code != 0, h == -7 && e == -7);
+    std::vector<double> hs(3, -7), es(3, -7), ns(3, -7);
+    EXPECT_EQ(DoSeriesPrediction(1, 0, &lat, &lon, c.d, c.mo, c.y, c.h, c.mi, c.s, 0, 0, 3, 30, hs.data(),
+                                 es.data(), ns.data(), nullptr, nullptr),
+              c.code);
+    EXPECT_EQ(c.code != 0, hs == std::vector<double>(3, -7));
+  }
 }
 
 // The Santa Barbara constants of XTide's harmonics file (NOAA's, in feet,

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -389,6 +390,99 @@ TEST_F(ExportTidesTest, YearOfHighAndLowWatersMatchesTheEngineCurve) {
   }
   ASSERT_GT(expected.size(), 600u);
   EXPECT_EQ(lines, expected);
+}
+
+// Ranges against the loaded data: stored dates outside the year are pulled
+// into it on opening (1 January to the next 1 January, which holds all of
+// 31 December), the pickers take no others, and a range before its start
+// or without data writes no file and says so.
+TEST_F(ExportTidesTest, RangesOutsideTheLoadedDataWriteNoEmptyFiles) {
+  const std::string taf = GetTideDataPath() + "TAF26.DAT";
+  struct Case {
+    const char* what;
+    int startDay, startYear;
+    double startSeconds;
+    int stopDay, stopYear;
+    double stopSeconds;
+    int tafDays;             // records left in the TAF file (0: all)
+    size_t lines;            // CSV lines written (0: no file at all)
+    const char* said;        // the start of the message, or ""
+    double pulledStart, pulledStop;  // the range after opening, seconds in 2026 (-1: as stored)
+  };
+  const double jan1 = DateToSeconds(1, kYear, 0), jan1Next = DateToSeconds(1, kYear + 1, 0);
+  const Case cases[] = {
+      {"1899", 60, 1899, 0, 62, 1899, 0, 0, 1, "", jan1, jan1},
+      {"2100", 60, 2100, 0, 62, 2100, 0, 0, 0, "There are no tidal data", jan1Next, jan1Next},
+      {"from the year before", 365, 2025, 43200, 1, 2026, 21600, 0, 25, "", jan1, -1},
+      {"stop before start", 100, 2026, 0, 90, 2026, 0, 0, 0, "The stop date is before the start date", -1, -1},
+      {"across 31 December", 365, 2026, 0, 1, 2027, 0, 0, 96, "", -1, -1},
+      {"inside a TAF gap", 150, 2026, 0, 151, 2026, 0, 120, 0, "There are no tidal data", -1, -1},
+      {"into a TAF gap", 119, 2026, 0, 121, 2026, 0, 120, 96, "", -1, -1},
+  };
+  const std::string whole = Platform::Fs::ReadAll(taf);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& e : fs::directory_iterator(m_out)) fs::remove(e.path());
+    Platform::Fs::AtomicWrite(taf, c.tafDays ? whole.substr(0, 64 * c.tafDays) : whole);
+    CNP159 engine;
+    CTidalPort* port = engine.SelectPort(1);  // Greyport, zone 0
+    ASSERT_TRUE(port);
+    CSettings::WriteInt(kSection, "Start Day", c.startDay);
+    CSettings::WriteInt(kSection, "Start Year", c.startYear);
+    CSettings::WriteDouble(kSection, "Start Seconds", c.startSeconds);
+    CSettings::WriteInt(kSection, "Stop Day", c.stopDay);
+    CSettings::WriteInt(kSection, "Stop Year", c.stopYear);
+    CSettings::WriteDouble(kSection, "Stop Seconds", c.stopSeconds);
+    CSettings::WriteInt(kSection, "Interval", 15);
+    CSettings::WriteInt(kSection, "CSV File", 1);
+    CSettings::WriteInt(kSection, "Hi Low File", 1);
+    Prompter().Clear();
+    CExportTidesToCsv dlg;
+    dlg.SetData(&engine);
+    dlg.OnInitDialog();
+    const auto at = [](const ClockRecord& r) { return DateToSeconds(r.dayOfYear, r.year, r.secondsOfDay); };
+    EXPECT_EQ(at(dlg.m_Start), c.pulledStart >= 0 ? c.pulledStart : DateToSeconds(c.startDay, c.startYear, c.startSeconds));
+    EXPECT_EQ(at(dlg.m_Stop), c.pulledStop >= 0 ? c.pulledStop : DateToSeconds(c.stopDay, c.stopYear, c.stopSeconds));
+    dlg.OnExport();
+    const std::string stem = "9002 - Greyport";
+    if (c.lines == 0) {
+      EXPECT_TRUE(Files().empty());
+    } else {
+      EXPECT_EQ(Files(), (std::vector<std::string>{stem + " HiLo UT(GMT).txt", stem + " Hts UT(GMT).csv"}));
+      EXPECT_EQ(Lines(stem + " Hts UT(GMT).csv").size(), c.lines);
+    }
+    if (*c.said) {
+      ASSERT_EQ(Prompter().Records().size(), 1u);
+      EXPECT_EQ(Prompter().Last().text.rfind(c.said, 0), 0u) << Prompter().Last().text;
+    } else {
+      EXPECT_TRUE(Prompter().Records().empty()) << Prompter().Last().text;
+    }
+  }
+  // The across-the-year-end file ends with 31 December's last step.
+  EXPECT_EQ(Lines("9002 - Greyport Hts UT(GMT).csv").size(), 96u);
+}
+
+// The pickers take only the loaded year and the next 1 January.
+TEST_F(ExportTidesTest, ThePickersKeepToTheLoadedData) {
+  CNP159 engine;
+  engine.SelectPort(1);
+  CExportTidesToCsv dlg;
+  dlg.SetData(&engine);
+  dlg.OnInitDialog();
+  auto* start = dlg.findChild<QDateTimeEdit*>(QString::number(CExportTidesToCsv::IDC_START_DATE));
+  ASSERT_NE(start, nullptr);
+  struct Case {
+    QDate asked, taken;
+  } cases[] = {{QDate(1899, 3, 1), QDate(kYear, 1, 1)},
+               {QDate(2100, 3, 1), QDate(kYear + 1, 1, 1)},
+               {QDate(kYear, 12, 31), QDate(kYear, 12, 31)},
+               {QDate(kYear + 1, 1, 2), QDate(kYear + 1, 1, 1)}};
+  for (const Case& c : cases) {
+    start->setDate(c.asked);
+    EXPECT_EQ(start->date(), c.taken) << c.asked.toString().toStdString();
+    EXPECT_EQ(dlg.m_Start.year, c.taken.year());
+    EXPECT_EQ(dlg.m_Start.dayOfYear, c.taken.dayOfYear());
+  }
 }
 
 }  // namespace

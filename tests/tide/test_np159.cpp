@@ -36,7 +36,7 @@ class Np159Test : public CommonTest {
 
 TEST_F(Np159Test, ReadsEveryFieldOfTheYearlyFiles) {
   // Two TAF days and a partial third record (130 bytes).
-  Write(2024, "TAF", Taf({1, 2, 3, 4, 5, 6, 7, 8}) + Taf({11, 12, 13, 14, 15, 16, 17, 18}) + "\x01\x02");
+  Write(2024, "TAF", Taf({1, 0.2, 3, 0.4, 5, 0.6, 7, 0.8}) + Taf({11, 1.2, 13, 1.4, 15, 1.6, 17, 1.8}) + "\x01\x02");
   Write(2024, "MOON", Moon({{{2024, 1, 11, 11, 57}, {2024, 1, 18, 3, 52}, {2024, 1, 25, 17, 54}, {2024, 2, 2, 23, 18}}}));
   // A name with bytes above 127 (Windows-1252), a number filling its field.
   Write(2024, "Part3",
@@ -44,15 +44,15 @@ TEST_F(Np159Test, ReadsEveryFieldOfTheYearlyFiles) {
             Port("ABCDEFGH", "Dover", "England", 1.3166, 51.1166, kConstants, 100));
   Write(2024, "TableVI", TableVi("abcdefgh", 2, 3.25, {0, 1, 2, 3, 4, 5, 6, 7}) + TableVi("9999", 1, 1, {}));
   Write(2024, "M2",
-        Monthly("0001", "hm", Months(100)) + Monthly("0001", "gx", Months(200)) + Monthly("ABCDEFGH", "Z", Months(300)) +
-            Monthly("7777", "Hm", Months(400)));
+        Monthly("0001", "hm", Months(1)) + Monthly("0001", "gx", Months(200)) + Monthly("ABCDEFGH", "Z", Months(300)) +
+            Monthly("7777", "Hm", Months(4)));
   Write(2024, "S2", Monthly("abcdefgh", "g", Months(500)));
   CNP159 engine;
 
   ASSERT_EQ(engine.m_Year, 2024);
   ASSERT_EQ(engine.m_TidalFactors.size(), 2u);
   EXPECT_EQ(engine.m_TidalFactors[1].m2Angle, 11);
-  EXPECT_EQ(engine.m_TidalFactors[1].o1Factor, 18);
+  EXPECT_EQ(engine.m_TidalFactors[1].o1Factor, 1.8);
   ASSERT_EQ(engine.m_MoonPhases.size(), 1u);
   EXPECT_EQ(engine.m_MoonPhases[0].phases[3].minute, 18);
   EXPECT_EQ(engine.m_SpringDays, (std::vector<int32_t>{static_cast<int32_t>(DayNumberOfDate(11, 1, 2024)),
@@ -74,7 +74,7 @@ TEST_F(Np159Test, ReadsEveryFieldOfTheYearlyFiles) {
   EXPECT_EQ(first.m_O1H, 0.2);
   EXPECT_EQ(first.m_F6, 0.01);
   EXPECT_TRUE(first.m_M2HByMonth.found);  // "hm": amplitude table
-  EXPECT_EQ(first.m_M2HByMonth.values[12], 112);
+  EXPECT_EQ(first.m_M2HByMonth.values[12], 13);
   EXPECT_TRUE(first.m_M2gByMonth.found);  // "gx": phase table
   EXPECT_EQ(first.m_M2gByMonth.values[0], 200);
   EXPECT_FALSE(first.m_HasTableVI);
@@ -275,6 +275,99 @@ TEST_F(Np159Test, DataFileNames) {
   EXPECT_TRUE(std::filesystem::is_directory(folder));
   EXPECT_EQ(engine.GetDataFileName(2024, "Part3"), folder + "Part324.DAT");
   EXPECT_EQ(engine.GetDataFileName(2105, "TableVI"), folder + "TableVI05.DAT");
+}
+
+// A year whose files hold impossible records is not loaded at all, and the
+// engine says which file and record: damaged angles never reach the
+// prediction (an angle of -1e300 kept the year's scan turning for ever).
+TEST_F(Np159Test, AYearWithImpossibleRecordsIsRefusedByFileAndRecord) {
+  const double nan = std::nan(""), inf = HUGE_VAL;
+  const std::string goodTaf = Taf({10, 1, 20, 1, 30, 1, 40, 1});
+  const std::string goodMoon =
+      Moon({{{2023, 12, 12, 23, 32}, {2023, 12, 19, 18, 39}, {2023, 12, 27, 0, 33}, {2024, 1, 4, 3, 30}}});
+  struct Case {
+    const char* kind;
+    std::string bytes;
+    const char* file;
+  };
+  const Case cases[] = {
+      {"TAF", goodTaf + Taf({-1e300, 1, 20, 1, 30, 1, 40, 1}), "TAF24.DAT: record 2"},
+      {"TAF", Taf({10, 1, nan, 1, 30, 1, 40, 1}), "TAF24.DAT: record 1"},
+      {"TAF", Taf({10, 1, 20, 1, -inf, 1, 40, 1}), "TAF24.DAT: record 1"},
+      {"TAF", Taf({10, 1, 20, 1, 30, 1, 40, 1e308}), "TAF24.DAT: record 1"},
+      {"TAF", Taf({400, 1, 20, 1, 30, 1, 40, 1}), "TAF24.DAT: record 1"},
+      {"MOON", goodMoon + Moon({{{1950, 1, 1, 0, 0}, {1950, 1, 8, 0, 0}, {1950, 1, 15, 0, 0}, {1950, 1, 22, 0, 0}}}),
+       "MOON24.DAT: record 2"},
+      {"MOON", Moon({{{2024, 2, 30, 0, 0}, {2024, 3, 8, 0, 0}, {2024, 3, 15, 0, 0}, {2024, 3, 22, 0, 0}}}),
+       "MOON24.DAT: record 1"},
+      {"Part3", Port("0001", "Port", "Land", 10, 95, kConstants, 0), "Part324.DAT: record 1"},
+      {"Part3", Port("0001", "Port", "Land", 181, 50, kConstants, 0), "Part324.DAT: record 1"},
+      {"Part3", Port("0001", "Port", "Land", 10, 50, kConstants, 1500), "Part324.DAT: record 1"},
+      {"Part3", Port("0001", "Po\x01rt", "Land", 10, 50, kConstants, 0), "Part324.DAT: record 1"},
+      {"TableVI", TableVi("0001", 1 << 30, 1, {}), "TableVI24.DAT: record 1"},
+      {"Seasonal", Seasonal("0001", "0001", Months(nan)), "Seasonal24.DAT: record 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Write(2024, "TAF", goodTaf + goodTaf);
+    Write(2024, "MOON", goodMoon);
+    WritePorts(2024, {"0001", "0002"});
+    Write(2024, c.kind, c.bytes);
+    CNP159 engine;
+    EXPECT_EQ(engine.m_Year, 2024);
+    EXPECT_EQ(engine.m_LoadProblem.rfind(c.file, 0), 0u) << engine.m_LoadProblem;
+    EXPECT_NE(engine.m_LoadProblem.find("2024 were not loaded"), std::string::npos) << engine.m_LoadProblem;
+    EXPECT_TRUE(engine.m_Ports.empty());
+    EXPECT_TRUE(engine.m_TidalFactors.empty());
+    EXPECT_TRUE(engine.m_MoonPhases.empty());
+    EXPECT_EQ(engine.SelectPort(0), nullptr);  // no second way in
+    // Mended files load on the next reload, and the message goes.
+    Write(2024, c.kind, c.kind == std::string("TAF") ? goodTaf : c.kind == std::string("MOON") ? goodMoon : "");
+    if (c.kind == std::string("Part3")) WritePorts(2024, {"0001", "0002"});
+    engine.ReloadYear();
+    EXPECT_EQ(engine.m_LoadProblem, "");
+    EXPECT_EQ(engine.m_Ports.size(), 2u);
+  }
+}
+
+// The daily change of angle is made larger than the limit by whole turns:
+// far-off angles take their turns at once and give what the steps give for
+// an angle one turn away; angles that are not numbers give no constituent.
+TEST(Np159Constituent, FarAnglesAreReducedByWholeTurns) {
+  double p = 0, a = 0, p2 = 0, a2 = 0;
+  ASSERT_TRUE(ComputeConstituent(10, 1, 20, 1, 30, 2, 600, 6, &p, &a));
+  // 10 - 20 = -10 becomes 710; the same for an angle 1000 turns lower.
+  ASSERT_TRUE(ComputeConstituent(10, 1, 10 + 360000.0 + 10, 1, 30, 2, 600, 6, &p2, &a2));
+  EXPECT_NEAR(p2, p, 1e-6);
+  EXPECT_EQ(a2, a);
+  EXPECT_NEAR(p, 40 - 6 * 710.0 / 24 + 360, 1e-9);
+  // Huge and infinite angles come back at once.
+  EXPECT_TRUE(ComputeConstituent(10, 1, 1e300, 1, 30, 2, 600, 6, &p, &a));
+  EXPECT_TRUE(std::isfinite(p));
+  EXPECT_FALSE(ComputeConstituent(-HUGE_VAL, 1, 20, 1, 30, 2, 600, 6, &p, &a));
+  EXPECT_FALSE(ComputeConstituent(std::nan(""), 1, 20, 1, 30, 2, 600, 6, &p, &a));
+}
+
+// The archive's check: the files of a folder, named as the engine names
+// them in any letter case, judged against the year their MOON file shows.
+TEST_F(Np159Test, TideFilesProblemJudgesAFolderOfYearlyFiles) {
+  const std::string folder = MakeDir("staged").string();
+  const auto put = [&](const std::string& name, const std::string& bytes) {
+    ASSERT_TRUE(Np159Files::WriteFile(folder + "/" + name, bytes));
+  };
+  put("taf24.dat", Taf({10, 1, 20, 1, 30, 1, 40, 1}));
+  put("MOON24.DAT", Moon({{{2024, 1, 11, 11, 57}, {2024, 1, 18, 3, 52}, {2024, 1, 25, 17, 54}, {2024, 2, 2, 23, 18}}}));
+  put("readme.txt", "anything");
+  EXPECT_EQ(TideFilesProblem(folder, {"taf24.dat", "MOON24.DAT", "readme.txt"}).problem, "");
+  put("Part324.DAT", Port("0001", "Port", "Land", 10, 95, kConstants, 0));
+  const TideFileProblem found = TideFilesProblem(folder, {"taf24.dat", "MOON24.DAT", "Part324.DAT"});
+  EXPECT_EQ(found.name, "Part324.DAT");
+  EXPECT_NE(found.problem.find("of 2024"), std::string::npos) << found.problem;
+  // 1950's moon rows in a file named for 50 are 1950's, not 2050's.
+  put("MOON50.DAT", Moon({{{1950, 1, 18, 4, 0}, {1950, 1, 25, 12, 0}, {1950, 2, 2, 8, 0}, {1950, 2, 10, 2, 0}}}));
+  EXPECT_EQ(TideFilesProblem(folder, {"MOON50.DAT"}).problem, "");
+  put("MOON51.DAT", Moon({{{1950, 1, 18, 4, 0}, {1950, 1, 25, 12, 0}, {1950, 2, 2, 8, 0}, {1950, 2, 10, 2, 0}}}));
+  EXPECT_EQ(TideFilesProblem(folder, {"MOON51.DAT"}).name, "MOON51.DAT");
 }
 
 }  // namespace

@@ -102,6 +102,7 @@ TEST_F(TideInfoDialogsTest, AnglesAndFactorsFollowTheMonthLengths) {
   for (size_t i = 0; i < factors.size(); ++i)
     factors[i] = {static_cast<double>(i % 360), 1.0 + i / 1000.0, 5, 0.5, 7, 0.75, 9, 1.25};
   factors[31 + 4] = TidalFactorDef{};  // 5 February: no values
+  factors[2].s2Angle = -0.0;  // as a file may hold it: shown "000", never "-00"
   for (const int y : {2008, 2007}) {
     int year = y;
     CTidalAnglesFactorsDlg dlg;
@@ -112,6 +113,7 @@ TEST_F(TideInfoDialogsTest, AnglesAndFactorsFollowTheMonthLengths) {
     EXPECT_EQ(dlg.List()->GetColumnHeading(0), "Jan");
     EXPECT_EQ(dlg.List()->GetItemText(9, 1), "009");
     EXPECT_EQ(dlg.List()->GetItemText(9, 2), "1.01");
+    EXPECT_EQ(dlg.List()->GetItemText(2, 3), "000");
     dlg.OnForward();
     dlg.OnForward();
     dlg.OnReverse();  // March back to February deletes rows

@@ -22,6 +22,7 @@
 #include "platform/printer.h"
 #include "tide/engine/np159.h"
 #include "tide/tide_tables_print.h"
+#include "tools/tidekit/np159_writer.h"
 #include "tools/tidekit/tidekit.h"
 
 namespace fs = std::filesystem;
@@ -210,6 +211,22 @@ TEST_F(TideTablesPrintTest, PrintAndPreviewWaitForIAgree) {
   dlg.AgreeCheck()->setChecked(false);
   EXPECT_TRUE(dlg.PrintButton()->isHidden());
   EXPECT_TRUE(dlg.PreviewButton()->isHidden());
+}
+
+// Waters just below the datum (-0.03 to -0.01 m) print as "0.0", never "-0.0".
+TEST_F(TideTablesPrintTest, HeightsJustBelowNoughtPrintWithoutASign) {
+  std::string taf;
+  for (int d = 0; d < 367; ++d) taf += Np159Files::Taf({0, 1, 0, 1, 0, 1, 0, 1});
+  Np159Files::Write(kLeapYear, "TAF", taf);
+  Np159Files::Write(kLeapYear, "Part3",
+                    Np159Files::Port("0007", "Shallows", "Land", 1, 50, {-0.02, 0, 0.01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0));
+  CNP159 engine;
+  ASSERT_TRUE(engine.SelectPort(0));
+  ASSERT_FALSE(engine.GetPort()->m_HiLow.empty());
+  const fs::path pdf = PrintTables(engine, "shallows.pdf");
+  const std::string text = PageText(pdf, 1);
+  EXPECT_EQ(text.find("-0.0"), std::string::npos) << text.substr(0, 2000);
+  EXPECT_NE(text.find(" 0.0"), std::string::npos) << text.substr(0, 2000);
 }
 
 TEST_F(TideTablesPrintTest, NoCurrentPortIsRefusedWithAMessage) {

@@ -103,6 +103,40 @@ TEST_F(TideViewTest, PlotFromTheClientSizeAndTheStartOfTheSpan) {
   EXPECT_EQ(view->m_PenWidth, 1);
 }
 
+// Held at the year's end in the port's zone, the labels still stand on the
+// zone's midnights with their dates, and the hour labels on whole steps.
+TEST_F(TideViewTest, LabelsStayOnTheZonesMidnightsAtTheYearsEnd) {
+  CTideView* view = MakeView();
+  m_engine->SelectPort(0);  // 9001, zone -0100: an hour ahead of UTC
+  m_engine->SetTimeZoneMode(2);
+  struct Case {
+    int range;
+    int december;  // the day shown, at 20:00
+    std::vector<std::pair<double, std::string>> labels;
+  };
+  std::vector<std::pair<double, std::string>> days;
+  for (int d = 26; d <= 31; ++d) days.emplace_back((d - 26) * 86400.0 + 23 * 3600, std::to_string(d) + " Dec");
+  days.emplace_back(6 * 86400.0 + 23 * 3600, "01 Jan");
+  const Case cases[] = {
+      {TIME_RANGE_7D, 28, days},
+      // 24 hours from 31 Dec 01:00: the three-hour steps from 03:00.
+      {TIME_RANGE_24H, 31, {{2 * 3600.0, "03"}, {5 * 3600.0, "06"}, {8 * 3600.0, "09"}, {11 * 3600.0, "12"},
+                        {14 * 3600.0, "15"}, {17 * 3600.0, "18"}, {20 * 3600.0, "21"}, {23 * 3600.0, "01 Jan"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.range);
+    m_engine->SetDisplayTime(DateToSeconds(DayOfYear(c.december, 12, kYear), kYear, 20 * 3600));
+    view->SetTimeRange(c.range);
+    EXPECT_EQ(view->m_StartTime, m_engine->m_YearEnd - view->m_TimeSpan);
+    EXPECT_EQ(view->TimeAxisLabels(), c.labels);
+  }
+  // Away from the ends nothing moves: the labels start at the start.
+  m_engine->SetDisplayTime(DateToSeconds(DayOfYear(5, 3, kYear), kYear, 12 * 3600));
+  view->SetTimeRange(TIME_RANGE_7D);
+  ASSERT_FALSE(view->TimeAxisLabels().empty());
+  EXPECT_EQ(view->TimeAxisLabels()[0], (std::pair<double, std::string>{0, "05 Mar"}));
+}
+
 TEST_F(TideViewTest, StoredSpanStepsAndZoomLimits) {
   ASSERT_TRUE(CSettings::WriteDouble("TideWnd", "TimeSpan", 5000));
   CTideView* view = MakeView();

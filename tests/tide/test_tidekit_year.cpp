@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 #include "common/clock_functions.h"
 #include "tide_kit_test.h"
@@ -11,6 +12,7 @@
 #include "sennix/prediction.h"
 #include "tide/engine/np159.h"
 #include "tools/tidekit/tidekit.h"
+#include "xtide_tables.h"
 
 namespace {
 
@@ -137,6 +139,37 @@ TEST_F(TideKitYearTest, SpringsFollowTheMoons) {
       EXPECT_EQ(std::abs(engine.GetDaysFromSprings(DayOfYear(quarter.day, quarter.month, kYear), kYear)), 7);
     }
   }
+}
+
+// The kit's tidal angles and factors against XTide's tables, which nobody
+// here made: at mid-year (where XTide takes its nodal corrections) the
+// angle is -(V0 + u), XTide's start-of-year V0 + u carried on at the
+// constituent's speed, and the factor XTide's f. Angles of nought are
+// stored as 0, never -0.
+TEST_F(TideKitYearTest, TidalAnglesAndFactorsAgreeWithXtidesTables) {
+  REQUIRE_SHARED_DATA();
+  const auto tables = SennixTest::ReadXtideTables(
+      TestSupport::SharedData() / "tides/xtide_congen_speeds_equilibrium_nodefactors_1700-2100.txt");
+  CNP159 engine;
+  ASSERT_EQ(engine.m_TidalFactors.size(), 366u);
+  const int mid = 182;  // 1 July of a common year, 0-based
+  const TidalFactorDef& f = engine.m_TidalFactors[mid - 1];
+  const std::map<std::string, std::pair<double, double>> kit = {
+      {"M2", {f.m2Angle, f.m2Factor}}, {"S2", {f.s2Angle, f.s2Factor}}, {"K1", {f.k1Angle, f.k1Factor}},
+      {"O1", {f.o1Angle, f.o1Factor}}};
+  for (const auto& [name, angleAndFactor] : kit) {
+    SCOPED_TRACE(name);
+    const auto& x = tables.byName.at(name);
+    const int i = kYear - tables.firstYear;
+    const double hours = (mid - 1) * 24.0;
+    const double expected = std::fmod(720 - std::fmod(x.equilibrium[i] + x.speed * hours, 360), 360);
+    double diff = std::fabs(angleAndFactor.first - expected);
+    diff = std::min(diff, 360 - diff);
+    EXPECT_LE(diff, 0.5) << angleAndFactor.first << " against " << expected;
+    EXPECT_NEAR(angleAndFactor.second, x.nodeFactor[i], 0.005);
+  }
+  for (const TidalFactorDef& day : engine.m_TidalFactors)
+    for (const double angle : {day.m2Angle, day.s2Angle, day.k1Angle, day.o1Angle}) ASSERT_FALSE(std::signbit(angle));
 }
 
 }  // namespace

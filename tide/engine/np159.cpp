@@ -1,7 +1,9 @@
 #include "tide/engine/np159.h"
 
+#include <cctype>
 #include <cstdio>
 #include <functional>
+#include <map>
 
 #include "common/clock_functions.h"
 #include "common/data_folders.h"
@@ -12,6 +14,40 @@ namespace {
 
 constexpr const char* kTidesSection = "Tides";
 constexpr const char* kDisplayPortsValue = "DisplayPorts";
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The kind and two-digit year of a yearly file's name; false for another name.
+bool YearlyFileName(const std::string& path, std::string* kind, int* yy) {
+  const size_t slash = path.find_last_of("/\\");
+  const std::string name = Upper(slash == std::string::npos ? path : path.substr(slash + 1));
+  for (const char* k : {"TAF", "MOON", "PART3", "TABLEVI", "SEASONAL", "M2", "S2"}) {
+    const std::string upper = k;
+    if (name.size() != upper.size() + 6 || name.compare(0, upper.size(), upper) != 0) continue;
+    const std::string rest = name.substr(upper.size());
+    if (!std::isdigit(static_cast<unsigned char>(rest[0])) || !std::isdigit(static_cast<unsigned char>(rest[1])) ||
+        rest.substr(2) != ".DAT")
+      continue;
+    static const std::map<std::string, std::string> kKinds = {{"PART3", "Part3"}, {"TABLEVI", "TableVI"},
+                                                               {"SEASONAL", "Seasonal"}};
+    const auto spelt = kKinds.find(upper);
+    *kind = spelt == kKinds.end() ? upper : spelt->second;
+    *yy = (rest[0] - '0') * 10 + (rest[1] - '0');
+    return true;
+  }
+  return false;
+}
+
+std::string ReadOrEmpty(const std::string& path) {
+  try {
+    return Platform::Fs::ReadAll(path);
+  } catch (...) {
+    return {};
+  }
+}
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -56,9 +92,16 @@ void CNP159::LoadYear(int year) {
                                          ? m_Ports[previousIndex]->m_Number
                                          : std::string();
   ClearPorts();
-  LoadTidalFactors(year);
-  LoadMoonPhases(year);
-  LoadPorts(year);
+  m_LoadProblem = YearProblem(year);
+  if (m_LoadProblem.empty()) {
+    LoadTidalFactors(year);
+    LoadMoonPhases(year);
+    LoadPorts(year);
+  } else {
+    m_TidalFactors.clear();
+    m_MoonPhases.clear();
+    m_SpringDays.clear();
+  }
   m_Year = year;
   SetYearWindow(year);
   m_PortIndex = -1;
@@ -83,6 +126,18 @@ void CNP159::ReloadYear() {
 }
 
 void CNP159::ClearPorts() { m_Ports.clear(); }
+
+std::string CNP159::YearProblem(int year) const {
+  for (const char* kind : {"TAF", "MOON", "Part3", "TableVI", "Seasonal", "M2", "S2"}) {
+    const std::string problem = Np159Records::RecordsProblem(kind, ReadDataFile(year, kind), year);
+    if (problem.empty()) continue;
+    const std::string path = GetDataFileName(year, kind);
+    const size_t slash = path.find_last_of("/\\");
+    return (slash == std::string::npos ? path : path.substr(slash + 1)) + ": " + problem +
+           "; the tidal data of " + std::to_string(year) + " were not loaded.";
+  }
+  return {};
+}
 
 std::string CNP159::GetDataFileName(int year, const char* kind) const {
   char name[64];
@@ -111,6 +166,7 @@ void CNP159::LoadMoonPhases(int year) {
 
 void CNP159::LoadPorts(int year) {
   ClearPorts();
+  if (!m_LoadProblem.empty() && year == m_Year) return;  // the refused year stays without ports
   for (const Np159Records::Port& r : Np159Records::ReadPorts(ReadDataFile(year, "Part3"))) {
     auto port = std::make_unique<CTidalPort>();
     port->m_Number = r.number;
@@ -257,4 +313,17 @@ void CNP159::ToggleDisplayPorts() {
   CSettings::WriteBool(kTidesSection, kDisplayPortsValue, m_DisplayPorts);
 }
 
-
+TideFileProblem TideFilesProblem(const std::string& folder, const std::vector<std::string>& names) {
+  std::map<int, std::string> moon;  // the MOON file of each two-digit year, which fixes its century
+  std::string kind;
+  int yy = 0;
+  for (const std::string& name : names)
+    if (YearlyFileName(name, &kind, &yy) && kind == "MOON") moon[yy] = ReadOrEmpty(folder + "/" + name);
+  for (const std::string& name : names) {
+    if (!YearlyFileName(name, &kind, &yy)) continue;
+    const int year = Np159Records::CenturyYear(yy, moon.count(yy) ? moon[yy] : std::string());
+    const std::string problem = Np159Records::RecordsProblem(kind, ReadOrEmpty(folder + "/" + name), year);
+    if (!problem.empty()) return {name, "is not tidal data of " + std::to_string(year) + " (" + problem + ")"};
+  }
+  return {};
+}

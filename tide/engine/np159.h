@@ -36,6 +36,8 @@ class CNP159 {
   CNP159& operator=(const CNP159&) = delete;
 
   // 0 loads the current year of the local clock; the loaded year loads nothing.
+  // A year whose files hold impossible records (RecordsProblem) is not
+  // loaded: no factors, moon phases or ports, and m_LoadProblem says why.
   void LoadYear(int year);
   // Reads the loaded year's files again.
   void ReloadYear();
@@ -101,8 +103,12 @@ class CNP159 {
   std::vector<MoonPhaseDef> m_MoonPhases;
   std::vector<int32_t> m_SpringDays;  // day numbers of each new and full moon
   std::vector<std::unique_ptr<CTidalPort>> m_Ports;
+  // Why the loaded year's data were refused ("TAF26.DAT: record 3: ..."); "" when they were not.
+  std::string m_LoadProblem;
 
  private:
+  // The first impossible record among the year's files, named by file; "" when none.
+  std::string YearProblem(int year) const;
   // The file's bytes; empty when it is missing or unreadable.
   std::string ReadDataFile(int year, const char* kind) const;
   // The current port without computing anything; null when none.
@@ -110,6 +116,15 @@ class CNP159 {
   CTidalPort* FirstPortNumbered(const std::string& number) const;
   void SetYearWindow(int year);
 };
+
+// The first of a folder's files (names relative to it) that is a yearly
+// tide file ("<kind><yy>.DAT" in any letter case) holding records the
+// engine would refuse: its name and why ("is not tidal data of 2026:
+// record 3: ..."); two empty texts when there is none. Other files pass.
+struct TideFileProblem {
+  std::string name, problem;
+};
+TideFileProblem TideFilesProblem(const std::string& folder, const std::vector<std::string>& names);
 
 // Port numbers are compared without regard to (ASCII) case.
 bool SamePortNumber(const std::string& a, const std::string& b);

@@ -41,11 +41,18 @@ bool ComputeConstituent(double angleA, double factorA, double angleB, double fac
                         double hours, double* phase, double* amplitude) {
   if (factorA == 0 || factorB == 0) return false;
   double d = angleA - angleB;
+  if (!std::isfinite(d) || !std::isfinite(angleA + g)) return false;
+  // The daily change is made larger than the limit by whole turns: far
+  // below it, the turns are taken at once, and the steps below give the
+  // same value as they always did for angles of one turn.
+  if (d < limit - 720) d = limit - std::fmod(limit - d, 360.0);
   while (d <= limit) d += 360;
   double e = angleA + g;
   if (e >= 360) e -= 360;
+  if (e >= 360 || e < -360) e = std::fmod(e, 360.0);
   double p = e - hours * d / 24;
   if (p < 0) p += 360;
+  if (!std::isfinite(p)) return false;
   *phase = p;
   *amplitude = (factorA + hours * (factorB - factorA) / 24) * H;
   return true;

@@ -67,6 +67,21 @@ std::vector<TableVi> ReadTableVi(std::string_view bytes);
 std::vector<Seasonal> ReadSeasonal(std::string_view bytes);
 std::vector<Monthly> ReadMonthly(std::string_view bytes);
 
+// Why the bytes of a yearly file of `kind` ("TAF", "MOON", "Part3",
+// "TableVI", "Seasonal", "M2", "S2") cannot be tidal data of `year`; ""
+// when they can. Every number must be finite and plausible: tidal angles
+// 0-360 and factors 0-2, phases 0-360 (the monthly ones within a turn of
+// that), levels and amplitudes within 100 m, latitudes within 90 and
+// longitudes within 180 degrees, zones within 14 hours; texts printable,
+// port numbers not empty; MOON dates real dates within two months of the
+// year (lunations across its ends). A trailing partial record is ignored,
+// as the readers ignore it. The answer names the record ("record 3: ...").
+std::string RecordsProblem(std::string_view kind, std::string_view bytes, int year);
+// The full year a yearly file's two-digit name stands for, read from its
+// MOON rows: the year ending in `yy` nearest their first new moon; `yy`
+// itself (in this century) when there are none.
+int CenturyYear(int yy, std::string_view moonBytes);
+
 // An inverted text field of `width` bytes: each byte restored, cut at the first NUL.
 std::string RestoreText(std::string_view field);
 // The zone field (signed hhmm) as seconds, UTC minus the port's zone time;

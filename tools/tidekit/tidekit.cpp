@@ -77,7 +77,8 @@ std::string TidalFactors(int year) {
     std::array<double, 8> record{};
     for (int c = 0; c < kConstituents; ++c) {
       const int j = numbers[c];
-      record[2 * c] = Sennix::Normalise360(-(table.V0[j] + table.u[j]));
+      // + 0.0: an angle of nought is stored as 0, never -0.
+      record[2 * c] = Sennix::Normalise360(-(table.V0[j] + table.u[j])) + 0.0;
       record[2 * c + 1] = table.f[j];
     }
     bytes += Np159Files::Taf(record);
@@ -100,7 +101,7 @@ const std::vector<KitPort>& Ports() {
        0, 0, 0, 0, false, false, false},
       {"9002", "Greyport", "Kitland", 1.25, 50.75, 0, 3.05, {1.85, 0.62, 0.08, 0.07}, {320, 5, 100, 350},
        115, 0.012, 40, 0.0009, true, true, true},
-      {"9003", "Kovalam Roads", "Kitland", 76.95, 8.38, 530, 0.55, {0.21, 0.09, 0.18, 0.08}, {330, 5, 300, 290},
+      {"9003", "Kovalam Roads", "Kitland", 76.95, 8.38, -530, 0.55, {0.21, 0.09, 0.18, 0.08}, {330, 5, 300, 290},
        0, 0, 0, 0, false, false, false},
   };
   return ports;

@@ -90,6 +90,10 @@ int main(int argc, char** argv) {
   int shown = 0;
   for (int year = from.year(); year <= to.year(); ++year) {
     engine.LoadYear(year);
+    if (!engine.m_LoadProblem.empty()) {
+      std::fprintf(stderr, "tidepredict: %s\n", engine.m_LoadProblem.c_str());
+      return 1;
+    }
     int index = 0;
     CTidalPort* port = engine.FindPort(number.c_str(), index);
     if (!port) {

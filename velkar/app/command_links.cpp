@@ -11,6 +11,7 @@
 #include "velkar/chartdisplay/cursor_panel.h"
 #include "velkar/chartdisplay/display_options.h"
 #include "velkar/chartdisplay/display_services.h"
+#include "velkar/chartdisplay/main_layout.h"
 #include "velkar/chartdisplay/options_services.h"
 #include "velkar/chartdisplay/zoom_to_chart.h"
 #include "velkar/chartlibrary/chart_manager.h"
@@ -93,6 +94,8 @@ void InstallChartPopup() {
   o.ShowCourseToSteer = [] { Vessel::ShowCourseToSteer(); };
 }
 
+void InstallRunMenu() { MainModules::H().EnableRunMenu = [] { ChartDisplay::EnableRunMenu(); }; }
+
 void InstallConsole() {
   ChartObjects::H().ShowConsoleOptions = [] { Console::ShowConsoleOptions(); };
   auto& l = MainWindowLinks::H();
@@ -137,6 +140,7 @@ void Install() {
   InstallChartPopup();
   InstallConsole();
   InstallDisplayLinks();
+  InstallRunMenu();
 }
 
 std::string NotAvailableText(const std::string& subsystem) { return subsystem + ": not available yet"; }
@@ -147,7 +151,6 @@ std::vector<WaitingHook>& Table() {
   // Each entry goes when its subsystem fills the hook (the wiring test
   // says which).
   static std::vector<WaitingHook> table = {
-      WAITING(MainModules, EnableRunMenu, "The Run menu"),
   };
   return table;
 }

@@ -6,6 +6,7 @@
 #include "platform/vbnum.h"
 #include "velkar/chartdisplay/chart.h"
 #include "velkar/foundation/globals.h"
+#include "velkar/foundation/tide_program.h"
 
 namespace ChartDisplay {
 
@@ -156,7 +157,7 @@ void SetDBMenuCaptions(int16_t kind, const std::string& name) {
 
 void EnableRunMenu() {
   const auto& folder = Globals::S().ProgramFolder;
-  if (Platform::Fs::Find(folder, "Marivex\\MARIVEX.EXE")) MainLayoutServices::SetMenuEnabled("MRun", 0, true);
+  if (Globals::FindTideProgram()) MainLayoutServices::SetMenuEnabled("MRun", 0, true);
   if (Platform::Fs::Find(folder, "cirrulan\\cirrulan.exe")) MainLayoutServices::SetMenuEnabled("MRun", 1, true);
 }
 

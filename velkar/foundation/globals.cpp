@@ -1,4 +1,5 @@
 #include "velkar/foundation/globals.h"
+#include "velkar/foundation/tide_program.h"
 
 #include <QDebug>
 #include <system_error>
@@ -194,6 +195,19 @@ void SetChartDataFolder(const stdfs::path& folder) {
   MakeFolder(chartDat);
   s.ChartDatFolder = chartDat;
   Registry::WriteSetting(Registry::Setting::MainDataPath, PathToSetting(folder, true));
+}
+
+std::optional<stdfs::path> FindTideProgram() {
+  for (const stdfs::path& folder : {S().TideProgramFolder, S().ProgramFolder}) {
+    if (folder.empty()) continue;
+    for (const char* name : {"MARIVEX.EXE", "marivex"}) {
+      if (auto found = Platform::Fs::Find(folder, name)) {
+        std::error_code ec;
+        if (stdfs::is_regular_file(*found, ec)) return found;
+      }
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace Globals

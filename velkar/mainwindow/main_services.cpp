@@ -22,6 +22,7 @@
 #include "velkar/chartdisplay/chart_services.h"
 #include "velkar/foundation/error_report.h"
 #include "velkar/foundation/globals.h"
+#include "velkar/foundation/tide_program.h"
 #include "velkar/foundation/registry.h"
 #include "velkar/foundation/ui/common.h"
 #include "velkar/foundation/ui/folder_lists.h"
@@ -83,20 +84,6 @@ std::string FolderText(const stdfs::path& folder) {
   std::string text = Platform::Text::Utf8ToCp1252(folder.string());
   if (!text.empty() && text.back() != '/') text += '/';
   return text;
-}
-
-// The tide program in its folder: the program file as shipped (its name
-// matched without regard to case), or the suite's own build of it.
-std::optional<stdfs::path> FindTideProgram() {
-  const stdfs::path folder = Globals::S().TideProgramFolder;
-  if (folder.empty()) return std::nullopt;
-  for (const char* name : {"MARIVEX.EXE", "marivex"}) {
-    if (auto found = Platform::Fs::Find(folder, name)) {
-      std::error_code ec;
-      if (stdfs::is_regular_file(*found, ec)) return found;
-    }
-  }
-  return std::nullopt;
 }
 
 // Writes a copy of `from` beside `to` under a temporary name; Commit renames
@@ -276,10 +263,11 @@ void RunOtherProg(int16_t index) {
       // The copy we started has gone: start a new one.
       s.TideProgramPid = 0;
     }
-    const std::optional<stdfs::path> program = FindTideProgram();
+    const std::optional<stdfs::path> program = Globals::FindTideProgram();
     if (!program) {
       Platform::GetPrompter().MsgBox(
-          "Cannot find " + FolderText(Globals::S().TideProgramFolder) + "Marivex.exe",
+          "Cannot find " + FolderText(Globals::S().TideProgramFolder) + "Marivex.exe or " +
+              FolderText(Globals::S().ProgramFolder) + "marivex",
           Mb::OKOnly | Mb::Exclamation, Globals::S().ProgramTitle);
       return;
     }

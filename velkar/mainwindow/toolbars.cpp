@@ -6,6 +6,7 @@
 
 #include "platform/fs.h"
 #include "velkar/foundation/globals.h"
+#include "velkar/foundation/tide_program.h"
 #include "velkar/foundation/ui/picture_box.h"
 #include "velkar/mainwindow/console.h"
 #include "velkar/mainwindow/main_window_links.h"
@@ -296,9 +297,7 @@ void MarkLeftDockedToolbarsChanged() {
     if (bar && bar->DockCode() == cToolbar::Left) bar->SetChangedPos(true);
 }
 
-bool TideProgramPresent() {
-  return Platform::Fs::Find(Globals::S().TideProgramFolder, "MARIVEX.EXE").has_value();
-}
+bool TideProgramPresent() { return Globals::FindTideProgram().has_value(); }
 
 void EnableToolbarButtons() {
   ModuleState& m = M();

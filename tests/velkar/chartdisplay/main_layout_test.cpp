@@ -146,6 +146,7 @@ TEST_F(MainLayoutTest, DatabaseMenuCaptionsAndRunMenu) {
   calls.clear();
   // The tide program installed (names in any case), the other not.
   Globals::S().ProgramFolder = MakeDir("program");
+  Globals::S().TideProgramFolder = Globals::S().ProgramFolder / "marivex";
   std::filesystem::create_directories(Globals::S().ProgramFolder / "marivex");
   std::ofstream(Globals::S().ProgramFolder / "marivex" / "Marivex.exe") << "x";
   ChartDisplay::EnableRunMenu();

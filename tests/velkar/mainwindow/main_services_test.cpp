@@ -18,7 +18,10 @@
 #include "velkar/foundation/ui/folder_lists.h"
 #include "velkar/foundation/ui/frm_browse.h"
 #include "velkar/foundation/ui/frm_paths.h"
+#include "velkar/foundation/globals.h"
+#include "velkar/foundation/tide_program.h"
 #include "velkar/mainwindow/startup_forms.h"
+#include "velkar/mainwindow/toolbars.h"
 #include "startup_env.h"
 
 namespace {
@@ -141,6 +144,45 @@ TEST_F(RunOtherProgTest, ARunningCopyIsNotStartedTwice) {
   if (second > 0) ::kill(static_cast<pid_t>(second), SIGKILL);
 }
 
+// One lookup for the Run menu, the navigation button and the start: the
+// tide program folder first, then beside the main program, where the build
+// puts the suite's own program; "Cannot find" names both places.
+TEST_F(RunOtherProgTest, TheProgramBesideTheMainProgramIsFoundAndStarted) {
+  const fs::path programs = MakeDir("bin");
+  Globals::S().ProgramFolder = programs;
+  // Neither place holds it (a folder of its name is no program).
+  fs::create_directories(programs / "marivex.d");
+  EXPECT_FALSE(Globals::FindTideProgram());
+  EXPECT_FALSE(Toolbars::TideProgramPresent());
+  QuorvelMain::RunOtherProg(0);
+  ASSERT_EQ(Prompter().Records().size(), 1u);
+  EXPECT_NE(Prompter().Last().text.find(folder.string() + "/Marivex.exe"), std::string::npos) << Prompter().Last().text;
+  EXPECT_NE(Prompter().Last().text.find(programs.string() + "/marivex"), std::string::npos) << Prompter().Last().text;
+  EXPECT_EQ(QuorvelMain::S().TideProgramPid, 0);
+
+  // The build's layout: the program beside the main program.
+  const fs::path saved = folder;
+  folder = programs;
+  WriteStub("marivex");
+  folder = saved;
+  EXPECT_EQ(Globals::FindTideProgram(), programs / "marivex");
+  EXPECT_TRUE(Toolbars::TideProgramPresent());
+  Prompter().Clear();
+  QuorvelMain::RunOtherProg(0);
+  ASSERT_GT(QuorvelMain::S().TideProgramPid, 0);
+  EXPECT_EQ(Starts(1), std::vector<std::string>{"/NOSPLASH|"});
+  EXPECT_TRUE(Prompter().Records().empty());
+  // The tide program folder comes first.
+  WriteStub("MARIVEX.EXE");
+  EXPECT_EQ(Globals::FindTideProgram(), folder / "MARIVEX.EXE");
+#if defined(MARIVEX_PATH)
+  // And the real build: its own bin folder holds the suite's program.
+  Globals::S().TideProgramFolder = fs::path(MARIVEX_PATH).parent_path() / "Marivex";
+  Globals::S().ProgramFolder = fs::path(MARIVEX_PATH).parent_path();
+  EXPECT_EQ(Globals::FindTideProgram(), fs::path(MARIVEX_PATH));
+#endif
+}
+
 TEST_F(RunOtherProgTest, AGoneProgramIsStartedAgain) {
   WriteStub("MARIVEX.EXE");
   QuorvelMain::SetActivateProcess([](int64_t) { return false; });
@@ -185,7 +227,8 @@ TEST_F(RunOtherProgTest, MissingOrUnstartableProgram) {
   std::ofstream(folder / "readme.txt") << "not the program\n";
   QuorvelMain::RunOtherProg(0);
   ASSERT_EQ(Prompter().Records().size(), 1u);
-  EXPECT_EQ(Prompter().Last().text, "Cannot find " + folder.string() + "/Marivex.exe");
+  EXPECT_EQ(Prompter().Last().text.rfind("Cannot find " + folder.string() + "/Marivex.exe or ", 0), 0u)
+      << Prompter().Last().text;
   EXPECT_EQ(Prompter().Last().flags, Mb::OKOnly | Mb::Exclamation);
   EXPECT_EQ(Prompter().Last().title, "Quorvel (Skipper Service)");
 
