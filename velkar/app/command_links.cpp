@@ -148,10 +148,9 @@ std::string NotAvailableText(const std::string& subsystem) { return subsystem + 
 namespace {
 
 std::vector<WaitingHook>& Table() {
-  // Each entry goes when its subsystem fills the hook (the wiring test
-  // says which).
-  static std::vector<WaitingHook> table = {
-  };
+  // Every hook of the start-up is filled; an entry stands here only while
+  // a subsystem is being built (the wiring test says which).
+  static std::vector<WaitingHook> table;
   return table;
 }
 
