@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <mutex>
@@ -79,6 +80,25 @@ std::vector<int> ResultsFor(int flags) {
   return out;
 }
 
+// The window a question belongs to: the fixed parent when one was given, else
+// the open modal form, else the active window, else the newest visible
+// top-level window (the main window when nothing else is up). A box without
+// one would be owned by no window and could fall behind the main window.
+QWidget* Owner(QWidget* fixed) {
+  if (fixed) return fixed->window();
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  QWidget* newest = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    const Qt::WindowType type = w->windowType();
+    if (!w->isVisible() || (type != Qt::Window && type != Qt::Dialog)) continue;
+    // A visible dialog stands over the window that opened it.
+    if (!newest || (type == Qt::Dialog && newest->windowType() != Qt::Dialog)) newest = w;
+  }
+  return newest;
+}
+
 }  // namespace
 
 Prompter& GetPrompter() {
@@ -99,7 +119,7 @@ std::shared_ptr<Prompter> CurrentPrompter() {
 // ---- Qt dialogs ----
 
 int QtPrompter::MsgBox(const std::string& text, int flags, const std::string& title) {
-  QMessageBox box(m_parent);
+  QMessageBox box(Owner(m_parent));
   box.setWindowTitle(Caption(title));
   box.setText(Q(text));
   switch (Mb::IconOf(flags)) {
@@ -133,13 +153,13 @@ std::string QtPrompter::InputBox(const std::string& prompt, const std::string& t
                                  const std::string& defaultText) {
   bool ok = false;
   const QString answer =
-      QInputDialog::getText(m_parent, Caption(title), Q(prompt), QLineEdit::Normal, Q(defaultText), &ok);
+      QInputDialog::getText(Owner(m_parent), Caption(title), Q(prompt), QLineEdit::Normal, Q(defaultText), &ok);
   return ok ? Text::ToCp1252(answer) : std::string();
 }
 
 int QtPrompter::ListPick(const std::string& prompt, const std::string& title,
                          const std::vector<std::string>& items) {
-  QDialog dialog(m_parent);
+  QDialog dialog(Owner(m_parent));
   dialog.setWindowTitle(Caption(title));
   auto* layout = new QVBoxLayout(&dialog);
   if (!prompt.empty()) layout->addWidget(new QLabel(Q(prompt), &dialog));
@@ -158,20 +178,30 @@ int QtPrompter::ListPick(const std::string& prompt, const std::string& title,
 
 std::string QtPrompter::OpenFile(const std::string& title, const std::string& folder,
                                  const std::string& filter) {
-  return PathText(QFileDialog::getOpenFileName(m_parent, Caption(title), Fs::PathToQString(folder), QtFilter(filter)));
+  return PathText(QFileDialog::getOpenFileName(Owner(m_parent), Caption(title), Fs::PathToQString(folder), QtFilter(filter)));
 }
 
 std::string QtPrompter::SaveFile(const std::string& title, const std::string& folder,
                                  const std::string& filter) {
-  return PathText(QFileDialog::getSaveFileName(m_parent, Caption(title), Fs::PathToQString(folder), QtFilter(filter)));
+  return PathText(QFileDialog::getSaveFileName(Owner(m_parent), Caption(title), Fs::PathToQString(folder), QtFilter(filter)));
 }
 
 std::string QtPrompter::ChooseFolder(const std::string& title, const std::string& start) {
-  return PathText(QFileDialog::getExistingDirectory(m_parent, Caption(title), Fs::PathToQString(start)));
+  return PathText(QFileDialog::getExistingDirectory(Owner(m_parent), Caption(title), Fs::PathToQString(start)));
 }
 
 int QtPrompter::ShowModal(QDialog* dialog, const std::string&) {
-  return dialog ? dialog->exec() : QDialog::Rejected;
+  if (!dialog) return QDialog::Rejected;
+  // A form made without a parent widget is still owned by the asking
+  // window: its native window stands over that window's.
+  if (!dialog->parentWidget()) {
+    QWidget* owner = Owner(m_parent);
+    if (owner && owner != dialog && owner->windowHandle()) {
+      dialog->winId();
+      if (QWindow* handle = dialog->windowHandle()) handle->setTransientParent(owner->windowHandle());
+    }
+  }
+  return dialog->exec();
 }
 
 // ---- Scripted answers ----

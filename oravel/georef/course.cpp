@@ -115,7 +115,7 @@ void GreatCircleCourseDistance(double lon1, double lat1, double lon2, double lat
   if ((dLambda >= 0.0 && dLambda < kHalfTurnSeconds) || dLambda <= -kHalfTurnSeconds)
     course = b;
   else
-    course = 360.0 - b;
+    course = std::fmod(360.0 - b, 360.0);  // due north over the pole is 0, not 360
 }
 
 }  // namespace Oravel

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 #include <stdexcept>
@@ -193,6 +194,53 @@ TEST_F(QtPrompterTest, ListPickGivesTheRowOrMinusOne) {
   EXPECT_EQ(shown, (QStringList{"Kiel", QString::fromUtf8("L\u00FCbeck"), "Gdansk"}));
   WhenShown([&](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
   EXPECT_EQ(qt.ListPick("Port:", "Ports", {"Kiel"}), -1);
+}
+
+// Every box, pick and file dialog is owned by the window that asked: the
+// active window, or the open form, so the window manager keeps it over that
+// window (transient for it), never for a hidden window of its own.
+TEST_F(QtPrompterTest, EachBoxIsTransientForTheAskingWindow) {
+  QWidget mainWindow;
+  mainWindow.setWindowTitle("Main");
+  mainWindow.resize(400, 300);
+  mainWindow.show();
+  QDialog form;  // a form made without a parent, as the program's forms are
+  form.setWindowTitle("Form");
+  form.resize(200, 100);
+  QtPrompter qt;
+  const std::string folder = Home().string();
+  const std::vector<std::pair<const char*, std::function<void()>>> asks = {
+      {"MsgBox", [&] { qt.MsgBox("Question?", Mb::OKCancel, "x"); }},
+      {"InputBox", [&] { qt.InputBox("Name", "x", ""); }},
+      {"ListPick", [&] { qt.ListPick("Port:", "x", {"Kiel"}); }},
+      {"OpenFile", [&] { qt.OpenFile("Open", folder, "Routes (*.rte)"); }},
+      {"SaveFile", [&] { qt.SaveFile("Save", folder, "Routes (*.rte)"); }},
+      {"ChooseFolder", [&] { qt.ChooseFolder("Folder", folder); }},
+      {"ShowModal", [&] {
+         QDialog orphan;
+         qt.ShowModal(&orphan, "Orphan");
+       }},
+  };
+  for (QWidget* asking : {static_cast<QWidget*>(&mainWindow), static_cast<QWidget*>(&form)}) {
+    if (asking == &form) form.show();
+    asking->activateWindow();
+    for (int i = 0; i < 50 && QApplication::activeWindow() != asking; ++i) QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), asking);
+    for (const auto& [kind, ask] : asks) {
+      SCOPED_TRACE(std::string(kind) + " asked by " + asking->windowTitle().toStdString());
+      const QWindow* owner = nullptr;
+      bool shown = false;
+      WhenShown([&](QWidget* w) {
+        shown = true;
+        owner = w->windowHandle() ? w->windowHandle()->transientParent() : nullptr;
+        qobject_cast<QDialog*>(w)->reject();
+      });
+      ask();
+      EXPECT_TRUE(shown);
+      ASSERT_NE(owner, nullptr);
+      EXPECT_EQ(owner, asking->windowHandle()) << owner->title().toStdString();
+    }
+  }
 }
 
 }  // namespace

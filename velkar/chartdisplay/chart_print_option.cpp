@@ -167,7 +167,8 @@ bool ShowChartPrintOptions() {
   }
   form.Box("DDEObjects")->setHidden(!dde);
   form.Box("ARPATargets")->setHidden(!arpa);
-  form.Box("VesselTargets")->setHidden(!tracking);
+  // The two boxes share one place: with both sources on, ARPA's alone shows.
+  form.Box("VesselTargets")->setHidden(!tracking || arpa);
 
   Platform::GetPrompter().ShowModal(&form, "FrmChartPrintOption");
   if (form.Tag() != "OK") return false;

@@ -29,7 +29,10 @@ namespace Console {
 namespace {
 
 constexpr int kPageButtonHeight = 240;  // twips
-constexpr int kFrameWidth = 2145, kAisFrameWidth = 2175;
+// Wider than the 2145 and 2175 twips of the panels' first design, so the
+// widest values ("10800.000  NM GC") show whole at the console's 8 point font
+// as this system draws it.
+constexpr int kFrameWidth = 2475, kAisFrameWidth = 2505;
 constexpr int kLineHeight = 255;
 
 int Px(double twips) { return Vb::CInt(twips / kTwipsPerPixel); }
@@ -189,7 +192,7 @@ void Store(int16_t setting, bool value) {
 std::pair<int, int> ValueColumn(int panel, int index) {
   if (panel == Ais) return {960, index == 1 ? 975 : 1095};
   if (panel == Tracking) return {index == 4 ? 960 : 1020, 1035};
-  return {780, 1275};
+  return {780, 1605};
 }
 
 int ValueHeight(int panel, int index) {

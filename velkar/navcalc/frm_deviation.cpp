@@ -2,20 +2,32 @@
 
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <cmath>
 #include <limits>
 
 #include "platform/errors.h"
+#include "platform/prompter.h"
 #include "platform/text.h"
 #include "platform/vbnum.h"
 #include "velkar/foundation/gen_funcs.h"
+#include "velkar/foundation/globals.h"
 #include "velkar/foundation/ui/common.h"
 #include "velkar/navcalc/deviation.h"
+
+namespace {
+
+// A compass deviation card holds a few degrees; beyond 90 is a typing error.
+constexpr double kLargestDeviation = 90.0;
+
+}  // namespace
 
 FrmDeviation::FrmDeviation(QWidget* parent) : QDialog(parent ? parent : Common::MainWindow()) {
   setObjectName("FrmDeviation");
@@ -37,7 +49,18 @@ FrmDeviation::FrmDeviation(QWidget* parent) : QDialog(parent ? parent : Common::
   SpinButton1->setRange(0, 35);
   SpinButton1->setWrapping(true);
   SpinButton1->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-  SpinButton1->setFixedWidth(SpinButton1->sizeHint().height() + 4);
+  // A bare spin button: its number box (the index, not the heading) hidden,
+  // the control as wide as its arrows.
+  if (auto* number = SpinButton1->findChild<QLineEdit*>()) number->hide();
+  {
+    QStyleOptionSpinBox option;
+    option.initFrom(SpinButton1);
+    option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame;
+    option.frame = true;
+    option.rect = QRect(0, 0, 200, SpinButton1->sizeHint().height());
+    const QRect up = SpinButton1->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, SpinButton1);
+    SpinButton1->setFixedWidth(200 - up.left() + 2);
+  }
   grid->addWidget(SpinButton1, 0, 2);
   auto* label1 = new QLabel("Deviation E/W", this);
   label1->setObjectName("Label1");
@@ -54,10 +77,16 @@ FrmDeviation::FrmDeviation(QWidget* parent) : QDialog(parent ? parent : Common::
   ComCancel->setAutoDefault(false);
   grid->setSizeConstraint(QLayout::SetFixedSize);
 
-  connect(SpinButton1, &QSpinBox::valueChanged, this, [this](int value) { ShowIndex(value); });
-  connect(TxtCorrection, &QLineEdit::textChanged, this,
-          [this](const QString& text) { CorrectionChanged(text); });
+  connect(SpinButton1, &QSpinBox::valueChanged, this, [this](int value) { StepTo(value); });
+  // Typing is taken when the box is left (or Enter), never at each key, so a
+  // half-typed number is never stored.
+  connect(TxtCorrection, &QLineEdit::textChanged, this, [this] {
+    if (!m_showing) m_typed = true;
+  });
+  connect(TxtCorrection, &QLineEdit::editingFinished, this, [this] { TakeCorrection(); });
+  TxtCorrection->installEventFilter(this);
   connect(ComOK, &QPushButton::clicked, this, [this] {
+    if (!TakeCorrection()) return;
     m_tag = "OK";
     accept();
   });
@@ -71,13 +100,32 @@ void FrmDeviation::closeEvent(QCloseEvent* event) {
   reject();
 }
 
+bool FrmDeviation::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == TxtCorrection && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !TakeCorrection()) return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
 void FrmDeviation::Load() {
   m_tag.clear();
+  m_typed = false;
   {
     QSignalBlocker block(SpinButton1);
     SpinButton1->setValue(0);
   }
   ShowIndex(0);
+}
+
+void FrmDeviation::StepTo(int index) {
+  if (!TakeCorrection()) {
+    // Refused: the heading stays where the value was typed.
+    QSignalBlocker block(SpinButton1);
+    SpinButton1->setValue(m_index);
+    return;
+  }
+  ShowIndex(index);
 }
 
 void FrmDeviation::SpinDown() { SpinButton1->setValue(m_index == 0 ? 35 : m_index - 1); }
@@ -94,12 +142,18 @@ void FrmDeviation::ShowIndex(int index) {
   Common::SelectAllText(TxtCorrection);
 }
 
-void FrmDeviation::CorrectionChanged(const QString& text) {
-  if (m_showing) return;
-  // A text that is not a number, or a number no deviation entry can hold,
-  // leaves the entry as it was.
+bool FrmDeviation::TakeCorrection() {
+  if (!m_typed) return true;
+  m_typed = false;
+  // A text that is not a number leaves the entry as it was.
   double value = 0;
-  if (!GenFuncs::ReadTypedNumber(Platform::Text::ToCp1252(text), value)) return;
-  if (!(std::fabs(value) <= std::numeric_limits<float>::max())) return;
+  if (!GenFuncs::ReadTypedNumber(Platform::Text::ToCp1252(TxtCorrection->text()), value)) return true;
+  if (!(std::fabs(value) <= kLargestDeviation)) {
+    Platform::GetPrompter().MsgBox("Deviation should be between -90 and 90 degrees.",
+                                   Platform::Mb::Information | Platform::Mb::OKOnly, Globals::S().ProgramTitle);
+    ShowIndex(m_index);
+    return false;
+  }
   Deviation::SetDeviationEntry(static_cast<int16_t>(m_index), static_cast<float>(value));
+  return true;
 }

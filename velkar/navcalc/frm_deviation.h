@@ -31,16 +31,25 @@ class FrmDeviation : public QDialog {
   // One step of the spin button: down wraps 0 to 35, up 35 to 0.
   void SpinDown();
   void SpinUp();
+  // Takes the typed deviation into the work copy, as leaving the box does:
+  // a text that is no number is ignored; a value beyond 90 degrees either
+  // way is refused with a message and the box shows the entry again. False
+  // when refused.
+  bool TakeCorrection();
 
  protected:
   // The close box and the system menu: as Cancel.
   void closeEvent(QCloseEvent* event) override;
+  // Enter in the deviation box takes the value first; a refused value keeps
+  // the dialog open rather than pressing OK.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void ShowIndex(int index);
-  void CorrectionChanged(const QString& text);
+  void StepTo(int index);
 
   std::string m_tag;
   int m_index = 0;
   bool m_showing = false;
+  bool m_typed = false;  // the box holds text not yet taken
 };

@@ -58,6 +58,8 @@ void ActivateRoute() {
   if (Waypoints::H().DeactivateWaypoint) Waypoints::H().DeactivateWaypoint(0);
   int16_t point = s.SelectedRoutePoint == 0 ? int16_t{1} : s.SelectedRoutePoint;
   if (point > std::min(r->PointCount, held)) point = 1;
+  if (!IsPositionOnGlobe(r->Points[static_cast<size_t>(point)].Position.wgs84))
+    return Refuse("The point's position is impossible. It cannot be activated.");
   s.ActiveRoute = s.SelectedRoute;
   s.ActiveRoutePoint = point;
   r->Displayed = -1;
@@ -83,6 +85,7 @@ void ActivateNextRoutePoint() {
   if (!r || s.ActiveRoutePoint < 1) return;
   const size_t held = r->Points.empty() ? 0 : r->Points.size() - 1;
   if (s.ActiveRoutePoint >= r->PointCount || static_cast<size_t>(s.ActiveRoutePoint) >= held) return;
+  if (!IsPositionOnGlobe(r->Points[static_cast<size_t>(s.ActiveRoutePoint + 1)].Position.wgs84)) return;
   if (!Comm::IsAutoWaypointAdvance() && !Comm::ConfirmAutopilotChange()) return;
   const PointRecord& previous = r->Points[static_cast<size_t>(s.ActiveRoutePoint)];
   s.ActiveRoutePoint = static_cast<int16_t>(s.ActiveRoutePoint + 1);

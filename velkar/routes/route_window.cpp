@@ -179,7 +179,7 @@ void CreateRouteLists() {
   w.routeList.AddColumn("No.", 44);
   w.routeList.AddColumn("Name", 150);
   w.routeList.AddColumn("Display", 64);
-  w.routeList.AddColumn("Active", 50);
+  w.routeList.AddColumn("Active", 60);
   ReplaceList(w.pointList);
   w.pointList.AddColumn("No.", 44);
   w.pointList.AddColumn("Name", 120);

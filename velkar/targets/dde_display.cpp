@@ -114,8 +114,8 @@ void ShowDDEConsole() {
   SetLabel(0, t->Name);
   SetLabel(1, latitude);
   SetLabel(2, longitude);
-  SetLabel(3, Vb::Format(t->Course, "##0.0"));
-  SetLabel(4, Vb::Format(t->Speed, "##0.0"));
+  SetLabel(3, Vb::Format(t->Speed, "##0.0"));
+  SetLabel(4, Vb::Format(t->Course, "##0.0"));
 }
 
 void PrintChartAllDDETargets(int32_t unitX, int32_t unitY) {

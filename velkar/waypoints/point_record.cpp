@@ -1,5 +1,14 @@
 #include "velkar/waypoints/point_record.h"
 
+#include <cmath>
+#include <string>
+
+#include "platform/errors.h"
+
+bool IsPositionOnGlobe(const GeoPosition& position) {
+  return std::fabs(position.lat) <= 324000.0 && std::fabs(position.lon) <= 648000.0;
+}
+
 void WritePointRecord(DbText::Writer& file, const PointRecord& record, bool endLine) {
   file.Text(record.Name);
   file.Integer(record.Number);
@@ -24,6 +33,9 @@ void ReadPointRecord(DbText::Reader& file, PointRecord& record) {
   r.Description = file.Text();
   r.Position.wgs84.lat = file.Double();
   r.Position.wgs84.lon = file.Double();
+  // A position off the globe (seconds of arc) is as unreadable as a word.
+  if (!IsPositionOnGlobe(r.Position.wgs84))
+    Platform::Raise(13, "Point \"" + r.Name + "\" has an impossible position");
   r.Icon = file.Int16();
   r.LabelMode = file.Int16();
   r.AlarmRange = file.Single();

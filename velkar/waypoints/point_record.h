@@ -26,11 +26,16 @@ struct PointRecord {
   bool operator==(const PointRecord&) const = default;
 };
 
+// True when the pair (seconds of arc) lies on the globe: latitude within
+// 90 degrees, longitude within 180 either way; NaN is never on it.
+bool IsPositionOnGlobe(const GeoPosition& position);
+
 // Appends the point line: name, number, description, latitude, longitude,
 // icon, label mode, alarm range, shift flag, reserved, attachment. The route
 // file adds its twelfth value to the same statement before ending it, so
 // the line is ended only when `endLine` is true.
 void WritePointRecord(DbText::Writer& file, const PointRecord& record, bool endLine = true);
 // Reads the next eleven values into the stored fields; the chart-datum pair,
-// the plan data and MagVar are left as they were. Errors go to the caller.
+// the plan data and MagVar are left as they were. Errors go to the caller;
+// a position off the globe is error 13, as a value that is not a number.
 void ReadPointRecord(DbText::Reader& file, PointRecord& record);

@@ -266,8 +266,12 @@ void ActivateWaypoint() {
     Vessel::CentreOnVessel();
     return;
   }
-  if (!Comm::ConfirmAutopilotChange()) return;
   State& s = S();
+  if (IsSlot(s.SelectedWaypoint) && !IsPositionOnGlobe(Slot(s.SelectedWaypoint).Position.wgs84)) {
+    Message("The point's position is impossible. It cannot be activated.", Platform::Mb::Exclamation);
+    return;
+  }
+  if (!Comm::ConfirmAutopilotChange()) return;
   s.ActiveWaypointIndex = s.SelectedWaypoint;
   ChartObjects::Call(ChartObjects::H().DeactivateRoute, int16_t{0});
   if (s.ActiveWaypointIndex != 0 && IsSlot(s.ActiveWaypointIndex)) {

@@ -73,9 +73,10 @@ TEST(GeoCourse, WorkedCases) {
   Result anti = Gc(10, 20, -170, -20);
   EXPECT_NEAR(anti.distance, 10800, 1e-3);
   EXPECT_FALSE(std::isnan(anti.course));
-  // From 10 W to 170 E on one parallel the circle runs over the pole: 360 - B.
+  // From 10 W to 170 E on one parallel the circle runs over the pole: due
+  // north, which a great circle course gives as 0, never 360.
   Result over = Gc(-10, 40, 170, 40);
-  EXPECT_NEAR(over.course, 360.0, 1e-6);
+  EXPECT_EQ(over.course, 0.0);
   EXPECT_NEAR(over.distance, (180 - 80) * 60, 1e-6);
   // Starting at a pole: every way is south, or north.
   EXPECT_NEAR(Gc(0, 90, 30, 10).course, 180.0, 1e-12);
@@ -181,6 +182,29 @@ TEST_F(GeoCourseReference, GreatCircleAgreesWithGeodSolve) {
   // Inverse problem on the sphere (flattening 0): azi1 azi2 s12 in metres.
   ExpectGreatCircles(pairs,
                      RunReference(std::string("GeodSolve -i -e ") + kSphereRadius + " 0 -p 9", pairs, Home()));
+}
+
+// Legs over a pole start due north (0) or due south (180); the course is
+// compared as it is, not the short way round, so 360 for 0 fails.
+TEST_F(GeoCourseReference, LegsOverThePoleAgreeWithGeodSolveBelow360) {
+  if (!HaveProgram("GeodSolve")) GTEST_SKIP() << "GeodSolve not installed (scripts/setup)";
+  const std::vector<Pair> pairs = {{80, 0, 80, 180}, {-80, 0, -80, 180}, {40, -10, 40, 170},
+                                   {-40, 10, -40, -170}, {89, 90, 89, -90}};
+  const auto rows = RunReference(std::string("GeodSolve -i -e ") + kSphereRadius + " 0 -p 9", pairs, Home());
+  ASSERT_EQ(rows.size(), pairs.size());
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    const Pair& p = pairs[i];
+    ASSERT_EQ(rows[i].size(), 3u);
+    const double reference = std::fmod(rows[i][0] + 360.0, 360.0);
+    EXPECT_NEAR(reference, i % 2 == 0 ? 0.0 : 180.0, 1e-6) << "pair " << i;
+    Result r = Gc(p.lon1, p.lat1, p.lon2, p.lat2);
+    EXPECT_GE(r.course, 0.0) << "pair " << i;
+    EXPECT_LT(r.course, 360.0) << "pair " << i;
+    EXPECT_NEAR(r.course, reference, 1e-6) << "pair " << i;
+    EXPECT_NEAR(r.distance, rows[i][2] / kMetresPerNm, 1e-6) << "pair " << i;
+  }
+  // The rhumb line due north keeps its 360.
+  EXPECT_EQ(Rl(0, 80, 0, 81).course, 360.0);
 }
 
 TEST_F(GeoCourseReference, GreatCircleAgreesWithProjGeod) {

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -17,6 +18,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 
 #include "oravel/binding/oravel_binding.h"
 #include "platform/ipc.h"
@@ -47,6 +49,7 @@
 #include "velkar/targets/frm_comm_dde.h"
 #include "velkar/targets/frm_find_target.h"
 #include "velkar/vessel/vessel.h"
+#include "velkar/vessel/vessel_console.h"
 
 namespace {
 
@@ -99,6 +102,17 @@ class DdeStartup : public TestSupport::TestEnv {
     std::snprintf(line, sizeof line, "EXECUTE POSITION,%d,%.10f,%.10f,%g,%g,%s,0", n, g.latitude / 3600,
                   g.longitude / 3600, speed, course, name);
     return line;
+  }
+  // The caption on the value's row, left of it, in the same panel.
+  static std::string CaptionBeside(const QLabel* value) {
+    const QLabel* best = nullptr;
+    for (const QLabel* label : value->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+      if (!label->objectName().startsWith("GenLabel") || label->isHidden()) continue;
+      const QRect c = label->geometry(), v = value->geometry();
+      if (c.right() > v.left() || c.bottom() < v.top() || c.top() > v.bottom()) continue;
+      if (!best || c.right() > best->geometry().right()) best = label;
+    }
+    return best ? Platform::Text::ToCp1252(best->text()) : std::string("(none)");
   }
   static int Yellow(const QImage& image, const ChartPixelPoint& at) {
     int n = 0;
@@ -156,8 +170,16 @@ TEST_F(DdeStartup, TheFeedAndItsMenuInTheStartedProgram) {
   EXPECT_EQ(Targets::Dde().ActiveDde, 0);
   EXPECT_TRUE(Targets::Dde().Labels);
   ChartDisplay::RedrawChartView();
-  EXPECT_EQ(Platform::Text::ToCp1252(Console::ValueLabel(6, 0)->text()), "ALPHA");
-  EXPECT_EQ(Platform::Text::ToCp1252(Console::ValueLabel(6, 3)->text()), "270.0");
+  // Each value read beside its caption, as the user reads the panel: ALPHA
+  // was fed at 12 knots on 270.
+  std::map<std::string, std::string> beside;
+  for (int i = 0; i < 5; ++i) {
+    const QLabel* value = Console::ValueLabel(6, i);
+    beside[CaptionBeside(value)] = Platform::Text::ToCp1252(value->text());
+  }
+  EXPECT_EQ(beside["Name"], "ALPHA");
+  EXPECT_EQ(beside["Speed"], "12.0");
+  EXPECT_EQ(beside["Course"], "270.0");
 
   // "Find Target...": BRAVO chosen, zoom to chart offered there.
   std::vector<std::string> entries;
@@ -186,6 +208,30 @@ TEST_F(DdeStartup, TheFeedAndItsMenuInTheStartedProgram) {
   const std::string page = StartedProgram::PrintCompleteChartText(Prompter(), Home() / "chart.pdf", "DDEObjects");
   EXPECT_NE(page.find("ALPHA"), std::string::npos) << page;
   EXPECT_NE(page.find("BRAVO"), std::string::npos);
+}
+
+// The console's Active Waypoint panel at its widest values, at the font the
+// program runs with: each value whole in its label and the label within its
+// panel ("1512.848  NM R" was cut before).
+TEST_F(DdeStartup, TheWaypointPanelShowsItsWidestValuesWhole) {
+  ASSERT_TRUE(StartedProgram::StartOnDemoChart(Prompter(), MakeDir("charts"), MakeDir("user")));
+  struct Widest {
+    int index;
+    std::string text;
+  };
+  const Widest widest[] = {
+      {3, Vessel::BearingLabelText(359.9, -1)},   {4, Vessel::RangeLabelText(10800, -1)},
+      {4, Vessel::RangeLabelText(1512.848, 0)},   {9, Vessel::RangeLabelText(10800, 0)},
+  };
+  for (const Widest& w : widest) {
+    SCOPED_TRACE(w.text);
+    QLabel* label = Console::ValueLabel(3, w.index);
+    ASSERT_NE(label, nullptr);
+    label->setText(Platform::Text::FromCp1252(w.text));
+    EXPECT_LE(label->sizeHint().width(), label->width());
+    EXPECT_LE(label->geometry().right(), label->parentWidget()->contentsRect().right());
+  }
+  StartedProgram::SaveShot(Console::FrameConsole(3), "console_active_waypoint");
 }
 
 }  // namespace

@@ -120,6 +120,22 @@ TEST_F(RouteListingStartup, TheChartMenusListingsPrintEveryDisplayedRoute) {
   EXPECT_TRUE(Prompter().Records().empty());
 }
 
+// A great-circle leg from 80 N 0 E to 80 N 180 E runs over the pole: the
+// From/To listing gives its course as 000, as GeodSolve's 0, never 360.
+TEST_F(RouteListingStartup, TheFromToListingGivesALegOverThePoleAs000) {
+  WriteFile("user/Routes/qlx00000.rte", "\"Harbour\",\"qlx00001.rte\"\r\n\"P\",\"qlx00002.rte\"\r\n");
+  WriteFile("user/Routes/qlx00002.rte",
+            "\"Ver 2.25\"\r\n\"P\"\r\n\"Pole\",1,\"\",2,-1,#TRUE#,4\r\n"
+            "\"N1\",1,\"\",288000,0,0,1,-.5,1,0,\"\",-1\r\n\"N2\",2,\"\",288000,648000,0,1,-.5,1,0,\"\",0\r\n");
+  MainModules::H().OpenRouteDBByName("P");
+  ASSERT_EQ(Routes::S().RouteCount, 1);
+  const QString fromTo = PrintFromMenu(4, "pole");
+  const QStringList rows = fromTo.split('\n').filter(QRegularExpression("\\bN1\\b.*\\bN2\\b"));
+  ASSERT_EQ(rows.size(), 1) << fromTo.toStdString();
+  EXPECT_TRUE(rows[0].contains(QRegularExpression("\\b000\\b"))) << rows[0].toStdString();
+  EXPECT_FALSE(rows[0].contains("360")) << rows[0].toStdString();
+}
+
 // The route popup's "&Properties" on Outer's first leg opens the route
 // window; its "Print" lists that route alone.
 TEST_F(RouteListingStartup, TheRouteWindowsPrintListsItsRouteWithoutAPlan) {

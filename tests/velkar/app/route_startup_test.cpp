@@ -21,7 +21,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 #include <filesystem>
 #include <string>
@@ -55,6 +58,7 @@
 #include "velkar/mainwindow/toolbars.h"
 #include "velkar/routes/route_db.h"
 #include "velkar/routes/route_draw.h"
+#include "velkar/routes/route_window.h"
 #include "velkar/vessel/vessel.h"
 #include "velkar/vessel/vessel_console.h"
 #include "velkar/waypoints/dialog_answers.h"
@@ -543,6 +547,81 @@ TEST_F(RouteStartup, TheRouteWindowsInTheStartedProgram) {
   EXPECT_EQ(seen, (std::vector<std::string>{"&Display", "Route 002"}));
   EXPECT_EQ(s.RouteTable[2].Displayed, 0);
   EXPECT_EQ(s.SelectedRoute, 2);
+}
+
+// The program's questions as the Qt prompter shows them: Routes > "&New
+// Database" asks for a name in a box that stands over the main window (its
+// transient parent), so a click on the main window cannot bury it.
+TEST_F(RouteStartup, TheBoxesOfTheStartedProgramStandOverTheirWindow) {
+  ASSERT_NO_FATAL_FAILURE(StartWithRoutes(kEntryAndOther));
+  QWidget* main = QuorvelMain::S().MainWindow;
+  main->show();
+  main->activateWindow();
+  for (int i = 0; i < 50 && QApplication::activeWindow() != main; ++i) QApplication::processEvents();
+  const auto scripted = Platform::CurrentPrompter();
+  Platform::SetPrompter(nullptr);
+  std::vector<std::string> owners;
+  QTimer poll;
+  poll.setInterval(5);
+  QObject::connect(&poll, &QTimer::timeout, [&owners] {
+    if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      const QWindow* owner = box->windowHandle() ? box->windowHandle()->transientParent() : nullptr;
+      owners.push_back(owner ? owner->title().toStdString() + (owner == QuorvelMain::S().MainWindow->windowHandle()
+                                                                   ? " (main window)"
+                                                                   : "")
+                             : "(none)");
+      box->reject();
+    }
+  });
+  poll.start();
+  StartedProgram::ClickMenu("MRoutesMain", "MRoutes", 2);
+  poll.stop();
+  Platform::SetPrompter(scripted);
+  ASSERT_EQ(owners.size(), 1u);
+  EXPECT_NE(owners[0].find("(main window)"), std::string::npos) << owners[0];
+}
+
+// The route window's pages and the route list at the program's own font:
+// every caption whole ("Start Date", "Export to GPS", the list's "Active"
+// heading), no control over another; their pictures in build/shots.
+TEST_F(RouteStartup, TheRouteFormsShowTheirCaptionsWhole) {
+  ASSERT_NO_FATAL_FAILURE(StartWithRoutes(kEntryAndOther));
+  QWidget* picture = QuorvelMain::S().MainWindow->PicMain();
+  std::vector<std::string> pages;
+  Prompter().QueueForm([&pages](QDialog* d) {
+    auto* tabs = d->findChild<QTabWidget*>();
+    EXPECT_NE(tabs, nullptr);
+    if (!tabs) return 0;
+    for (int i = 0; i < tabs->count(); ++i) {
+      tabs->setCurrentIndex(i);
+      const std::string page = tabs->tabText(i).toStdString();
+      pages.push_back(page);
+      EXPECT_EQ(StartedProgram::ClippedOrOverlapping(d), "") << page;
+      StartedProgram::SaveShot(d, "route_window_" + page);
+    }
+    d->close();
+    return 0;
+  });
+  StartedProgram::ChoosePopupItem("&Properties");
+  StartedProgram::ClickPicture(picture, OnLeg(1, 2), true);
+  EXPECT_GE(pages.size(), 3u);
+
+  bool listed = false;
+  Prompter().QueueForm([&listed](QDialog* d) {
+    listed = true;
+    EXPECT_EQ(StartedProgram::ClippedOrOverlapping(d), "");
+    // The list's headings are drawn 4 pixels into their columns.
+    const Common::cListBox& list = Routes::W().routeList;
+    const QFontMetrics metrics(d->findChild<Common::PictureBox*>("PicRoutes")->font());
+    const char* headings[] = {"No.", "Name", "Display", "Active"};
+    for (int column = 1; column <= 4; ++column)
+      EXPECT_LE(metrics.horizontalAdvance(headings[column - 1]) + 4, list.ColumnWidth(column) - 4)
+          << headings[column - 1];
+    StartedProgram::SaveShot(d, "route_list");
+    return 0;
+  });
+  ASSERT_TRUE(StartedProgram::ClickMenu("MRoutesMain", "MRoutes", 0));
+  EXPECT_TRUE(listed);
 }
 
 }  // namespace

@@ -3,10 +3,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTabBar>
 
 #include "platform/printer.h"
 #include "tools/chartkit/chartkit.h"
@@ -171,6 +178,47 @@ void ClickAt(QWidget* widget, QPoint at) {
                   type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &e);
   }
+}
+
+std::string ClippedOrOverlapping(const QWidget* form) {
+  std::string out;
+  const auto name = [](const QWidget* w) {
+    return w->objectName().toStdString() + " (" + w->metaObject()->className() + ")";
+  };
+  const auto shown = [form](const QWidget* w) { return w->isVisibleTo(form) && !w->isWindow(); };
+  for (const QWidget* w : form->findChildren<QWidget*>()) {
+    if (!shown(w)) continue;
+    // Only the form's own controls: not the inner parts of composite ones.
+    const QWidget* parent = w->parentWidget();
+    const bool ownControl = parent == form || qobject_cast<const QGroupBox*>(parent) ||
+                            qobject_cast<const QStackedWidget*>(parent->parentWidget());
+    if (!ownControl || qobject_cast<const QScrollBar*>(w) || qobject_cast<const QTabBar*>(w)) continue;
+    const auto* label = qobject_cast<const QLabel*>(w);
+    const bool caption = (label && !label->wordWrap() && label->pixmap().isNull() && !label->text().isEmpty()) ||
+                         qobject_cast<const QAbstractButton*>(w);
+    if (caption) {
+      const QSize need = w->sizeHint();
+      // Rows of options may be lower than the box's indicator: the text is what must fit.
+      if (need.width() > w->width() || QFontMetrics(w->font()).height() > w->height())
+        out += "clipped: " + name(w) + " needs " + std::to_string(need.width()) + "x" +
+               std::to_string(need.height()) + ", has " + std::to_string(w->width()) + "x" +
+               std::to_string(w->height()) + "\n";
+    }
+    if (!QRect(QPoint(0, 0), parent->size()).contains(w->geometry()))
+      out += "outside its parent: " + name(w) + "\n";
+    for (const QWidget* other : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (other <= w || !shown(other) || qobject_cast<const QScrollBar*>(other)) continue;
+      if (w->geometry().intersects(other->geometry()))
+        out += "overlap: " + name(w) + " / " + name(other) + "\n";
+    }
+  }
+  return out;
+}
+
+void SaveShot(QWidget* form, const std::string& name) {
+  const QString folder = QString(TEST_BINARY_DIR) + "/shots";
+  QDir().mkpath(folder);
+  form->grab().save(folder + "/" + QString::fromStdString(name) + ".png");
 }
 
 }  // namespace StartedProgram

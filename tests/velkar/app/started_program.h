@@ -55,4 +55,12 @@ void MovePointer(QWidget* picture, const QPoint& at);
 // the popup's title goes to `shownTitle` when one is given.
 void ChoosePopupItem(const std::string& caption, std::string* shownTitle = nullptr);
 
+// What a form shows badly at the font it runs with: a caption (label, button,
+// check or option box) narrower or lower than its text needs, a control
+// reaching out of its parent, two sibling controls overlapping. One line
+// each, "" when all is shown whole; hidden controls are left out.
+std::string ClippedOrOverlapping(const QWidget* form);
+// The form's picture saved as build/shots/`name`.png.
+void SaveShot(QWidget* form, const std::string& name);
+
 }  // namespace StartedProgram

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QStandardPaths>
 
 #include <cstdio>
@@ -26,6 +27,8 @@
 #include "tools/chartkit/chartkit.h"
 #include "velkar/chartdisplay/chart.h"
 #include "velkar/chartdisplay/chart_cat.h"
+#include "velkar/chartdisplay/chart_print_option.h"
+#include "velkar/chartdisplay/chart_services.h"
 #include "velkar/chartdisplay/chart_view.h"
 #include "velkar/chartdisplay/display.h"
 #include "velkar/foundation/gen_funcs.h"
@@ -192,6 +195,37 @@ TEST_F(TrackingStartup, TrackedVesselsInTheStartedProgram) {
   const std::string page = StartedProgram::PrintCompleteChartText(Prompter(), Home() / "chart.pdf", "VesselTargets");
   EXPECT_NE(page.find("SEA WOLF"), std::string::npos) << page;
   EXPECT_NE(page.find("TUG"), std::string::npos);
+}
+
+// With ARPA and vessel tracking both switched on at start-up, the visible
+// chart's print options show one target box in their shared place, "ARPA
+// Targets", and every caption whole.
+TEST_F(TrackingStartup, ThePrintOptionsShowOneTargetBoxWithBothSourcesOn) {
+  ASSERT_TRUE(StartedProgram::StartOnDemoChart(Prompter(), MakeDir("charts"), MakeDir("user")));
+  bool arpa = false, ais = false, tracking = false, dde = false;
+  MainWindowServices::FeatureSwitches(arpa, ais, tracking, dde);
+  ASSERT_TRUE(arpa && tracking);
+  Chart::CentreHiResChart({1265, 885});
+  Prompter().Clear();
+  bool seen = false;
+  Prompter().QueueForm([&seen](QDialog* d) {
+    auto* form = dynamic_cast<ChartPrintOptions::FrmChartPrintOption*>(d);
+    if (!form) return 0;
+    seen = true;
+    EXPECT_FALSE(form->Box("ARPATargets")->isHidden());
+    EXPECT_TRUE(form->Box("VesselTargets")->isHidden());
+    EXPECT_EQ(StartedProgram::ClippedOrOverlapping(form), "");
+    StartedProgram::SaveShot(form, "chart_print_options_arpa_and_tracking");
+    form->findChild<QPushButton*>("Decline")->click();
+    return 0;
+  });
+  EXPECT_EQ(StartedProgram::MenuCaption("MChart_Print", 7), "&Visible Chart");
+  auto dialogs = Platform::SetHeadlessPrinting((Home() / "visible.pdf").string());
+  StartedProgram::ClickMenu("MChartMain", "MChart_Print", 7);
+  Platform::ClearHeadlessPrinting();
+  std::string asked;
+  for (const auto& r : Prompter().Records()) asked += r.kind + ": " + r.text + "\n";
+  EXPECT_TRUE(seen) << asked;
 }
 
 }  // namespace

@@ -675,7 +675,7 @@ TEST_F(ChartPrintPdfTest, CompleteDemoChartWithARouteAndAWaypoint) {
   };
   ChartPrintServices::H().PrintChartWaypoints = [&] {
     ++waypointPrints;
-    Oravel::PrintWaypointOnChart(1950, 1250, "WP HARBOUR", "", "", 0, 0);
+    Oravel::PrintWaypointOnChart(1950, 1250, "WP HARBOUR", "", "", 24, 0);  // "Red Circle"
   };
   // A divider of the navigation lines, printed by its own printer. The user
   // shows no labels; the printout asks for all of them, so its end positions print.

@@ -62,10 +62,10 @@ TEST_F(ConsoleTest, ChoicesAndVisibilityFromTheSettings) {
 
   Console::ToggleConsole();
   EXPECT_EQ(Registry::ReadSetting(S::ConsoleVisible), "True");
-  EXPECT_EQ(Console::GetConsoleWidth(), 143 + 8);
-  EXPECT_EQ(window.PicMain()->x(), 151);
+  EXPECT_EQ(Console::GetConsoleWidth(), 165 + 8);
+  EXPECT_EQ(window.PicMain()->x(), 173);
   EXPECT_FALSE(Console::ComPage()->isHidden());
-  EXPECT_EQ(Console::ComPage()->geometry(), QRect(0, 36, 151, 16));
+  EXPECT_EQ(Console::ComPage()->geometry(), QRect(0, 36, 173, 16));
   EXPECT_EQ(Console::FrameConsole(0)->geometry().topLeft(), QPoint(1, 36 + 16 + 1));
   EXPECT_EQ(Console::FrameConsole(4)->height(), 44);  // the tide set only: 660 twips
   EXPECT_TRUE(Console::ValueLabel(4, 1)->isHidden());

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <fstream>
 
 #include "platform/errors.h"
@@ -252,6 +253,64 @@ TEST_F(NavCalcDeviation, DialogFlow) {
   EXPECT_EQ(S().DeviationTable, before);
   EXPECT_EQ(Platform::Fs::ReadAll(Card()), card);
   EXPECT_EQ(refreshed, 1);
+}
+
+// Values typed key by key are taken when the box is left, never at a key: a
+// card holds a few degrees, so beyond 90 either way is refused with the
+// dialog's kind of message and the entry keeps its value.
+TEST_F(NavCalcDeviation, TypedValuesAreTakenOnLeavingAndBoundedBy90) {
+  struct Case {
+    const char* typed;
+    float stored;  // entry 0 after leaving the box (1.5 before)
+    bool refused;
+  };
+  const Case cases[] = {
+      {"1e40", 1.5f, true}, {"99999", 1.5f, true}, {"-91", 1.5f, true}, {"90", 90.0f, false},
+      {"-90", -90.0f, false}, {"4.", 4.0f, false}, {"abc", 1.5f, false},
+  };
+  const std::string refusal = "Deviation should be between -90 and 90 degrees.";
+  for (const bool byEnter : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.typed) + (byEnter ? " then Enter" : " then the spin button"));
+      S().DeviationTable[0] = 1.5f;
+      Prompter().Clear();
+      Prompter().QueueForm([&](QDialog* d) {
+        auto* f = static_cast<FrmDeviation*>(d);
+        f->show();
+        f->activateWindow();
+        f->TxtCorrection->setFocus();
+        f->TxtCorrection->selectAll();
+        const QString typed = QString::fromLatin1(c.typed);
+        for (const QChar key : typed) {
+          QTest::keyClicks(f->TxtCorrection, QString(key));
+          EXPECT_EQ(Deviation::GetDeviationEntry(0), 1.5f) << "stored at a key";
+        }
+        EXPECT_EQ(f->TxtCorrection->text(), typed);
+        if (byEnter) {
+          QTest::keyClick(f->TxtCorrection, Qt::Key_Return);
+        } else {
+          f->SpinUp();
+        }
+        EXPECT_EQ(Deviation::GetDeviationEntry(0), c.stored);
+        // Refused: the heading stays and the box shows the entry again.
+        if (c.refused) {
+          EXPECT_EQ(f->HeadingIndex(), 0);
+          EXPECT_EQ(f->TxtCorrection->text(), "1.5");
+          EXPECT_TRUE(f->isVisible()) << "Enter on a refused value does not press OK";
+        }
+        if (f->isVisible()) f->ComOK->click();
+        return d->result();
+      });
+      if (c.refused) Prompter().QueueMsgBox(Platform::Mb::OK);
+      Deviation::ShowFrmDeviation();
+      EXPECT_EQ(Prompter().Unanswered(), 0);
+      std::vector<std::string> messages;
+      for (const auto& r : Prompter().Records())
+        if (r.kind == "MsgBox") messages.push_back(r.text);
+      EXPECT_EQ(messages, c.refused ? std::vector<std::string>{refusal} : std::vector<std::string>{});
+      EXPECT_EQ(S().DeviationTable[0], c.stored);
+    }
+  }
 }
 
 // The editor's designed controls; 36 steps either way come back; the close

@@ -130,6 +130,19 @@ TEST_F(RouteActivationTest, RefusalsChangeNothing) {
     EXPECT_EQ(Routes::S().RouteTable[2].Displayed, 0);
     EXPECT_EQ(redraws, 0);
   }
+  // A point off the globe (made in memory; the files refuse it) is not
+  // steered to: 1e300 would give an infinite range and NaN times.
+  Vessel::S().vessel.Mode = Vessel::kGps;
+  Comm::S().settings.AutopilotActive = 0;
+  Routes::S().SelectedRoute = 2;
+  Routes::S().SelectedRoutePoint = 2;
+  Routes::S().RouteTable[2].Points[2].Position.wgs84.lat = 1e300;
+  Prompter().Clear();
+  Routes::ActivateRoute();
+  EXPECT_EQ(Messages(), std::vector<std::string>{"The point's position is impossible. It cannot be activated."});
+  EXPECT_EQ(Routes::S().ActiveRoute, 0);
+  EXPECT_EQ(Target().Name, "Pier");
+
   // Without a chart nothing is asked or done.
   Chart::S().rasterPath.clear();
   Prompter().Clear();

@@ -173,6 +173,10 @@ TEST_F(RouteDatabasesTest, ImportSettlesTheNameBeforeTheOpenDatabaseChanges) {
        before + "\"Trip 'b'\",\"qlx00003.rte\"\r\n", ""},
       {"Cancel", trip, {Mb::Cancel}, {}, "Solent old", before, ""},
       {"a damaged file", Read(Fixture("not_a_number.rte")), {}, {}, "Solent old", before, "ImportRouteDB"},
+      {"a position off the globe",
+       "\"Ver 2.25\"\r\n\"Bad\"\r\n\"H\",1,\"\",2,-1,#TRUE#,4\r\n\"A1\",1,\"\",1e300,-1e300,0,1,-.5,1,0,\"\",-1\r\n"
+       "\"A3\",2,\"\",181800,-5400,0,1,-.5,1,0,\"\",0\r\n",
+       {}, {}, "Solent old", before, "ImportRouteDB"},
       {"the old layout is asked a name", Read(Fixture("old.rte")), {}, {"Old trip"}, "Old trip",
        before + "\"Old trip\",\"qlx00003.rte\"\r\n", ""},
       {"the old layout, no name given", Read(Fixture("old.rte")), {}, {""}, "Solent old", before, ""},

@@ -111,7 +111,7 @@ TEST_F(RouteDbTest, SaveThenOpenGivesEveryFieldBack) {
   a.Attachment = "C:\\Pictures\\nab.bmp";
   PointRecord b = Point("Tiny", 2, 1.5e-7, -0.25);
   b.AlarmRange = -0.25F;
-  PointRecord c = Point("Huge", 3, 1.5e20, 648000);
+  PointRecord c = Point("Huge", 3, -324000, 648000);
   c.AlarmRange = 1.25e-6F;
   RouteRecord one = Route("Solent, west", 2, {a, b, c}, {-1, 1, 0});
   one.Description = "First leg\r\nsecond line";
@@ -131,7 +131,7 @@ TEST_F(RouteDbTest, SaveThenOpenGivesEveryFieldBack) {
   EXPECT_NE(bytes.find("\"Solent, west\",2,\"First leg\r\nsecond line\",3,-1,#TRUE#,12\r\n"), std::string::npos);
   EXPECT_NE(bytes.find(",181807.123456789,-5412.25,12,3,.5,0,-7,\"C:\\Pictures\\nab.bmp\",-1\r\n"), std::string::npos);
   EXPECT_NE(bytes.find(",1.5E-07,-.25,0,1,-.25,1,0,\"\",1\r\n"), std::string::npos);
-  EXPECT_NE(bytes.find(",1.5E+20,648000,0,1,1.25E-06,1,0,\"\",0\r\n"), std::string::npos);
+  EXPECT_NE(bytes.find(",-324000,648000,0,1,1.25E-06,1,0,\"\",0\r\n"), std::string::npos);
 
   // Python's csv module splits every record as we wrote it.
   const auto csv = RunProgram("/usr/bin/python3",

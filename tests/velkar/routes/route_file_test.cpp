@@ -125,6 +125,45 @@ TEST_F(RouteFileTest, DravloAndZentrovoPointsReadAsTheyWroteThem) {
   EXPECT_EQ(track.Points[2].Number, 2);
 }
 
+// A point line whose position lies off the globe is a read error of the
+// file, like a word in a number's place: rtedump prints the routes before it
+// and an error line, and exits with 1.
+TEST_F(RouteFileTest, PositionsOffTheGlobeAreReadErrors) {
+  struct Case {
+    const char* lat;
+    const char* lon;
+    bool readable;
+  };
+  const Case cases[] = {
+      {"324000", "648000", true},      {"-324000", "-648000", true},   {"324000.0001", "0", false},
+      {"-324000.0001", "0", false},    {"0", "648000.0001", false},    {"0", "-648000.0001", false},
+      {"1e300", "-1e300", false},      {"-1E+300", "0", false},        {"999999999", "0", false},
+      {"0", "999999999", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.lat) + "," + c.lon);
+    const std::string bytes = std::string("\"Ver 2.25\"\r\n\"Bad\"\r\n\"Good\",1,\"\",1,-1,#TRUE#,4\r\n") +
+                              "\"G1\",1,\"\",181800,-5400,0,1,-.5,1,0,\"\",0\r\n" +
+                              "\"H\",2,\"\",2,-1,#TRUE#,4\r\n\"A1\",1,\"\"," + c.lat + "," + c.lon +
+                              ",0,1,-.5,1,0,\"\",-1\r\n\"A3\",2,\"\",181800,-5400,0,1,-.5,1,0,\"\",0\r\n";
+    Routes::RouteFile file;
+    Platform::VbError error;
+    EXPECT_EQ(Routes::ReadRouteFile(bytes, file, error), c.readable);
+    if (!c.readable) {
+      EXPECT_EQ(error.number, 13);
+    }
+#if defined(RTEDUMP_PATH)
+    const fs::path path = Home() / "bad.rte";
+    Write(path, bytes);
+    const auto dump = RunProgram(RTEDUMP_PATH, {QString::fromStdString(path.string())});
+    ASSERT_TRUE(dump.has_value());
+    EXPECT_EQ(dump->code, c.readable ? 0 : 1) << dump->out;
+    EXPECT_NE(dump->out.find("\"name\":\"G1\""), std::string::npos) << "the route before stays";
+    EXPECT_EQ(dump->out.find("\"name\":\"A3\"") != std::string::npos, c.readable) << dump->out;
+#endif
+  }
+}
+
 TEST_F(RouteFileTest, LayoutChoiceNeedsVerAndANumber) {
   struct Case {
     const char* first;

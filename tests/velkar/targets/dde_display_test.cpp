@@ -134,7 +134,7 @@ TEST_F(DdeDisplayTest, ConsoleShowsTheActiveTarget) {
   Redraw();
   std::string lat, lon;
   GenFuncs::FormatLatLong(lat, lon, T(1).Position, 0, 1);
-  EXPECT_EQ(labels, (std::map<int, std::string>{{0, "ALPHA"}, {1, lat}, {2, lon}, {3, "270.0"}, {4, "12.0"}}));
+  EXPECT_EQ(labels, (std::map<int, std::string>{{0, "ALPHA"}, {1, lat}, {2, lon}, {3, "12.0"}, {4, "270.0"}}));
   // After BEGINTRANS, and for a target never sent: "N/A".
   for (int active : {-1, 0}) {
     ExecuteDdeCommand("BEGINTRANS");

@@ -5,6 +5,8 @@
 // three pages are saved in the build folder for a look.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -19,9 +21,11 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 
+#include "common/icons/waypoint_icon_art.h"
 #include "velkar/foundation/units.h"
 #include "velkar/waypoints/frm_way_point.h"
 #include "waypoints_env.h"
@@ -278,6 +282,209 @@ TEST_F(PointDialogTest, AttachmentShowsAWholeBitmapAndRefusesOthers) {
     return 0;
   });
   EXPECT_EQ(Waypoints::SelectAttachmentFile("/old/pic.bmp"), "/old/pic.bmp");
+}
+
+// A scanned plan of 6000 x 6000 pixels (108 MB as a 24-bit bitmap, 144 MB
+// decoded: above Qt's default limit) is viewed whole, scaled to the screen;
+// headers claiming 60000 x 60000 pixels are refused at once.
+TEST_F(PointDialogTest, LargePicturesAreViewedScaledAndAbsurdOnesRefused) {
+  const auto header = [](int32_t width, int32_t height, uint32_t fileSize) {
+    std::string h(54, '\0');
+    const auto put = [&h](size_t at, uint32_t v) {
+      for (int i = 0; i < 4; ++i) h[at + static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    h[0] = 'B';
+    h[1] = 'M';
+    put(2, fileSize);
+    put(10, 54);
+    put(14, 40);
+    put(18, static_cast<uint32_t>(width));
+    put(22, static_cast<uint32_t>(height));
+    h[26] = 1;
+    h[28] = 24;
+    return h;
+  };
+  constexpr int kSide = 6000;
+  const uint32_t stride = kSide * 3;  // a multiple of 4
+  const fs::path big = Home() / "big.bmp";
+  {
+    std::ofstream out(big, std::ios::binary);
+    out << header(kSide, kSide, 54 + stride * kSide);
+    // Rows bottom up: the lower half green, the upper half blue (B, G, R).
+    std::string green(stride, '\0'), blue(stride, '\0');
+    for (uint32_t x = 0; x < stride; x += 3) {
+      green[x + 1] = static_cast<char>(0xFF);
+      blue[x] = static_cast<char>(0xFF);
+    }
+    for (int y = 0; y < kSide; ++y) out << (y < kSide / 2 ? green : blue);
+    ASSERT_TRUE(out.good());
+  }
+  Prompter().Clear();
+  QImage shown;
+  Prompter().QueueForm([&](QDialog* dialog) {
+    auto* form = qobject_cast<Waypoints::FrmAttachment*>(dialog);
+    if (form) shown = form->Picture1()->pixmap().toImage();
+    return 0;
+  });
+  Waypoints::ShowAttachment(big.string());
+  EXPECT_TRUE(Messages().empty());
+  ASSERT_FALSE(shown.isNull());
+  EXPECT_EQ(shown.width(), shown.height());
+  EXPECT_GE(shown.width(), 600);
+  EXPECT_LT(shown.width(), kSide);
+  EXPECT_EQ(shown.pixel(2, 2), qRgb(0, 0, 255));
+  EXPECT_EQ(shown.pixel(shown.width() - 3, shown.height() - 3), qRgb(0, 255, 0));
+  fs::remove(big);
+
+  // 60000 x 60000: a bitmap header alone, and a PNG whose header claims it.
+  Write(Home() / "huge.bmp", header(60000, 60000, 0));
+  const std::string png =
+      std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\xea\x60\0\0\xea\x60\x08\x02\0\0\0", 29) +
+      "\x7a\x5e\x5d\x4e" + std::string(64, '\0');
+  Write(Home() / "huge.png", png);
+  for (const char* name : {"huge.bmp", "huge.png"}) {
+    Prompter().Clear();
+    Waypoints::ShowAttachment((Home() / name).string());
+    EXPECT_EQ(Messages(), std::vector<std::string>{"An error occurred trying to load the attachment"}) << name;
+  }
+}
+
+// Each of the 37 icons against a description of its name: the colour it
+// names is the icon's dominant one, the eight arrows point the way they are
+// named (measured from the picture), a light's flare leans the named way
+// from the light, and the cardinal marks carry their two cones as buoys do.
+TEST(WaypointIcons, EachIconShowsWhatItsNameSays) {
+  Waypoints::InitWaypointIconNames();
+  enum Class { Other, Red, Green, Yellow, Black, Blue };
+  const auto classOf = [](QRgb c) {
+    const int r = qRed(c), g = qGreen(c), b = qBlue(c);
+    if (r >= 180 && g <= 60 && b <= 60) return Red;
+    if (g >= 120 && r <= 60 && b <= 60) return Green;
+    if (r >= 200 && g >= 170 && b <= 60) return Yellow;
+    if (r <= 40 && g <= 40 && b <= 40) return Black;
+    if (b >= 150 && r <= 60 && g <= 120) return Blue;
+    return Other;
+  };
+  // Ink: every pixel of the icon that is not the white ground.
+  struct Ink {
+    std::map<int, int> count;
+    std::map<int, QPointF> sum;
+    int total = 0;
+    QPointF Centre(int c) const { return count.count(c) ? sum.at(c) / count.at(c) : QPointF(-1, -1); }
+  };
+  const auto inkOf = [&](const QImage& icon) {
+    Ink ink;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const QRgb c = icon.pixel(x, y);
+        if ((c & 0xFFFFFF) == 0xFFFFFF) continue;
+        const int k = classOf(c);
+        ++ink.count[k];
+        ink.sum[k] += QPointF(x, y);
+        ++ink.total;
+        ++ink.count[-1];
+        ink.sum[-1] += QPointF(x, y);
+      }
+    return ink;
+  };
+  // Degrees clockwise from north (screen up) from one point to another.
+  const auto bearing = [](QPointF from, QPointF to) {
+    const double a = std::atan2(to.x() - from.x(), from.y() - to.y()) * 180 / 3.14159265358979;
+    return a < 0 ? a + 360 : a;
+  };
+  const auto off = [](double a, double b) {
+    const double d = std::fmod(std::fabs(a - b), 360.0);
+    return std::min(d, 360 - d);
+  };
+  // The way a name points: "North East" is 45, "West" 270.
+  const auto namedWay = [](const std::string& name) {
+    double x = 0, y = 0;
+    if (name.find("North") != std::string::npos) y += 1;
+    if (name.find("South") != std::string::npos) y -= 1;
+    if (name.find("East") != std::string::npos || name.find("NE") != std::string::npos) x += 1;
+    if (name.find("West") != std::string::npos) x -= 1;
+    if (name.find("SW") != std::string::npos) x -= 1, y -= 1;
+    if (name.find("NE") != std::string::npos) y += 1;
+    const double a = std::atan2(x, y) * 180 / 3.14159265358979;
+    return a < 0 ? a + 360 : a;
+  };
+  const fs::path shots = fs::path(TEST_BINARY_DIR) / "shots";
+  fs::create_directories(shots);
+  QImage sheet(37 * 20, 20, QImage::Format_RGB32);
+  sheet.fill(Qt::white);
+  for (int i = 0; i < 37; ++i) {
+    const std::string& name = Waypoints::WaypointIconNames[static_cast<size_t>(i)];
+    SCOPED_TRACE(std::to_string(i) + " " + name);
+    const QImage icon = IconArt::WaypointIconOnWhite(i);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) sheet.setPixel(20 * i + 2 + x, 2 + y, icon.pixel(x, y));
+    const Ink ink = inkOf(icon);
+    EXPECT_GT(ink.total, 20) << "an icon is seen";
+    int dominant = Other, most = 0;
+    for (const auto& [k, n] : ink.count)
+      if (k >= 0 && n > most) dominant = k, most = n;
+    // The colour a name gives.
+    int named = Other;
+    if (name.find("Red") == 0 || name.find("Port") == 0) named = Red;
+    if (name.find("Starboard") == 0) named = Green;
+    if (name.find("Yellow") == 0) named = Yellow;
+    if (named != Other) {
+      EXPECT_EQ(dominant, named);
+    }
+    if (name.find("Cardinal") != std::string::npos) {
+      EXPECT_GE(ink.count.count(Black) ? ink.count.at(Black) : 0, 20);
+      EXPECT_GE(ink.count.count(Yellow) ? ink.count.at(Yellow) : 0, 14);
+      // The cones in rows 0-3 and 4-7: a cone points up when its rows widen
+      // downwards. North both up, South both down, East base to base, West
+      // point to point.
+      const auto width = [&](int y) {
+        int n = 0;
+        for (int x = 0; x < 16; ++x) n += classOf(icon.pixel(x, y)) == Black;
+        return n;
+      };
+      const bool topUp = width(0) < width(3), lowerUp = width(4) < width(7);
+      const bool wantTopUp = name.find("North") == 0 || name.find("East") == 0;
+      const bool wantLowerUp = name.find("North") == 0 || name.find("West") == 0;
+      EXPECT_EQ(topUp, wantTopUp);
+      EXPECT_EQ(lowerUp, wantLowerUp);
+      EXPECT_NE(width(0), width(3));
+      EXPECT_NE(width(4), width(7));
+    }
+    if (i >= 27 && i <= 34) {
+      // The arrow's head outweighs its tail: the ink's centre lies towards it.
+      const QPointF centre = ink.Centre(-1);
+      EXPECT_GT(std::hypot(centre.x() - 7.5, centre.y() - 7.5), 0.8);
+      EXPECT_LT(off(bearing(QPointF(7.5, 7.5), centre), namedWay(name)), 15.0)
+          << bearing(QPointF(7.5, 7.5), centre) << " for " << namedWay(name);
+    }
+    if (name.find("Light") == 0) {
+      // The flare (yellow) leans from the light (the black dot) the way
+      // named; a light float's flare rises from its mast.
+      ASSERT_GT(ink.count.count(Yellow) ? ink.count.at(Yellow) : 0, 10);
+      if (name != "Light Float") {
+        const double way = bearing(ink.Centre(Black), ink.Centre(Yellow));
+        EXPECT_LT(off(way, namedWay(name)), 20.0) << way;
+      }
+    }
+  }
+  // Named shapes: the square fills its box, the circle about pi/4 of it, the
+  // cross leaves its corners free.
+  const auto fill = [&](int i) {
+    const QImage icon = IconArt::WaypointIconOnWhite(i);
+    int left = 16, right = -1, top = 16, bottom = -1, n = 0;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x)
+        if ((icon.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
+          left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+          ++n;
+        }
+    return static_cast<double>(n) / ((right - left + 1) * (bottom - top + 1));
+  };
+  EXPECT_GT(fill(25), 0.95);                       // Red Square
+  EXPECT_NEAR(fill(24), 3.14159 / 4, 0.08);        // Red Circle
+  EXPECT_NEAR(fill(26), (2 * 14 * 4 - 16) / 196.0, 0.05);  // Red Cross
+  EXPECT_TRUE(sheet.scaled(sheet.size() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                  .save(QString::fromStdString((shots / "waypoint_icons.png").string())));
 }
 
 }  // namespace

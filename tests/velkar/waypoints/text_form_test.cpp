@@ -61,7 +61,7 @@ TEST(TextForm, PointLinesRoundTripByteExact) {
       "\"WP001\",1,\"\",181807.38,-5412.6,0,1,-.5,1,0,\"\"\r\n",
       "\"\",0,\"\",0,0,0,0,0,0,0,\"\"\r\n",
       "\"WP002\",2,\"Pier head\r\nsecond line\",.5,-.5,36,3,.2699784,0,7,\"/home/u/pics/pier.bmp\"\r\n",
-      "\"Far\",32767,\"\",1E+15,1.5E-05,-1,2,1E+07,0,-32768,\"\"\r\n",
+      "\"Far\",32767,\"\",-1.25E-05,1.5E-05,-1,2,1E+07,0,-32768,\"\"\r\n",
   };
   for (const std::string& line : lines) EXPECT_EQ(WriteLine(ReadLine(line)), line);
 
@@ -133,8 +133,22 @@ TEST(TextForm, ReadingRulesAndErrors) {
       {"\"A\",1,\"\",1E999,0,0,0,0,0,0,\"\"", 6},
       {"\"A\",1,\"\",0,0,0,0,1E39,0,0,\"\"", 6},
       {"\"A\",1,\"\",181807.38", 62},
+      // Positions off the globe, in seconds of arc.
+      {"\"A\",1,\"\",324000.001,0,0,0,0,0,0,\"\"", 13},
+      {"\"A\",1,\"\",-324000.001,0,0,0,0,0,0,\"\"", 13},
+      {"\"A\",1,\"\",0,648000.001,0,0,0,0,0,\"\"", 13},
+      {"\"A\",1,\"\",0,-648000.001,0,0,0,0,0,\"\"", 13},
+      {"\"A\",1,\"\",1e300,-1e300,0,0,0,0,0,\"\"", 13},
+      {"\"A\",1,\"\",0,-1E300,0,0,0,0,0,\"\"", 13},
+      {"\"A\",1,\"\",999999999,0,0,0,0,0,0,\"\"", 13},
       {"", 62},
   };
+  // The poles and the date line themselves are on the globe.
+  for (const char* edge : {"324000,648000", "-324000,-648000", "324000,-648000", "-324000,648000"}) {
+    const PointRecord e = ReadLine(std::string("\"E\",1,\"\",") + edge + ",0,0,0,0,0,\"\"");
+    EXPECT_EQ(std::fabs(e.Position.wgs84.lat), 324000.0) << edge;
+    EXPECT_EQ(std::fabs(e.Position.wgs84.lon), 648000.0) << edge;
+  }
   for (const Bad& b : bad) {
     DbText::Reader reader(b.line);
     PointRecord untouched = ReadLine("\"keep\",9,\"\",0,0,0,0,0,0,0,\"\"");
@@ -157,7 +171,7 @@ TEST_F(WaypointEnv, PythonCsvReadsTheWrittenFileAsWeDo) {
   points[2].Description = "two\r\nlines, with a comma";
   points[2].AlarmRange = 0.5F / 1.852F;
   points[2].Attachment = "/home/u/a b.bmp";
-  points[2].Position.wgs84.lat = 1e15;
+  points[2].Position.wgs84.lat = -1.25e-5;  // exponent form, on the globe
   points[2].Position.wgs84.lon = 1.5e-5;
   const fs::path file = Folder() / "qlx00001.way";
   Write(file, Waypoints::WriteWaypointFile("My \"DB\"", points));

@@ -104,16 +104,16 @@ FrmRoutesDB::FrmRoutesDB(QWidget* parent) : DialogForm(parent) {
   setObjectName(QStringLiteral("FrmRoutesDB"));
   setWindowTitle(QStringLiteral("Routes"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  SetFormSize(6120, 3840);
+  SetFormSize(6510, 3840);
   m_pic = Named(new Common::PictureBox(this), "PicRoutes");
-  m_pic->setGeometry(Twips(60, 60, 4608, 3648));
+  m_pic->setGeometry(Twips(60, 60, 4758, 3648));
   m_scroll = Named(new QScrollBar(this), "VScroll1");
-  m_properties = Button(this, "ComProperties", "&Properties", Twips(4800, 90, 1200, 375));
+  m_properties = Button(this, "ComProperties", "&Properties", Twips(4950, 90, 1440, 375));
   m_properties->setDefault(true);
-  m_display = Button(this, "ComDisplay", "&Display", Twips(4800, 600, 1200, 375));
-  m_activate = Button(this, "ComActivate", "&Activate", Twips(4800, 1110, 1200, 375));
-  m_delete = Button(this, "ComDelete", "&Delete", Twips(4800, 1620, 1200, 375));
-  m_export = Button(this, "ComExport", "&Export to GPS", Twips(4800, 2130, 1200, 375));
+  m_display = Button(this, "ComDisplay", "&Display", Twips(4950, 600, 1440, 375));
+  m_activate = Button(this, "ComActivate", "&Activate", Twips(4950, 1110, 1440, 375));
+  m_delete = Button(this, "ComDelete", "&Delete", Twips(4950, 1620, 1440, 375));
+  m_export = Button(this, "ComExport", "&Export to GPS", Twips(4950, 2130, 1440, 375));
 
   Bind(
       W().routeList, m_pic, m_scroll,
@@ -160,11 +160,11 @@ FrmRoute::FrmRoute(QWidget* parent) : DialogForm(parent) {
   setObjectName(QStringLiteral("FrmRoute"));
   setWindowTitle(QStringLiteral("Route"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  SetFormSize(6630, 5040);
+  SetFormSize(6870, 5040);
   m_tabs = Named(new QTabWidget(this), "SSTab1");
-  m_tabs->setGeometry(Twips(60, 60, 6510, 4560));
+  m_tabs->setGeometry(Twips(60, 60, 6750, 4560));
   m_gauge = Named(new QProgressBar(this), "GaugeProgress");
-  m_gauge->setGeometry(Twips(60, 4680, 6510, 255));
+  m_gauge->setGeometry(Twips(60, 4680, 6750, 255));
   m_gauge->hide();
 
   // General
@@ -199,25 +199,25 @@ FrmRoute::FrmRoute(QWidget* parent) : DialogForm(parent) {
   m_tidalGain->hide();
   Label(plan, "Display Colour", Tw(120, 3270, 1440, 255));
   m_colour = Named(new QComboBox(plan), "ColourCombo");
-  m_colour->setGeometry(Tw(1620, 3240, 1900, 330));
+  m_colour->setGeometry(Tw(1620, 3240, 1740, 330));
   auto* frame2 = Named(new QGroupBox(plan), "Frame2");
-  frame2->setGeometry(Tw(3420, 1980, 2820, 1500));
+  frame2->setGeometry(Tw(3390, 1980, 2880, 1500));
   m_calcBasis[0] = Named(new QRadioButton(QStringLiteral("Use Current Date && Time"), frame2), "OptCalcBasis0");
-  m_calcBasis[0]->setGeometry(Tw(60, 60, 2700, 255));
+  m_calcBasis[0]->setGeometry(Tw(60, 60, 2790, 255));
   m_calcBasis[0]->setChecked(true);
   m_calcBasis[1] = Named(new QRadioButton(QStringLiteral("Set Departure Date &&Time"), frame2), "OptCalcBasis1");
-  m_calcBasis[1]->setGeometry(Tw(60, 330, 2700, 255));
+  m_calcBasis[1]->setGeometry(Tw(60, 330, 2790, 255));
   m_bestDep = Named(new QCheckBox(QStringLiteral("Calc Best Departure Time"), frame2), "ChkBestDepTime");
-  m_bestDep->setGeometry(Tw(60, 600, 2700, 255));
-  m_startTimeLabel = Label(frame2, "Start Time", Tw(90, 1020, 1000, 255), "LabStartTime");
+  m_bestDep->setGeometry(Tw(60, 600, 2790, 255));
+  m_startTimeLabel = Label(frame2, "Start Time", Tw(90, 885, 960, 255), "LabStartTime");
   m_startTime = Box(frame2, "TxtStartTime", "", Tw(1080, 870, 1680, 270));
-  m_startDateLabel = Label(frame2, "Start Date", Tw(90, 1380, 1000, 255), "LabStartDate");
+  m_startDateLabel = Label(frame2, "Start Date", Tw(90, 1185, 960, 255), "LabStartDate");
   m_startDate = Box(frame2, "TxtStartDate", "", Tw(1080, 1170, 1680, 270));
   for (QWidget* w : {static_cast<QWidget*>(m_startTime), static_cast<QWidget*>(m_startDate),
                      static_cast<QWidget*>(m_startTimeLabel), static_cast<QWidget*>(m_startDateLabel)})
     w->setEnabled(false);
-  m_print = Button(plan, "CommPrintPassage", "Print", Tw(3960, 3560, 1080, 375));
-  m_calc = Button(plan, "CommCalcRoute", "Calc", Tw(5100, 3560, 1080, 375));
+  m_print = Button(plan, "CommPrintPassage", "Print", Tw(3660, 3560, 1260, 375));
+  m_calc = Button(plan, "CommCalcRoute", "Calc", Tw(4980, 3560, 1260, 375));
   for (int k = 0; k < 16; ++k) m_colour->addItem(Swatch(k), QString::fromLatin1(kRouteColours[static_cast<size_t>(k)].Name));
   m_tabs->addTab(general, QStringLiteral("General"));
 
@@ -233,13 +233,13 @@ FrmRoute::FrmRoute(QWidget* parent) : DialogForm(parent) {
   m_picPoints = Named(new Common::PictureBox(points), "PicRoutePts");
   m_picPoints->setGeometry(Tw(60, 60, 4992, 3180));
   m_scrollPoints = Named(new QScrollBar(points), "VScrollWP");
-  m_properties = Button(points, "ComProperties", "&Properties", Tw(5160, 60, 1200, 375));
-  m_activate = Button(points, "ComActivate", "&Activate", Tw(5160, 500, 1200, 375));
-  m_zoom = Button(points, "ComZoom", "&Zoom", Tw(5160, 940, 1200, 375));
-  m_delete = Button(points, "ComDelete", "&Delete", Tw(5160, 1380, 1200, 375));
-  m_export = Button(points, "ComExport", "&Export to GPS", Tw(5160, 1820, 1200, 375));
+  m_properties = Button(points, "ComProperties", "&Properties", Tw(5160, 60, 1440, 375));
+  m_activate = Button(points, "ComActivate", "&Activate", Tw(5160, 500, 1440, 375));
+  m_zoom = Button(points, "ComZoom", "&Zoom", Tw(5160, 940, 1440, 375));
+  m_delete = Button(points, "ComDelete", "&Delete", Tw(5160, 1380, 1440, 375));
+  m_export = Button(points, "ComExport", "&Export to GPS", Tw(5160, 1820, 1440, 375));
   auto* datums = Named(new QGroupBox(QStringLiteral("Datums"), points), "Frame1");
-  datums->setGeometry(Tw(5160, 2340, 1200, 900));
+  datums->setGeometry(Tw(5160, 2340, 1440, 900));
   m_datum[0] = Named(new QRadioButton(QStringLiteral("WGS84"), datums), "OptDatum0");
   m_datum[0]->setGeometry(Tw(90, 270, 1050, 255));
   m_datum[0]->setChecked(true);
