@@ -108,7 +108,7 @@ TEST_F(OravelPrintPdfTest, CompleteChartWithFrameTitleBlockAndTexts) {
   ASSERT_TRUE(OpenPrintKitChart(PrintChartRecipe(1800, 1200), MakeDir("kit").string(), m_window, m_chart));
   const std::string pdf = (Home() / "complete.pdf").string();
   // A masked waypoint icon (a red disc) on the land.
-  m_overlay = [](int cw, int ch) { PrintWaypointOnChart(cw / 6, ch / 4, "WP 7", "", "", 0, 0); };
+  m_overlay = [](int cw, int ch) { PrintWaypointOnChart(cw / 6, ch / 4, "WP 7", "", "", 24, 0); };
   ASSERT_EQ(PrintJob(1, pdf), 1);
   EXPECT_EQ(PdfPages(pdf), 1);
   const std::string text = PdfText(pdf);
@@ -143,7 +143,7 @@ TEST_F(OravelPrintPdfTest, CompleteChartWithFrameTitleBlockAndTexts) {
   ASSERT_FALSE(fine.isNull());
   auto at = [](int printerPixel) { return (printerPixel + 118) * 150 / 600; };
   const int cx = m_left + m_width / 6, cy = m_top + m_height / 4;
-  EXPECT_TRUE(Near(fine.pixel(at(cx), at(cy)), qRgb(255, 0, 0)));
+  EXPECT_TRUE(Near(fine.pixel(at(cx), at(cy)), qRgb(220, 0, 0)));
   EXPECT_TRUE(Near(fine.pixel(at(cx - 34), at(cy - 34)), DayColour(ChartKit::Land)));
   EXPECT_TRUE(Near(fine.pixel(at(cx + 33), at(cy + 33)), DayColour(ChartKit::Land)));
 }

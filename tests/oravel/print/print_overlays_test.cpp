@@ -232,11 +232,11 @@ TEST_F(OravelPrintOverlayTest, TextBackgroundAndBoxBits) {
 
 TEST_F(OravelPrintOverlayTest, MaskedWaypointIconOverTheChart) {
   StartOverlayPage();
-  // A chart-coloured background, then icon 0 (a red disc) over it.
+  // A chart-coloured background, then icon 24 ("Red Circle", a red disc) over it.
   PrintRectangleOnChart(0, 0, 500, 500, 300, 300, kGreen);
-  PrintWaypointOnChart(500, 500, "WP1", "", "", 0, 0);
+  PrintWaypointOnChart(500, 500, "WP1", "", "", 24, 0);
   const int cx = 600, cy = 600;  // 1/8 inch square: 75 pixels
-  EXPECT_EQ(Page().pixel(cx, cy), qRgb(255, 0, 0));            // the picture shows
+  EXPECT_EQ(Page().pixel(cx, cy), qRgb(220, 0, 0));            // the picture shows
   EXPECT_EQ(Page().pixel(cx - 36, cy - 36), qRgb(0, 255, 0));  // corner: the chart stays
   EXPECT_EQ(Page().pixel(cx + 36, cy + 36), qRgb(0, 255, 0));
   // The name is printed centred below, a tenth of an inch down.
