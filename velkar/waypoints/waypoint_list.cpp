@@ -67,19 +67,21 @@ FrmWayPointDB::FrmWayPointDB(QWidget* parent) : DialogForm(parent) {
   setObjectName("FrmWayPointDB");
   setWindowTitle("Waypoint DB");
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  SetFormSize(6120, 3840);
+  // The picture holds the four columns (344 pixels) beside its scroll bar;
+  // the buttons and the datum frame take "Export to GPS" whole.
+  SetFormSize(7440, 3840);
   m_picture = new Common::PictureBox(this);
   m_picture->setObjectName("PicWaypoints");
-  m_picture->setGeometry(Twips(60, 60, 4608, 3648));
+  m_picture->setGeometry(Twips(60, 60, 5520, 3648));
   m_picture->setFocusPolicy(Qt::StrongFocus);
   m_scroll = new QScrollBar(Qt::Vertical, m_picture);
   m_scroll->setObjectName("VScroll1");
-  m_scroll->setGeometry(Twips(4350, 0, 255, 3528));
+  m_scroll->setGeometry(Twips(5262, 0, 255, 3528));
   m_scroll->setPageStep(3);
   auto button = [this](const char* caption, const char* name, int top) {
     auto* b = new QPushButton(caption, this);
     b->setObjectName(name);
-    b->setGeometry(Twips(4800, top, 1200, 375));
+    b->setGeometry(Twips(5712, top, 1620, 375));
     return b;
   };
   m_properties = button("&Properties", "ComProperties", 90);
@@ -90,11 +92,11 @@ FrmWayPointDB::FrmWayPointDB(QWidget* parent) : DialogForm(parent) {
   m_export = button("E&xport to GPS", "ComExport", 2130);
   auto* frame = new QGroupBox("Datum", this);
   frame->setObjectName("Frame1");
-  frame->setGeometry(Twips(4800, 2730, 1215, 1005));
+  frame->setGeometry(Twips(5712, 2730, 1620, 1005));
   m_datum[0] = new QRadioButton("WGS84", frame);
-  m_datum[0]->setGeometry(Twips(150, 270, 1000, 285));
+  m_datum[0]->setGeometry(Twips(150, 270, 1300, 300));
   m_datum[1] = new QRadioButton("Chart", frame);
-  m_datum[1]->setGeometry(Twips(150, 600, 1000, 285));
+  m_datum[1]->setGeometry(Twips(150, 600, 1300, 300));
   m_datum[0]->setChecked(true);
   for (QRadioButton* option : m_datum)
     connect(option, &QRadioButton::clicked, this, [] { Platform::ErrorTail("OptDatum", FillWaypointList); });

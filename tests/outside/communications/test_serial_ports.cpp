@@ -202,7 +202,11 @@ TEST_F(SerialPorts, AFullDeviceTakesATextWholeOrNotAtAll) {
   int16_t n = 0;
   for (; i < 100000 && (n = Communications::ComPortWrite(3, text(i))) > 0; ++i) taken += text(i);
   ASSERT_EQ(n, 0) << "a full device takes nothing";
-  EXPECT_EQ(Communications::ComPortWrite(3, text(i + 1)), 0);
+  // The pty relay may have made room meanwhile: a later text is then taken
+  // whole, never in part.
+  const int16_t again = Communications::ComPortWrite(3, text(i + 1));
+  EXPECT_TRUE(again == 0 || again == static_cast<int16_t>(text(i + 1).size())) << again;
+  if (again > 0) taken += text(i + 1);
   // The far end reads; the rest of a text begun goes out with the port's
   // next read or write, before any other text.
   std::string got;

@@ -9,6 +9,8 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 
@@ -19,6 +21,7 @@
 #include "velkar/mainwindow/quorvel_main.h"
 #include "velkar/waypoints/boundary_windows.h"
 #include "velkar/waypoints/frm_way_point.h"
+#include "velkar/waypoints/waypoint_list.h"
 
 namespace {
 
@@ -55,6 +58,19 @@ TEST_F(FittingTexts, PointDialogAndBoundaryPropertiesShowTheirCaptionsWhole) {
   EXPECT_GE(pattern->width(), QFontMetrics(pattern->font()).horizontalAdvance("Pattern"));
   EXPECT_LT(filled->geometry().right(), pattern->geometry().left());
   EXPECT_LT(pattern->geometry().right(), form.PatternCombo()->geometry().left());
+}
+
+// The waypoint list's four columns (44 + 120 + 90 + 90 pixels) stand clear of
+// its scroll bar inside the picture, and every button shows its caption whole.
+TEST_F(FittingTexts, WaypointListShowsItsColumnsAndButtonsWhole) {
+  ASSERT_TRUE(StartedProgram::StartOnDemoChart(Prompter(), MakeDir("charts"), MakeDir("user")));
+  Waypoints::InitWaypointList();
+  Waypoints::FrmWayPointDB& form = Waypoints::WaypointDBForm();
+  EXPECT_GE(form.VScroll1()->geometry().left(), 44 + 120 + 90 + 90);
+  EXPECT_LE(form.VScroll1()->geometry().right(), form.PicWaypoints()->width() - 1);
+  for (QPushButton* b : {form.ComProperties(), form.ComActivate(), form.ComZoom(), form.ComDelete(), form.ComExport()})
+    EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+  EXPECT_EQ(StartedProgram::ClippedOrOverlapping(&form), "");
 }
 
 }  // namespace
