@@ -28,6 +28,7 @@
 #include "tests/velkar/app/started_program.h"
 #include "tools/chartkit/chartkit.h"
 #include "velkar/chartdisplay/chart.h"
+#include "velkar/chartdisplay/cursor.h"
 #include "velkar/chartdisplay/chart_cat.h"
 #include "velkar/chartdisplay/chart_view.h"
 #include "velkar/chartdisplay/display.h"
@@ -232,6 +233,27 @@ TEST_F(DdeStartup, TheWaypointPanelShowsItsWidestValuesWhole) {
     EXPECT_LE(label->geometry().right(), label->parentWidget()->contentsRect().right());
   }
   StartedProgram::SaveShot(Console::FrameConsole(3), "console_active_waypoint");
+}
+
+// The vessel panel's position at three-digit longitudes, with the mark that
+// says it is not in the datum asked for: the " *" shows whole.
+TEST_F(DdeStartup, TheVesselPanelShowsItsWidestPositionsWhole) {
+  ASSERT_TRUE(StartedProgram::StartOnDemoChart(Prompter(), MakeDir("charts"), MakeDir("user")));
+  PositionRecord where;
+  where.wgs84 = {-(179 * 3600 + 59.999 * 60), -(89 * 3600 + 59.999 * 60)};
+  where.chartDatum = where.wgs84;
+  std::string latitude, longitude;
+  GenFuncs::FormatLatLong(latitude, longitude, where, 1, 0);
+  ASSERT_TRUE(longitude.size() > 2 && longitude.substr(longitude.size() - 2) == " *") << longitude;
+  const std::pair<int, std::string> widest[] = {{0, latitude}, {1, longitude}};
+  for (const auto& [index, text] : widest) {
+    SCOPED_TRACE(text);
+    QLabel* label = Console::ValueLabel(1, index);
+    ASSERT_NE(label, nullptr);
+    label->setText(Platform::Text::FromCp1252(text));
+    EXPECT_LE(label->sizeHint().width(), label->width());
+    EXPECT_LE(label->geometry().right(), label->parentWidget()->contentsRect().right());
+  }
 }
 
 }  // namespace
