@@ -47,17 +47,8 @@ namespace {
 namespace Mb = Platform::Mb;
 namespace Setting = Registry::Setting;
 
-class DisplayHooksStartup : public TestSupport::TestEnv {
+class DisplayHooksStartup : public StartedProgram::Test {
  protected:
-  void SetUp() override {
-    TestEnv::SetUp();
-    qputenv("SUITE_PROGRAM_DIR", QByteArray(TEST_BINARY_DIR "/bin"));
-  }
-  void TearDown() override {
-    FrmPopups::SetMenuRunner(nullptr);
-    StartedProgram::ResetModules();
-    TestEnv::TearDown();
-  }
   void Start(const std::function<void()>& settings = nullptr) {
     const std::filesystem::path charts = MakeDir("charts");
     ChartKit::WriteDemo(charts.string());

@@ -26,18 +26,11 @@ namespace {
 namespace fs = std::filesystem;
 namespace Mb = Platform::Mb;
 
-class ExitSaveStartup : public TestSupport::TestEnv {
+class ExitSaveStartup : public StartedProgram::Test {
  protected:
-  void SetUp() override {
-    TestEnv::SetUp();
-    // The magnetic model files the build makes beside the program.
-    qputenv("SUITE_PROGRAM_DIR", QByteArray(TEST_BINARY_DIR "/bin"));
-  }
   void TearDown() override {
-    FrmPopups::SetMenuRunner(nullptr);
     Waypoints::Reset();
-    StartedProgram::ResetModules();
-    TestEnv::TearDown();
+    StartedProgram::Test::TearDown();
   }
   // The program on the demo chart with the empty database "Trip" open and
   // one waypoint added by the "Waypoint" button and a click.

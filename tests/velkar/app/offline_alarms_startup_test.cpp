@@ -32,17 +32,12 @@ namespace {
 
 namespace Mb = Platform::Mb;
 
-class OfflineAlarmsStartup : public TestSupport::TestEnv {
+class OfflineAlarmsStartup : public StartedProgram::Test {
  protected:
-  void SetUp() override {
-    TestEnv::SetUp();
-    qputenv("SUITE_PROGRAM_DIR", QByteArray(TEST_BINARY_DIR "/bin"));
-  }
   void TearDown() override {
     Platform::SetBeepSink(nullptr);
     Boundaries::Reset();
-    StartedProgram::ResetModules();
-    TestEnv::TearDown();
+    StartedProgram::Test::TearDown();
   }
   void Ticks(int n) {
     for (int i = 0; i < n; ++i) {

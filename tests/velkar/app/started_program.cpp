@@ -56,6 +56,17 @@ void WriteDemoChartSettings(const std::filesystem::path& charts, const std::file
   Registry::WriteSetting(Registry::Setting::LastChartNumber, "4000");
 }
 
+void Test::SetUp() {
+  TestEnv::SetUp();
+  qputenv("SUITE_PROGRAM_DIR", QByteArray(TEST_BINARY_DIR "/bin"));
+}
+
+void Test::TearDown() {
+  FrmPopups::SetMenuRunner(nullptr);
+  ResetModules();
+  TestEnv::TearDown();
+}
+
 void ResetModules() {
   Alarms::Reset();
   QuorvelMain::Reset();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/prompter.h"
+#include "testenv/test_env.h"
 
 class QPoint;
 class QWidget;
@@ -62,5 +63,15 @@ void ChoosePopupItem(const std::string& caption, std::string* shownTitle = nullp
 std::string ClippedOrOverlapping(const QWidget* form);
 // The form's picture saved as build/shots/`name`.png.
 void SaveShot(QWidget* form, const std::string& name);
+
+// The fixture of a test that starts the program: the magnetic model files
+// the build makes beside the program, as an installed program has them; at
+// the end the popup runner and the modules put back (a test's own resets go
+// in its TearDown before this one's).
+class Test : public TestSupport::TestEnv {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+};
 
 }  // namespace StartedProgram
