@@ -16,17 +16,27 @@ function(suite_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE testenv ${T_LIBS} GTest::gtest GTest::gmock)
-  # The folders come in a header made beside the test rather than as -D
-  # options: a -D with an absolute path differs between two clones and would
-  # keep the compiler cache from serving a clone in another folder.
-  set(paths "${CMAKE_CURRENT_BINARY_DIR}/suite_test_paths.h")
-  file(CONFIGURE OUTPUT "${paths}" CONTENT
+  # The folders come from a tiny source made beside the test: the header every
+  # test object sees holds no path, so the compiler cache serves a clone in
+  # another folder for every object but that one.
+  set(paths_h "${CMAKE_CURRENT_BINARY_DIR}/suite_test_paths.h")
+  set(paths_cpp "${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_paths.cpp")
+  file(CONFIGURE OUTPUT "${paths_h}" CONTENT
 "#pragma once
-#define SHARED_DATA_DIR \"${SHARED_DATA_DIR}\"
-#define TEST_SOURCE_DIR \"${CMAKE_CURRENT_SOURCE_DIR}\"
-#define TEST_BINARY_DIR \"${CMAKE_BINARY_DIR}\"
+const char* SuiteSharedDataDir();
+const char* SuiteTestSourceDir();
+const char* SuiteTestBinaryDir();
+#define SHARED_DATA_DIR (SuiteSharedDataDir())
+#define TEST_SOURCE_DIR (SuiteTestSourceDir())
+#define TEST_BINARY_DIR (SuiteTestBinaryDir())
 ")
-  target_compile_options(${T_NAME} PRIVATE -include "${paths}")
+  file(CONFIGURE OUTPUT "${paths_cpp}" CONTENT
+"const char* SuiteSharedDataDir() { return \"${SHARED_DATA_DIR}\"; }
+const char* SuiteTestSourceDir() { return \"${CMAKE_CURRENT_SOURCE_DIR}\"; }
+const char* SuiteTestBinaryDir() { return \"${CMAKE_BINARY_DIR}\"; }
+")
+  target_sources(${T_NAME} PRIVATE "${paths_cpp}")
+  target_compile_options(${T_NAME} PRIVATE -include "${paths_h}")
   gtest_discover_tests(${T_NAME}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)

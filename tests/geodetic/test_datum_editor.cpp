@@ -59,7 +59,7 @@ TEST_F(DatumEditorTest, EmptyFolderListsTheHelmertRowsWhichCannotBeEdited) {
     e->OnEditItem();
     e->OnDblclkList(0);
     EXPECT_EQ(Prompter().Records().size(), asked);
-    EXPECT_TRUE(e->grab().toImage().save(QString::fromLatin1(TEST_BINARY_DIR "/datum_editor.png")));
+    EXPECT_TRUE(e->grab().toImage().save(QString::fromLatin1(TEST_BINARY_DIR) + "/datum_editor.png"));
   });
 }
 
@@ -88,7 +88,7 @@ TEST_F(DatumEditorTest, UserRowStripsZerosFollowsTheUnitAndThePageKeepsMetres) {
   EXPECT_EQ(page.findChild<QLabel*>("28015")->text().trimmed(), "+1.500");
   EXPECT_EQ(page.findChild<QLabel*>("28141")->text(), "Position Vector");
   EXPECT_EQ(page.findChild<QLabel*>("28261")->text(), "(European Bursa-Wolf)");
-  EXPECT_TRUE(page.grab().toImage().save(QString::fromLatin1(TEST_BINARY_DIR "/datum_page.png")));
+  EXPECT_TRUE(page.grab().toImage().save(QString::fromLatin1(TEST_BINARY_DIR) + "/datum_page.png"));
 }
 
 TEST_F(DatumEditorTest, AddEditAndRemoveADatumWhoseTitleHoldsPoints) {
@@ -102,7 +102,7 @@ TEST_F(DatumEditorTest, AddEditAndRemoveADatumWhoseTitleHoldsPoints) {
       auto* method = Child<CGeodeticCombo>(d, 28141);
       EXPECT_EQ(method->EntryText(1), "Co-ordinate Frame ( US Dept of Defense)");
       EXPECT_TRUE(method->Choose("Co-ordinate Frame ( US Dept of Defense)"));
-      EXPECT_TRUE(d->grab().toImage().save(QString::fromLatin1(TEST_BINARY_DIR "/edit_datum.png")));
+      EXPECT_TRUE(d->grab().toImage().save(QString::fromLatin1(TEST_BINARY_DIR) + "/edit_datum.png"));
       // Cancel in the prompt first: back in the dialog, nothing written.
       Prompter().QueueForm([](QDialog*) { return static_cast<int>(QDialog::Rejected); });
       Child<QPushButton>(d, 1)->click();

@@ -62,7 +62,7 @@ class DatumPropertiesTest : public CommonTest {
     return page->findChild<QLabel*>(QString::number(id))->text().trimmed().toStdString();
   }
   static void Save(QWidget* page, const char* name) {
-    EXPECT_TRUE(page->grab().toImage().save(QString::fromLatin1(TEST_BINARY_DIR "/") + name + ".png")) << name;
+    EXPECT_TRUE(page->grab().toImage().save(QString::fromLatin1(TEST_BINARY_DIR) + "/" + name + ".png")) << name;
   }
 
   std::string m_folder;

@@ -160,7 +160,7 @@ TEST_F(DatumShiftTest, ChoicesSaveTheDatumAndNoShiftCopiesTheSpheroid) {
     EXPECT_EQ(m_to.GetSemiMajorAxis(), bessel.GetSemiMajorAxis());
     EXPECT_EQ(m_to.GetInverseFlattening(), bessel.GetInverseFlattening());
     EXPECT_EQ(Child<QLabel>(d, 28189)->text().toStdString(), bessel.GetName());
-    EXPECT_TRUE(d->grab().toImage().save(QString::fromLatin1(TEST_BINARY_DIR "/datum_shift.png")));
+    EXPECT_TRUE(d->grab().toImage().save(QString::fromLatin1(TEST_BINARY_DIR) + "/datum_shift.png"));
   });
 }
 

@@ -78,7 +78,7 @@ TEST_F(DatumShiftEditorTest, GridAndLatLonFilesMixInNameOrderWithTheirOwnColumns
     // Every row is the user's: choosing one shows Remove and Edit.
     Choose(e, 2);
     EXPECT_FALSE(Child<QWidget>(e, 28270)->isHidden());
-    EXPECT_TRUE(e->grab().toImage().save(QString::fromLatin1(TEST_BINARY_DIR "/datum_shift_editor.png")));
+    EXPECT_TRUE(e->grab().toImage().save(QString::fromLatin1(TEST_BINARY_DIR) + "/datum_shift_editor.png"));
   });
 }
 
@@ -111,7 +111,7 @@ TEST_F(DatumShiftEditorTest, ReadOnlyStatesFollowTheKindAndTheForm) {
       EXPECT_EQ(Child<QLabel>(d, 28052)->text(), "dE + A * X + B * Y");
       EXPECT_EQ(Child<QLabel>(d, 28003)->text(), "A =");
       for (int id : coupled) EXPECT_FALSE(ReadOnly(d, id)) << id;
-      EXPECT_TRUE(d->grab().toImage().save(QString::fromLatin1(TEST_BINARY_DIR "/edit_shifts.png")));
+      EXPECT_TRUE(d->grab().toImage().save(QString::fromLatin1(TEST_BINARY_DIR) + "/edit_shifts.png"));
       return static_cast<int>(QDialog::Rejected);
     });
     e->OnEditItem();

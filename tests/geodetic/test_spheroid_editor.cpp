@@ -82,7 +82,7 @@ TEST_F(SpheroidEditorTest, EmptyFolderListsTheBuiltInSpheroidsSortedWithoutUserB
     EXPECT_EQ(list->GetItemText(wgs, 4), "298.2572235630");
     EXPECT_EQ(list->GetItemText(wgs, 5), "0.0066943800");
     EXPECT_EQ(list->GetItemText(wgs, 6), "0.0067394967");
-    EXPECT_TRUE(e->grab().toImage().save(QString::fromLatin1(TEST_BINARY_DIR "/spheroid_editor.png")));
+    EXPECT_TRUE(e->grab().toImage().save(QString::fromLatin1(TEST_BINARY_DIR) + "/spheroid_editor.png"));
   });
 }
 
@@ -280,7 +280,7 @@ TEST_F(SpheroidEditorTest, PropertiesShowTheSpheroidWithTheLibrarysPages) {
       EXPECT_EQ(page->findChild<QGroupBox*>("32155")->title(), "WGS 84");
       EXPECT_EQ(page->findChild<QLabel*>("28051")->text().trimmed(), "298.2572235630");
       if (edit) {
-        EXPECT_TRUE(page->grab().toImage().save(QString::fromLatin1(TEST_BINARY_DIR "/spheroid_page.png")));
+        EXPECT_TRUE(page->grab().toImage().save(QString::fromLatin1(TEST_BINARY_DIR) + "/spheroid_page.png"));
       }
       return static_cast<int>(QDialog::Rejected);
     });

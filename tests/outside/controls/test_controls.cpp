@@ -255,7 +255,7 @@ TEST_F(ControlsTest, PropertySheetWithTheLibraryPages) {
     EXPECT_EQ(tabs->tabText(0), "Units");
     d->resize(420, 260);
     const QImage image = d->grab().toImage();
-    EXPECT_TRUE(image.save(QString::fromLatin1(TEST_BINARY_DIR "/controls_property_sheet.png")));
+    EXPECT_TRUE(image.save(QString::fromLatin1(TEST_BINARY_DIR) + "/controls_property_sheet.png"));
     auto* group = d->findChild<QComboBox*>("UnitsGroup");
     group->setCurrentIndex(group->findData(2));
     d->findChild<QComboBox*>("LatLonFormat")->setCurrentIndex(0);  // DMS

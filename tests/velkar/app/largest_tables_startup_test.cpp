@@ -71,7 +71,7 @@ class LargestTables : public TestSupport::TestEnv, public ::testing::WithParamIn
  protected:
   void SetUp() override {
     TestEnv::SetUp();
-    qputenv("SUITE_PROGRAM_DIR", QByteArray(TEST_BINARY_DIR "/bin"));
+    qputenv("SUITE_PROGRAM_DIR", QByteArray(TEST_BINARY_DIR) + "/bin");
   }
   void TearDown() override {
     Platform::ClearHeadlessPrinting();

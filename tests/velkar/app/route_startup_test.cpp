@@ -77,7 +77,7 @@ class RouteStartup : public TestSupport::TestEnv {
     TestEnv::SetUp();
     // The magnetic model files the build makes beside the program, as an
     // installed program has them (route points take the variation).
-    qputenv("SUITE_PROGRAM_DIR", QByteArray(TEST_BINARY_DIR "/bin"));
+    qputenv("SUITE_PROGRAM_DIR", QByteArray(TEST_BINARY_DIR) + "/bin");
   }
   void TearDown() override {
     FrmPopups::SetMenuRunner(nullptr);

@@ -58,7 +58,7 @@ void WriteDemoChartSettings(const std::filesystem::path& charts, const std::file
 
 void Test::SetUp() {
   TestEnv::SetUp();
-  qputenv("SUITE_PROGRAM_DIR", QByteArray(TEST_BINARY_DIR "/bin"));
+  qputenv("SUITE_PROGRAM_DIR", QByteArray(TEST_BINARY_DIR) + "/bin");
 }
 
 void Test::TearDown() {

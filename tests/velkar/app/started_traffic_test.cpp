@@ -78,7 +78,7 @@ class StartedProgramTraffic : public TestSupport::TestEnv {
     TestEnv::SetUp();
     if (QStandardPaths::findExecutable("gpsdecode").isEmpty()) GTEST_SKIP() << "gpsdecode is not installed";
     // The magnetic model files the build makes beside the program.
-    qputenv("SUITE_PROGRAM_DIR", QByteArray(TEST_BINARY_DIR "/bin"));
+    qputenv("SUITE_PROGRAM_DIR", QByteArray(TEST_BINARY_DIR) + "/bin");
     started = true;
   }
   void TearDown() override {

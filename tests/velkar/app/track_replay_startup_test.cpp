@@ -77,7 +77,7 @@ class TrackReplayStartup : public TestSupport::TestEnv {
     TestEnv::SetUp();
     // The magnetic model files the build makes beside the program (the
     // vessel takes its variation at each new track segment).
-    qputenv("SUITE_PROGRAM_DIR", QByteArray(TEST_BINARY_DIR "/bin"));
+    qputenv("SUITE_PROGRAM_DIR", QByteArray(TEST_BINARY_DIR) + "/bin");
   }
   void TearDown() override {
     Communications::CloseComPort(5);

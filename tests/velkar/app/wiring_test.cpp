@@ -659,7 +659,7 @@ class StartedProgram : public TestSupport::TestEnv {
                                                 << "\nMainInstall=1\nAutoStartupChart=True\nAutoStartupGPS=1\n"
                                                    "ColourWarning=1\nWindowState=0\n";
     // The magnetic model files the build makes beside the program.
-    qputenv("SUITE_PROGRAM_DIR", QByteArray(TEST_BINARY_DIR "/bin"));
+    qputenv("SUITE_PROGRAM_DIR", QByteArray(TEST_BINARY_DIR) + "/bin");
   }
   void TearDown() override {
     if (started) {

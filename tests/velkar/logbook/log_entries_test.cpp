@@ -253,7 +253,7 @@ TEST_F(LogEnv, EnterInTheNarrativeIsOKAndCtrlEnterALineBreak) {
   Logs::LogEntryRecord entry;
   Prompter().QueueForm([](QDialog* dialog) {
     auto* form = static_cast<Logs::FrmLogEntry*>(dialog);
-    form->grab().save(TEST_BINARY_DIR "/frm_log_entry.png");  // for people to look at
+    form->grab().save(QString(TEST_BINARY_DIR) + "/frm_log_entry.png");  // for people to look at
     Type(form->TxtNarrative(), "one");
     Key(form->TxtNarrative(), Qt::Key_Return, Qt::ControlModifier);
     Type(form->TxtNarrative(), "two");

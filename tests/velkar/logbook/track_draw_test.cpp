@@ -130,7 +130,7 @@ TEST_F(TrackDrawTest, TheWindowDrawsEachStyleAndPutsThePenBack) {
     QPainter(&sheet).drawImage(QPoint((style % 2) * 600, (style / 2) * 450),
                                image.scaled(600, 450, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
   }
-  sheet.save(TEST_BINARY_DIR "/track_styles.png");  // for people to look at
+  sheet.save(QString(TEST_BINARY_DIR) + "/track_styles.png");  // for people to look at
 
   // A colour index outside the table is reported and the pen still put back.
   Vessel::S().vessel.TrackColour = 16;
