@@ -305,6 +305,13 @@ bool CPop3Client::WaitForReply(Reply kind, std::string& reply, int silentMs) {
         return true;
       }
       const size_t end = m_received.find("\r\n.\r\n", std::max(eol, scanFrom));
+      if (end != std::string::npos && end + 5 > kMaxReply) {
+        // Past the bound however the segments came: a reply that arrived
+        // whole in one read is refused as one read piece by piece is.
+        m_received.erase(0, end + 5);
+        SetLastErrorText("Memory Error!");
+        return false;
+      }
       if (end != std::string::npos) {
         reply = Unstuff(m_received, eol + 2, end + 2);
         m_received.erase(0, end + 5);

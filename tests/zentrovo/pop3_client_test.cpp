@@ -161,26 +161,34 @@ TEST(Pop3Client, FailuresGiveTheirErrorTextAndSendNothingMore) {
 }
 
 // A message past the bound is read to its end and thrown away: the
-// connection stays, and the next command gets its own reply.
+// connection stays, and the next command gets its own reply. The same holds
+// whether the terminator comes apart or in the one write with the message.
 TEST(Pop3Client, AReplyPastTheBoundLeavesTheConnectionOpen) {
-  ScriptedPop3 server({"+OK\r\n"}, [](const std::string& l) {
-    if (l == "retr 1")
-      return std::vector<std::string>{"+OK\r\n" + std::string(CPop3Client::kMaxReply, 'x') + "\r", "\n.", "\r\n"};
-    return std::vector<std::string>{l == "stat" ? "+OK 1 17000000\r\n" : "+OK\r\n"};
-  });
-  CPop3Client client;
-  client.SetTimeout(5000);
-  client.SetAllowPlainLogin(true);
-  client.SetBufferSize(65536);
-  ASSERT_TRUE(client.Connect("127.0.0.1", server.Port()));
-  ASSERT_TRUE(client.Login("alice", "pw", false));
-  std::string text = "old";
-  EXPECT_FALSE(client.Retr(1, text));
-  EXPECT_EQ(LastError(client), "Memory Error!");
-  EXPECT_TRUE(client.IsConnected());
-  std::string stat;
-  ASSERT_TRUE(client.Stat(stat)) << LastError(client);
-  EXPECT_EQ(stat, "1 17000000");
+  const std::string body = "+OK\r\n" + std::string(CPop3Client::kMaxReply, 'x');
+  const std::vector<std::pair<const char*, std::vector<std::string>>> cuts = {
+      {"terminator in pieces", {body + "\r", "\n.", "\r\n"}},
+      {"one write", {body + "\r\n.\r\n"}},
+  };
+  for (const auto& [what, segments] : cuts) {
+    SCOPED_TRACE(what);
+    ScriptedPop3 server({"+OK\r\n"}, [segments = segments](const std::string& l) {
+      if (l == "retr 1") return segments;
+      return std::vector<std::string>{l == "stat" ? "+OK 1 17000000\r\n" : "+OK\r\n"};
+    });
+    CPop3Client client;
+    client.SetTimeout(5000);
+    client.SetAllowPlainLogin(true);
+    client.SetBufferSize(65536);
+    ASSERT_TRUE(client.Connect("127.0.0.1", server.Port()));
+    ASSERT_TRUE(client.Login("alice", "pw", false));
+    std::string text = "old";
+    EXPECT_FALSE(client.Retr(1, text));
+    EXPECT_EQ(LastError(client), "Memory Error!");
+    EXPECT_TRUE(client.IsConnected());
+    std::string stat;
+    ASSERT_TRUE(client.Stat(stat)) << LastError(client);
+    EXPECT_EQ(stat, "1 17000000");
+  }
 }
 
 // On a port other than 995 a server that says nothing is tried once more
