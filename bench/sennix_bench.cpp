@@ -1,7 +1,9 @@
 // The harmonic prediction library's costly paths, each next to the plain
 // harmonic sum of the same constituents measured in the same run:
 // - a year of 10-minute heights (52,560 instants) at one point, as one series
-//   and as single predictions;
+//   (the constituents stepped on from each day's start), as the sum of
+//   cosines at each instant that the series replaced, and as single
+//   predictions;
 // - 10,000 interpolated look-ups (with their prediction) over a 500 x 500 grid.
 #include <benchmark/benchmark.h>
 
@@ -68,6 +70,27 @@ void BM_YearSeries(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kInstants);
 }
 BENCHMARK(BM_YearSeries)->Unit(benchmark::kMillisecond);
+
+// The same year as the series was computed before: the day's table when the
+// date changes, the sum of cosines at each instant, the date stepped on.
+void BM_YearSeriesDirectSum(benchmark::State& state) {
+  LoadStation();
+  double lat = 34.4, lon = -119.7, first = 0, e, n;
+  DoPrediction(1, 1, &lat, &lon, 1, 1, 2024, 0, 0, 0, 0, 0, &first, &e, &n, nullptr, nullptr);
+  Sennix::HarmonicModel& model = Sennix::Model();
+  std::vector<double> h(kInstants);
+  for (auto _ : state) {
+    Sennix::Request& r = model.request;
+    r.year = 2024, r.month = 1, r.day = 1, r.hour = 0, r.minute = 0;
+    for (int i = 0; i < kInstants; ++i) {
+      h[i] = Sennix::PredictHeight(model) + Sennix::InverseBarometer(0);
+      Sennix::AdvanceTime(r.year, r.month, r.day, r.hour, r.minute, 10);
+    }
+    benchmark::DoNotOptimize(h.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kInstants);
+}
+BENCHMARK(BM_YearSeriesDirectSum)->Unit(benchmark::kMillisecond);
 
 // One DoPrediction per instant: each opens the file and looks up the site.
 void BM_YearSinglePredictions(benchmark::State& state) {

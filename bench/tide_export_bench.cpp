@@ -63,9 +63,7 @@ void BM_ExportYear(benchmark::State& state) {
   const int ports = std::min(static_cast<int>(state.range(0)), static_cast<int>(engine.m_Ports.size()));
   for (auto _ : state) {
     state.PauseTiming();
-    ForgetCurves(engine, ports);
     engine.SelectPort(0);
-    engine.m_Ports[0]->m_HiLow.clear();
     CExportTidesToCsv dlg;
     dlg.SetData(&engine);
     dlg.OnInitDialog();
@@ -76,6 +74,8 @@ void BM_ExportYear(benchmark::State& state) {
       dlg.OnSinglePort();
     }
     dlg.show();
+    // Opening the dialog made the current port's curve: forget it here.
+    ForgetCurves(engine, ports);
     state.ResumeTiming();
     dlg.OnExport();
     benchmark::DoNotOptimize(dlg.Written().size());

@@ -22,7 +22,9 @@ std::string Printf(const char* format, auto... values) {
   return n > 0 ? std::string(buffer, static_cast<size_t>(std::min<int>(n, sizeof buffer - 1))) : std::string();
 }
 
-int Resolve(int format, int preference) { return format == kClockPreference ? preference : format; }
+// The preference is read (from the settings file) only when it is asked for:
+// a caller with a fixed format may format thousands of lines.
+int Resolve(int format, int (*preference)()) { return format == kClockPreference ? preference() : format; }
 
 }  // namespace
 
@@ -183,7 +185,7 @@ std::string MonthName(int month, bool full) {
 }
 
 std::string FormatDate(int day, int month, int year, int format) {
-  format = Resolve(format, GetDateFormatPreference());
+  format = Resolve(format, &GetDateFormatPreference);
   if (month < 1 || month > 12) return {};
   switch (format) {
     case 0: return Printf("%02d/%02d/%d", day, month, year);
@@ -201,7 +203,7 @@ std::string FormatDayOfYear(int dayOfYear, int year, int format) {
 }
 
 std::string FormatTime(int hour, int minute, int second, int milliseconds, int format) {
-  format = Resolve(format, GetTimeFormatPreference());
+  format = Resolve(format, &GetTimeFormatPreference);
   const bool negative = hour < 0 || minute < 0 || second < 0;
   hour = std::abs(hour);
   minute = std::abs(minute);

@@ -205,6 +205,8 @@ bool CIniFile::WriteString(const char* section, const char* name, const char* te
     if (!inside) lines.push_back(header);
     lines.push_back(valueLine);
   }
+  // A value stored as it is already needs no rewrite (and no wait for the disk).
+  if (lines == *old) return true;
   try {
     Platform::Fs::AtomicWriteLines(file, lines, true);
   } catch (const Platform::VbError&) {

@@ -413,6 +413,8 @@ void WriteValue(const std::string& registryPath, const std::string& key, const V
   const std::string name = KeyName(key);
   const std::string raw = Encode(value);
   Modify(registryPath, [&](IniFile& ini, const std::string& section) {
+    // A value stored as it is already needs no rewrite of the file.
+    if (ini.Get(section, name) == raw) return false;
     ini.Set(section, name, raw);
     return true;
   });

@@ -220,34 +220,39 @@ AstronomicalArguments ComputeAstronomicalArguments(int year, int dayOfYear) {
   return a;
 }
 
-void ComputeEquilibriumArguments(const AstronomicalArguments& a, ConstituentTable& table) {
-  for (int j = 1; j <= kConstituentCount; ++j) {
-    const auto& v = kTable[j - 1].v0;
-    table.V0[j] = Normalise360(v.s * a.s + v.h * a.h + v.p * a.p + v.p1 * a.p1 + v.constant);
-  }
-}
+namespace {
 
-void ComputeNodalFactors(const AstronomicalArguments& a, ConstituentTable& table) {
+// The nodal factors (f) and angles (u, radians) of the ten basic constituents.
+struct BasicFactors {
+  std::array<double, kBasicCount> f{};
+  std::array<double, kBasicCount> u{};
+};
+
+BasicFactors ComputeBasicFactors(const AstronomicalArguments& a) {
   const double N = a.N * kDegToRad;
   const double p = a.p * kDegToRad;
-  std::array<double, kBasicCount> f{};
-  std::array<double, kBasicCount> u{};  // radians
-  f[Mm] = 1 - 0.13 * std::cos(N) + 0.0013 * std::cos(2 * N);
+  // Each cosine and sine of the node is taken once for all the series.
+  const double cN = std::cos(N), c2N = std::cos(2 * N), c3N = std::cos(3 * N);
+  const double sN = std::sin(N), s2N = std::sin(2 * N), s3N = std::sin(3 * N);
+  BasicFactors b;
+  auto& f = b.f;
+  auto& u = b.u;
+  f[Mm] = 1 - 0.13 * cN + 0.0013 * c2N;
   u[Mm] = 0;
-  f[Mf] = 1.0429 + 0.4135 * std::cos(N) - 0.004 * std::cos(2 * N);
-  u[Mf] = -0.4143 * std::sin(N) + 0.0468 * std::sin(2 * N) - 0.0066 * std::sin(3 * N);
-  f[O1] = 1.0089 + 0.1871 * std::cos(N) - 0.0147 * std::cos(2 * N) + 0.0014 * std::cos(3 * N);
-  u[O1] = 0.1885 * std::sin(N) - 0.0234 * std::sin(2 * N) + 0.0033 * std::sin(3 * N);
-  f[K1] = 1.006 + 0.115 * std::cos(N) - 0.0088 * std::cos(2 * N) + 0.0006 * std::cos(3 * N);
-  u[K1] = -0.1546 * std::sin(N) + 0.0119 * std::sin(2 * N) - 0.0012 * std::sin(3 * N);
-  f[J1] = 1.0129 + 0.1676 * std::cos(N) - 0.017 * std::cos(2 * N) + 0.0016 * std::cos(3 * N);
-  u[J1] = -0.2258 * std::sin(N) + 0.0234 * std::sin(2 * N) - 0.0033 * std::sin(3 * N);
-  f[OO1] = 1.1027 + 0.6504 * std::cos(N) + 0.0317 * std::cos(2 * N) - 0.0014 * std::cos(3 * N);
-  u[OO1] = -0.6402 * std::sin(N) + 0.0702 * std::sin(2 * N) - 0.0099 * std::sin(3 * N);
-  f[M2] = 1.0004 - 0.0373 * std::cos(N) + 0.0002 * std::cos(2 * N);
-  u[M2] = -0.0374 * std::sin(N);
-  f[K2] = 1.0241 + 0.2863 * std::cos(N) + 0.0083 * std::cos(2 * N) - 0.0015 * std::cos(3 * N);
-  u[K2] = -0.3096 * std::sin(N) + 0.0119 * std::sin(2 * N) - 0.0007 * std::sin(3 * N);
+  f[Mf] = 1.0429 + 0.4135 * cN - 0.004 * c2N;
+  u[Mf] = -0.4143 * sN + 0.0468 * s2N - 0.0066 * s3N;
+  f[O1] = 1.0089 + 0.1871 * cN - 0.0147 * c2N + 0.0014 * c3N;
+  u[O1] = 0.1885 * sN - 0.0234 * s2N + 0.0033 * s3N;
+  f[K1] = 1.006 + 0.115 * cN - 0.0088 * c2N + 0.0006 * c3N;
+  u[K1] = -0.1546 * sN + 0.0119 * s2N - 0.0012 * s3N;
+  f[J1] = 1.0129 + 0.1676 * cN - 0.017 * c2N + 0.0016 * c3N;
+  u[J1] = -0.2258 * sN + 0.0234 * s2N - 0.0033 * s3N;
+  f[OO1] = 1.1027 + 0.6504 * cN + 0.0317 * c2N - 0.0014 * c3N;
+  u[OO1] = -0.6402 * sN + 0.0702 * s2N - 0.0099 * s3N;
+  f[M2] = 1.0004 - 0.0373 * cN + 0.0002 * c2N;
+  u[M2] = -0.0374 * sN;
+  f[K2] = 1.0241 + 0.2863 * cN + 0.0083 * c2N - 0.0015 * c3N;
+  u[K2] = -0.3096 * sN + 0.0119 * s2N - 0.0007 * s3N;
   {
     const double x = 2 * std::cos(p) + 0.4 * std::cos(p - N);
     const double y = std::sin(p) + 0.2 * std::sin(p - N);
@@ -256,23 +261,45 @@ void ComputeNodalFactors(const AstronomicalArguments& a, ConstituentTable& table
   }
   {
     const double x = 1 - 0.2505 * std::cos(2 * p) - 0.1102 * std::cos(2 * p - N) -
-                     0.0156 * std::cos(2 * p - 2 * N) - 0.037 * std::cos(N);
+                     0.0156 * std::cos(2 * p - 2 * N) - 0.037 * cN;
     const double y = -0.2505 * std::sin(2 * p) - 0.1102 * std::sin(2 * p - N) -
-                     0.0156 * std::sin(2 * p - 2 * N) - 0.037 * std::sin(N);
+                     0.0156 * std::sin(2 * p - 2 * N) - 0.037 * sN;
     f[L2] = std::sqrt(x * x + y * y);
     u[L2] = AngleOf(x, y);
   }
+  return b;
+}
 
-  for (int j = 1; j <= kConstituentCount; ++j) {
-    const Definition& d = kTable[j - 1];
-    double fj = 1.0;
-    for (int i = 0; i < d.fCount(); ++i) fj *= std::pow(f[d.fTerms[i].basic], d.fTerms[i].weight);
-    if (d.meanSquareCube) fj = (f[M2] * f[M2] + f[M2] * f[M2] * f[M2]) / 2.0;
-    double uj = 0.0;
-    for (int i = 0; i < d.uCount(); ++i) uj += d.uTerms[i].weight * u[d.uTerms[i].basic];
-    table.f[j] = fj;
-    table.u[j] = Normalise360(uj * kRadToDeg);
+// f and u of constituent j from the basic ones.
+void CombineNodalFactors(const BasicFactors& b, int j, ConstituentTable& table) {
+  const Definition& d = kTable[j - 1];
+  double fj = 1.0;
+  for (int i = 0; i < d.fCount(); ++i) {
+    const Term& t = d.fTerms[i];
+    // A plain factor needs no power (the power of 1 is the factor itself).
+    fj *= t.weight == 1 ? b.f[t.basic] : std::pow(b.f[t.basic], t.weight);
   }
+  if (d.meanSquareCube) fj = (b.f[M2] * b.f[M2] + b.f[M2] * b.f[M2] * b.f[M2]) / 2.0;
+  double uj = 0.0;
+  for (int i = 0; i < d.uCount(); ++i) uj += d.uTerms[i].weight * b.u[d.uTerms[i].basic];
+  table.f[j] = fj;
+  table.u[j] = Normalise360(uj * kRadToDeg);
+}
+
+double EquilibriumArgument(const AstronomicalArguments& a, int j) {
+  const auto& v = kTable[j - 1].v0;
+  return Normalise360(v.s * a.s + v.h * a.h + v.p * a.p + v.p1 * a.p1 + v.constant);
+}
+
+}  // namespace
+
+void ComputeEquilibriumArguments(const AstronomicalArguments& a, ConstituentTable& table) {
+  for (int j = 1; j <= kConstituentCount; ++j) table.V0[j] = EquilibriumArgument(a, j);
+}
+
+void ComputeNodalFactors(const AstronomicalArguments& a, ConstituentTable& table) {
+  const BasicFactors b = ComputeBasicFactors(a);
+  for (int j = 1; j <= kConstituentCount; ++j) CombineNodalFactors(b, j, table);
 }
 
 void SetConstituentSpeeds(ConstituentTable& table) {
@@ -284,6 +311,17 @@ void PrepareDay(int dayOfYear, int year, ConstituentTable& table) {
   ComputeEquilibriumArguments(a, table);
   ComputeNodalFactors(a, table);
   SetConstituentSpeeds(table);
+}
+
+void PrepareDay(int dayOfYear, int year, ConstituentTable& table, std::span<const int32_t> numbers) {
+  const AstronomicalArguments a = ComputeAstronomicalArguments(year, dayOfYear);
+  const BasicFactors b = ComputeBasicFactors(a);
+  for (const int32_t j : numbers) {
+    if (j < 1 || j > kConstituentCount) continue;
+    table.V0[j] = EquilibriumArgument(a, j);
+    CombineNodalFactors(b, j, table);
+    table.speed[j] = kTable[j - 1].speed * kDegToRad;
+  }
 }
 
 }  // namespace Sennix

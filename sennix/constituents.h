@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <span>
 
 namespace Sennix {
 
@@ -48,5 +50,8 @@ void ComputeNodalFactors(const AstronomicalArguments& a, ConstituentTable& table
 void SetConstituentSpeeds(ConstituentTable& table);
 // All of the above for one day.
 void PrepareDay(int dayOfYear, int year, ConstituentTable& table);
+// The same values for the listed constituents alone (numbers outside 1 to
+// 115 are passed over); the table's other entries are left as they were.
+void PrepareDay(int dayOfYear, int year, ConstituentTable& table, std::span<const int32_t> numbers);
 
 }  // namespace Sennix

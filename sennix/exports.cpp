@@ -177,15 +177,8 @@ int DoSeriesPrediction(int selector, int interpolate, double* latitude, double* 
   if (code > 0) return code;
   model.request.stepCount = stepCount;
   model.request.stepMinutes = stepMinutes;
-  Request& r = model.request;
-  for (int i = 0; i < stepCount; ++i) {
-    if (selector & kHeight) heights[i] = PredictHeight(model) + InverseBarometer(airPressure);
-    if (selector & kStream) {
-      PredictStream(model, easts[i], norths[i]);
-      if (speeds) StreamSpeedDirection(easts[i], norths[i], speeds[i], directions[i]);
-    }
-    AdvanceTime(r.year, r.month, r.day, r.hour, r.minute, stepMinutes);
-  }
+  PredictSeries(model, selector, airPressure, stepCount, stepMinutes, heights, easts, norths, speeds,
+                directions);
   return code;
 }
 

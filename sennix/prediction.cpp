@@ -1,7 +1,10 @@
 #include "sennix/prediction.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace Sennix {
 namespace {
@@ -55,6 +58,47 @@ double Sum(const HarmonicModel& model, int quantity, double t) {
 }
 
 double HoursOfDay(const Request& r) { return r.hour + r.minute / 60.0 + r.second / 3600.0; }
+
+// The hours of the day of a minute of the day, as HoursOfDay counts them.
+double HoursOfDay(int64_t minuteOfDay, int second) {
+  return static_cast<int>(minuteOfDay / 60) + static_cast<int>(minuteOfDay % 60) / 60.0 +
+         second / 3600.0;
+}
+
+// Instants of one day share the day's constituent table, and from one instant
+// to the next each constituent's angle grows by the same amount d, so its term
+// follows A cos(a + (n+1)d) = 2 cos d * A cos(a + nd) - A cos(a + (n-1)d): a
+// multiplication where the sum takes a cosine. The recurrence starts afresh
+// from two cosines at each day (new V0, f and u) and after kRestartEvery
+// instants, which keeps its rounding some thousand times below a micrometre.
+constexpr int kRestartEvery = 256;
+constexpr int kLanes = 4;  // the terms are summed four at a time
+
+// One quantity's terms at the two latest instants, and the step's 2 cos d.
+struct TermRecurrence {
+  std::vector<double> older, newer;
+};
+
+// Moves each term one instant on (the older values become the newest) and
+// returns their sum.
+double AdvanceTerms(int size, const double* twoCos, double* older, const double* newer) {
+  double sums[kLanes] = {0, 0, 0, 0};
+  for (int k = 0; k < size; k += kLanes) {
+    for (int lane = 0; lane < kLanes; ++lane) {
+      older[k + lane] = twoCos[k + lane] * newer[k + lane] - older[k + lane];
+      sums[lane] += older[k + lane];
+    }
+  }
+  return (sums[0] + sums[1]) + (sums[2] + sums[3]);
+}
+
+double SumTerms(int size, const double* terms) {
+  double sums[kLanes] = {0, 0, 0, 0};
+  for (int k = 0; k < size; k += kLanes) {
+    for (int lane = 0; lane < kLanes; ++lane) sums[lane] += terms[k + lane];
+  }
+  return (sums[0] + sums[1]) + (sums[2] + sums[3]);
+}
 
 }  // namespace
 
@@ -110,6 +154,113 @@ void PredictStream(HarmonicModel& model, double& east, double& north) {
   const double t = HoursOfDay(model.request);
   model.east = east = model.site.meanEast + Sum(model, 1, t);
   model.north = north = model.site.meanNorth + Sum(model, 2, t);
+}
+
+void PredictSeries(HarmonicModel& model, int selector, double airPressure, int stepCount,
+                   int stepMinutes, double* heights, double* easts, double* norths,
+                   double* speeds, double* directions) {
+  Request& r = model.request;
+  const int64_t start = DayNumber(r.year, r.month, r.day) * 1440 + int64_t(r.hour) * 60 + r.minute;
+  const int64_t step = stepMinutes;
+  const int n = model.header.n;
+  const int size = (n + kLanes - 1) / kLanes * kLanes;
+  const double stepHours = stepMinutes / 60.0;
+  const double barometer = InverseBarometer(airPressure);
+
+  // The quantities asked for: 0 height, 1 east, 2 north.
+  int quantities[3];
+  int quantityCount = 0;
+  if (selector & kHeight) quantities[quantityCount++] = 0;
+  if (selector & kStream) {
+    quantities[quantityCount++] = 1;
+    quantities[quantityCount++] = 2;
+  }
+  double* outputs[3] = {heights, easts, norths};
+  const double means[3] = {r.levelOffset + model.site.meanLevel, model.site.meanEast,
+                           model.site.meanNorth};
+
+  std::vector<double> twoCos(static_cast<size_t>(size), 0.0);
+  for (int k = 0; k < n; ++k) {
+    const int j = model.header.numbers[static_cast<size_t>(k)];
+    if (j >= 1 && j <= kConstituentCount) {
+      twoCos[static_cast<size_t>(k)] = 2 * std::cos(Constituent(j).speedDegrees * kDegToRad * stepHours);
+    }
+  }
+  TermRecurrence terms[3];
+  for (TermRecurrence& t : terms) {
+    t.older.assign(static_cast<size_t>(size), 0.0);
+    t.newer.assign(static_cast<size_t>(size), 0.0);
+  }
+
+  ConstituentTable table;
+  int64_t tableDay = 0;
+  bool tablePrepared = false;
+  double last[3] = {0, 0, 0};
+  for (int i = 0; quantityCount > 0 && i < stepCount;) {
+    const int64_t minutes = start + int64_t(i) * step;
+    const int64_t day = FloorDiv(minutes, 1440);
+    const int64_t minuteOfDay = minutes - day * 1440;
+    // The block: the following instants of the same day, at most kRestartEvery.
+    int64_t inDay = kRestartEvery;
+    if (step > 0) inDay = (1439 - minuteOfDay) / step + 1;
+    if (step < 0) inDay = minuteOfDay / -step + 1;
+    const int count = static_cast<int>(std::min<int64_t>({inDay, kRestartEvery, int64_t(stepCount - i)}));
+    if (!tablePrepared || day != tableDay) {
+      int year = 0, month = 0, dayOfMonth = 0;
+      CivilFromDays(day, year, month, dayOfMonth);
+      PrepareDay(DayOfYear(dayOfMonth, month, year), year, table, model.header.numbers);
+      tableDay = day;
+      tablePrepared = true;
+    }
+    const double t0 = HoursOfDay(minuteOfDay, r.second);
+    const double t1 = count > 1 ? HoursOfDay(minuteOfDay + step, r.second) : t0;
+    for (int q = 0; q < quantityCount; ++q) {
+      const int quantity = quantities[q];
+      TermRecurrence& t = terms[quantity];
+      for (int k = 0; k < n; ++k) {
+        const int j = model.header.numbers[static_cast<size_t>(k)];
+        const auto& c = model.site.constituents[static_cast<size_t>(k)].v;
+        const double amplitude = c[2 * quantity] * table.f[j];
+        const double phase = (table.V0[j] - c[2 * quantity + 1] + table.u[j]) * kDegToRad;
+        t.older[static_cast<size_t>(k)] = amplitude * std::cos(table.speed[j] * t0 + phase);
+        t.newer[static_cast<size_t>(k)] = amplitude * std::cos(table.speed[j] * t1 + phase);
+      }
+      double* out = outputs[quantity] + i;
+      const double mean = means[quantity];
+      const double extra = quantity == 0 ? barometer : 0.0;
+      double* older = t.older.data();
+      double* newer = t.newer.data();
+      double value = mean + SumTerms(size, older);
+      out[0] = value + extra;
+      if (count > 1) {
+        value = mean + SumTerms(size, newer);
+        out[1] = value + extra;
+      }
+      for (int m = 2; m < count; ++m) {
+        value = mean + AdvanceTerms(size, twoCos.data(), older, newer);
+        out[m] = value + extra;
+        std::swap(older, newer);
+      }
+      last[quantity] = value;
+    }
+    if (speeds && (selector & kStream)) {
+      for (int m = i; m < i + count; ++m) StreamSpeedDirection(easts[m], norths[m], speeds[m], directions[m]);
+    }
+    i += count;
+  }
+  if (stepCount > 0) {
+    if (selector & kHeight) model.height = last[0];
+    if (selector & kStream) {
+      model.east = last[1];
+      model.north = last[2];
+    }
+    const int64_t end = start + int64_t(stepCount) * step;
+    const int64_t endDay = FloorDiv(end, 1440);
+    const int64_t endMinute = end - endDay * 1440;
+    r.hour = static_cast<int>(endMinute / 60);
+    r.minute = static_cast<int>(endMinute % 60);
+    CivilFromDays(endDay, r.year, r.month, r.day);
+  }
 }
 
 double InverseBarometer(double airPressure) {

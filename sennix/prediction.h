@@ -25,6 +25,14 @@ double PredictHeight(HarmonicModel& model);
 void PredictStream(HarmonicModel& model, double& east, double& north);
 // The height change for an air pressure in hPa (0 up to 0.01: none).
 double InverseBarometer(double airPressure);
+// A series of `stepCount` instants `stepMinutes` apart from the request's date
+// and time: heights (selector bit 1; the air pressure's correction added) and
+// stream components (bit 2; speeds and directions too when `speeds` is not
+// null) equal to the per-instant sums within 1e-9 of their size. The request
+// is left at the instant after the last, as stepping it would leave it.
+void PredictSeries(HarmonicModel& model, int selector, double airPressure, int stepCount,
+                   int stepMinutes, double* heights, double* easts, double* norths,
+                   double* speeds, double* directions);
 void StreamSpeedDirection(double east, double north, double& speed, double& direction);
 
 }  // namespace Sennix

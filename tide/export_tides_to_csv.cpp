@@ -411,7 +411,15 @@ void CExportTidesToCsv::OnOK() {
 }
 
 void CExportTidesToCsv::SetProgress(QProgressBar* bar, int value, int* peak) {
-  bar->setValue(value);
+  // A bar repaints the window at once when its value changes; the new value
+  // is painted with the window's next events instead (KeepResponsive), so a
+  // run does not paint a few hundred times a port.
+  if (bar->value() != value) {
+    bar->setUpdatesEnabled(false);
+    bar->setValue(value);
+    bar->setUpdatesEnabled(true);
+    bar->update();
+  }
   if (value > *peak) *peak = value;
 }
 

@@ -260,6 +260,38 @@ TEST_F(SettingsTest, FileBasedStoreUsesTheProgramsIni) {
   EXPECT_EQ(CSettings::GetDouble("Colour Palette", "Night", 0.3), 0.3);
 }
 
+// A value written as it is stored already leaves the file alone (no rewrite,
+// no wait for the disk: a dialog writes all its values at each run); another
+// value, or a value of another type, is written. Both stores.
+TEST_F(SettingsTest, UnchangedValuesLeaveTheFileAlone) {
+  const auto inode = [](const std::string& file) {
+    struct stat st {};
+    return ::stat(file.c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+  };
+  for (const bool registry : {false, true}) {
+    SCOPED_TRACE(registry ? "registry" : "INI file");
+    if (registry) SetRegistryKey(std::string(kCompanyKestavo));
+    ASSERT_EQ(CSettings::IsFileBased(), !registry);
+    const std::string file = registry ? Platform::Registry::Locate(RegistryKey("Export")).file
+                                      : (ProgramDir() / "test_common.INI").string();
+    ASSERT_TRUE(CSettings::WriteInt("Export", "Interval", 15));
+    ASSERT_TRUE(CSettings::WriteString("Export", "Path", "/tmp/tides/"));
+    const ino_t written = inode(file);
+    ASSERT_NE(written, ino_t(0));
+    EXPECT_TRUE(CSettings::WriteInt("Export", "Interval", 15));
+    EXPECT_TRUE(CSettings::WriteString("Export", "Path", "/tmp/tides/"));
+    EXPECT_EQ(inode(file), written);
+    EXPECT_TRUE(CSettings::WriteInt("Export", "Interval", 10));
+    EXPECT_NE(inode(file), written);
+    EXPECT_EQ(CSettings::GetInt("Export", "Interval", 0), 10);
+    if (registry) {
+      // The same digits as text are another value in the registry store.
+      EXPECT_TRUE(CSettings::WriteString("Export", "Interval", "10"));
+      EXPECT_EQ(Platform::Registry::KindOf(RegistryKey("Export"), "Interval"), Platform::Registry::ValueKind::String);
+    }
+  }
+}
+
 TEST_F(SettingsTest, RegistryStoreWritesDefaultsBack) {
   SetRegistryKey(std::string(kCompanyKestavo));
   ASSERT_FALSE(CSettings::IsFileBased());

@@ -3,6 +3,7 @@
 // against NOAA's published predictions for Santa Barbara.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -132,11 +133,11 @@ TEST_F(SennixModel, SeriesMatchesSinglePredictions) {
       double la = 9.7, lo = 20.6, hh, e, nn, speed, direction;
       ASSERT_EQ(DoPrediction(3, 1, &la, &lo, d, mo, y, h, mi, 0, 0.5, 1000, &hh, &e, &nn, &speed,
                              &direction), 0);
-      EXPECT_DOUBLE_EQ(hs[i], hh) << i;
-      EXPECT_DOUBLE_EQ(es[i], e) << i;
-      EXPECT_DOUBLE_EQ(ns[i], nn) << i;
-      EXPECT_DOUBLE_EQ(sp[i], speed) << i;
-      EXPECT_DOUBLE_EQ(dir[i], direction) << i;
+      EXPECT_NEAR(hs[i], hh, 1e-9) << i;
+      EXPECT_NEAR(es[i], e, 1e-9) << i;
+      EXPECT_NEAR(ns[i], nn, 1e-9) << i;
+      EXPECT_NEAR(sp[i], speed, 1e-9) << i;
+      EXPECT_NEAR(dir[i], direction, 1e-6) << i;
       Sennix::AdvanceTime(y, mo, d, h, mi, s.step);
     }
   }
@@ -148,6 +149,77 @@ TEST_F(SennixModel, SeriesMatchesSinglePredictions) {
   EXPECT_EQ(lat, 10);
   EXPECT_EQ(lon, 21);
   EXPECT_EQ(es[0], -7);
+}
+
+// A series at a fixed step reaches each instant by stepping the constituents'
+// angles on from the day's first instants: every height and stream component
+// stays within a nanometre of the sum of cosines at that instant (a single
+// prediction), at the ends of the years the tables serve, across a year end
+// and 29 February, over a whole leap year of ten-minute steps, with steps
+// that are odd, backwards, a minute (days longer than a restart), a day and
+// a minute (a new day each instant) and none; for a station of a few
+// constituents and one carrying all 115, the slowest among them.
+TEST_F(SennixModel, SeriesStaysWithinANanometreOfTheSumAtEachInstant) {
+  struct Station {
+    const char* name;
+    GridModel model;
+  };
+  const std::vector<int32_t> coastal = {21, 17, 38, 34, 31, 43, 48, 28, 26, 10, 23, 15, 8,
+                                        6,  37, 16, 36, 35, 33, 27, 29, 9,  41, 5,  1,  2};
+  std::vector<int32_t> all(115);
+  for (int j = 1; j <= 115; ++j) all[static_cast<size_t>(j - 1)] = j;
+  std::vector<Station> stations;
+  for (const auto& numbers : {coastal, all}) {
+    GridModel m(1, 1, 34.4, -119.7, 0.01, 0.01, numbers, {});
+    auto& node = m.Node(1, 1).constituents;
+    for (std::size_t k = 0; k < node.size(); ++k) {
+      node[k] = {1.5 / (k + 1), 37.0 * k, 0.9 / (k + 1), 20.0 * k + 5, 0.6 / (k + 1), 300 - 30.0 * k};
+    }
+    stations.push_back({numbers.size() == 115 ? "115 constituents" : "coastal", m});
+  }
+  struct Run {
+    int d, mo, y, h, mi, s, steps, step;
+  };
+  const Run runs[] = {
+      {1, 1, 1901, 0, 0, 0, 3000, 10},       {31, 12, 2099, 20, 0, 0, 2000, 7},
+      {1, 1, 2024, 0, 0, 0, 52704, 10},      {28, 2, 2024, 22, 30, 0, 600, 13},
+      {28, 2, 2000, 23, 0, 0, 3000, 1},      {1, 1, 2000, 0, 5, 0, 800, -11},
+      {30, 12, 1981, 12, 34, 56, 400, 1441}, {17, 9, 2023, 6, 0, 0, 300, 0},
+      {31, 12, 2023, 23, 59, 59, 200, 37},
+  };
+  for (const Station& station : stations) {
+    Load(station.model);
+    for (const Run& run : runs) {
+      SCOPED_TRACE(std::string(station.name) + " from " + std::to_string(run.y) + "-" + std::to_string(run.mo) + "-" +
+                   std::to_string(run.d) + " " + std::to_string(run.h) + ":" + std::to_string(run.mi) + ":" +
+                   std::to_string(run.s) + " step " + std::to_string(run.step));
+      const auto n = static_cast<size_t>(run.steps);
+      std::vector<double> hs(n), es(n), ns(n), sp(n), dir(n);
+      double lat = 34.4, lon = -119.7;
+      ASSERT_EQ(DoSeriesPrediction(3, 0, &lat, &lon, run.d, run.mo, run.y, run.h, run.mi, run.s, 0.25, 1003,
+                                   run.steps, run.step, hs.data(), es.data(), ns.data(), sp.data(), dir.data()),
+                0);
+      // The reference: the sum of cosines at each instant, with the day's table.
+      Sennix::HarmonicModel& model = Sennix::Model();
+      Sennix::Request& r = model.request;
+      int y = run.y, mo = run.mo, d = run.d, h = run.h, mi = run.mi;
+      double worst = 0;
+      for (size_t i = 0; i < n; ++i) {
+        r.year = y, r.month = mo, r.day = d, r.hour = h, r.minute = mi, r.second = run.s, r.levelOffset = 0.25;
+        const double hh = Sennix::PredictHeight(model) + Sennix::InverseBarometer(1003);
+        double e = 0, nn = 0, speed = 0, direction = 0;
+        Sennix::PredictStream(model, e, nn);
+        Sennix::StreamSpeedDirection(e, nn, speed, direction);
+        worst = std::max({worst, std::fabs(hs[i] - hh), std::fabs(es[i] - e), std::fabs(ns[i] - nn),
+                          std::fabs(sp[i] - speed)});
+        if (speed > 1e-3) {
+          EXPECT_NEAR(dir[i], direction, 1e-6) << i;
+        }
+        ASSERT_LE(worst, 1e-9) << "instant " << i << " at " << y << "-" << mo << "-" << d << " " << h << ":" << mi;
+        Sennix::AdvanceTime(y, mo, d, h, mi, run.step);
+      }
+    }
+  }
 }
 
 // A date or time that does not exist, or lies outside the years of the
