@@ -207,11 +207,16 @@ class KeptShapes {
     for (const QPoint& p : cross) add(p.x()), add(p.y());
     auto found = m_shapes.find(key);
     if (found != m_shapes.end()) return &found->second;
-    if (m_shapes.size() >= kMaxShapes) m_shapes.clear();
 
     // Room for the pen all round the figure and the cross.
     const int margin = std::max(2, painter.pen().width() + 2);
     const QRect box = (polygon.boundingRect() | cross.boundingRect()).adjusted(-margin, -margin, margin, margin);
+    // A shape too large to keep (a hull at a close zoom) is drawn afresh;
+    // the others are kept until their count or their pixels reach the
+    // limit, when all go and the next drawings keep theirs anew.
+    const int64_t pixels = static_cast<int64_t>(box.width()) * box.height();
+    if (pixels > kMaxKeptShapePixels) return nullptr;
+    if (m_shapes.size() >= kMaxShapes || m_pixels + pixels > kMaxKeptShapesPixels) Clear();
     Kept kept;
     kept.offset = box.topLeft();
     kept.image = QImage(box.size(), QImage::Format_ARGB32_Premultiplied);
@@ -227,17 +232,32 @@ class KeptShapes {
       shape.drawLine(cross[0], cross[1]);
       shape.drawLine(cross[2], cross[3]);
     }
+    m_pixels += pixels;
     return &m_shapes.emplace(std::move(key), std::move(kept)).first->second;
+  }
+
+  int64_t Pixels() const { return m_pixels; }
+  void Clear() {
+    m_shapes.clear();
+    m_pixels = 0;
   }
 
  private:
   std::unordered_map<std::string, Kept> m_shapes;
+  int64_t m_pixels = 0;  // of every kept image together
 };
 
 KeptShapes& TheKeptShapes() {
   static KeptShapes shapes;
   return shapes;
 }
+
+}  // namespace
+
+int64_t KeptShapePixels() { return TheKeptShapes().Pixels(); }
+void ClearKeptShapes() { TheKeptShapes().Clear(); }
+
+namespace {
 
 // 1 once the shape is drawn (the painter's state goes back as it leaves),
 // 0 when there is nothing to draw on.

@@ -71,4 +71,14 @@ std::vector<SymbolPoint> PrintedBoatShape(const std::vector<OutlinePoint>& outli
 SymbolPoint RotateForScreen(SymbolPoint p, float heading);
 SymbolPoint RotateOntoRaster(SymbolPoint p, float heading, int x, int y);
 
+// The screen symbols drawn on a picture are kept as images, each shape once
+// (a traffic picture draws the same few again and again). A long watch
+// brings ever new headings and sizes, so what is kept is bounded: no image
+// above kMaxKeptShapePixels is kept, and all kept images together hold at
+// most kMaxKeptShapesPixels (4 MB).
+inline constexpr int64_t kMaxKeptShapePixels = 128 * 128;
+inline constexpr int64_t kMaxKeptShapesPixels = 1024 * 1024;
+int64_t KeptShapePixels();
+void ClearKeptShapes();
+
 }  // namespace Oravel::Symbols

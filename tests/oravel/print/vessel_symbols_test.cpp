@@ -195,6 +195,34 @@ TEST_F(OravelSymbolsVesselTest, KeptSymbolsDrawExactlyAsFreshOnes) {
   EXPECT_EQ(fresh, image);
 }
 
+// A long watch draws ever new headings and sizes: the kept images stay
+// within their budget of pixels, and a shape too large to keep is drawn all
+// the same.
+TEST_F(OravelSymbolsVesselTest, KeptSymbolImagesStayWithinTheirBudget) {
+  ClearKeptShapes();
+  QImage image(800, 800, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  OravelDc dc{&image, &painter};
+  const OravelDisplayPoint at{400, 400};
+  int64_t most = 0;
+  // A target at every tenth of a degree, then squares in ever wider pens.
+  for (int tenth = 0; tenth < 3600; ++tenth) {
+    DrawTarget(&dc, &at, static_cast<float>(tenth) / 10, 0x00FF00);
+    most = std::max(most, KeptShapePixels());
+  }
+  for (int width = 1; width <= 300; ++width) {
+    painter.setPen(QPen(Qt::black, width));
+    DrawSquare(&dc, &at, 0x0000FF);
+    most = std::max(most, KeptShapePixels());
+  }
+  EXPECT_GT(most, 0);
+  EXPECT_LE(most, kMaxKeptShapesPixels);
+  // The last square's pen reaches 150 pixels out from its 16-pixel sides.
+  EXPECT_EQ(image.pixel(400 + 8 + 140, 400), qRgb(0, 0, 0));
+  EXPECT_EQ(image.pixel(400 + 8 + 160, 400), qRgb(255, 255, 255));
+}
+
 TEST_F(OravelSymbolsVesselTest, SymbolResults) {
   // Screen symbols: non-zero once drawn with the DC's state restored, 0 with
   // nothing to draw on.
