@@ -284,7 +284,8 @@ int CProjection::LoadFile(const char* title, int type) {
   for (size_t i = 0; i < 7; ++i) values[i] = GetDouble(bytes, at + 8 + 8 * i);
   if (!GetFileExtension(fileType) || fileMethod < 0 || fileMethod > 7 ||
       !std::all_of(values, values + 7, [](double v) { return std::isfinite(v); }) || !(values[4] > 0) ||
-      std::fabs(values[0]) > kHalfPi || std::fabs(values[5]) > kHalfPi || std::fabs(values[6]) > kHalfPi)
+      std::fabs(values[0]) > kHalfPi || std::fabs(values[5]) > kHalfPi || std::fabs(values[6]) > kHalfPi ||
+      std::fabs(values[1]) > 4 * kHalfPi)  // an origin longitude beyond a whole turn either way
     return 0;
   if (m_spheroid && !(spheroidName.empty() && spheroidCountry.empty()) &&
       !m_spheroid->FindByName(spheroidName.c_str(), spheroidCountry.c_str()))

@@ -15,7 +15,11 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr double kHalfPi = 1.5707963267948966;
 
+// Into -pi..pi. A far angle (a projection file may hold any longitude) is
+// first reduced by its remainder, so that the steps below end; an infinite
+// one becomes NaN, which no conversion takes.
 double WrapPi(double angle) {
+  if (!(std::fabs(angle) <= 64 * kPi)) angle = std::fmod(angle, 2 * kPi);
   while (angle > kPi) angle -= 2 * kPi;
   while (angle < -kPi) angle += 2 * kPi;
   return angle;

@@ -23,7 +23,11 @@ constexpr double kQuarterPi = 0.7853981633974483;
 constexpr double kLatitudeTolerance = kMilliArcSecond * 1e-3;
 constexpr int kIterations = 100;
 
+// Into -pi..pi. A far angle (a projection file may hold any longitude) is
+// first reduced by its remainder, so that the steps below end; an infinite
+// one becomes NaN, which no conversion takes.
 double WrapPi(double angle) {
+  if (!(std::fabs(angle) <= 64 * kPi)) angle = std::fmod(angle, 2 * kPi);
   while (angle > kPi) angle -= 2 * kPi;
   while (angle < -kPi) angle += 2 * kPi;
   return angle;

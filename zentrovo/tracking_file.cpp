@@ -62,6 +62,9 @@ void TrackingFile::UpdateVessel(const std::string& name, const std::string& date
     break;
   }
   using RouteLines::Fixed;
+  // A file edited by hand may end inside a line: the block starts a line of
+  // its own, or no reader would find it.
+  if (!m_text.empty() && m_text.back() != '\n') m_text += m_text.back() == '\r' ? "\n" : "\r\n";
   m_text += idLine;
   m_text += "Latitude: " + Fixed(latitude, 8) + "\r\n";
   m_text += "Longitude: " + Fixed(longitude, 8) + "\r\n";

@@ -198,14 +198,66 @@ UnpackResult Unpack(const std::string& archivePath, const std::string& targetFol
   }
 
   // Every entry is in: the files move into place, over older ones of the
-  // same name in any letter case.
+  // same name in any letter case. An older file goes first to a folder of
+  // its own beside the target, so that a move that fails puts everything
+  // back as it was: the new files out, the older ones in, the new folders
+  // gone.
+  std::string undoPattern =
+      (targetDir.parent_path() / ("." + targetDir.filename().string() + ".undo-XXXXXX")).string();
+  if (!mkdtemp(undoPattern.data())) return fail({}, "could not be unpacked: no temporary folder");
+  TreeGuard undoGuard{undoPattern};
+  const fs::path undo(undoPattern);
+  struct Moved {
+    fs::path dest, older;  // older: where the file it replaced waits ("" when none)
+  };
+  std::vector<Moved> moved;
+  std::vector<fs::path> madeFolders;  // deepest last
+  const auto putBack = [&] {
+    std::error_code ignored;
+    for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
+      fs::remove(it->dest, ignored);
+      if (!it->older.empty()) fs::rename(it->older, it->dest, ignored);
+    }
+    for (auto it = madeFolders.rbegin(); it != madeFolders.rend(); ++it) fs::remove(*it, ignored);
+  };
   for (const fs::path& relative : files) {
-    const fs::path dest = Platform::Fs::Resolve(targetDir, relative.generic_string());
-    fs::create_directories(dest.parent_path(), ec);
+    const std::string name = relative.generic_string();
+    const fs::path dest = Platform::Fs::Resolve(targetDir, name);
+    std::vector<fs::path> missing;
+    for (fs::path p = dest.parent_path(); p != targetDir && !p.empty() && !fs::exists(p, ec); p = p.parent_path())
+      missing.push_back(p);
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+      if (!fs::create_directory(*it, ec) || ec) {
+        putBack();
+        return fail(name, "could not be moved into place (" + (ec ? ec.message() : std::string("no folder")) + ")");
+      }
+      madeFolders.push_back(*it);
+    }
+    Moved step{dest, {}};
+    const fs::file_status there = fs::symlink_status(dest, ec);
+    if (fs::is_directory(there)) {
+      putBack();
+      return fail(name, "would replace a folder of the data folder");
+    }
+    if (fs::exists(there)) {
+      step.older = undo / std::to_string(moved.size());
+      fs::rename(dest, step.older, ec);
+      if (ec) {
+        putBack();
+        return fail(name, "could not be moved into place (" + ec.message() + ")");
+      }
+    }
     fs::rename(temp / relative, dest, ec);
-    if (ec) return fail(relative.generic_string(), "could not be moved into place (" + ec.message() + ")");
-    ++result.installed;
+    if (ec) {
+      const std::string why = ec.message();
+      std::error_code ignored;
+      if (!step.older.empty()) fs::rename(step.older, dest, ignored);
+      putBack();
+      return fail(name, "could not be moved into place (" + why + ")");
+    }
+    moved.push_back(step);
   }
+  result.installed = static_cast<int>(moved.size());
   return result;
 }
 

@@ -64,7 +64,8 @@ struct UnpackResult {
   bool Ok() const { return error.empty(); }
 };
 // The unpack itself, without messages: into `target`, through a temporary
-// folder beside it, where `check` (when given) judges the files before any moves.
+// folder beside it, where `check` (when given) judges the files before any
+// moves. A move that fails puts back every file moved before it.
 UnpackResult Unpack(const std::string& archive, const std::string& target, const StagedCheck& check = {});
 // The file-dialog patterns of an extension in both letter cases ("*.tdz *.TDZ").
 std::string ExtensionPatterns(const std::string& extension);

@@ -30,7 +30,7 @@ constexpr double kNoValue = DBL_MAX;
 // h(1,1), g(2,0), g(2,1), h(2,1), g(2,2), h(2,2), ...
 using Coefficients = std::vector<double>;
 
-std::size_t CountFor(int degree) { return static_cast<std::size_t>(degree * (degree + 2)) + 1; }
+constexpr std::size_t CountFor(int degree) { return static_cast<std::size_t>(degree * (degree + 2)) + 1; }
 
 // The model's coefficient records by (n, m), none where the file has none.
 struct Terms {
@@ -186,6 +186,20 @@ double Difference(double later, double earlier) {
 
 std::unique_ptr<CMagneticModel> g_model;
 
+bool AllFinite(std::initializer_list<double> values) {
+  return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+// What the file layout's fixed columns hold so that its reader reads it
+// back: a name of printable characters without spaces, years of at most
+// four digits, main-field values below 1e8 and rates below 1e7 (each then
+// printed with a space before it).
+bool NameFits(const std::string& name) {
+  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return c > ' ' && c < 0x7f; });
+}
+bool YearFits(double year) { return std::isfinite(year) && year > -1000 && year + 5 < 10000; }
+bool ValueFits(double value, double limit) { return std::isfinite(value) && std::fabs(value) < limit; }
+
 }  // namespace
 
 CMagneticModel::CMagneticModel(std::string name) : m_name(name.empty() ? GetMagneticModelName() : std::move(name)) {}
@@ -232,7 +246,7 @@ void CMagneticModel::ReadModels(const std::string& text) {
       char name[16] = {};
       if (std::sscanf(line.c_str(), "%15s%lf%d%d%d%lf%lf%lf%lf", name, &r.epoch, &r.mainDegree, &r.svDegree,
                       &r.thirdDegree, &r.firstYear, &r.lastYear, &r.minAltitude, &r.maxAltitude) != 9 ||
-          r.mainDegree < 1 || r.mainDegree > kMaxModelDegree || r.svDegree < 0 || r.svDegree > kMaxModelDegree) {
+          !AllFinite({r.epoch, r.firstYear, r.lastYear, r.minAltitude, r.maxAltitude}) || r.mainDegree < 1 || r.mainDegree > kMaxModelDegree || r.svDegree < 0 || r.svDegree > kMaxModelDegree) {
         model = nullptr;  // a header that cannot be read: its lines are skipped
         continue;
       }
@@ -251,7 +265,9 @@ void CMagneticModel::ReadModels(const std::string& text) {
     int number = 0;
     if (std::sscanf(line.c_str() + 4, "%lf%lf%lf%lf%8s%d", &c.g, &c.h, &c.gRate, &c.hRate, ignored, &number) < 4)
       continue;
-    if (c.n < 1 || c.n > std::max(model->mainDegree, model->svDegree) || c.m < 0 || c.m > c.n) continue;
+    if (c.n < 1 || c.n > std::max(model->mainDegree, model->svDegree) || c.m < 0 || c.m > c.n ||
+        !AllFinite({c.g, c.h, c.gRate, c.hRate}))
+      continue;
     model->coefficients.push_back(c);
   }
 }
@@ -338,7 +354,10 @@ std::string IgrfTableToModelFile(const std::string& table) {
     if (n < 1 || n > kMaxModelDegree || m < 0 || m > n) return {};
     for (std::size_t c = 0; c < labels.size(); ++c) {
       auto& term = columns[c][{n, m}];
-      (f[0] == "g" ? term.first : term.second) = std::strtod(f[c + 3].c_str(), nullptr);
+      const double value = std::strtod(f[c + 3].c_str(), nullptr);
+      // The last column is the secular variation, a rate.
+      if (!ValueFits(value, c + 1 == labels.size() ? 1e7 : 1e8)) return {};
+      (f[0] == "g" ? term.first : term.second) = value;
     }
   }
   if (labels.size() < 2 || types.size() != labels.size()) return {};
@@ -353,6 +372,7 @@ std::string IgrfTableToModelFile(const std::string& table) {
   for (std::size_t c = 0; c <= last; ++c) {
     MagneticModelRecord model;
     model.epoch = std::strtod(labels[c].c_str(), nullptr);
+    if (!NameFits(types[c]) || !YearFits(model.epoch)) return {};
     model.name = types[c] + StringPrintf("%d", static_cast<int>(model.epoch));
     model.mainDegree = degreeOf(columns[c]);
     model.svDegree = c == last ? degreeOf(columns[last + 1]) : 0;

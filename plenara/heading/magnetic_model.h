@@ -60,7 +60,9 @@ class CMagneticModel {
   const MagneticField& FieldYearLater() const { return m_later; }
   MagneticField AnnualChange() const;
 
-  // Reads models from a text in the file's layout (Load's reader).
+  // Reads models from a text in the file's layout (Load's reader). A header
+  // or coefficient line that does not read as numbers (an infinity or NaN
+  // among them) is left out.
   void ReadModels(const std::string& text);
 
  private:
@@ -81,7 +83,8 @@ void ResetMagneticModel();
 // The file layout written from the IAGA IGRF coefficient table (g/h rows, a
 // column per epoch and one of secular variation): one model per epoch, five
 // years valid, the last with the secular variation. Empty when the table
-// cannot be read.
+// cannot be read, or holds a name, year or value the layout's columns
+// cannot hold (the file would not read back).
 std::string IgrfTableToModelFile(const std::string& table);
 // One header line of the layout, 80 characters.
 std::string ModelHeaderLine(const MagneticModelRecord& model);

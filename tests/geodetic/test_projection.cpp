@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -723,6 +724,36 @@ TEST_F(ProjectionTest, BadFilesAndUnknownNamesKeepTheProjection) {
   EXPECT_EQ(m_spheroid.GetName(), "GRS80");
   EXPECT_EQ(m_made->FindByNames("U.T.M. grid zone 33 (15 degs E)", "south of equator", PROJ_UTM, 0), 1);
   EXPECT_EQ(m_made->GetFalseNorthing(), 10000000.0);
+}
+
+// An origin longitude a turn above its usual value converts the same; one
+// beyond a whole turn is refused like a latitude beyond a pole (no double
+// holds where 1e300 radians points), and the projection stays as it was.
+TEST_F(ProjectionTest, OriginLongitudesWithinATurnAndBeyond) {
+  const std::string fixture = FromHex(kProjectionFile);
+  const size_t block = fixture.size() - 64;  // type, method, then the seven values
+  const double usual = -2 * kToRad;
+  for (int type : {PROJ_TRANSVERSE_MERCATOR, PROJ_LAMBERT, PROJ_STEREOGRAPHIC, PROJ_CASSINI}) {
+    const auto load = [&](double longitude) {
+      std::string bytes = fixture;
+      const int32_t fileType = type;
+      std::memcpy(&bytes[block], &fileType, 4);
+      std::memcpy(&bytes[block + 16], &longitude, 8);
+      WriteFile("common/Global/Turn.~TM", bytes);
+      return m_made->LoadFile("Turn", PROJ_TRANSVERSE_MERCATOR);
+    };
+    double E[2] = {}, N[2] = {};
+    for (int i = 0; i < 2; ++i) {
+      ASSERT_EQ(load(i == 0 ? usual : usual + 2 * M_PI), 1) << type;
+      ASSERT_TRUE(m_made->GeographicalsToGridSimple(0.9, usual + 0.01, &E[i], &N[i], nullptr, nullptr)) << type;
+    }
+    EXPECT_NEAR(E[0], E[1], 1e-6) << type;
+    EXPECT_NEAR(N[0], N[1], 1e-6) << type;
+    for (double beyond : {2 * M_PI + 1e-9, -7.0, 1e300}) {
+      EXPECT_EQ(load(beyond), 0) << type << " " << beyond;
+      EXPECT_EQ(m_made->GetOriginLongitude(), usual + 2 * M_PI) << type;
+    }
+  }
 }
 
 TEST_F(ProjectionTest, SettingsNameTheSetUp) {

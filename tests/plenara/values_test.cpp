@@ -274,6 +274,50 @@ TEST_F(PlenaraValues, IgrfModelFileReproducesTheIgrfTestPoints) {
   RecordProperty("worst_declination_error_deg", StringPrintf("%.6f at row %d", worstError, worst));
 }
 
+// A coefficient table becomes a model file only when the file reads back
+// whole; the reader leaves out lines whose numbers are no numbers.
+TEST_F(PlenaraValues, ModelFileLayoutHoldsWhatItWritesAndNoMore) {
+  const auto table = [](const std::string& types, const std::string& epochs, const std::string& rows) {
+    return "c/s deg ord " + types + "\ng/h n m " + epochs + "\n" + rows;
+  };
+  const std::string rows = "g 1 0 -29404.8 -29350.0 12.6\ng 1 1 -1450.9 -1410.3 10.0\nh 1 1 4652.5 4545.5 -21.5\n";
+  const std::string good = Plenara::IgrfTableToModelFile(table("IGRF IGRF SV", "2020.0 2025.0 2025-30", rows));
+  Plenara::CMagneticModel model("UNUSED");
+  model.ReadModels(good);
+  ASSERT_EQ(model.Models().size(), 2u);
+  EXPECT_EQ(model.Models()[0].name, "IGRF2020");
+  ASSERT_EQ(model.Models()[1].coefficients.size(), 2u);  // degree 1: (1,0) and (1,1)
+  EXPECT_DOUBLE_EQ(model.Models()[1].coefficients[1].hRate, -21.5);
+
+  const struct {
+    std::string types, epochs, rows, why;
+  } refused[] = {
+      {std::string("IGRF \x01 SV"), "2020.0 2025.0 2025-30", rows, "a type no header holds"},
+      {"IGRF IGRF SV", "2020.0 12000.0 2025-30", rows, "a year of five digits"},
+      {"IGRF IGRF SV", "nan 2025.0 2025-30", rows, "a year that is no number"},
+      {"IGRF IGRF SV", "2020.0 2025.0 2025-30", rows + "g 2 0 nan -2556.2 -11.2\n", "a value that is no number"},
+      {"IGRF IGRF SV", "2020.0 2025.0 2025-30", rows + "g 2 0 123456789.5 -2556.2 -11.2\n", "a value too wide"},
+      {"IGRF IGRF SV", "2020.0 2025.0 2025-30", rows + "g 2 0 -2499.8 -2556.2 12345678.5\n", "a rate too wide"},
+  };
+  for (const auto& r : refused)
+    EXPECT_EQ(Plenara::IgrfTableToModelFile(table(r.types, r.epochs, r.rows)), "") << r.why;
+
+  // A model file with an infinite year in a header, then one with a NaN
+  // coefficient.
+  std::string file = good;
+  file.replace(file.find("2025.00 2030.00"), 15, "2025.00     inf");
+  Plenara::CMagneticModel infYear("UNUSED");
+  infYear.ReadModels(file);
+  ASSERT_EQ(infYear.Models().size(), 1u);
+  EXPECT_EQ(infYear.Models()[0].name, "IGRF2020");
+  std::string nanLine = good;
+  nanLine.replace(nanLine.find("-1410.30"), 8, "    -nan");
+  Plenara::CMagneticModel nanValue("UNUSED");
+  nanValue.ReadModels(nanLine);
+  ASSERT_EQ(nanValue.Models().size(), 2u);
+  EXPECT_EQ(nanValue.Models()[1].coefficients.size(), 1u);  // the NaN line left out
+}
+
 TEST_F(PlenaraValues, WmmFileInTheLayoutReproducesTheWmmTestValues) {
   const auto data = TestSupport::SharedData();
   if (data.empty()) GTEST_SKIP() << "no shared data";

@@ -55,6 +55,27 @@ TEST_F(TrackingFileTest, ASecondReportReplacesItsBlockAndMovesItLast) {
   EXPECT_EQ(Names(t.Text()), (std::vector<std::string>{"SEA STAR", "SEA", "X VESSEL ID: Gull", "Gull"}));
 }
 
+// A file whose last line has no line end (or a CR alone) keeps that line
+// whole, and the new block starts a line of its own.
+TEST_F(TrackingFileTest, ANewBlockStartsALineAfterAnUnendedLastLine) {
+  const struct {
+    std::string text, kept;
+  } cases[] = {
+      {"VESSEL ID: Gull\r\nLatitude: 1.00000000\r\nDate/Time: 15/1", "Date/Time: 15/1\r\n"},
+      {"VESSEL ID: Gull\r\nLatitude: 1.00000000\r", "Latitude: 1.00000000\r\n"},
+      {"VESSEL ID: Sea Star", "VESSEL ID: Sea Star\r\n"},
+  };
+  for (const auto& c : cases) {
+    TrackingFile t(folder);
+    t.SetText(c.text);
+    t.UpdateVessel("Sea Star", "", 1, 2, 3, 4);
+    const std::string& text = t.Text();
+    const size_t block = text.find(c.kept + "VESSEL ID: Sea Star\r\nLatitude: 1.00000000\r\n");
+    EXPECT_NE(block, std::string::npos) << c.text;
+    EXPECT_EQ(text.rfind("VESSEL ID: Sea Star\r\n"), block + c.kept.size()) << c.text;
+  }
+}
+
 TEST_F(TrackingFileTest, StaleBlocksGoAfterRemoveAfterDays) {
   TrackingFile t(folder);
   t.SetRemoveAfterDays(7);

@@ -29,6 +29,27 @@ if [ -x "$bin/tidekit" ]; then
   "$bin/tidekit" 2031 "$out/np159" >/dev/null
 fi
 
+# The tide kit year as a data archive: a zip made by Python (choice byte 0),
+# and the same entries in the fuzzer's entry form (choice byte 1).
+if [ -d "$out/np159" ] && command -v python3 >/dev/null; then
+  mkdir -p "$out/tide_archive"
+  python3 - "$out/np159" "$out/tide_archive" <<'PY'
+import io, os, sys, zipfile
+src, dst = sys.argv[1], sys.argv[2]
+names = sorted(os.listdir(src))
+buf = io.BytesIO()
+with zipfile.ZipFile(buf, 'w', zipfile.ZIP_DEFLATED) as z:
+    for n in names:
+        z.write(os.path.join(src, n), n)
+open(os.path.join(dst, 'year.zip'), 'wb').write(b'\0' + buf.getvalue())
+spec = b'\1'
+for n in names:
+    data = open(os.path.join(src, n), 'rb').read()[:65535]
+    spec += bytes([len(n)]) + n.encode() + len(data).to_bytes(2, 'little') + data + b'\1'
+open(os.path.join(dst, 'year.entries'), 'wb').write(spec)
+PY
+fi
+
 # The magnetic model the program ships (choice byte 1: the model reader).
 if [ -f "$bin/Global/IGRF14.COF" ]; then
   mkdir -p "$out/navcalc"

@@ -105,6 +105,9 @@ TEST_F(DataArchivesTest, BadArchivesAreRefusedWholeByTheirEntry) {
        "  struct.pack_into('<I',b,p+off,20)",
        "\"B.DAT\""},
       {"truncated", "[" + good + "('B.DAT',b'0123456789'*50,0)]", "b=b[:len(b)//2]", "big.tdz"},
+      // Unpacked well, but the installed NP159.DAT is a file where the entry
+      // needs a folder: the files moved before it go back.
+      {"file in the way", "[" + good + "('NEW/B.DAT',b'b',0),('NP159.DAT/x',b'x',0)]", "", "\"NP159.DAT/x\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
