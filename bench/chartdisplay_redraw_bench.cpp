@@ -8,6 +8,25 @@
 //               and the track, the 200 routes of routes_draw_bench and the
 //               1,000 AIS targets of targets_bench.
 // Also placing one position on the demo chart's plans.
+//
+// Aim: overlays:1 at 5 ms or less. Before (medians of 5, load 21 to 22 on 8
+// cores): 6.6 ms for overlays:1 beside 0.97 ms for the raster, 63 ms for
+// overlays:2 (the earlier form of this bench, with stand-in drawers of its
+// own, 9.4 ms beside 1.0 ms). The waypoints took about half of the redraw
+// (their names' glyphs, three transfers per icon, the painter's state asked
+// for at each of them, and every waypoint drawn though half lie off the
+// picture), the track lines a quarter (each line's course and drawing angle,
+// its plans' outline boxes and the painter's state taken again for every
+// line), the raster the rest. With waypoints wholly off the picture left
+// out, each icon in one pass, the track lines whose ends lie in the same
+// plans drawn without course and angle, and the painter's state held for
+// both: 4.4 ms beside 1.6 ms for the raster at load 24 to 25 (CPU time 3.6
+// ms). What is left of overlays:1: the names' glyphs laid by the painter
+// (its own blending) about 40 %, the raster about a third, the track about
+// an eighth, the icons and the names' measuring the rest. overlays:2, 57 to
+// 68 ms under that load, is two thirds the routes drawn whole (every route
+// after a pan: see routes_draw_bench) and a tenth the AIS targets with the
+// window events they let run.
 #include <benchmark/benchmark.h>
 
 #include "demo_chart_view.h"
