@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "demo_chart_view.h"
+#include "overlay_scenes.h"
 #include "oravel/binding/oravel_binding.h"
 #include "oravel/draw_target.h"
 #include "outside/communications/binding/communications_binding.h"
@@ -31,51 +32,7 @@
 
 namespace {
 
-constexpr int kTargets = 1000;
-
-// A position report (message type 1) as the sentence a transponder sends.
-class Bits {
- public:
-  void Put(int64_t value, int length) {
-    for (int i = length - 1; i >= 0; --i) m_bits.push_back(static_cast<char>((value >> i) & 1));
-  }
-  std::string Sentence() const {
-    std::string payload;
-    for (std::size_t i = 0; i + 6 <= m_bits.size(); i += 6) {
-      int v = 0;
-      for (std::size_t k = 0; k < 6; ++k) v = (v << 1) | m_bits[i + k];
-      payload.push_back(static_cast<char>(v < 40 ? v + 48 : v + 56));
-    }
-    const std::string body = "AIVDM,1,1,,A," + payload + ",0";
-    unsigned sum = 0;
-    for (unsigned char c : body) sum ^= c;
-    char tail[8];
-    std::snprintf(tail, sizeof tail, "*%02X", sum);
-    return "!" + body + tail;
-  }
-
- private:
-  std::vector<char> m_bits;
-};
-
-std::string PositionReport(uint32_t mmsi, double lat, double lon, int heading, int speedTenths,
-                           int courseTenths) {
-  Bits b;
-  b.Put(1, 6);
-  b.Put(0, 2);
-  b.Put(mmsi, 30);
-  b.Put(0, 4);                                        // under way using engine
-  b.Put(0, 8);                                        // turn
-  b.Put(speedTenths, 10);
-  b.Put(1, 1);                                        // high accuracy
-  b.Put(static_cast<int64_t>(lon * 600000.0) & 0xFFFFFFF, 28);
-  b.Put(static_cast<int64_t>(lat * 600000.0) & 0x7FFFFFF, 27);
-  b.Put(courseTenths, 12);
-  b.Put(heading, 9);
-  b.Put(30, 6);                                       // second
-  b.Put(0, 2 + 3 + 1 + 19);                           // manoeuvre, spare, RAIM, radio
-  return b.Sentence();
-}
+constexpr int kTargets = BenchScenes::kAisTargets;
 
 struct BenchChart : DemoChartView {
   BenchChart() : DemoChartView(1920, 1080) {}
@@ -89,20 +46,11 @@ BenchChart& Setup() {
     auto* c = new BenchChart;
     if (!c->Open()) return c;
 
-    // A grid of targets over the chart's main plan: nine in ten with a
-    // heading (hulls), the rest at rest without one (circles).
-    Communications::ClearAis();
-    for (int i = 0; i < kTargets; ++i) {
-      OravelGeoPosition g{};
-      Oravel::GetLatLong(1, 0, g, OravelChartPixelPoint{200 + (i % 40) * 50, 200 + (i / 40) * 60});
-      const bool moving = i % 10 != 0;
-      Communications::DecodeAIS(PositionReport(244000000u + static_cast<uint32_t>(i), g.latitude / 3600.0,
-                                               g.longitude / 3600.0, moving ? (i * 7) % 360 : 511,
-                                               moving ? 85 : 0, moving ? (i * 7) % 3600 : 3600));
-    }
+    // A grid of targets over the chart's main plan.
+    const bool entered = BenchScenes::AddAisTargets();
     Comm::S().settings.AISLabels = 1;
     Targets::SetActiveAisTarget(3);
-    c->ready = Communications::GetNoAisTargets() == kTargets;
+    c->ready = entered;
     return c;
   }();
   return *b;

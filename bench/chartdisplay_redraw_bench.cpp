@@ -1,42 +1,71 @@
-// The full redraw of the chart view on a 1920 x 1080 picture: the demo
-// chart's full-resolution raster, with drawers that paint 1,000 waypoints
-// (a mark and a name each) and a track of 5,000 points from their placed
-// positions, as the overlay owners do. Also the raster alone, and placing
-// one position on the demo chart's plans.
+// The full redraw of the chart view on a 1920 x 1080 picture of the demo
+// chart's full-resolution raster, through the program's own drawers:
+//   overlays:0  the raster alone, the reference of every run;
+//   overlays:1  with 1,000 waypoints (an icon and a name each) and a track
+//               of 5,000 points;
+//   overlays:2  the whole picture after a pan: the view moved by 8 pixels
+//               on every redraw (as a drag moves it), with the waypoints
+//               and the track, the 200 routes of routes_draw_bench and the
+//               1,000 AIS targets of targets_bench.
+// Also placing one position on the demo chart's plans.
+//
+// Aim: overlays:1 at 5 ms or less. Before (medians of 5, load 21 to 22 on 8
+// cores): 6.6 ms for overlays:1 beside 0.97 ms for the raster, 63 ms for
+// overlays:2 (the earlier form of this bench, with stand-in drawers of its
+// own, 9.4 ms beside 1.0 ms). The waypoints took about half of the redraw
+// (their names' glyphs, three transfers per icon, the painter's state asked
+// for at each of them, and every waypoint drawn though half lie off the
+// picture), the track lines a quarter (each line's course and drawing angle,
+// its plans' outline boxes and the painter's state taken again for every
+// line), the raster the rest. With waypoints wholly off the picture left
+// out, each icon in one pass, the track lines whose ends lie in the same
+// plans drawn without course and angle, and the painter's state held for
+// both: 4.4 ms beside 1.6 ms for the raster at load 24 to 25 (CPU time 3.6
+// ms). What is left of overlays:1: the names' glyphs laid by the painter
+// (its own blending) about 40 %, the raster about a third, the track about
+// an eighth, the icons and the names' measuring the rest. overlays:2, 57 to
+// 68 ms under that load, is two thirds the routes drawn whole (every route
+// after a pan: see routes_draw_bench) and a tenth the AIS targets with the
+// window events they let run.
 #include <benchmark/benchmark.h>
 
 #include "demo_chart_view.h"
+#include "overlay_scenes.h"
 #include "qt_bench_main.h"
 
-#include <QPainter>
-
+#include <algorithm>
 #include <random>
 #include <string>
-#include <vector>
 
 #include "oravel/binding/oravel_binding.h"
+#include "outside/communications/binding/communications_binding.h"
+#include "velkar/chartdisplay/chart.h"
+#include "velkar/chartdisplay/chart_view.h"
 #include "velkar/chartdisplay/cursor.h"
 #include "velkar/chartdisplay/display.h"
+#include "velkar/logbook/track_draw.h"
+#include "velkar/logbook/tracks.h"
+#include "velkar/ports/comm.h"
+#include "velkar/routes/route_draw.h"
+#include "velkar/targets/ais_targets.h"
+#include "velkar/vessel/vessel.h"
+#include "velkar/waypoints/frm_way_point.h"
+#include "velkar/waypoints/waypoint_chart.h"
+#include "velkar/waypoints/waypoint_db.h"
+#include "velkar/waypoints/waypoint_draw.h"
 
 namespace {
 
 constexpr int kWidth = 1920, kHeight = 1080;
 constexpr int kWaypoints = 1000, kTrackPoints = 5000;
+const ChartPixelPoint kCentre{1265, 885};
+constexpr int16_t kMouseModeDragChart = 19;
 
 struct Scene : DemoChartView {
   Scene() : DemoChartView(kWidth, kHeight) {}
-  std::vector<PositionRecord> waypoints, track;
-  bool overlays = true;
+  int overlays = 2;  // as the benchmark's argument
+  int16_t viewMouseMode = 0;
 };
-
-// The screen point of a placed record, false when no plan shows it.
-bool ScreenPoint(const PositionRecord& r, QPoint& at) {
-  const int16_t plan = ChartDisplay::HighestMarkedPlan(r);
-  if (plan < 0) return false;
-  const ChartPixelPoint p = GenFuncs::ChartPixelToScreen(r.pixels[static_cast<std::size_t>(plan)]);
-  at = QPoint(p.x, p.y);
-  return true;
-}
 
 Scene* g_scene = nullptr;
 
@@ -44,56 +73,60 @@ Scene& TheScene() {
   static Scene* scene = g_scene = [] {
     auto* s = new Scene;
     WaypointServices::H().DrawWayPoints = [s](OravelDc* dc) {
-      if (!s->overlays) return;
-      QPainter g(dc->device);
-      g.setPen(QPen(Qt::red, 2));
-      int n = 0;
-      for (const PositionRecord& r : s->waypoints) {
-        QPoint at;
-        ++n;
-        if (!ScreenPoint(r, at) || !dc->device || at.x() < -20 || at.y() < -20 || at.x() > kWidth + 20 ||
-            at.y() > kHeight + 20)
-          continue;
-        g.drawEllipse(at, 5, 5);
-        g.drawText(at + QPoint(7, -7), QString("WP%1").arg(n));
-      }
+      if (s->overlays >= 1) Waypoints::DrawWayPoints(dc);
     };
     LogbookServices::H().DrawTracks = [s](OravelDc* dc) {
-      if (!s->overlays) return;
-      QPainter g(dc->device);
-      g.setPen(QPen(Qt::darkGreen, 1));
-      QPolygon line;
-      for (const PositionRecord& r : s->track) {
-        QPoint at;
-        if (ScreenPoint(r, at)) line << at;
-      }
-      g.drawPolyline(line);
+      if (s->overlays >= 1) Tracks::DrawTracks(dc);
+    };
+    RouteServices::H().DrawRoutes = [s](OravelDc* dc) {
+      if (s->overlays >= 2) Routes::DrawRoutes(dc);
+    };
+    TargetServices::H().DrawAllAisTargets = [s](OravelDc* dc) {
+      if (s->overlays >= 2) Targets::DrawAllAisTargets(dc);
     };
     VesselViewServices::H().GetTrackDisplay = [] { return int16_t{-1}; };
+    auto& v = ChartViewServices::H();
+    v.GetFeatureSwitches = [] {
+      ChartViewServices::FeatureSwitches on;
+      on.ais = true;
+      return on;
+    };
+    v.GetMouseMode = [s] { return s->viewMouseMode; };
 
-    if (!s->Open()) return s;
-    // Positions spread over the chart's area, placed through the engine.
+    if (!s->Open() || !s->ShowFullResolution(kCentre)) return s;
+    // Waypoints spread over the chart's area, each with an icon and its name.
+    Waypoints::InitWaypointIconNames();
+    auto& w = Waypoints::S();
+    w.WaypointDBName = "Bench";
     std::mt19937 random(18);
     std::uniform_int_distribution<int> x(60, 2470), y(60, 1710);
-    auto place = [&](ChartPixelPoint p) {
-      OravelGeoPosition at{};
-      Oravel::GetLatLong(1, 0, at, OravelChartPixelPoint{p.x, p.y});
-      PositionRecord r;
-      r.wgs84 = GeoPosition{at.longitude, at.latitude};
-      ChartDisplay::PlaceWGS84Position(r);
-      return r;
-    };
-    for (int i = 0; i < kWaypoints; ++i) s->waypoints.push_back(place({x(random), y(random)}));
+    int shown = 0;
+    for (int i = 0; i < kWaypoints; ++i) {
+      const int16_t slot = Waypoints::NewWaypointSlot();
+      PointRecord& p = w.WaypointTable.at(static_cast<std::size_t>(slot - 1));
+      p.Name = Waypoints::NewWaypointName(slot);
+      p.Number = slot;
+      p.Icon = static_cast<int16_t>(i % 37);
+      p.LabelMode = 1;
+      p.AlarmRange = 0.5F;
+      p.Position = BenchScenes::PlacedAt(x(random), y(random));
+      shown += ChartDisplay::HighestMarkedPlan(p.Position) >= 0 ? 1 : 0;
+    }
+    if (shown < kWaypoints * 9 / 10) s->error = "too few waypoints on the chart's plans";
+    // A track wandering over the chart in one segment.
+    auto& store = Tracks::S().TrackStore;
+    store.assign(1, {});
     ChartPixelPoint walk{300, 300};
     for (int i = 0; i < kTrackPoints; ++i) {
       walk.x = std::clamp(walk.x + (i % 997 < 500 ? 1 : -1) + static_cast<int>(random() % 3) - 1, 60, 2470);
       walk.y = std::clamp(walk.y + (i % 1999 < 1000 ? 1 : -1) * static_cast<int>(random() % 2), 60, 1710);
-      s->track.push_back(place(walk));
+      store.back().push_back(BenchScenes::PlacedAt(walk.x, walk.y));
     }
-    int shown = 0;
-    for (const PositionRecord& r : s->waypoints) shown += ChartDisplay::HighestMarkedPlan(r) >= 0 ? 1 : 0;
-    if (shown < kWaypoints * 9 / 10) s->error = "too few waypoints on the chart's plans";
-    s->ShowFullResolution({1265, 885});
+    Vessel::S().vessel.TrackLineStyle = 0;
+    Vessel::S().vessel.TrackColour = 12;
+    BenchScenes::AddRoutes(kCentre, kWidth, kHeight);
+    if (!BenchScenes::AddAisTargets()) s->error = "the decoder does not hold the targets";
+    Comm::S().settings.AISLabels = 1;
     return s;
   }();
   return *scene;
@@ -102,21 +135,35 @@ Scene& TheScene() {
 void BM_RedrawChartView(benchmark::State& state) {
   Scene& s = TheScene();
   if (!s.error.empty()) return state.SkipWithError(s.error.c_str());
-  s.overlays = state.range(0) != 0;
+  s.overlays = static_cast<int>(state.range(0));
+  const bool pan = s.overlays >= 2;
+  // Outside the timing: the first drawing of a run loads the fonts and
+  // shapes the names.
+  ChartDisplay::RedrawChartView();
+  s.viewMouseMode = pan ? kMouseModeDragChart : 0;
+  int step = 0;
   for (auto _ : state) {
-    ChartDisplay::RedrawChartView();
+    if (pan)
+      Chart::CentreChartAt(kCentre.x + (step++ % 2) * 8, kCentre.y, 2);
+    else
+      ChartDisplay::RedrawChartView();
     benchmark::DoNotOptimize(s.image.constBits());
   }
-  state.SetLabel(s.overlays ? "1000 waypoints, 5000 track points" : "raster only");
+  s.viewMouseMode = 0;
+  if (pan) s.ShowFullResolution(kCentre);
+  static const char* const kLabels[] = {"raster only", "1000 waypoints, 5000 track points",
+                                        "pan: and 200 routes, 1000 AIS targets"};
+  state.SetLabel(kLabels[s.overlays]);
 }
-BENCHMARK(BM_RedrawChartView)->Arg(1)->Arg(0)->ArgName("overlays")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawChartView)->Arg(1)->Arg(2)->Arg(0)->ArgName("overlays")->Unit(benchmark::kMillisecond);
 
 void BM_PlaceWGS84Position(benchmark::State& state) {
   Scene& s = TheScene();
   if (!s.error.empty()) return state.SkipWithError(s.error.c_str());
   std::size_t i = 0;
+  auto& track = Tracks::S().TrackStore.front();
   for (auto _ : state) {
-    PositionRecord& r = s.track[i++ % s.track.size()];
+    PositionRecord& r = track[i++ % track.size()];
     ChartDisplay::PlaceWGS84Position(r);
     benchmark::DoNotOptimize(r.pixels.data());
   }
@@ -127,5 +174,8 @@ BENCHMARK(BM_PlaceWGS84Position)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   // The chart's folder goes with the view; the window before the application.
-  return RunQtBenchmarks(argc, argv, [] { delete g_scene; });
+  return RunQtBenchmarks(argc, argv, [] {
+    Communications::ClearAis();
+    delete g_scene;
+  });
 }

@@ -47,6 +47,7 @@
 #include <vector>
 
 #include "demo_chart_view.h"
+#include "overlay_scenes.h"
 #include "qt_bench_main.h"
 
 #include "oravel/binding/oravel_binding.h"
@@ -60,67 +61,20 @@
 namespace {
 
 constexpr int kWidth = 1920, kHeight = 1080;
-constexpr int kRoutes = 200, kPoints = 500;
 const ChartPixelPoint kCentre{1265, 885};
 
 DemoChartView* g_scene = nullptr;
 std::vector<QPolygon> g_polylines;  // the legs on the view, route by route
 
-PositionRecord PlacedAt(int x, int y) {
-  OravelGeoPosition at{};
-  Oravel::GetLatLong(1, 0, at, OravelChartPixelPoint{x, y});
-  PositionRecord p;
-  p.wgs84 = GeoPosition{at.longitude, at.latitude};
-  ChartDisplay::PlaceWGS84Position(p);
-  return p;
-}
-
 DemoChartView& TheScene() {
   static DemoChartView* scene = g_scene = [] {
     auto* s = new DemoChartView(kWidth, kHeight);
     if (!s->Open() || !s->ShowFullResolution(kCentre)) return s;
+    g_polylines = BenchScenes::AddRoutes(kCentre, kWidth, kHeight);
+    // The last route is being entered, its rubber band to the view's centre.
     auto& st = Routes::S();
-    st.RouteDBName = "Bench";
-    st.RouteTable.assign(1, RouteRecord());
-    const int left = kCentre.x - kWidth / 2, top = kCentre.y - kHeight / 2;
-    for (int r = 1; r <= kRoutes; ++r) {
-      RouteRecord route;
-      route.Number = static_cast<int16_t>(r);
-      route.Name = "R" + std::to_string(r);
-      route.Displayed = -1;
-      route.Colour = static_cast<int16_t>(r % 16);
-      route.PointCount = kPoints;
-      route.Points.resize(1);
-      route.Legs.resize(kPoints + 1);
-      QPolygon polyline;
-      // A zig-zag across the view, each route a few pixels below the last.
-      for (int i = 1; i <= kPoints; ++i) {
-        const int x = left + 20 + (i - 1) * (kWidth - 40) / kPoints;
-        const int y = top + 20 + (r * 5) % (kHeight - 60) + ((i % 2) ? 0 : 30);
-        PointRecord p;
-        p.Name = "R" + std::to_string(r) + ".WP" + std::to_string(i);
-        p.Number = static_cast<int16_t>(i);
-        p.LabelMode = i % 10 == 0 ? 1 : 0;
-        p.Position = PlacedAt(x, y);
-        route.Points.push_back(p);
-        const ChartPixelPoint v = GenFuncs::ChartPixelToScreen(ChartPixelPoint{x, y});
-        polyline << QPoint(v.x, v.y);
-      }
-      // Every fortieth route ends in a great circle to a point about
-      // 3,000 NM away (50 degrees of latitude south).
-      if (r % 40 == 0) {
-        PointRecord& last = route.Points.back();
-        last.Position.wgs84.lat -= 50.0 * 3600.0;
-        ChartDisplay::PlaceWGS84Position(last.Position);
-        route.Legs[kPoints - 1].LegType = -1;
-      }
-      for (int j = 1; j < kPoints; ++j) Routes::ComputeLeg(route, j);
-      st.RouteTable.push_back(std::move(route));
-      g_polylines.push_back(polyline);
-    }
-    st.RouteCount = kRoutes;
-    st.RouteBeingEntered = kRoutes;
-    st.RubberBandEnd = PlacedAt(kCentre.x, kCentre.y);
+    st.RouteBeingEntered = BenchScenes::kRoutes;
+    st.RubberBandEnd = BenchScenes::PlacedAt(kCentre.x, kCentre.y);
     ChartMouse::SetMouseMode(ChartMouse::kModeRouteEntry);
     return s;
   }();

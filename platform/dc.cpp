@@ -911,6 +911,13 @@ std::optional<QRect> Dc::DirectArea(const QRect& wanted) const {
   return wanted & QRect(state.area.left, state.area.top, state.area.Width(), state.area.Height());
 }
 
+bool Dc::MayShow(const Rect& rect) const {
+  if (!IsValid()) return false;
+  // A transformed painter may bring the rectangle onto the device.
+  if (m_painter->combinedTransform().type() != QTransform::TxNone) return true;
+  return rect.right > 0 && rect.bottom > 0 && rect.left < Width() && rect.top < Height();
+}
+
 bool Dc::WholeImageWritable() const {
   if (!m_image) return false;
   const QRect whole = m_image->rect();

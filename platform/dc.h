@@ -224,6 +224,11 @@ class Dc {
   // small drawings on one picture does): the Dc then looks once, not at
   // every line and picture, at whether it may write the pixels itself.
   void HoldPainterState(bool hold);
+  // False when nothing drawn inside the rectangle (device pixels, before
+  // the painter's transform) can show on the device: the painter maps it
+  // unchanged and it misses the device. A drawing of many small figures
+  // leaves out those that lie wholly outside the picture this way.
+  bool MayShow(const Rect& rect) const;
   // True when every pixel of the image may be written straight into it: the
   // painter's own untransformed raster image, unclipped and not shared, so
   // that a picture kept from an earlier drawing may be put back whole.

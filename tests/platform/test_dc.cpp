@@ -848,6 +848,27 @@ TEST_F(DcTest, WholeImageWritableOnlyForThePaintersOwnPlainImage) {
   EXPECT_FALSE(Dc(&pixmap).WholeImageWritable());
 }
 
+// A rectangle may show when it meets the device (right and bottom outside
+// it), and always under a transform, which may bring it anywhere.
+TEST_F(DcTest, MayShowOnlyWhatMeetsTheDeviceUnlessTransformed) {
+  const struct {
+    Rect rect;
+    bool moved, shows;
+  } cases[] = {
+      {{0, 0, 1, 1}, false, true},       {{-10, -10, 1, 1}, false, true},   {{39, 29, 60, 60}, false, true},
+      {{-10, 5, 0, 8}, false, false},    {{40, 5, 50, 8}, false, false},    {{5, -9, 8, 0}, false, false},
+      {{5, 30, 8, 40}, false, false},    {{-50, -50, 100, 100}, false, true}, {{40, 5, 50, 8}, true, true},
+  };
+  for (const auto& c : cases) {
+    QImage image = White(40, 30);
+    QPainter painter(&image);
+    if (c.moved) painter.translate(-20, 0);
+    Dc dc(&image, &painter);
+    EXPECT_EQ(dc.MayShow(c.rect), c.shows) << c.rect.left << "," << c.rect.top << "," << c.rect.right << ","
+                                           << c.rect.bottom << (c.moved ? " moved" : "");
+  }
+}
+
 // A masked picture taken from the very image it is drawn on reads the
 // picture as it was before the drawing, as the three transfers do.
 TEST_F(DcTest, MaskedPictureFromItsOwnImage) {

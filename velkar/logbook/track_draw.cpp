@@ -14,6 +14,7 @@
 #include "velkar/logbook/tracks.h"
 #include "velkar/mainwindow/mouse_modes.h"
 #include "velkar/navlines/chart_lines.h"
+#include "velkar/navlines/line_support.h"
 #include "velkar/routes/route_table.h"
 #include "velkar/vessel/vessel.h"
 
@@ -96,12 +97,27 @@ void DrawTracks(OravelDc* target) {
     const TrackPen pen = TrackPenOf(Vessel::GetTrackLineStyle());
     const RouteColour& c = TrackColour(Vessel::GetTrackColour());
     const bool toVessel = Vessel::GetTrackRecording() != 0 && VesselLineDrawn();
+    // Only the lines change the picture while the track is drawn, so the
+    // painter's clip and transform are looked at once, not for every line.
+    dc.HoldPainterState(true);
+    Platform::ScopeGuard release([&] { dc.HoldPainterState(false); });
+    // Lines whose label is off and whose ends lie in the same plans (nearly
+    // all of a track) are drawn without their course and angle.
+    const bool labels = NavLines::LabelOverride() == 1;
+    const RLGC::UnlabelledRhumbLines unlabelled;
+    const Platform::ColourRef labelPen = NavLines::GetPaletteColour(0);
     ForEachTrackLine(toVessel, [&](const PositionRecord& from, const PositionRecord& to) {
       // The line drawer leaves the picture's pen as it found it for its own
       // pieces, so the track's pen is set for each line.
       Step([&] { dc.SetDrawStyle(pen.style); });
       Step([&] { dc.SetDrawWidth(pen.width); });
       dc.SetForeColour(Platform::Rgb(c.Red, c.Green, c.Blue));
+      if (!labels && unlabelled.Draw(dc, from, to)) {
+        // The pen the line drawer ends with.
+        dc.SetDrawWidth(1);
+        dc.SetForeColour(labelPen);
+        return;
+      }
       RLGC::DrawRhumbLine(dc, from, to, false, 0, 0.0);
     });
   });

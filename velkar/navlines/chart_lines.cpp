@@ -403,6 +403,30 @@ void DrawGreatCirclePath(Platform::Dc& dc, const std::vector<PositionRecord>& st
   }
 }
 
+UnlabelledRhumbLines::UnlabelledRhumbLines()
+    : m_firstPlan(Chart::GetFirstPlan()), m_lastPlan(Chart::GetLastPlan()),
+      m_screen(GenFuncs::CurrentScreenMapping()) {
+  for (int k = m_firstPlan; k <= m_lastPlan; ++k) m_outlineBoxes.push_back(PlanOutlineBox(static_cast<int16_t>(k)));
+}
+
+bool UnlabelledRhumbLines::Draw(Platform::Dc& dc, const PositionRecord& from, const PositionRecord& to) const {
+  for (int k = m_firstPlan; k <= m_lastPlan; ++k)
+    if (InsidePlan(from, static_cast<int16_t>(k)) != InsidePlan(to, static_cast<int16_t>(k))) return false;
+  for (int k = m_firstPlan; k <= m_lastPlan; ++k) {
+    const auto plan = static_cast<int16_t>(k);
+    // Most lines lie far from most plans they are outside of.
+    const std::optional<OutlineBox>& box = m_outlineBoxes[static_cast<std::size_t>(k - m_firstPlan)];
+    if (!InsidePlan(from, plan) && box && ApartFromBox(*box, from.wgs84, to.wgs84)) continue;
+    const std::optional<PlanSegment> piece = SegmentInPlan(plan, from, to, ClipMethod::DrawingAngle, 0, 0);
+    if (!piece) continue;
+    const ChartPixelPoint a = m_screen(piece->start);
+    const ChartPixelPoint b = m_screen(piece->end);
+    dc.MoveTo(a.x, a.y);
+    dc.LineTo(b.x, b.y);
+  }
+  return true;
+}
+
 std::optional<PlanSegment> RhumbLineHitPiece(int16_t plan, const PositionRecord& from,
                                              const PositionRecord& to) {
   double course = 0, distance = 0;

@@ -12,6 +12,7 @@
 
 #include "platform/dc.h"
 #include "velkar/chartdisplay/chart_records.h"
+#include "velkar/chartdisplay/cursor.h"
 
 namespace RLGC {
 
@@ -104,6 +105,24 @@ void DrawGreatCircle(Platform::Dc& dc, const PositionRecord& from, const Positio
                      double course, double distance, const std::string& label);
 void DrawGreatCirclePath(Platform::Dc& dc, const std::vector<PositionRecord>& steps,
                          const std::string& label);
+
+// Many rhumb lines without their labels (a track, the legs of routes) with
+// the plans, their outline boxes and the picture's scale and scroll position
+// taken once. Draw gives the pixels DrawRhumbLine gives with the label off
+// for a line whose two ends lie in the same plans: its pieces there, and in
+// any plan it crosses with both ends outside, need neither its course nor
+// its drawing angle. For any other line it draws nothing and returns false.
+// It leaves the pen as it finds it (DrawRhumbLine ends with the label pen).
+class UnlabelledRhumbLines {
+ public:
+  UnlabelledRhumbLines();
+  bool Draw(Platform::Dc& dc, const PositionRecord& from, const PositionRecord& to) const;
+
+ private:
+  int16_t m_firstPlan = 0, m_lastPlan = -1;
+  std::vector<std::optional<OutlineBox>> m_outlineBoxes;
+  GenFuncs::ScreenMapping m_screen;
+};
 
 // ---- hit tests, full-resolution pixels of `plan`
 // The piece of the rhumb line from-to in `plan` that its hit test measures

@@ -168,7 +168,6 @@ class RouteDrawing {
     m_liveDisplay = NavLines::IsActivePositionDisplay();
     m_datum = Globals::S().ForceWGS84Display != 0 ? int16_t{1} : int16_t{0};
     m_screen = GenFuncs::CurrentScreenMapping();
-    for (int k = m_firstPlan; k <= m_lastPlan; ++k) m_outlineBoxes.push_back(RLGC::PlanOutlineBox(k));
   }
 
   // What the routes before `end` are drawn from besides their records and
@@ -261,24 +260,11 @@ class RouteDrawing {
     else if (LegLabelWanted(showLabel) || !UnlabelledRhumb(from, to))
       RLGC::DrawRhumbLine(m_dc, from, to, showLabel, m_bearingUnit, variation);
   }
-  // A leg without a label whose two ends lie in the same plans: its pieces
-  // in those plans, and in any plan it crosses with both ends outside, need
-  // neither its course nor its drawing angle. False, drawing nothing, for
-  // any other leg. Leaves the pen as the line drawer does.
+  // A leg without a label whose two ends lie in the same plans, drawn
+  // without its course and drawing angle; false, drawing nothing, for any
+  // other leg. Leaves the pen as the line drawer does.
   bool UnlabelledRhumb(const PositionRecord& from, const PositionRecord& to) {
-    for (int k = m_firstPlan; k <= m_lastPlan; ++k)
-      if (InsidePlan(from, k) != InsidePlan(to, k)) return false;
-    for (int k = m_firstPlan; k <= m_lastPlan; ++k) {
-      // Most legs lie far from most plans they are outside of.
-      const std::optional<RLGC::OutlineBox>& box = m_outlineBoxes[static_cast<std::size_t>(k - m_firstPlan)];
-      if (!InsidePlan(from, k) && box && RLGC::ApartFromBox(*box, from.wgs84, to.wgs84)) continue;
-      const auto piece = RLGC::SegmentInPlan(k, from, to, RLGC::ClipMethod::DrawingAngle, 0, 0);
-      if (!piece) continue;
-      const ChartPixelPoint a = m_screen(piece->start);
-      const ChartPixelPoint b = m_screen(piece->end);
-      m_dc.MoveTo(a.x, a.y);
-      m_dc.LineTo(b.x, b.y);
-    }
+    if (!m_unlabelled.Draw(m_dc, from, to)) return false;
     m_dc.SetDrawWidth(1);
     m_dc.SetForeColour(m_text);
     return true;
@@ -411,7 +397,7 @@ class RouteDrawing {
   bool m_liveDisplay = false;
   int16_t m_datum = 0;
   GenFuncs::ScreenMapping m_screen;
-  std::vector<std::optional<RLGC::OutlineBox>> m_outlineBoxes;  // plan by plan from the first
+  RLGC::UnlabelledRhumbLines m_unlabelled;
 };
 
 // The first route after those whose picture may be kept: the route being

@@ -1,5 +1,6 @@
 #include "velkar/waypoints/waypoint_draw.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -26,6 +27,8 @@ constexpr int kIcon = IconArt::kWaypointIconSize;
 constexpr Platform::ColourRef kAlarmRed = Platform::Rgb(255, 0, 0);
 constexpr int32_t kPrintCircleStyle = 528;  // pen width from the page, hollow
 constexpr int32_t kPrintCircleColour = 255;
+// How far a text's ink may reach beyond its advance and its line, in pixels.
+constexpr int kTextInkMargin = 16;
 
 Platform::ErrorOnce& DrawErrors() {
   static Platform::ErrorOnce errors("DrawWayPoints");
@@ -87,8 +90,27 @@ void DrawWayPoints(OravelDc* target) {
     const int16_t datum = DatumMode();
     dc.SetBackMode(Platform::BackMode::Transparent);
     dc.SetTextAlign(Platform::Ta::Left | Platform::Ta::Top);
+    // Only this drawing uses the painter meanwhile: its clip and transform
+    // are looked at once, not for every icon.
+    dc.HoldPainterState(true);
+    const GenFuncs::ScreenMapping screen = GenFuncs::CurrentScreenMapping();
+    const int textHeight = dc.TextExtent(std::string()).cy;
     ForEachPlaced([&](int16_t i, const PointRecord& p, int16_t plan, const ChartPixelPoint& pixel) {
-      const ChartPixelPoint sp = GenFuncs::ChartPixelToScreen(pixel);
+      const ChartPixelPoint sp = screen(pixel);
+      const bool labelled = labels != 2 || i == moving;
+      const bool name = labelled && i != moving && (labels == 1 || (p.LabelMode & 1) != 0);
+      const bool position =
+          labelled && (i == moving || (p.LabelMode & 2) != 0 || labels == 1) && (livePosition || i != moving);
+      // A waypoint without its position texts, all of it (circle, icon,
+      // name) away from the picture, changes none of its pixels.
+      if (!position) {
+        int reach = kIcon;
+        if (p.AlarmRange < 0)
+          reach = std::max(reach, Vb::CLng(std::fabs(p.AlarmRange) * Oravel::GetPixelsPerNM(plan) / scale) + 2);
+        if (name) reach = std::max({reach, dc.TextExtent(p.Name).cx / 2 + kTextInkMargin,
+                                    11 + textHeight + kTextInkMargin});
+        if (!dc.MayShow(Platform::Rect{sp.x - reach, sp.y - reach, sp.x + reach + 1, sp.y + reach + 1})) return;
+      }
       if (p.AlarmRange < 0) {
         const double r = std::fabs(p.AlarmRange) * Oravel::GetPixelsPerNM(plan) / scale;
         const int32_t radius = Vb::CLng(r);
@@ -103,15 +125,14 @@ void DrawWayPoints(OravelDc* target) {
         if (i == s.ActiveWaypointIndex && s.ActiveWaypointFlash != 0) {
           dc.BitBlt(sp.x - 7, sp.y - 7, kIcon, kIcon, strip, sx, y0, Platform::NOTSRCCOPY);
         } else {
-          dc.BitBlt(sp.x - 7, sp.y - 7, kIcon, kIcon, strip, sx, y0, Platform::SRCINVERT);
-          dc.BitBlt(sp.x - 7, sp.y - 7, kIcon, kIcon, strip, sx, IconArt::kMaskRow, Platform::SRCAND);
-          dc.BitBlt(sp.x - 7, sp.y - 7, kIcon, kIcon, strip, sx, y0, Platform::SRCINVERT);
+          // The transparent drawing: XOR, AND with the mask, XOR, in one pass.
+          dc.MaskedBlt(sp.x - 7, sp.y - 7, kIcon, kIcon, strip, sx, y0, sx, IconArt::kMaskRow);
         }
       }
-      if (labels == 2 && i != moving) return;
+      if (!labelled) return;
       dc.SetTextColour(text);
-      if (i != moving && (labels == 1 || (p.LabelMode & 1) != 0)) CentredText(dc, sp.x, sp.y + 11, p.Name);
-      if ((i == moving || (p.LabelMode & 2) != 0 || labels == 1) && (livePosition || i != moving)) {
+      if (name) CentredText(dc, sp.x, sp.y + 11, p.Name);
+      if (position) {
         std::string lat, lon;
         GenFuncs::FormatLatLong(lat, lon, p.Position, datum, p.HasShiftData);
         CentredText(dc, sp.x, sp.y - 38, lat);

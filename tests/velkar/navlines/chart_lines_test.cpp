@@ -3,6 +3,8 @@
 // GeographicLib, the label texts, where labels go and the hit tests.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -110,6 +112,49 @@ TEST_F(ChartLinesTest, PiecesPerPlanForEveryCaseAndBothClipMethods) {
         check(got.end, want.end);
       }
     }
+  }
+}
+
+// The quick drawer of many unlabelled lines gives the line drawer's own
+// pixels for a line whose ends lie in the same plans, and leaves any other
+// line to it untouched.
+TEST_F(ChartLinesTest, UnlabelledLinesDrawAsTheLineDrawerOrNotAtAll) {
+  const struct {
+    const char* name;
+    int16_t planA;
+    int ax, ay;
+    int16_t planB;
+    int bx, by;
+    bool quick;
+  } cases[] = {
+      {"both ends in the upper inset", 1, 100, 100, 1, 200, 150, true},
+      {"through the upper inset between two ends on the whole chart", 0, 20, 120, 0, 290, 130, true},
+      {"beside both insets", 0, 20, 250, 0, 280, 370, true},
+      {"from the upper inset into the lower one", 1, 100, 100, 2, 420, 290, false},
+      {"from the whole chart into the upper inset", 0, 20, 300, 1, 100, 100, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PositionRecord a = At(c.planA, c.ax, c.ay);
+    const PositionRecord b = At(c.planB, c.bx, c.by);
+    QImage byLineDrawer(m_width, m_height, QImage::Format_RGB32), quick(m_width, m_height, QImage::Format_RGB32);
+    byLineDrawer.fill(Qt::white);
+    quick.fill(Qt::white);
+    const QImage blank = quick.copy();
+    {
+      Platform::Dc dc(&byLineDrawer);
+      dc.SetForeColour(Platform::Rgb(0, 0, 255));
+      RLGC::DrawRhumbLine(dc, a, b, false, 0, 0.0);
+    }
+    bool drawn = false;
+    {
+      Platform::Dc dc(&quick);
+      dc.SetForeColour(Platform::Rgb(0, 0, 255));
+      drawn = RLGC::UnlabelledRhumbLines().Draw(dc, a, b);
+    }
+    EXPECT_EQ(drawn, c.quick);
+    EXPECT_NE(byLineDrawer, blank);
+    EXPECT_EQ(quick, drawn ? byLineDrawer : blank);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <QProcess>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -179,6 +180,65 @@ TEST_F(WaypointDrawTest, LabelsByModeChoiceAndTheDraggedWaypoint) {
     EXPECT_EQ(InkInRows(s, -38, -10) > 10, k.movingPosition) << what;
     if (k.override == 0 && k.labelMode == 3 && k.activeCoord) Save("waypoints_labels.png");
   }
+}
+
+// Waypoints all round the picture, from just inside its edges to far
+// outside: what their circles, icons and names bring into the picture is
+// the same as the same part of a larger picture that holds them whole.
+TEST_F(WaypointDrawTest, WaypointsBeyondTheEdgesDrawAsOnALargerPicture) {
+  Chart::CentreHiResChart(ChartPixelPoint{1265, 885});
+  ASSERT_FLOAT_EQ(Chart::GetChartPixelScale(), 1.0F);
+  const int32_t left = scrollH, top = scrollV;  // the chart pixel at the picture's top left
+  const int w = m_width, h = m_height;
+  const float circle = static_cast<float>(-60.0 / Oravel::GetPixelsPerNM(0));  // 60 pixels
+  // Every other distance out has long names; every fourth waypoint a circle.
+  int n = 0, step = 0;
+  for (int out : {-3, 1, 6, 12, 24, 45, 70, 110, 300}) {
+    const bool longNames = step++ % 2 == 0;
+    const int along = 40 + 37 * (n % 12);
+    const ChartPixelPoint at[] = {{left - out, top + along % h},
+                                  {left + w - 1 + out, top + (along + 90) % h},
+                                  {left + along % w, top - out},
+                                  {left + (along + 150) % w, top + h - 1 + out}};
+    for (const ChartPixelPoint& p : at) {
+      const int16_t slot = AddAt(0, p.x, p.y);
+      PointRecord& r = Table(slot);
+      r.Icon = static_cast<int16_t>(n % IconArt::kWaypointIconCount);
+      r.LabelMode = n % 7 == 5 ? 3 : 1;
+      if (longNames) r.Name = "A much longer waypoint name " + std::to_string(n);
+      if (n % 4 == 1) r.AlarmRange = circle;
+      ++n;
+    }
+  }
+  Waypoints::S().WaypointCount = 0;
+  ChartDisplay::RedrawChartView();
+  const QImage chart = m_image.copy();
+  Waypoints::S().WaypointCount = static_cast<int16_t>(n);
+
+  QImage picture = chart.copy();
+  OravelDc onPicture{&picture, nullptr};
+  Waypoints::DrawWayPoints(&onPicture);
+  // 200 pixels more on every side, the chart in the middle.
+  constexpr int kMore = 200;
+  QImage larger(w + 2 * kMore, h + 2 * kMore, QImage::Format_RGB32);
+  larger.fill(qRgb(90, 140, 200));
+  for (int y = 0; y < h; ++y)
+    std::memcpy(larger.scanLine(y + kMore) + 4 * kMore, chart.constScanLine(y), static_cast<std::size_t>(4 * w));
+  OravelDc onLarger{&larger, nullptr};
+  scrollH = left - kMore, scrollV = top - kMore;
+  Waypoints::DrawWayPoints(&onLarger);
+  scrollH = left, scrollV = top;
+
+  const QImage middle = larger.copy(kMore, kMore, w, h);
+  int different = 0, drawnAtTheEdges = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      different += picture.pixel(x, y) != middle.pixel(x, y);
+      if (x < 2 || y < 2 || x >= w - 2 || y >= h - 2) drawnAtTheEdges += picture.pixel(x, y) != chart.pixel(x, y);
+    }
+  EXPECT_EQ(different, 0);
+  EXPECT_GT(drawnAtTheEdges, 20);  // the waypoints outside reach in
+  EXPECT_TRUE(picture.save(QString::fromStdString(OutputPath("waypoints_at_the_edges.png"))));
 }
 
 TEST_F(WaypointDrawTest, PrintedCirclesIconsAndTexts) {
