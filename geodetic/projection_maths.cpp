@@ -444,17 +444,15 @@ bool CProjection::TransverseMercatorForward(double phi, double lambda, double si
   if (!nuOverRho && rho == 0) return false;
   const double k0 = m_scaleFactor;
   const double dl = WrapPi(lambda - m_originLongitude), dl2 = dl * dl;
-  // (the constant divisors as products)
-  constexpr double kThird = 1.0 / 3, kThreeFortieths = 3.0 / 40;
   const double psi = nuOverRho ? *nuOverRho : nu / rho, T = tanPhi, T2 = T * T, c = cosPhi;
-  const double A = c * c * dl2 * kThird;
+  const double A = c * c * dl2 / 3;
   const double psi2 = psi * psi;
   N = k0 * ((arc ? *arc : m_spheroid->GetMeridionalArc(phi)) - m_mo +
             nu * sinPhi * c * dl2 * (0.5 + A * (4 * psi2 + psi - T2) / 8)) +
       m_falseNorthing;
   E = k0 * nu * c * dl *
           (1 + A * (psi - T2) / 2 +
-           A * A * kThreeFortieths * (psi2 * (4 * psi * (1 - 6 * T2) + 1 + 8 * T2) - T2 * (2 * psi - T2))) +
+           (A * A / 40) * 3 * (psi2 * (4 * psi * (1 - 6 * T2) + 1 + 8 * T2) - T2 * (2 * psi - T2))) +
       m_falseEasting;
   convergence = dl * sinPhi *
                 (1 + A * (2 * psi2 - psi) +
