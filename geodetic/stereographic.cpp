@@ -113,8 +113,10 @@ bool CProjection::StereographicForward(double phi, double lambda, double& E, dou
   switch (m_method) {
     case 0:
     case 1: {
-      const double chi = sp.GetConformalLatitude(phi, s);
-      const double sc = std::sin(chi), cc = std::cos(chi), sd = std::sin(dl), cd = std::cos(dl);
+      // The conformal latitude's sine and cosine from t = tan(pi/4 + chi/2)
+      // without chi itself: sin chi = (t^2 - 1) / (t^2 + 1), cos chi = 2t / (t^2 + 1).
+      const double t = sp.GetInverseConformalT(phi, s), invT = 1 / (1 + t * t);
+      const double sc = (t * t - 1) * invT, cc = 2 * t * invT, sd = std::sin(dl), cd = std::cos(dl);
       const double sin0 = m_table[ST_SIN_CHI0], cos0 = m_table[ST_COS_CHI0];
       const double denominator = 1 + sin0 * sc + cos0 * cc * cd;
       if (!(denominator > 1e-12)) return false;  // the antipode of the origin
