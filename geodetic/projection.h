@@ -122,13 +122,20 @@ class CProjection {
  private:
   friend struct CatalogueAccess;
   bool CanConvert() const;
+  // Whether the type's forward works from the sine, cosine, tangent and
+  // radii the caller hands in (the Transverse Mercator family, Mercator,
+  // Cassini-Soldner, azimuthal equidistant and polyconic).
+  bool TakesPointTerms() const;
   // `arc`: the meridian arc at phi when the caller has it (the inverse's
-  // refining steps sum it their faster way).
+  // refining steps sum it their faster way); `nuOverRho` likewise nu / rho
+  // (then rho is not read).
   bool TransverseMercatorForward(double phi, double lambda, double sinPhi, double cosPhi, double tanPhi, double rho,
                                  double nu, double& E, double& N, double& convergence, double& scale,
-                                 const double* arc = nullptr) const;
-  bool TransverseMercatorInverse(double E, double N, double& phi, double& lambda, double& convergence,
-                                 double& scale) const;
+                                 const double* arc = nullptr, const double* nuOverRho = nullptr) const;
+  // The series alone; each pointer may be null; `sinCosPhi` receives the
+  // answer's sine and cosine.
+  bool TransverseMercatorInverse(double E, double N, double& phi, double& lambda, double* convergence,
+                                 double* scale, double* sinCosPhi) const;
   // The series with its reach; the inverse refined to undo the forward.
   bool TransverseMercatorGridFromGeographicals(double phi, double lambda, double& E, double& N, double& convergence,
                                                double& scale) const;
@@ -172,8 +179,9 @@ class CProjection {
   // conformal grids also receive the last step's convergence and scale.
   // The Cassini-Soldner series, whatever the longitude.
   void CassiniForward(double phi, double lambda, double cosPhi, double tanPhi, double nu, double& E, double& N) const;
+  // `sinCosPhi`: the start's sine and cosine when the caller has them.
   bool RefineInverse(double E, double N, double& phi, double& lambda, double* convergence = nullptr,
-                     double* scale = nullptr) const;
+                     double* scale = nullptr, const double* sinCosPhi = nullptr) const;
   void ResetParameters(int type);
 
   std::string m_fileTitle;

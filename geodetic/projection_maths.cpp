@@ -7,8 +7,11 @@
 #include "geodetic/grid_direction.h"
 #include "geodetic/projection.h"
 #include "geodetic/projection_slots.h"
+#include "geodetic/small_turns.h"
 
 using namespace ProjectionSlots;
+using SmallTurns::SinCosNearZero;
+using SmallTurns::TurnBy;
 
 namespace {
 
@@ -74,9 +77,24 @@ bool CProjection::CanConvert() const {
 bool CProjection::GeographicalsToGridSimple(double phi, double lambda, double* E, double* N, double* convergence,
                                             double* scale) const {
   if (!m_spheroid) return false;
+  // Only some types work from the point's sine, cosine, tangent and radii;
+  // the others take what they need from the latitude themselves.
+  if (!TakesPointTerms()) return GeographicalsToGrid(phi, lambda, 0, 0, 0, 0, 0, E, N, convergence, scale);
   const double s = std::sin(phi), c = std::cos(phi);
   return GeographicalsToGrid(phi, lambda, s, c, c != 0 ? s / c : 0.0, m_spheroid->GetRho(s), m_spheroid->GetNu(s), E,
                              N, convergence, scale);
+}
+
+bool CProjection::TakesPointTerms() const {
+  switch (m_type) {
+    case PROJ_MERCATOR:
+    case PROJ_CASSINI:
+    case PROJ_AZIMUTHAL_EQUIDISTANT:
+    case PROJ_POLYCONIC:
+      return true;
+    default:
+      return IsTransverseMercator(m_type, m_method);
+  }
 }
 
 bool CProjection::GeographicalsToGrid(double phi, double lambda, double sinPhi, double cosPhi, double tanPhi,
@@ -269,11 +287,13 @@ bool CProjection::GridToGeographicals(double E, double N, double& phi, double& l
   lambda = lon;
   if (convergence) *convergence = ClampPi(gamma);
   if (scale) *scale = k;
-  const double s = std::sin(lat);
-  if (sinPhi) *sinPhi = s;
+  if (sinPhi || rho || nu) {
+    const double s = std::sin(lat);
+    if (sinPhi) *sinPhi = s;
+    if (rho) *rho = sp.GetRho(s);
+    if (nu) *nu = sp.GetNu(s);
+  }
   if (cosPhi) *cosPhi = std::cos(lat);
-  if (rho) *rho = sp.GetRho(s);
-  if (nu) *nu = sp.GetNu(s);
   return true;
 }
 
@@ -289,7 +309,7 @@ void CProjection::CassiniForward(double phi, double lambda, double cosPhi, doubl
 }
 
 bool CProjection::RefineInverse(double E, double N, double& phi, double& lambda, double* convergence,
-                                double* scale) const {
+                                double* scale, const double* sinCosPhi) const {
   const CSpheroid& sp = *m_spheroid;
   // The Cassini-Soldner steps, like the Transverse Mercator ones below, use
   // the series without its reach.
@@ -328,15 +348,18 @@ bool CProjection::RefineInverse(double E, double N, double& phi, double& lambda,
     // One sine and cosine of the latitude, turned on by each small step
     // rather than taken again; the turn of the convergence by its series
     // where it is small. The last step is the forward at the answer.
-    double s = std::sin(phi), c = std::cos(phi);
+    double s = sinCosPhi ? sinCosPhi[0] : std::sin(phi), c = sinCosPhi ? sinCosPhi[1] : std::cos(phi);
+    // Few divisions: nu / rho is w^2 / (1 - e^2) and the step divides by
+    // rho = a (1 - e^2) / w^3 and nu cos phi = a cos phi / w.
     const double flip = m_type == PROJ_TM_SOUTH_ORIENTATED ? -1.0 : 1.0;
+    const double oneMinusE2 = 1 - e2, onePlusSecondE2 = sp.GetOnePlusSecondE2();
     for (int i = 0; i < 8; ++i) {
       if (!(std::fabs(phi) < kHalfPi) || !(c > 0)) return false;
-      const double w2 = 1 - e2 * s * s, w = std::sqrt(w2);
-      const double nu = a / w, rho = a * (1 - e2) / (w2 * w);
+      const double w2 = 1 - e2 * s * s, w = std::sqrt(w2), secant = 1 / c;
+      const double nu = a / w, psi = w2 * onePlusSecondE2;
       const double arc = sp.GetMeridionalArcFast(phi, s, c);
       double e = 0, n = 0, gamma = 0, k = 0;
-      if (!TransverseMercatorForward(phi, lambda, s, c, s / c, rho, nu, e, n, gamma, k, &arc)) return false;
+      if (!TransverseMercatorForward(phi, lambda, s, c, s * secant, 0, nu, e, n, gamma, k, &arc, &psi)) return false;
       const double dE = E - e, dN = N - n;
       if (std::fabs(dE) < 1e-6 && std::fabs(dN) < 1e-6) {
         if (convergence) *convergence = gamma;
@@ -346,29 +369,17 @@ bool CProjection::RefineInverse(double E, double N, double& phi, double& lambda,
       if (!(k > 0)) return false;
       double cg = 0, sg = 0;
       if (std::fabs(gamma) < 0.25) {
-        const double g2 = gamma * gamma;
-        cg = 1 - g2 / 2 * (1 - g2 / 12 * (1 - g2 / 30));
-        sg = gamma * (1 - g2 / 6 * (1 - g2 / 20 * (1 - g2 / 42)));
+        SinCosNearZero(gamma, sg, cg);
       } else {
         cg = std::cos(gamma);
         sg = std::sin(gamma);
       }
-      const double east = flip * (dE * cg + dN * sg) / k, north = flip * (dN * cg - dE * sg) / k;
-      const double dPhi = north / rho;
+      const double turn = flip / k;
+      const double east = (dE * cg + dN * sg) * turn, north = (dN * cg - dE * sg) * turn;
+      const double dPhi = north * w2 * w / (a * oneMinusE2);
       phi += dPhi;
-      lambda += east / (nu * c);
-      double cd = 0, sd = 0;
-      if (std::fabs(dPhi) < 1e-3) {
-        const double d2 = dPhi * dPhi;
-        cd = 1 - d2 / 2 * (1 - d2 / 12);
-        sd = dPhi * (1 - d2 / 6 * (1 - d2 / 20));
-      } else {
-        cd = std::cos(dPhi);
-        sd = std::sin(dPhi);
-      }
-      const double turned = s * cd + c * sd;
-      c = c * cd - s * sd;
-      s = turned;
+      lambda += east * w * secant / a;
+      TurnBy(dPhi, s, c);
     }
     return false;
   }
@@ -424,19 +435,20 @@ bool CProjection::TransverseMercatorGridFromGeographicals(double phi, double lam
 bool CProjection::TransverseMercatorGeographicalsFromGrid(double E, double N, double& phi, double& lambda,
                                                           double& convergence, double& scale) const {
   // The refinement's last step is the forward conversion at the answer: its
-  // convergence and scale are the point's.
-  return TransverseMercatorInverse(E, N, phi, lambda, convergence, scale) &&
-         RefineInverse(E, N, phi, lambda, &convergence, &scale) &&
+  // convergence and scale are the point's, not the series'.
+  double sinCosPhi[2] = {0, 1};
+  return TransverseMercatorInverse(E, N, phi, lambda, nullptr, nullptr, sinCosPhi) &&
+         RefineInverse(E, N, phi, lambda, &convergence, &scale, sinCosPhi) &&
          WithinTransverseMercatorReach(lambda, m_originLongitude);
 }
 
 bool CProjection::TransverseMercatorForward(double phi, double lambda, double sinPhi, double cosPhi, double tanPhi,
                                             double rho, double nu, double& E, double& N, double& convergence,
-                                            double& scale, const double* arc) const {
-  if (rho == 0) return false;
+                                            double& scale, const double* arc, const double* nuOverRho) const {
+  if (!nuOverRho && rho == 0) return false;
   const double k0 = m_scaleFactor;
   const double dl = WrapPi(lambda - m_originLongitude), dl2 = dl * dl;
-  const double psi = nu / rho, T = tanPhi, T2 = T * T, c = cosPhi;
+  const double psi = nuOverRho ? *nuOverRho : nu / rho, T = tanPhi, T2 = T * T, c = cosPhi;
   const double A = c * c * dl2 / 3;
   const double psi2 = psi * psi;
   N = k0 * ((arc ? *arc : m_spheroid->GetMeridionalArc(phi)) - m_mo +
@@ -458,8 +470,8 @@ bool CProjection::TransverseMercatorForward(double phi, double lambda, double si
   return true;
 }
 
-bool CProjection::TransverseMercatorInverse(double E, double N, double& phi, double& lambda, double& convergence,
-                                            double& scale) const {
+bool CProjection::TransverseMercatorInverse(double E, double N, double& phi, double& lambda, double* convergence,
+                                            double* scale, double* sinCosPhi) const {
   const CSpheroid& sp = *m_spheroid;
   const double k0 = m_scaleFactor;
   double e = E - m_falseEasting, n = N - m_falseNorthing;
@@ -472,28 +484,44 @@ bool CProjection::TransverseMercatorInverse(double E, double N, double& phi, dou
   // hundredth of a micrometre); the refining steps that follow take the
   // answer the rest of the way.
   if (!(sp.GetAM0() > 0)) return false;
+  // One sine and cosine, of mu: those of 2 mu by the double angle, those of
+  // the footpoint latitude turned from mu's by the series' small correction.
   const double mu = mf / sp.GetAM0();
-  const double s2 = std::sin(2 * mu), c2 = std::cos(2 * mu), twoC = 2 * c2;
+  double s = std::sin(mu), c = std::cos(mu);
+  const double s2 = 2 * s * c, c2 = (c - s) * (c + s), twoC = 2 * c2;
   const double y4 = sp.GetJ(4), y3 = sp.GetJ(3) + twoC * y4, y2 = sp.GetJ(2) + twoC * y3 - y4,
                y1 = sp.GetJ(1) + twoC * y2 - y3;
-  const double fp = mu + y1 * s2;
+  const double fpCorrection = y1 * s2;
+  const double fp = mu + fpCorrection;
   if (!std::isfinite(fp) || std::fabs(fp) >= kHalfPi) return false;
-  const double s = std::sin(fp), c = std::cos(fp), T = s / c, T2 = T * T;
+  TurnBy(fpCorrection, s, c);
+  // Divisions are few: psi = nu / rho is w^2 / (1 - e^2), and
+  // x = E' / (k0 nu) is E' w / (k0 a).
+  const double secant = 1 / c, T = s * secant, T2 = T * T;
   const double w2 = 1 - sp.GetE2() * s * s, w = std::sqrt(w2);
-  const double nu = sp.GetSemiMajorAxis() / w, rho = sp.GetSemiMajorAxis() * (1 - sp.GetE2()) / (w2 * w);
-  const double psi = nu / rho, psi2 = psi * psi;
-  const double x = e / (k0 * nu), x2 = x * x, X = x2 / 3;
-  phi = fp - T * psi * x2 / 2 * (1 - (9 * psi * (1 - T2) - 4 * psi2 + 12 * T2) * X / 4);
+  const double psi = w2 * sp.GetOnePlusSecondE2(), psi2 = psi * psi;
+  constexpr double kThird = 1.0 / 3;
+  const double x = e * w / (k0 * sp.GetSemiMajorAxis()), x2 = x * x, X = x2 * kThird;
+  const double phiCorrection = -T * psi * x2 / 2 * (1 - (9 * psi * (1 - T2) - 4 * psi2 + 12 * T2) * X / 4);
+  phi = fp + phiCorrection;
+  if (sinCosPhi) {
+    sinCosPhi[0] = s;
+    sinCosPhi[1] = c;
+    TurnBy(phiCorrection, sinCosPhi[0], sinCosPhi[1]);
+  }
   lambda = m_originLongitude +
            x * (1 - (psi + 2 * T2) * X / 2 +
-                x2 * X * (psi2 * (9 - 68 * T2 - 4 * psi * (1 - 6 * T2)) + 24 * T2 * (T2 + 3 * psi)) * 0.025) /
-               c;
-  convergence = T * x *
-                (1 - (-2 * psi2 + 3 * psi + T2) * X +
-                 0.2 * x2 * X *
-                     (psi2 * psi2 * (11 - 24 * T2) - 3 * psi2 * psi * (8 - 23 * T2) + 5 * psi2 * (3 - 14 * T2) +
-                      30 * psi * T2 + 3 * T2 * T2));
-  scale = k0 * (1 + x2 * (psi / 2 + psi2 * x2 * (4 * psi * (1 - 6 * T2) - 3 * (1 - 16 * T2) - 24 * T2 / psi) / 24));
+                x2 * X * (psi2 * (9 - 68 * T2 - 4 * psi * (1 - 6 * T2)) + 24 * T2 * (T2 + 3 * psi)) * 0.025) *
+               secant;
+  if (convergence)
+    *convergence = T * x *
+                   (1 - (-2 * psi2 + 3 * psi + T2) * X +
+                    0.2 * x2 * X *
+                        (psi2 * psi2 * (11 - 24 * T2) - 3 * psi2 * psi * (8 - 23 * T2) + 5 * psi2 * (3 - 14 * T2) +
+                         30 * psi * T2 + 3 * T2 * T2));
+  if (scale)
+    *scale =
+        k0 * (1 + x2 * (psi / 2 + psi2 * x2 * (4 * psi * (1 - 6 * T2) - 3 * (1 - 16 * T2) - 24 * T2 / psi) / 24));
   return true;
 }
 

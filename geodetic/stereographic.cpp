@@ -10,6 +10,7 @@
 #include "geodetic/grid_direction.h"
 #include "geodetic/projection.h"
 #include "geodetic/projection_slots.h"
+#include "geodetic/small_turns.h"
 
 using namespace ProjectionSlots;
 
@@ -108,7 +109,7 @@ bool CProjection::StereographicForward(double phi, double lambda, double& E, dou
                                        double* convergence) const {
   const CSpheroid& sp = *m_spheroid;
   const double a = sp.GetSemiMajorAxis();
-  const double s = std::sin(phi);
+  const double s = std::sin(phi), c = std::cos(phi);
   const double dl = WrapPi(lambda - m_originLongitude);
   // The scale factors take their limit at the poles from a latitude a
   // hair's breadth away.
@@ -116,8 +117,10 @@ bool CProjection::StereographicForward(double phi, double lambda, double& E, dou
   switch (m_method) {
     case 0:
     case 1: {
-      const double chi = sp.GetConformalLatitude(phi, s);
-      const double sc = std::sin(chi), cc = std::cos(chi), sd = std::sin(dl), cd = std::cos(dl);
+      // The conformal latitude's sine and cosine from t = tan(pi/4 + chi/2)
+      // without chi itself: sin chi = (t^2 - 1) / (t^2 + 1), cos chi = 2t / (t^2 + 1).
+      const double t = sp.GetInverseConformalT(phi, s), invT = 1 / (1 + t * t);
+      const double sc = (t * t - 1) * invT, cc = 2 * t * invT, sd = std::sin(dl), cd = std::cos(dl);
       const double sin0 = m_table[ST_SIN_CHI0], cos0 = m_table[ST_COS_CHI0];
       const double denominator = 1 + sin0 * sc + cos0 * cc * cd;
       if (!(denominator > 1e-12)) return false;  // the antipode of the origin
@@ -128,7 +131,7 @@ bool CProjection::StereographicForward(double phi, double lambda, double& E, dou
         // A0 / D cos chi / (a m), m = cos phi / W; at a pole from the clamped latitude.
         const double sS = phiS == phi ? s : std::sin(phiS);
         const double ccS = phiS == phi ? cc : std::cos(sp.GetConformalLatitude(phiS, sS));
-        *scale = Achi * ccS * sp.GetW(sS) / (a * std::cos(phiS));
+        *scale = Achi * ccS * sp.GetW(sS) / (a * (phiS == phi ? c : std::cos(phiS)));
       }
       if (convergence) *convergence = ConformalSphereConvergence(sin0, cos0, sc, cc, sd, cd);
       return true;
@@ -167,22 +170,26 @@ bool CProjection::StereographicInverse(double E, double N, double& phi, double& 
   switch (m_method) {
     case 0:
     case 1: {
-      const double rho = std::hypot(x, y);
+      // (lengths far inside the range where squaring them overflows, and
+      // few divisions: sin c / rho is 2 / (A0 (1 + t^2)))
+      const double rho = std::sqrt(x * x + y * y);
       const double sin0 = m_table[ST_SIN_CHI0], cos0 = m_table[ST_COS_CHI0];
       // The conformal latitude's sine and cosine, and the longitude
       // difference's, straight from the grid.
       double sc = sin0, cc = cos0, sd = 0, cd = 1;
       if (rho > 0) {
-        const double t = rho / m_table[ST_A0];  // tan(c / 2)
-        const double cosC = (1 - t * t) / (1 + t * t), sinC = 2 * t / (1 + t * t);
-        sc = std::clamp(cosC * sin0 + y * sinC * cos0 / rho, -1.0, 1.0);
+        const double invA0 = 1 / m_table[ST_A0];
+        const double t = rho * invA0, t2 = t * t, inv = 1 / (1 + t2);  // t = tan(c / 2)
+        const double cosC = (1 - t2) * inv, sinC = 2 * t * inv;
+        sc = std::clamp(cosC * sin0 + y * cos0 * 2 * invA0 * inv, -1.0, 1.0);
         cc = std::sqrt(std::max(0.0, 1 - sc * sc));
         // atan2 keeps the quadrant beyond a quarter turn of longitude.
         const double across = x * sinC, along = rho * cos0 * cosC - y * sin0 * sinC;
-        const double h = std::hypot(across, along);
-        if (h > 0) {
-          sd = across / h;
-          cd = along / h;
+        const double h2 = across * across + along * along;
+        if (h2 > 0) {
+          const double invH = 1 / std::sqrt(h2);
+          sd = across * invH;
+          cd = along * invH;
         }
       }
       // The latitude of the conformal one: the series in the conformal
@@ -200,10 +207,14 @@ bool CProjection::StereographicInverse(double E, double N, double& phi, double& 
         const double sin4 = 2 * sin2 * cos2, cos4 = (cos2 - sin2) * (cos2 + sin2);
         const double sin6 = sin4 * cos2 + cos4 * sin2, sin8 = 2 * sin4 * cos4;
         const double chi = std::atan2(sc, cc);
-        const double start = chi + (e2 / 2 + 5 * e4 / 24 + e6 / 12 + 13 * e8 / 360) * sin2 +
-                             (7 * e4 / 48 + 29 * e6 / 240 + 811 * e8 / 11520) * sin4 +
-                             (7 * e6 / 120 + 81 * e8 / 1120) * sin6 + 4279 * e8 / 161280 * sin8;
-        const double s0 = std::sin(start), c0 = std::cos(start);
+        const double correction = (e2 / 2 + 5 * e4 / 24 + e6 / 12 + 13 * e8 / 360) * sin2 +
+                                  (7 * e4 / 48 + 29 * e6 / 240 + 811 * e8 / 11520) * sin4 +
+                                  (7 * e6 / 120 + 81 * e8 / 1120) * sin6 + 4279 * e8 / 161280 * sin8;
+        const double start = chi + correction;
+        // The start's sine and cosine: the conformal latitude's turned by
+        // the (small) correction.
+        double s0 = sc, c0 = cc;
+        SmallTurns::TurnBy(correction, s0, c0);
         const double slope = (1 - e2) / ((1 - e2 * s0 * s0) * c0);  // d(isometric latitude) / d(phi)
         const double delta = (sp.GetIsometricLatitude(s0) - psi) / slope;
         if (std::isfinite(delta) && std::fabs(delta) < 1e-9) {

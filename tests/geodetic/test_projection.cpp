@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -348,6 +349,65 @@ TEST_F(ProjectionTest, TransverseMercatorSeriesWithinItsReachAndRefusedBeyond) {
   EXPECT_FALSE(m_made->GeographicalsToGridSimple(0, 183 * kToRad, &E, &N, nullptr, nullptr));
   EXPECT_FALSE(m_made->GeographicalsToGridSimple(89.9 * kToRad, -177 * kToRad, &E, &N, nullptr, nullptr));
   EXPECT_FALSE(m_made->GridToGeographicals(136536369, 0, phi, lambda));
+}
+
+// The inverse undoes the forward (whose values the test above holds to
+// PROJ): random points over whole zones, out to the series' reach and up to
+// the poles, on rows counted north, south and south orientated, come back
+// within the refinement's micrometre of grid, with the forward's convergence
+// and scale.
+TEST_F(ProjectionTest, TransverseMercatorInverseUndoesTheForward) {
+  struct Row {
+    int type, index, method;
+  } rows[] = {{PROJ_UTM, 30, 0}, {PROJ_UTM, 33, 1}, {PROJ_TM_SOUTH_ORIENTATED, 0, 0}, {PROJ_GAUSS_KRUGER, 30, 0}};
+  std::mt19937 random(2718);
+  std::uniform_real_distribution<double> lat(-89.99, 89.99), away(-8, 8);
+  for (const Row& row : rows) {
+    ASSERT_EQ(m_made->SetProjection(row.index, row.type, row.method), 1);
+    const double lon0 = m_made->GetOriginLongitude();
+    for (int i = 0; i < 3000; ++i) {
+      const double phi = lat(random) * kToRad, lambda = std::remainder(lon0 + away(random) * kToRad, 2 * M_PI);
+      double E = 0, N = 0, convergence = 0, scale = 0;
+      ASSERT_TRUE(m_made->GeographicalsToGridSimple(phi, lambda, &E, &N, &convergence, &scale));
+      double backPhi = 0, backLambda = 0, backConvergence = 0, backScale = 0;
+      ASSERT_TRUE(m_made->GridToGeographicals(E, N, backPhi, backLambda, &backConvergence, &backScale))
+          << row.type << " " << phi / kToRad << " " << lambda / kToRad;
+      double backE = 0, backN = 0;
+      ASSERT_TRUE(m_made->GeographicalsToGridSimple(backPhi, backLambda, &backE, &backN, nullptr, nullptr));
+      EXPECT_LT(std::hypot(backE - E, backN - N), 2e-6) << row.type << " " << phi / kToRad << " " << lambda / kToRad;
+      EXPECT_NEAR(backConvergence, convergence, 1e-9) << row.type << " " << phi / kToRad;
+      EXPECT_NEAR(backScale, scale, 1e-9) << row.type << " " << phi / kToRad;
+    }
+  }
+}
+
+// The short form of the forward, which hands the point's sine, cosine,
+// tangent and radii only to the types that use them, gives every type the
+// same grid, convergence and scale as the full form with all of them.
+TEST_F(ProjectionTest, ShortForwardMatchesTheFullFormForEveryType) {
+  std::mt19937 random(1805);
+  std::uniform_real_distribution<double> away(-0.8, 0.8);
+  for (int type = PROJ_UTM; type < kProjectionTypes; ++type) {
+    ASSERT_EQ(m_made->SetProjection(type == PROJ_UTM ? 31 : 0, type, 0), 1) << type;
+    // (the 1927 table rows, "Alabama (East)" first, keep no origin of their own)
+    const bool table = type == PROJ_STATE_PLANE;
+    const double lat0 = table ? 33 : std::clamp(m_made->GetOriginLatitude() / kToRad, -85.0, 85.0);
+    const double lon0 = table ? -85.8 : m_made->GetOriginLongitude() / kToRad;
+    for (int i = 0; i < 20; ++i) {
+      const double phi = (lat0 + away(random)) * kToRad, lambda = (lon0 + away(random)) * kToRad;
+      const double s = std::sin(phi), c = std::cos(phi);
+      double E1 = 0, N1 = 0, g1 = 0, k1 = 0, E2 = 0, N2 = 0, g2 = 0, k2 = 0;
+      const bool full = m_made->GeographicalsToGrid(phi, lambda, s, c, s / c, m_spheroid.GetRho(s),
+                                                    m_spheroid.GetNu(s), &E1, &N1, &g1, &k1);
+      const bool simple = m_made->GeographicalsToGridSimple(phi, lambda, &E2, &N2, &g2, &k2);
+      ASSERT_TRUE(full) << type;
+      ASSERT_TRUE(simple) << type;
+      EXPECT_EQ(E2, E1) << type;
+      EXPECT_EQ(N2, N1) << type;
+      EXPECT_EQ(g2, g1) << type;
+      EXPECT_EQ(k2, k1) << type;
+    }
+  }
 }
 
 // The one-parallel Lambert series (methods 0 and 1) and the Cassini-Soldner

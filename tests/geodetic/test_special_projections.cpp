@@ -224,6 +224,38 @@ TEST_F(SpecialProjectionTest, ObliqueAndEquatorialStereographicAgreeWithProjSter
   }
 }
 
+// Oblique and equatorial over a wide area: random points out to 12 degrees
+// from the origin agree with PROJ's stere both ways, and points out to 60
+// degrees come back from the inverse within a micrometre, with the forward's
+// convergence and scale.
+TEST_F(SpecialProjectionTest, ObliqueAndEquatorialStereographicWideAreaAndRoundTrip) {
+  std::mt19937 random(1951);
+  for (int row : {0, 1, -1}) {
+    SCOPED_TRACE(row);
+    ASSERT_EQ(m_projection->SetProjection(std::max(row, 0), PROJ_STEREOGRAPHIC, 0), 1);
+    if (row < 0) m_projection->SetOriginLatitude(0);
+    const double lat0 = m_projection->GetOriginLatitude() / kDegToRad, lon0 = m_projection->GetOriginLongitude() / kDegToRad;
+    std::ostringstream definition;
+    definition.precision(17);
+    definition << "+proj=stere +lat_0=" << lat0 << " +lon_0=" << lon0 << " +k=" << m_projection->GetScaleFactor()
+               << " +x_0=" << m_projection->GetFalseEasting() << " +y_0=" << m_projection->GetFalseNorthing() << " "
+               << Ellipsoid();
+    const Pair worst = LargestDifferences(definition.str(), Scatter(lon0 - 12, lon0 + 12, lat0 - 12, lat0 + 12, 200, 11 + row));
+    EXPECT_LT(worst.x, 0.001);
+    EXPECT_LT(worst.y, 0.001);
+    std::uniform_real_distribution<double> lat(std::max(-89.99, lat0 - 60), std::min(89.99, lat0 + 60)),
+        lon(lon0 - 60, lon0 + 60);
+    for (int i = 0; i < 2000; ++i) {
+      const Pair p{lon(random), lat(random)};
+      double convergence = 0, scale = 0, backConvergence = 0, backScale = 0;
+      const Pair back = Inverse(Forward(p, &convergence, &scale), &backConvergence, &backScale);
+      EXPECT_LT(GroundGap(back, p), 1e-6) << p.x << " " << p.y;
+      EXPECT_NEAR(backConvergence, convergence, 1e-9) << p.x << " " << p.y;
+      EXPECT_NEAR(backScale, scale, 1e-9) << p.x << " " << p.y;
+    }
+  }
+}
+
 // The RD polynomial: the origin, points over the Netherlands against PROJ's
 // sterea with EPSG:28992's parameters, the inverse back to the point.
 TEST_F(SpecialProjectionTest, DutchRdPolynomialAgreesWithProjSterea) {
