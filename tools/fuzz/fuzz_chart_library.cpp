@@ -84,7 +84,8 @@ void MakeApplication(int& argc, char** argv) { new QApplication(argc, argv); }
 void ReadEverything() {
   Chart::NewChart("4000");
   if (!Chart::IsNoChart()) {
-    for (int16_t plan = Chart::GetFirstPlan(); plan <= Chart::GetLastPlan(); ++plan) {
+    for (int p = Chart::GetFirstPlan(); p <= Chart::GetLastPlan(); ++p) {
+      const auto plan = static_cast<int16_t>(p);
       (void)Chart::GetPlanTitle(plan);
       (void)Chart::GetPlanScale(plan);
       (void)Chart::GetPlanSkew(plan);
@@ -112,8 +113,8 @@ void ReadEverything() {
 
   TPNM::ReadTPNMDat();
   const TPNM::NoticeRows rows = TPNM::ListTPNM({"202600123", "202600101", "2026ABCDE"});
-  for (int16_t row = 1; row <= static_cast<int16_t>(rows.chart.size()) && row <= 3; ++row)
-    TPNM::ShowTPNM("Chart", row);
+  for (int row = 1; row <= static_cast<int>(rows.chart.size()) && row <= 3; ++row)
+    TPNM::ShowTPNM("Chart", static_cast<int16_t>(row));
   TPNM::ShowTPNM("General", 1);
 }
 
