@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <string>
 
 #include "platform/prompter.h"
 
@@ -15,8 +16,11 @@ std::shared_ptr<Platform::ScriptedPrompter> g_prompter;
 }  // namespace
 
 void Init(int* argc, char*** argv, AppMaker makeApp) {
-  char pattern[] = "/tmp/suite-fuzz-XXXXXX";
-  const char* made = ::mkdtemp(pattern);
+  // Under TMPDIR when set (a memory file system spares the many saves'
+  // waits for the disk).
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/suite-fuzz-XXXXXX";
+  const char* made = ::mkdtemp(pattern.data());
   g_folder = made ? made : "/tmp";
   for (const char* sub : {"config", "data", "docs", "runtime", "program", "program/dat"})
     std::filesystem::create_directories(g_folder / sub);

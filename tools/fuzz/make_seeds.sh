@@ -79,4 +79,12 @@ for grid in /usr/share/proj/BETA2007.gsb /usr/share/proj/ntf_r93.gsb; do
     cp "$grid" "$out/ntv2/"
   fi
 done
+
+# The plotter's point databases, logs, chart library and overlay list, as
+# the program writes them (each behind its choice byte).
+for name in point_dbs logbook chart_library overlay_list; do
+  if [ -x "$bin/replay_$name" ]; then
+    FUZZ_WRITE_SEEDS="$out/$name" "$bin/replay_$name" >/dev/null 2>&1
+  fi
+done
 exit 0

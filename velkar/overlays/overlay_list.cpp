@@ -204,9 +204,11 @@ OutlineBox BoxOf(const std::vector<ChartPixelPoint>& outline) {
   return box;
 }
 
+// Pixels far off the chart come near the ends of the 32-bit range: their
+// differences are taken as doubles.
 ChartPixelPoint Lerp(const ChartPixelPoint& a, const ChartPixelPoint& b, double t) {
-  return {static_cast<int32_t>(std::lround(a.x + t * (b.x - a.x))),
-          static_cast<int32_t>(std::lround(a.y + t * (b.y - a.y)))};
+  const double x = a.x + t * (static_cast<double>(b.x) - a.x), y = a.y + t * (static_cast<double>(b.y) - a.y);
+  return {static_cast<int32_t>(std::lround(x)), static_cast<int32_t>(std::lround(y))};
 }
 
 }  // namespace
@@ -240,15 +242,16 @@ std::vector<std::pair<ChartPixelPoint, ChartPixelPoint>> ClipToOutline(
   // The parameters along a-b where it crosses an edge; the stretches
   // between them lie wholly inside or outside.
   std::vector<double> cuts{0.0, 1.0};
-  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y;
   for (std::size_t i = 0; i < outline.size(); ++i) {
     const ChartPixelPoint& p = outline[i];
     const ChartPixelPoint& q = outline[(i + 1) % outline.size()];
-    const double ex = q.x - p.x, ey = q.y - p.y;
+    const double ex = static_cast<double>(q.x) - p.x, ey = static_cast<double>(q.y) - p.y;
     const double denom = dx * ey - dy * ex;
     if (denom == 0) continue;
-    const double t = ((p.x - a.x) * ey - (p.y - a.y) * ex) / denom;
-    const double u = ((p.x - a.x) * dy - (p.y - a.y) * dx) / denom;
+    const double px = static_cast<double>(p.x) - a.x, py = static_cast<double>(p.y) - a.y;
+    const double t = (px * ey - py * ex) / denom;
+    const double u = (px * dy - py * dx) / denom;
     if (t > 0 && t < 1 && u >= 0 && u <= 1) cuts.push_back(t);
   }
   std::sort(cuts.begin(), cuts.end());

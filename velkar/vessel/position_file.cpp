@@ -150,12 +150,15 @@ int16_t ReadPositionFile(double& baseLongitude, double& baseLatitude, float& bas
       if (!longitude) unusable = true;
     } else if (auto v3 = valueAfter("POS AGE:")) {
       const auto minutes = LeadingNumber(*v3);
-      if (!minutes) {
+      const double age = minutes ? *minutes * 60.0 : 0.0;
+      if (!minutes || !std::isfinite(age)) {
         failed = true;
       } else {
-        float t = now - static_cast<float>(*minutes * 60.0);
-        if (t < 0) t += 86400.0F;
-        positionTime = t;
+        // The time of day the position had, an age of more than a day (or
+        // one ahead of now) included: never a time outside the day.
+        double t = std::fmod(now - age, 86400.0);
+        if (t < 0) t += 86400.0;
+        positionTime = t < 86400.0 ? static_cast<float>(t) : 0.0F;
       }
     } else if (auto v4 = valueAfter("VESSEL ID:")) {
       const size_t start = v4->find_first_not_of(' ');

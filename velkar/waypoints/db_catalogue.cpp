@@ -161,7 +161,8 @@ void AppendIndexEntry(const stdfs::path& indexPath, const DBIndexEntry& entry) {
 }
 
 bool IsBareFileName(std::string_view name) {
-  return !name.empty() && name.find_first_of("/\\") == std::string_view::npos &&
+  // "." names the folder itself.
+  return !name.empty() && name != "." && name.find_first_of("/\\") == std::string_view::npos &&
          name.find("..") == std::string_view::npos && name.find('\0') == std::string_view::npos;
 }
 

@@ -257,6 +257,13 @@ TEST_F(WalkTest, ClippingCasesOnASquare) {
   EXPECT_TRUE(Overlays::ClipToOutline(square, {-10, -10}, {-10, 200}).empty());
   EXPECT_EQ(flat(Overlays::ClipToOutline(square, {-50, -50}, {150, 150})), (std::vector<int>{0, 0, 100, 100}));
   EXPECT_EQ(flat(Overlays::ClipToOutline(square, {40, 40}, {40, 40})), (std::vector<int>{40, 40, 40, 40}));
+  // Pixels far off the chart reach the ends of the 32-bit range: a segment
+  // between them, and an outline spanning the whole range.
+  constexpr int32_t kFar = 2147483647;
+  EXPECT_EQ(flat(Overlays::ClipToOutline(square, {-kFar, 50}, {kFar, 50})), (std::vector<int>{0, 50, 100, 50}));
+  const std::vector<ChartPixelPoint> plane{{-kFar, -kFar}, {kFar, -kFar}, {kFar, kFar}, {-kFar, kFar}};
+  EXPECT_EQ(flat(Overlays::ClipToOutline(plane, {10, 10}, {90, 50})), (std::vector<int>{10, 10, 90, 50}));
+  EXPECT_EQ(flat(Overlays::ClipToOutline(plane, {-kFar, 0}, {kFar, 0})), (std::vector<int>{-kFar, 0, kFar, 0}));
 }
 
 }  // namespace

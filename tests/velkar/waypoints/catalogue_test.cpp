@@ -125,11 +125,12 @@ TEST_F(CatalogueTest, DeletingTheSecondOfThreeKeepsTheOrder) {
 // nothing; another program's bare name is deleted like ours.
 TEST_F(CatalogueTest, ALineNamingAPathDeletesNothing) {
   Write(user / "x", "precious");
-  Write(user / "Routes" / "qlx00000.rte", "\"Evil\",\"..\\x\"\r\n\"Up\",\"../x\"\r\n\"Harbour\",\"harbour.RTE\"\r\n");
+  Write(user / "Routes" / "qlx00000.rte",
+        "\"Evil\",\"..\\x\"\r\n\"Up\",\"../x\"\r\n\"Here\",\".\"\r\n\"Harbour\",\"harbour.RTE\"\r\n");
   Write(user / "Routes" / "harbour.RTE", "route");
   const fs::path index = user / "Routes" / "qlx00000.rte";
   const std::string before = Read(index);
-  for (int row : {0, 1}) {
+  for (int row : {0, 1, 2}) {
     Prompter().Clear();
     AnswerList(row);
     Prompter().QueueMsgBox(Mb::OK);
@@ -138,9 +139,11 @@ TEST_F(CatalogueTest, ALineNamingAPathDeletesNothing) {
     EXPECT_EQ(Read(user / "x"), "precious");
     ASSERT_FALSE(Messages().empty());
     EXPECT_EQ(Messages().front().rfind("Error in 'DeleteDB'", 0), 0u) << Messages().front();
+    EXPECT_NE(Messages().front().find("Bad file name"), std::string::npos) << Messages().front();
   }
+  EXPECT_TRUE(fs::is_directory(user / "Routes"));
   ListSeen seen;
-  AnswerList(2, &seen);
+  AnswerList(3, &seen);
   Prompter().QueueMsgBox(Mb::OK);
   EXPECT_EQ(DBCatalogue::DeleteDB(index), "Harbour");
   EXPECT_EQ(seen.caption, "Delete Route Database");
