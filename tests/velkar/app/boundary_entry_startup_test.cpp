@@ -45,17 +45,10 @@ class BoundaryEntryStartup : public StartedProgram::Test {
   }
   void Start() {
     const std::filesystem::path charts = MakeDir("charts");
-    ChartKit::WriteDemo(charts.string());
     const std::filesystem::path user = MakeDir("user");
     WriteFile("user/Boundaries/qlx00000.bdy", "\"Shoals\",\"qlx00001.bdy\"\r\n");
     WriteFile("user/Boundaries/qlx00001.bdy", "\"Ver 2.25\"\r\n\"Shoals\"\r\n");
-    StartedProgram::WriteDemoChartSettings(charts, user);
-    StartedProgram::InstallAndAcceptDisclaimer(Prompter());
-    Prompter().QueueMsgBox(Mb::No);  // asked when the machine has serial ports: no GPS
-    ASSERT_TRUE(QuorvelMain::Main("NOSPLASH"));
-    QApplication::processEvents();
-    ASSERT_EQ(Chart::GetChartNumber(), "4000");
-    MainLoop::EnableTimer(false);
+    ASSERT_TRUE(StartedProgram::StartOnDemoChart(Prompter(), charts, user));
     window = QuorvelMain::S().MainWindow;
     picture = window->PicMain();
     ASSERT_NE(window->windowHandle(), nullptr);

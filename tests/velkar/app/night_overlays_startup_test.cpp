@@ -44,17 +44,10 @@ class NightOverlaysStartup : public StartedProgram::Test {
   }
   void Start() {
     const std::filesystem::path charts = MakeDir("charts");
-    ChartKit::WriteDemo(charts.string());
     const std::filesystem::path user = MakeDir("user");
     WriteFile("user/Waypoint/qlx00000.way", "\"Trip\",\"qlx00001.way\"\r\n");
     WriteFile("user/Waypoint/qlx00001.way", "\"Ver 2.25\"\r\n\"Trip\"\r\n");
-    StartedProgram::WriteDemoChartSettings(charts, user);
-    StartedProgram::InstallAndAcceptDisclaimer(Prompter());
-    Prompter().QueueMsgBox(Mb::No);  // asked when the machine has serial ports: no GPS
-    ASSERT_TRUE(QuorvelMain::Main("NOSPLASH"));
-    QApplication::processEvents();
-    ASSERT_EQ(Chart::GetChartNumber(), "4000");
-    MainLoop::EnableTimer(false);
+    ASSERT_TRUE(StartedProgram::StartOnDemoChart(Prompter(), charts, user));
     Waypoints::OpenWaypointDBByName("TRIP");
     ASSERT_EQ(Waypoints::GetWaypointDBName(), "Trip");
     picture = QuorvelMain::S().MainWindow->PicMain();
