@@ -20,10 +20,6 @@ void MakeApplication(int& argc, char** argv) { new QApplication(argc, argv); }
 
 }  // namespace
 
-// Qt's font lookup keeps blocks inside fontconfig that the leak checker
-// cannot see as reachable: fontconfig's, not the program's.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
-
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   Fuzz::Init(argc, argv, &MakeApplication);  // the zoom to chart form needs widgets
   return 0;

@@ -70,3 +70,7 @@ void ClearPrompts() {
 }
 
 }  // namespace Fuzz
+
+// Qt's font lookup keeps blocks inside fontconfig that the leak checker
+// cannot see as reachable: fontconfig's, not the programs'.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
