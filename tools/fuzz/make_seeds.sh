@@ -42,11 +42,11 @@ with zipfile.ZipFile(buf, 'w', zipfile.ZIP_DEFLATED) as z:
     for n in names:
         z.write(os.path.join(src, n), n)
 open(os.path.join(dst, 'year.zip'), 'wb').write(b'\0' + buf.getvalue())
-spec = b'\1'
+entries = b'\1'
 for n in names:
     data = open(os.path.join(src, n), 'rb').read()[:65535]
-    spec += bytes([len(n)]) + n.encode() + len(data).to_bytes(2, 'little') + data + b'\1'
-open(os.path.join(dst, 'year.entries'), 'wb').write(spec)
+    entries += bytes([len(n)]) + n.encode() + len(data).to_bytes(2, 'little') + data + b'\1'
+open(os.path.join(dst, 'year.entries'), 'wb').write(entries)
 PY
 fi
 

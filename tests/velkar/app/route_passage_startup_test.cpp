@@ -320,8 +320,8 @@ std::vector<Word> Words(const fs::path& pdf, int onPage) {
 
 // The plan printout in the locale's own time and long date forms: every word
 // of the summary and of the leg rows lies between its cell's rules. The rules
-// stand at the Part's widths (108ths of the page from the margin of 3); the
-// scale and origin come from two centred headings of the leg table.
+// stand at the plan layout's column widths (108ths of the page from the margin
+// of 3); the scale and origin come from two centred headings of the leg table.
 TEST_F(RoutePassageStartup, ThePlanPrintoutKeepsEveryWordInsideItsCell) {
   for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedKingdom)}) {
     SCOPED_TRACE(locale.name().toStdString());
