@@ -74,7 +74,7 @@ double HoursOfDay(int64_t minuteOfDay, int second) {
 constexpr int kRestartEvery = 256;
 constexpr int kLanes = 4;  // the terms are summed four at a time
 
-// One quantity's terms at the two latest instants, and the step's 2 cos d.
+// One quantity's terms at the two latest instants.
 struct TermRecurrence {
   std::vector<double> older, newer;
 };

@@ -64,8 +64,9 @@ void ForEachPlaced(F&& action) {
   }
 }
 
-void CentredText(Platform::Dc& dc, int x, int y, const std::string& text) {
-  const int16_t w = Vb::CInt(dc.TextExtent(text).cx);
+// `width`: the text's extent when the caller has measured it already.
+void CentredText(Platform::Dc& dc, int x, int y, const std::string& text, int width = -1) {
+  const int16_t w = Vb::CInt(width >= 0 ? width : dc.TextExtent(text).cx);
   dc.TextOut(Vb::CLng(x - w / 2.0), y, text);
 }
 
@@ -101,19 +102,18 @@ void DrawWayPoints(OravelDc* target) {
       const bool name = labelled && i != moving && (labels == 1 || (p.LabelMode & 1) != 0);
       const bool position =
           labelled && (i == moving || (p.LabelMode & 2) != 0 || labels == 1) && (livePosition || i != moving);
+      const int32_t radius =
+          p.AlarmRange < 0 ? Vb::CLng(std::fabs(p.AlarmRange) * Oravel::GetPixelsPerNM(plan) / scale) : 0;
+      const int nameWidth = name ? dc.TextExtent(p.Name).cx : 0;
       // A waypoint without its position texts, all of it (circle, icon,
       // name) away from the picture, changes none of its pixels.
       if (!position) {
         int reach = kIcon;
-        if (p.AlarmRange < 0)
-          reach = std::max(reach, Vb::CLng(std::fabs(p.AlarmRange) * Oravel::GetPixelsPerNM(plan) / scale) + 2);
-        if (name) reach = std::max({reach, dc.TextExtent(p.Name).cx / 2 + kTextInkMargin,
-                                    11 + textHeight + kTextInkMargin});
+        if (p.AlarmRange < 0) reach = std::max(reach, radius + 2);
+        if (name) reach = std::max({reach, nameWidth / 2 + kTextInkMargin, 11 + textHeight + kTextInkMargin});
         if (!dc.MayShow(Platform::Rect{sp.x - reach, sp.y - reach, sp.x + reach + 1, sp.y + reach + 1})) return;
       }
       if (p.AlarmRange < 0) {
-        const double r = std::fabs(p.AlarmRange) * Oravel::GetPixelsPerNM(plan) / scale;
-        const int32_t radius = Vb::CLng(r);
         dc.SetForeColour(kAlarmRed);
         dc.SetFillStyle(Platform::BrushStyle::Null);
         dc.Ellipse(Platform::Rect{sp.x - radius, sp.y - radius, sp.x + radius + 1, sp.y + radius + 1});
@@ -131,7 +131,7 @@ void DrawWayPoints(OravelDc* target) {
       }
       if (!labelled) return;
       dc.SetTextColour(text);
-      if (name) CentredText(dc, sp.x, sp.y + 11, p.Name);
+      if (name) CentredText(dc, sp.x, sp.y + 11, p.Name, nameWidth);
       if (position) {
         std::string lat, lon;
         GenFuncs::FormatLatLong(lat, lon, p.Position, datum, p.HasShiftData);
