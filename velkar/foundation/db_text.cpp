@@ -140,7 +140,16 @@ void Writer::EndLine() {
 
 // ---- Reader
 
+namespace {
+// Where reading starts: after the UTF-8 byte-order mark that editors put at
+// the start of a file they saved, which is no part of the first value.
+size_t PastMark(const std::string& bytes, size_t pos) {
+  return pos == 0 && bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : pos;
+}
+}  // namespace
+
 std::string Reader::Next(bool& quoted) {
+  m_pos = PastMark(m_bytes, m_pos);
   while (m_pos < m_bytes.size() && IsBlank(m_bytes[m_pos])) ++m_pos;
   if (m_pos >= m_bytes.size()) Platform::Raise(62);
   std::string value;
@@ -225,7 +234,7 @@ float Reader::Single() {
 }
 
 bool Reader::AtEnd() const {
-  for (size_t i = m_pos; i < m_bytes.size(); ++i)
+  for (size_t i = PastMark(m_bytes, m_pos); i < m_bytes.size(); ++i)
     if (!IsBlank(m_bytes[i]) && !IsLineEnd(m_bytes[i])) return false;
   return true;
 }

@@ -8,6 +8,7 @@
 #include <signal.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -130,50 +131,134 @@ stdfs::path Destination(const stdfs::path& folder, const std::string& name) {
 
 bool IsFileFailure(int number) { return number == 53 || number == 75 || number == 76; }
 
+std::string DescriptionOf(const Platform::VbError& failure) {
+  return failure.description.empty() ? Platform::ErrorDescription(failure.number) : failure.description;
+}
+
+// What an exit asked for from outside tells instead of asking: each question
+// goes to standard error and gets the answer that changes nothing (Cancel,
+// No, an empty text, a form rejected).
+class QuietPrompter : public Platform::Prompter {
+ public:
+  int MsgBox(const std::string& text, int flags, const std::string&) override {
+    Tell("message", text);
+    switch (Mb::ButtonsOf(flags)) {
+      case Mb::OKOnly: return Mb::OK;
+      case Mb::YesNo: return Mb::No;
+      case Mb::AbortRetryIgnore: return Mb::Abort;
+      default: return Mb::Cancel;
+    }
+  }
+  std::string InputBox(const std::string& prompt, const std::string&, const std::string&) override {
+    Tell("question", prompt);
+    return {};
+  }
+  int ListPick(const std::string& prompt, const std::string&, const std::vector<std::string>&) override {
+    Tell("question", prompt);
+    return -1;
+  }
+  std::string OpenFile(const std::string& title, const std::string&, const std::string&) override {
+    Tell("question", title);
+    return {};
+  }
+  std::string SaveFile(const std::string& title, const std::string&, const std::string&) override {
+    Tell("question", title);
+    return {};
+  }
+  std::string ChooseFolder(const std::string& title, const std::string&) override {
+    Tell("question", title);
+    return {};
+  }
+  int ShowModal(QDialog*, const std::string& name) override {
+    Tell("form", name);
+    return 0;
+  }
+  bool IsModalUp() override { return false; }
+  static void Tell(const char* kind, const std::string& text) {
+    std::string line = Platform::Text::FromCp1252(text).toStdString();
+    for (char& c : line)
+      if (c == '\r' || c == '\n') c = ' ';
+    std::fprintf(stderr, "velkar: at the exit, %s not shown: %s\n", kind, line.c_str());
+    std::fflush(stderr);
+  }
+};
+
 // A database save at exit. When it fails the user may retry (after freeing
 // the folder, say) or cancel the exit; false when the exit is cancelled.
-bool SaveAtExit(const char* procedure, const std::function<void()>& save) {
+// Without questions a failure is told on standard error and the exit goes on.
+bool SaveAtExit(const char* procedure, const std::function<void()>& save, bool ask) {
   for (;;) {
     Platform::VbError failure;
     if (Platform::CatchVbError([&] { Call(save); }, [&](const Platform::VbError& e) { failure = e; }))
       return true;
-    const std::string description =
-        failure.description.empty() ? Platform::ErrorDescription(failure.number) : failure.description;
+    const std::string description = DescriptionOf(failure);
+    if (!ask) {
+      QuietPrompter::Tell("error", "Error in '" + std::string(procedure) + "' " + description);
+      return true;
+    }
     const int answer = Platform::GetPrompter().MsgBox(
         "Error in '" + std::string(procedure) + "'\r\n" + description +
             "\r\n\r\nThe changes are not saved. Retry the save, or Cancel to keep the program running.",
         Mb::RetryCancel | Mb::Exclamation, Globals::S().ProgramTitle);
+    // Ended from outside while the question was open: nothing more to do.
+    if (S().Ended) return false;
     if (answer != Mb::Retry) return false;
   }
 }
 
-}  // namespace
-
-// ---- shutdown
-
-bool ShutDownProgram() {
-  State& s = S();
-  if (s.ShuttingDown) return true;
-  s.ShuttingDown = true;
-  MainModules::Hooks& m = MainModules::H();
-  Platform::ErrorTail("HandleChartKey", [&] { Call(m.HandleChartKey, 27); });
-  Platform::ErrorTail("StopGPSMode", [&] { Call(m.StopGPSMode, true); });
-  // The other windows close first, in the order they were opened, so that
-  // each can keep what it holds before the databases are written.
-  if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (w == s.MainWindow || !w->isVisible() || w->windowType() == Qt::Desktop) continue;
-      w->close();
-    }
+// One step after the saves: its failure reported, or told on standard error.
+template <class F>
+void ExitStep(const char* procedure, bool ask, F&& body) {
+  if (ask) {
+    Platform::ErrorTail(procedure, std::forward<F>(body));
+    return;
   }
-  if (!SaveAtExit("SaveWaypointDB", m.SaveWaypointDB) || !SaveAtExit("SaveRouteDB", m.SaveRouteDB) ||
-      !SaveAtExit("SaveBoundaryDB", m.SaveBoundaryDB)) {
+  Platform::CatchVbError(std::forward<F>(body), [procedure](const Platform::VbError& e) {
+    QuietPrompter::Tell("error", "Error in '" + std::string(procedure) + "' " + DescriptionOf(e));
+  });
+}
+
+// The exit: the databases are saved before anything is stopped, so that an
+// exit cancelled at a failing save leaves the program as it was (GPS mode,
+// the active waypoint, the alarms, the open windows). Only then the log is
+// written, the ports closed, the windows and the chart closed.
+bool Exit(bool ask) {
+  State& s = S();
+  if (s.Ended) return true;
+  if (s.ShuttingDown && (ask || s.EndingQuietly)) return true;
+  s.ShuttingDown = true;
+  std::shared_ptr<Platform::Prompter> asking;
+  if (!ask) {
+    s.EndingQuietly = true;
+    asking = Platform::CurrentPrompter();
+    Platform::SetPrompter(std::make_shared<QuietPrompter>());
+  }
+  const Platform::ScopeGuard putBack([&] {
+    if (!ask) Platform::SetPrompter(asking);
+  });
+  MainModules::Hooks& m = MainModules::H();
+  ExitStep("HandleChartKey", ask, [&] { Call(m.HandleChartKey, 27); });
+  for (const auto& [procedure, save] : {std::pair{"SaveWaypointDB", &m.SaveWaypointDB},
+                                        std::pair{"SaveRouteDB", &m.SaveRouteDB},
+                                        std::pair{"SaveBoundaryDB", &m.SaveBoundaryDB}}) {
+    if (SaveAtExit(procedure, *save, ask)) continue;
+    // Ended from outside meanwhile, or the exit cancelled: all stays as it was.
+    if (s.Ended) return true;
     s.ShuttingDown = false;
     return false;
   }
-  Platform::ErrorTail("SaveLog", [&] { Call(m.SaveLog); });
-  Platform::ErrorTail("CloseChart", [&] { Call(m.CloseChart); });
-  Platform::ErrorTail("RestoreSystemPalette", [&] { Call(m.RestoreSystemPalette); });
+  if (s.Ended) return true;
+  ExitStep("SaveLog", ask, [&] { Call(m.SaveLog); });
+  ExitStep("StopGPSMode", ask, [&] { Call(m.StopGPSMode, true); });
+  // The other windows close in the order they were opened.
+  if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w == s.MainWindow || !w->isVisible() || w->windowType() == Qt::Desktop) continue;
+      ExitStep("Form_Unload", ask, [&] { w->close(); });
+    }
+  }
+  ExitStep("CloseChart", ask, [&] { Call(m.CloseChart); });
+  ExitStep("RestoreSystemPalette", ask, [&] { Call(m.RestoreSystemPalette); });
   MainLoop::EnableTimer(false);
   if (s.MainWindow && s.MainWindow->isVisible()) s.MainWindow->close();
   s.Ended = true;
@@ -182,6 +267,18 @@ bool ShutDownProgram() {
   else
     QCoreApplication::exit(0);
   return true;
+}
+
+}  // namespace
+
+// ---- shutdown
+
+bool ShutDownProgram() { return Exit(true); }
+
+void EndOnRequest(const std::string& what) {
+  std::fprintf(stderr, "velkar: %s: saving and ending\n", what.c_str());
+  std::fflush(stderr);
+  Exit(false);
 }
 
 // ---- window placement

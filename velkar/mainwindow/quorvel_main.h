@@ -84,6 +84,7 @@ struct State {
   FrmMain* MainWindow = nullptr;
   bool Ended = false;  // ShutDownProgram ran
   bool ShuttingDown = false;
+  bool EndingQuietly = false;  // an exit asked for from outside is under way
   std::string VersionText;
   int64_t TideProgramPid = 0;
   UiHooks Ui;
@@ -97,6 +98,10 @@ void Reset();
 // it (a refused licence). `commandLine` is the arguments joined by blanks.
 bool Main(const std::string& commandLine);
 void InitModules();
+// Removes the temporary files that saves cut short left beside the files the
+// program keeps (databases, logs, tracks, chart lists, updated charts, the
+// deviation table, the settings), before the modules read those folders.
+void RemoveWriteLeftovers();
 // Switches every target source on for the edition and lets the chart view
 // and the print options read the switches (step 3 of the start-up).
 void SetFeatureSwitches();
@@ -115,12 +120,20 @@ std::string StartupFailureText(int number, const std::string& description,
                                const std::string& stage, const std::string& procedure = {});
 
 // ---- shutdown and window placement
-// Cancels the current interaction, closes the ports, saves the open
-// databases and the log, closes the chart, restores the system colours,
-// closes the open windows (each may save) and ends the event loop. Runs once.
-// A database that cannot be saved asks Retry or Cancel; Cancel stops the exit
-// and the result is false, the program running on with its edits.
+// Cancels the current interaction, saves the open databases, then writes the
+// log, closes the ports and the other windows, closes the chart, restores
+// the system colours and ends the event loop. Runs once. A database that
+// cannot be saved asks Retry or Cancel; Cancel stops the exit before anything
+// was stopped, and the result is false, the program running on as it was.
 bool ShutDownProgram();
+// The exit of ShutDownProgram asked for from outside (a signal, the desktop
+// session's end; `what` names it): no question is shown, a failing step is
+// told on standard error and the rest still done. Also while a message box,
+// or the exit's own Retry or Cancel, is open.
+void EndOnRequest(const std::string& what);
+// Hands SIGTERM, SIGHUP, SIGINT and the session's end to EndOnRequest from
+// the event loop (Reset stops it).
+void WatchEndRequests();
 
 // Window state as stored in setting 15: 0 normal, 1 minimised, 2 maximised.
 struct Placement {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <new>
 
+#include "platform/end_requests.h"
 #include "platform/errors.h"
 #include "platform/fs.h"
 #include "platform/prompter.h"
@@ -184,6 +185,7 @@ State& S() {
 }
 
 void Reset() {
+  Platform::StopWatchingEndRequests();
   Owned& w = Windows();
   w.disclaimer.reset();
   w.splash.reset();
@@ -421,10 +423,16 @@ std::string ChooseStartChart() {
   return {};
 }
 
+void WatchEndRequests() {
+  Platform::WatchEndRequests([](const std::string& what) { EndOnRequest(what); });
+}
+
 bool Main(const std::string& commandLine) {
   State& s = S();
   MainModules::Hooks& m = M();
   s.Ended = false;
+  // Asked to end from outside, the program saves and ends, from here on.
+  WatchEndRequests();
   std::string chosenChart;
 
   Step([&] { Call(m.SaveSystemPalette); }, "SaveSystemPalette");               // 1
@@ -453,6 +461,7 @@ bool Main(const std::string& commandLine) {
     s.Request.NoSplash = noSplash;
   });
   Step([&] { ProcessEvents(); });                                              // 8
+  Step([&] { RemoveWriteLeftovers(); }, "RemoveWriteLeftovers");
   Step([&] { InitModules(); }, "InitModules");                                 // 9
   Step([&] {                                                                   // 10
     std::string folder = Globals::S().ProgramDatFolder.string();

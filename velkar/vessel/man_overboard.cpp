@@ -71,20 +71,20 @@ void ClearManOverboard() {
 }  // namespace
 
 void ToggleManOverboard() {
-  if (Vessel::IsVesselActive() == 0) {
-    // No position to mark: the time still goes into the log, and the user
-    // learns that nothing was marked.
-    AddLogEntry(kLogManOverboard);
-    Platform::GetPrompter().MsgBox(
-        "There is no active vessel, so no man overboard position can be marked.\r\n"
-        "The time has been entered in the log.",
-        Platform::Mb::OKOnly | Platform::Mb::Exclamation, kCaption);
+  // A condition raised on line can be cleared off line too: its mark and the
+  // relay stay until it is.
+  if (S().manOverboard.Active != kFalse) {
+    ClearManOverboard();
+    Vessel::RedrawChartView();
     return;
   }
-  if (S().manOverboard.Active == kFalse)
-    RaiseManOverboard();
-  else
-    ClearManOverboard();
+  if (Vessel::IsVesselActive() == 0) {
+    // No position to mark: the user learns that nothing was marked.
+    Platform::GetPrompter().MsgBox("There is no active vessel, so no man overboard position can be marked.",
+                                   Platform::Mb::OKOnly | Platform::Mb::Exclamation, kCaption);
+    return;
+  }
+  RaiseManOverboard();
   Vessel::RedrawChartView();
 }
 

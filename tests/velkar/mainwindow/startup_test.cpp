@@ -287,8 +287,8 @@ TEST_F(StartupTest, RefusedLicenceShutsDownInOrder) {
   ASSERT_GE(licence, 0);
   const std::vector<std::string> shutdown(log.begin() + licence + 1, log.end());
   const std::vector<std::string> expected = {
-      "HandleChartKey 27", "StopGPSMode 1", "SaveWaypointDB", "SaveRouteDB", "SaveBoundaryDB",
-      "SaveLog", "CloseChart", "RestoreSystemPalette", "EndProcess"};
+      "HandleChartKey 27", "SaveWaypointDB", "SaveRouteDB", "SaveBoundaryDB",
+      "SaveLog", "StopGPSMode 1", "CloseChart", "RestoreSystemPalette", "EndProcess"};
   EXPECT_EQ(shutdown, expected);
   EXPECT_TRUE(S().Ended);
   // A second call (the main window's close) does nothing more.

@@ -329,14 +329,14 @@ TEST_F(AnchorMobTest, DecliningTheAutopilotQuestionStillRaisesItAndTurnsTheOutpu
   EXPECT_EQ(Vessel::GetActiveWaypoint().Name, "MOB");
 }
 
-TEST_F(AnchorMobTest, WithoutAnActiveVesselTheUserIsToldAndTheTimeIsLogged) {
+TEST_F(AnchorMobTest, WithoutAnActiveVesselTheUserIsToldAndNothingIsLogged) {
   int16_t noRedraw = kTrue;
   Vessel::SetVesselMode(kOffLine, noRedraw);
   Alarms::ToggleManOverboard();
   EXPECT_EQ(Alarms::S().manOverboard.Active, kFalse);
-  EXPECT_EQ(logKinds, (std::vector<int16_t>{6}));
+  EXPECT_TRUE(logKinds.empty());
   ASSERT_EQ(Asked("Man Overboard"), 1);
-  EXPECT_NE(Prompter().Last().text.find("no active vessel"), std::string::npos);
+  EXPECT_EQ(Prompter().Last().text, "There is no active vessel, so no man overboard position can be marked.");
   EXPECT_TRUE(relay->calls.empty());
 }
 
