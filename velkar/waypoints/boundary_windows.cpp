@@ -304,10 +304,7 @@ void InitBoundaryLists() {
     w.marks = Common::cListBox();
     ListWindow::Bind(w.marks, w.properties->PicBoundaryMarks(), w.properties->VScroll1(), BoundaryMarksListMouse,
              BoundaryMarksListKeyDown, ScrollBoundaryMarksList);
-    w.marks.AddColumn("No.", 44);
-    w.marks.AddColumn("Name", 120);
-    w.marks.AddColumn("Latitude", 90);
-    w.marks.AddColumn("Longitude", 90);
+    ListWindow::AddPointColumns(w.marks);
     w.marks.RowLines(true);
     w.marks.ColumnLines(true);
   }

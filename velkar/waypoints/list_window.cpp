@@ -1,11 +1,13 @@
 #include "velkar/waypoints/list_window.h"
 
+#include <QFontMetrics>
 #include <QPoint>
 #include <QScrollBar>
 
 #include <algorithm>
 
 #include "platform/errors.h"
+#include "platform/text.h"
 #include "platform/vbnum.h"
 #include "velkar/foundation/ui/picture_box.h"
 
@@ -58,6 +60,22 @@ int16_t SelectRowAbove(Common::cListBox& list) {
   const int row = std::max(list.Selected() - 1, 0);
   list.Selected(row);
   return RowNumber(list, row);
+}
+
+void AddPointColumns(Common::cListBox& list) {
+  const QFontMetrics metrics(list.Canvas()->font());
+  // 4 pixels before the text as the list draws it, 4 after it.
+  auto need = [&](const char* widest) {
+    return std::max(90, metrics.horizontalAdvance(Platform::Text::FromCp1252(widest)) + 8);
+  };
+  const int latitude = need("89\xB0" "59.999\xB4S");
+  const int longitude = need("179\xB0" "59.999\xB4W");
+  // The columns end before the scroll bar, which lies inside the canvas.
+  const int room = list.VScrollBar() ? list.VScrollBar()->geometry().left() : 44 + 120 + 90 + 90;
+  list.AddColumn("No.", 44);
+  list.AddColumn("Name", std::max(60, std::min(120, room - 44 - latitude - longitude)));
+  list.AddColumn("Latitude", latitude);
+  list.AddColumn("Longitude", longitude);
 }
 
 }  // namespace ListWindow

@@ -30,5 +30,10 @@ void KeyDown(Common::cListBox& list, int key, void (*take)());
 // After a deletion from a list window: the highlight one row up and the slot
 // of that row; 0 from the first row (row 0 above it has no cells).
 int16_t SelectRowAbove(Common::cListBox& list);
+// The columns "No.", "Name", "Latitude" and "Longitude" of a list of points
+// (44, 120, 90 and 90 pixels by design). The position columns take their
+// widest values whole in the canvas's font; the name column gives up what
+// they need, so that the last one ends before the scroll bar.
+void AddPointColumns(Common::cListBox& list);
 
 }  // namespace ListWindow

@@ -136,10 +136,7 @@ void InitWaypointList() {
   w.list = Common::cListBox();
   ListWindow::Bind(w.list, w.form->PicWaypoints(), w.form->VScroll1(), WaypointListMouse, WaypointListKeyDown,
                    ScrollWaypointList);
-  w.list.AddColumn("No.", 44);
-  w.list.AddColumn("Name", 120);
-  w.list.AddColumn("Latitude", 90);
-  w.list.AddColumn("Longitude", 90);
+  ListWindow::AddPointColumns(w.list);
   w.list.RowLines(true);
   w.list.ColumnLines(true);
 }

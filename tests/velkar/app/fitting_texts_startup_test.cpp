@@ -1,7 +1,8 @@
 // Captions at the font the started program uses show whole: each text's
 // width is measured against its control, the point dialog's label combo
 // (closed) and the boundary properties' "Filled" and "Pattern" captions,
-// which no control after them overlaps.
+// which no control after them overlaps; the lists of points at their widest
+// positions.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
+#include "platform/text.h"
 #include "testenv/test_env.h"
 #include "tests/velkar/app/started_program.h"
 #include "velkar/foundation/ui/picture_box.h"
@@ -21,6 +23,7 @@
 #include "velkar/mainwindow/quorvel_main.h"
 #include "velkar/waypoints/boundary_windows.h"
 #include "velkar/waypoints/frm_way_point.h"
+#include "velkar/waypoints/waypoint_db.h"
 #include "velkar/waypoints/waypoint_list.h"
 
 namespace {
@@ -28,6 +31,7 @@ namespace {
 class FittingTexts : public TestSupport::TestEnv {
  protected:
   void TearDown() override {
+    Waypoints::Reset();
     StartedProgram::ResetModules();
     TestEnv::TearDown();
   }
@@ -71,6 +75,45 @@ TEST_F(FittingTexts, WaypointListShowsItsColumnsAndButtonsWhole) {
   for (QPushButton* b : {form.ComProperties(), form.ComActivate(), form.ComZoom(), form.ComDelete(), form.ComExport()})
     EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
   EXPECT_EQ(StartedProgram::ClippedOrOverlapping(&form), "");
+}
+
+// The lists of points show their widest positions whole, clear of the scroll
+// bar: 89°59.98'S and 179°59.98'W as the program writes them, in the
+// waypoint list and in the boundary properties' list of marks.
+TEST_F(FittingTexts, PointListsShowTheirWidestPositionsWhole) {
+  WriteFile("user/Waypoint/qlx00000.way", "\"ONE\",\"qlx00001.way\"\r\n");
+  WriteFile("user/Waypoint/qlx00001.way",
+            "\"Ver 2.25\"\r\n\"ONE\"\r\n\"Far West\",1,\"\",-323999,-647999,0,1,.5,1,0,\"\"\r\n");
+  ASSERT_TRUE(StartedProgram::StartOnDemoChart(Prompter(), MakeDir("charts"), Home() / "user"));
+  Waypoints::OpenWaypointDBByName("ONE");
+  ASSERT_EQ(Waypoints::S().WaypointCount, 1);
+  Waypoints::FrmWayPointDB& form = Waypoints::WaypointDBForm();
+  Waypoints::FillWaypointList();
+  Boundaries::InitBoundaryLists();
+  struct Shown {
+    const char* name;
+    Common::cListBox& list;
+    const QWidget* canvas;
+    const QScrollBar* bar;
+  };
+  const Shown lists[] = {
+      {"waypoints", Waypoints::WaypointList(), form.PicWaypoints(), form.VScroll1()},
+      {"boundary marks", Boundaries::BoundaryMarksList(), Boundaries::BoundaryForm().PicBoundaryMarks(),
+       Boundaries::BoundaryForm().VScroll1()},
+  };
+  const std::string latitude = Waypoints::WaypointList().Item(3, 1);
+  const std::string longitude = Waypoints::WaypointList().Item(4, 1);
+  ASSERT_EQ(longitude.rfind("179\xB0" "59.9", 0), 0u) << longitude;
+  for (const Shown& shown : lists) {
+    SCOPED_TRACE(shown.name);
+    const QFontMetrics fm(shown.canvas->font());
+    auto need = [&](const std::string& text) { return fm.horizontalAdvance(Platform::Text::FromCp1252(text)) + 8; };
+    EXPECT_GE(shown.list.ColumnWidth(3), need(latitude));
+    EXPECT_GE(shown.list.ColumnWidth(4), need(longitude));
+    int right = 0;
+    for (int c = 1; c <= shown.list.Cols(); ++c) right += shown.list.ColumnWidth(c);
+    EXPECT_LE(right, shown.bar->geometry().left());
+  }
 }
 
 }  // namespace
