@@ -168,20 +168,6 @@ struct Run {
   bool yesToAll = false;
 };
 
-void MarkInstalled(const std::string& number) {
-  std::vector<ChartListRecord>& list = S().ChartSetList;
-  auto entry = std::find_if(list.begin(), list.end(), [&](const ChartListRecord& e) { return e.chartNumber == number; });
-  if (entry != list.end()) {
-    entry->installed = -1;
-  } else {
-    ChartListRecord added;
-    added.chartNumber = number;
-    added.installed = -1;
-    list.push_back(added);
-  }
-  SaveChartsDat();
-}
-
 Outcome InstallChart(const std::string& listed, Run& run) {
   const std::string number = Fixed(listed, 8);
   const std::string n = Trim(number);
@@ -209,9 +195,10 @@ Outcome InstallChart(const std::string& listed, Run& run) {
   const std::string cd = GetUpdateCDPath(number);
   if (cd.empty()) return Outcome::Skipped;
   Status("Installing chart " + n);
-  CopyChartFiles(cd, header, number);
+  // The chart is entered in charts.dat as part of the install, so a repair
+  // of an interrupted one enters it too.
+  CopyChartFiles(cd, header, number, true);
   Status("");
-  MarkInstalled(number);
   if (run.single)
     Ask("Chart " + n + " installed.", Mb::OKOnly | Mb::Information, "Install");
   else
@@ -408,7 +395,8 @@ void ChartSetAdd() {
   Platform::ErrorTail("ChartSetAdd", [] { ChartManager::FillChartManagerList(); });
 }
 
-void CopyChartFiles(const std::string& sourceRoot, const std::string& headerPath, const std::string& number) {
+void CopyChartFiles(const std::string& sourceRoot, const std::string& headerPath, const std::string& number,
+                    bool markInstalled) {
   const std::string n = Trim(number);
   Status("Copying files for chart " + n);
   const size_t dot = headerPath.find('.');
@@ -437,6 +425,7 @@ void CopyChartFiles(const std::string& sourceRoot, const std::string& headerPath
     std::error_code ec;
     if (stdfs::is_regular_file(*marker, ec)) copy.Add(*marker, Destination(folder, "ReadMe.CDV"));
   }
+  if (markInstalled) copy.MarkChartInstalled(n);
   copy.Commit();
   Status("");
 }

@@ -36,8 +36,10 @@ void ChartSetAdd();
 // readme.cdv as ReadMe.CDV) from below `sourceRoot` to below the chart data
 // folder. The files are copied into a staging folder first and moved in only
 // when all of them were copied: a failure leaves the installed chart as it
-// was. Errors are thrown.
-void CopyChartFiles(const std::string& sourceRoot, const std::string& headerPath, const std::string& number);
+// was. Errors are thrown. `markInstalled` enters the chart in charts.dat as
+// the last step of the install.
+void CopyChartFiles(const std::string& sourceRoot, const std::string& headerPath, const std::string& number,
+                    bool markInstalled = false);
 // The root folder (with its trailing separator) of the CD holding the chart,
 // once that CD has been found and checked; saved as setting 63 or 64. Empty
 // when the chart has no catalogue record or the user gives up.

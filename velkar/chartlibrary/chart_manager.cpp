@@ -302,6 +302,8 @@ FrmChartManager::FrmChartManager(QWidget* parent) : DialogForm(parent) {
     Platform::ErrorTail("MUpdate_Click", [] {
       const auto& install = ChartManagerCommands::H().InstallUpdateInfo;
       if (install && install() == -1) {
+        // The install rebuilt charts.dat as its last step; the list is
+        // made again from it here.
         ChartSet::NewChartsDat();
         FillChartManagerList();
       }

@@ -205,28 +205,29 @@ void NewMiniChartCat() {
   });
 }
 
-void NewChartsDat() {
-  Platform::ErrorTail("NewChartsDat", [] {
-    ChartFields::BusyPointer busy;
-    Status("Creating new chart data file.");
-    std::vector<std::string> numbers;
-    for (const ChartListRecord& e : S().ChartSetList)
-      if (e.installed != 0) numbers.push_back(e.chartNumber);
-    GenFuncs::SortChartNumbers(numbers);
-    std::vector<ChartListRecord> list;
-    for (const std::string& n : numbers) list.push_back({"", n, "", "", -1});
-    if (IsUpdateInfoInstalled()) {
-      // The catalogue fills entries 1 on of a list whose entry 0 is unused.
-      list.insert(list.begin(), ChartListRecord{});
-      ChartCat::GetChartCatChartManInfo(0, list);
-      list.erase(list.begin());
-      QCoreApplication::processEvents();
-    }
-    S().ChartSetList = std::move(list);
-    SaveChartsDat();
-    Status("");
-  });
+void RebuildChartsDat() {
+  ChartFields::BusyPointer busy;
+  Status("Creating new chart data file.");
+  if (S().ChartSetList.empty()) ReadChartsDat();
+  std::vector<std::string> numbers;
+  for (const ChartListRecord& e : S().ChartSetList)
+    if (e.installed != 0) numbers.push_back(e.chartNumber);
+  GenFuncs::SortChartNumbers(numbers);
+  std::vector<ChartListRecord> list;
+  for (const std::string& n : numbers) list.push_back({"", n, "", "", -1});
+  if (IsUpdateInfoInstalled()) {
+    // The catalogue fills entries 1 on of a list whose entry 0 is unused.
+    list.insert(list.begin(), ChartListRecord{});
+    ChartCat::GetChartCatChartManInfo(0, list);
+    list.erase(list.begin());
+    QCoreApplication::processEvents();
+  }
+  S().ChartSetList = std::move(list);
+  SaveChartsDat();
+  Status("");
 }
+
+void NewChartsDat() { Platform::ErrorTail("NewChartsDat", [] { RebuildChartsDat(); }); }
 
 int16_t IsChartInstalled(const std::string& number) {
   for (const ChartListRecord& e : S().ChartSetList)

@@ -36,6 +36,8 @@ int16_t FindChartInSet(const std::string& number, ChartListRecord& entry, int16_
 // Rebuilds the chart set list from its installed entries (sorted, filled from
 // the catalogue when update information is installed) and writes charts.dat.
 void NewChartsDat();
+// The same, its errors thrown (a list not read yet is read first).
+void RebuildChartsDat();
 // Builds the mini catalogue list from the catalogue, sorted by chart number,
 // and writes chartcat.dat.
 void NewMiniChartCat();

@@ -1,6 +1,7 @@
 #include "velkar/chartlibrary/staged_install.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "platform/fs.h"
 #include "platform/prompter.h"
 #include "velkar/chartlibrary/chart_install.h"
+#include "velkar/chartlibrary/chart_set.h"
 #include "velkar/chartlibrary/pub_date.h"
 #include "velkar/chartlibrary/tpnm.h"
 #include "velkar/foundation/globals.h"
@@ -24,10 +26,18 @@ namespace {
 
 constexpr const char* kStagingPrefix = ".install-";
 constexpr const char* kBackupPrefix = ".update-";
+constexpr const char* kMaking = ".new";  // before a folder's name: made, not yet named
+constexpr const char* kDone = ".done";   // after a folder's name: its settled outcome
 constexpr const char* kJournal = "journal";
 constexpr const char* kAbout = "about";
 constexpr const char* kComplete = "complete";
 constexpr const char* kCopy = "copy";
+
+// What became of a staging folder or an update copy, as its done mark says.
+constexpr const char* kCompleted = "completed";    // the install is wholly in
+constexpr const char* kDropped = "dropped";        // the install changed nothing
+constexpr const char* kPutBack = "put back";       // the chart is as before its update
+constexpr const char* kKept = "updated";           // the update stays; its copy is not needed
 
 std::function<void(const stdfs::path&)>& CopyFault() {
   static std::function<void(const stdfs::path&)> fault;
@@ -37,6 +47,15 @@ std::function<void(const stdfs::path&)>& CopyFault() {
 std::function<void(int)>& CommitHook() {
   static std::function<void(int)> hook;
   return hook;
+}
+
+std::function<void(const std::string&)>& StepHook() {
+  static std::function<void(const std::string&)> hook;
+  return hook;
+}
+
+void Step(const std::string& what) {
+  if (StepHook()) StepHook()(what);
 }
 
 [[noreturn]] void RaiseErrno(int err, const std::string& what) {
@@ -73,12 +92,48 @@ void WriteSynced(const stdfs::path& file, const std::string& bytes) {
   if (::close(fd) != 0) RaiseErrno(errno, "Cannot write " + file.string());
 }
 
-stdfs::path MakeTempFolder(const stdfs::path& near, const char* prefix) {
+// Removes a file or a folder tree file by file, a step each; what cannot be
+// removed is an error (the caller's mark then stays for the next start).
+void RemoveTree(const stdfs::path& path) {
+  std::error_code ec;
+  const stdfs::file_status status = stdfs::symlink_status(path, ec);
+  if (ec || !stdfs::exists(status)) return;
+  if (stdfs::is_directory(status)) {
+    std::vector<stdfs::path> entries;
+    for (stdfs::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(it->path());
+    if (ec) RaiseErrno(ec.value(), "Cannot remove " + path.string());
+    std::sort(entries.begin(), entries.end());
+    for (const stdfs::path& entry : entries) RemoveTree(entry);
+  }
+  Step("remove " + path.string());
+  stdfs::remove(path, ec);
+  if (ec) RaiseErrno(ec.value(), "Cannot remove " + path.string());
+}
+
+// A folder `prefix`XXXXXX in `near` holding its "about" file: made under a
+// name the repair drops unseen, and named once the file is in.
+stdfs::path MakeNamedFolder(const stdfs::path& near, const char* prefix, const std::string& about) {
   std::error_code ec;
   stdfs::create_directories(near, ec);
-  std::string pattern = (near / (std::string(prefix) + "XXXXXX")).string();
+  Step("make a folder in " + near.string());
+  std::string pattern = (near / (std::string(kMaking) + prefix + "XXXXXX")).string();
   if (!::mkdtemp(pattern.data())) RaiseErrno(errno, "Cannot make a staging folder in " + near.string());
-  return pattern;
+  const stdfs::path made = pattern;
+  try {
+    Step("write " + (made / kAbout).string());
+    WriteSynced(made / kAbout, about);
+    SyncFolder(made);
+    const std::string suffix = made.filename().string().substr(std::strlen(kMaking) + std::strlen(prefix));
+    const stdfs::path named = near / (prefix + suffix);
+    Step("name " + named.string());
+    if (::renameat2(AT_FDCWD, made.c_str(), AT_FDCWD, named.c_str(), RENAME_NOREPLACE) != 0)
+      RaiseErrno(errno, "Cannot make a staging folder in " + near.string());
+    SyncFolder(near);
+    return named;
+  } catch (...) {
+    stdfs::remove_all(made, ec);
+    throw;
+  }
 }
 
 // A relative path recorded in a journal: plain components only.
@@ -102,18 +157,49 @@ std::string FirstLine(const stdfs::path& file) {
   return lines.empty() ? std::string() : lines.front();
 }
 
+stdfs::path DoneMark(const stdfs::path& dir) { return dir.parent_path() / (dir.filename().string() + kDone); }
+
+void RemoveMark(const stdfs::path& mark) {
+  Step("remove " + mark.string());
+  std::error_code ec;
+  stdfs::remove(mark, ec);
+  if (ec) RaiseErrno(ec.value(), "Cannot remove " + mark.string());
+  SyncFolder(mark.parent_path());
+}
+
+// The end of a folder whose outcome is settled: the mark, the folder, then
+// (unless the caller keeps it until the user has been told) the mark again.
+void Settle(const stdfs::path& dir, const std::string& what, const char* outcome, bool keepMark = false) {
+  const stdfs::path mark = DoneMark(dir);
+  Step("write " + mark.string());
+  Platform::Fs::AtomicWrite(mark, what + "\n" + outcome + "\n");
+  RemoveTree(dir);
+  SyncFolder(dir.parent_path());
+  if (!keepMark) RemoveMark(mark);
+}
+
 struct Journal {
   std::vector<std::pair<std::string, stdfs::path>> files;
   bool notices = false;
   std::optional<double> date;
+  std::string installed;  // chart number, blanks cut
+  bool chartsDat = false;
 };
 
 std::string JournalText(const Journal& j) {
   std::string text;
   if (j.notices) text += "notices\n";
   if (j.date) text += "date " + std::to_string(static_cast<long long>(*j.date)) + "\n";
+  if (!j.installed.empty()) text += "installed " + j.installed + "\n";
+  if (j.chartsDat) text += "charts.dat\n";
   for (const auto& [name, relative] : j.files) text += "file " + name + "\t" + relative.string() + "\n";
   return text;
+}
+
+std::string Trimmed(const std::string& text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 // The journal of a staging folder; a line it cannot take is an error (the
@@ -123,6 +209,13 @@ Journal ReadJournal(const stdfs::path& file) {
   for (const std::string& line : Platform::Fs::ReadLines(file)) {
     if (line == "notices") {
       j.notices = true;
+    } else if (line == "charts.dat") {
+      j.chartsDat = true;
+    } else if (line.rfind("installed ", 0) == 0) {
+      const std::string number = line.substr(10);
+      if (number.empty() || number.size() > 8 || number.find_first_of(" \t\"") != std::string::npos)
+        Platform::Raise(75, "Bad line in " + file.string() + ": " + line);
+      j.installed = number;
     } else if (line.rfind("date ", 0) == 0) {
       char* end = nullptr;
       const double day = std::strtod(line.c_str() + 5, &end);
@@ -143,10 +236,28 @@ Journal ReadJournal(const stdfs::path& file) {
   return j;
 }
 
+// charts.dat with chart `number` (blanks cut) entered as installed.
+void MarkInstalledInChartsDat(const std::string& number) {
+  std::string number8 = number;
+  number8.resize(8, ' ');
+  std::vector<ChartListRecord>& list = S().ChartSetList;
+  if (list.empty()) ReadChartsDat();
+  auto entry = std::find_if(list.begin(), list.end(), [&](const ChartListRecord& e) { return e.chartNumber == number8; });
+  if (entry != list.end()) {
+    entry->installed = -1;
+  } else {
+    ChartListRecord added;
+    added.chartNumber = number8;
+    added.installed = -1;
+    list.push_back(added);
+  }
+  SaveChartsDat();
+}
+
 // Moves the staged files of a journal in (those already moved are gone from
-// the staging folder), rebuilds, dates, then drops the staging folder. Every
-// step may be done again after a stop.
-void RollForward(const stdfs::path& dir, const stdfs::path& base, const Journal& j, bool hook) {
+// the staging folder), rebuilds, dates, does the caller's follow-up, then
+// settles the staging folder. Every step may be done again after a stop.
+void RollForward(const stdfs::path& dir, const stdfs::path& base, const Journal& j, bool hook, bool keepMark) {
   std::set<stdfs::path> touched;
   int renamed = 0;
   if (hook && CommitHook()) CommitHook()(renamed);
@@ -156,6 +267,7 @@ void RollForward(const stdfs::path& dir, const stdfs::path& base, const Journal&
     std::error_code ec;
     if (stdfs::exists(staged, ec)) {
       stdfs::create_directories(destination.parent_path(), ec);
+      Step("rename " + destination.string());
       stdfs::rename(staged, destination, ec);
       if (ec) RaiseErrno(ec.value(), "Cannot replace " + destination.string());
       touched.insert(destination.parent_path());
@@ -165,20 +277,38 @@ void RollForward(const stdfs::path& dir, const stdfs::path& base, const Journal&
   }
   for (const stdfs::path& folder : touched) SyncFolder(folder);
   if (hook && CommitHook()) CommitHook()(++renamed);  // all in; the indexes and the date to come
-  if (j.notices) TPNM::CreateTPNMDat();
-  if (j.date) PubDate::SetPubDate(*j.date);
-  std::error_code ec;
-  stdfs::remove(dir / kJournal, ec);
-  SyncFolder(dir);
-  stdfs::remove_all(dir, ec);
+  if (j.notices) {
+    Step("rebuild the notice indexes");
+    TPNM::CreateTPNMDat();
+  }
+  if (j.date) {
+    Step("write the publication date");
+    PubDate::SetPubDate(*j.date);
+  }
+  if (!j.installed.empty()) {
+    Step("mark chart " + j.installed + " installed");
+    MarkInstalledInChartsDat(j.installed);
+  }
+  if (j.chartsDat) {
+    Step("rebuild charts.dat");
+    RebuildChartsDat();
+  }
+  Settle(dir, FirstLine(dir / kAbout), kCompleted, keepMark);
 }
 
-std::vector<stdfs::path> Entries(const stdfs::path& folder, const char* prefix) {
+// The folders of `prefix` in `folder`, or with `suffix` the files.
+std::vector<stdfs::path> Entries(const stdfs::path& folder, const std::string& prefix, const char* suffix = nullptr) {
   std::vector<stdfs::path> found;
   std::error_code ec;
   for (stdfs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(prefix, 0) != 0) continue;
     std::error_code typeEc;
-    if (it->path().filename().string().rfind(prefix, 0) == 0 && it->is_directory(typeEc)) found.push_back(it->path());
+    const bool isFolder = it->is_directory(typeEc);
+    if (suffix ? !isFolder && name.size() > std::strlen(suffix) &&
+                     name.compare(name.size() - std::strlen(suffix), std::string::npos, suffix) == 0
+               : isFolder)
+      found.push_back(it->path());
   }
   std::sort(found.begin(), found.end());
   return found;
@@ -202,35 +332,38 @@ std::optional<stdfs::path> BackedUpFolder(const stdfs::path& dir) {
   return dir.parent_path() / about[1];
 }
 
-// Puts a complete update copy back in place of the chart folder; drops an
-// incomplete one (the folder was not touched yet).
-bool PutBack(const stdfs::path& dir) {
+// Puts a complete update copy back in place of the chart folder. The mark
+// says whether the folder was there ("copy") or not ("none"): a copy gone
+// from the update copy was renamed into place already. Every step may be done again after a stop.
+void PutBack(const stdfs::path& dir) {
+  const std::optional<stdfs::path> folder = BackedUpFolder(dir);
+  if (!folder) Platform::Raise(75, "The update copy " + dir.string() + " names no chart folder");
+  const std::string mark = FirstLine(dir / kComplete);
   std::error_code ec;
-  bool restored = false;
-  if (stdfs::exists(dir / kComplete, ec)) {
-    const std::optional<stdfs::path> folder = BackedUpFolder(dir);
-    if (!folder) Platform::Raise(75, "The update copy " + dir.string() + " names no chart folder");
-    stdfs::remove_all(*folder, ec);
-    if (stdfs::exists(dir / kCopy, ec)) {
-      stdfs::rename(dir / kCopy, *folder, ec);
-      if (ec) RaiseErrno(ec.value(), "Cannot put back " + folder->string() + " from " + dir.string());
-    }
-    SyncFolder(dir.parent_path());
-    restored = true;
+  const bool copyThere = stdfs::exists(dir / kCopy, ec);
+  // Put back already (an empty mark, of an older copy, is read the same:
+  // keeping a folder is safe, removing it may lose the chart).
+  if (mark != "none" && !copyThere) return;
+  RemoveTree(*folder);
+  if (copyThere) {
+    Step("rename " + (dir / kCopy).string());
+    stdfs::rename(dir / kCopy, *folder, ec);
+    if (ec) RaiseErrno(ec.value(), "Cannot put back " + folder->string() + " from " + dir.string());
   }
-  stdfs::remove(dir / kComplete, ec);
-  stdfs::remove_all(dir, ec);
-  return restored;
+  SyncFolder(dir.parent_path());
 }
 
 void CopyTreeSynced(const stdfs::path& from, const stdfs::path& to) {
+  Step("make " + to.string());
   stdfs::create_directories(to);
   for (const auto& entry : stdfs::directory_iterator(from)) {
     const stdfs::path target = to / entry.path().filename();
-    if (entry.is_directory())
+    if (entry.is_directory()) {
       CopyTreeSynced(entry.path(), target);
-    else if (entry.is_regular_file())
+    } else if (entry.is_regular_file()) {
+      Step("write " + target.string());
       WriteSynced(target, Platform::Fs::ReadAll(entry.path()));
+    }
   }
   SyncFolder(to);
 }
@@ -243,19 +376,32 @@ stdfs::path Plain(const stdfs::path& path) {
   return plain;
 }
 
+std::string Named(const std::string& what, const char* otherwise) { return what.empty() ? otherwise : what; }
+
+// The user's line for a settled outcome.
+std::string Told(const std::string& what, const std::string& outcome, const stdfs::path& place) {
+  if (outcome == kCompleted)
+    return "The installation of " + Named(what, "an install") + " was interrupted; it has been completed.";
+  if (outcome == kPutBack)
+    return "The update of " + Named(what, "a chart") +
+           " was interrupted; the chart has been put back as it was before the update.";
+  if (outcome == kKept) return "The update of " + Named(what, "a chart") + " was interrupted; it has been completed.";
+  if (what.empty()) return "An interrupted installation left files in " + place.string() + "; they have been removed.";
+  return "The installation of " + what + " was interrupted before anything was changed; install it again.";
+}
+
 }  // namespace
 
 // ---- StagedCopy
 
 StagedCopy::StagedCopy(const stdfs::path& base, const std::string& what) : m_base(Plain(base)) {
-  m_dir = MakeTempFolder(m_base, kStagingPrefix);
-  WriteSynced(m_dir / kAbout, what + "\n");
+  m_dir = MakeNamedFolder(m_base, kStagingPrefix, what + "\n");
 }
 
 StagedCopy::~StagedCopy() {
   if (m_keep) return;
-  std::error_code ec;
-  stdfs::remove_all(m_dir, ec);
+  Platform::CatchVbError([this] { Settle(m_dir, FirstLine(m_dir / kAbout), kDropped); },
+                         [](const Platform::VbError&) {});
 }
 
 void StagedCopy::Add(const stdfs::path& source, const stdfs::path& destination) {
@@ -267,6 +413,7 @@ void StagedCopy::Add(const stdfs::path& source, const stdfs::path& destination) 
     Platform::Raise(75, "Cannot replace " + destination.string() + ": a folder of that name is in the way");
   if (CopyFault()) CopyFault()(destination);
   const std::string name = std::to_string(m_files.size());
+  Step("write " + (m_dir / name).string());
   WriteSynced(m_dir / name, Platform::Fs::ReadAll(source));
   m_files.emplace_back(name, relative);
 }
@@ -277,9 +424,12 @@ void StagedCopy::Commit() {
   j.files = m_files;
   j.notices = m_notices;
   j.date = m_date;
+  j.installed = Trimmed(m_installed);
+  j.chartsDat = m_chartsDat;
+  Step("write " + (m_dir / kJournal).string());
   Platform::Fs::AtomicWrite(m_dir / kJournal, JournalText(j));
   m_keep = true;
-  RollForward(m_dir, m_base, j, true);
+  RollForward(m_dir, m_base, j, true, false);
 }
 
 // ---- FolderBackup
@@ -287,12 +437,15 @@ void StagedCopy::Commit() {
 FolderBackup::FolderBackup(const stdfs::path& folder, const std::string& number) : m_folder(folder) {
   std::error_code ec;
   m_existed = stdfs::is_directory(folder, ec);
-  m_dir = MakeTempFolder(folder.parent_path(), kBackupPrefix);
+  m_dir = MakeNamedFolder(folder.parent_path(), kBackupPrefix,
+                          "chart " + number + "\n" + folder.filename().string() + "\n");
   try {
-    WriteSynced(m_dir / kAbout, "chart " + number + "\n" + folder.filename().string() + "\n");
     if (m_existed) CopyTreeSynced(folder, m_dir / kCopy);
     SyncFolder(m_dir);
-    WriteSynced(m_dir / kComplete, "");
+    Step("write " + (m_dir / kComplete).string());
+    // Whether the copy was taken: once it is renamed into place, its absence
+    // tells a put-back done from a folder that was not there.
+    WriteSynced(m_dir / kComplete, m_existed ? std::string(kCopy) + "\n" : std::string("none\n"));
     SyncFolder(m_dir);
   } catch (const stdfs::filesystem_error& e) {
     stdfs::remove_all(m_dir, ec);
@@ -305,11 +458,9 @@ FolderBackup::FolderBackup(const stdfs::path& folder, const std::string& number)
 
 FolderBackup::~FolderBackup() {
   if (m_dir.empty()) return;
-  std::error_code ec;
-  // The mark goes first: a stop while the rest goes leaves a copy the repair drops.
-  stdfs::remove(m_dir / kComplete, ec);
-  SyncFolder(m_dir);
-  stdfs::remove_all(m_dir, ec);
+  // The update stays: a stop while the copy goes is told as such, not put back.
+  Platform::CatchVbError([this] { Settle(m_dir, FirstLine(m_dir / kAbout), kKept); },
+                         [](const Platform::VbError&) {});
 }
 
 void FolderBackup::Restore() {
@@ -318,6 +469,7 @@ void FolderBackup::Restore() {
   const stdfs::path dir = m_dir;
   m_dir.clear();
   PutBack(dir);
+  Settle(dir, FirstLine(dir / kAbout), kPutBack);
   std::error_code ec;
   if (m_existed ? !stdfs::is_directory(m_folder, ec) : stdfs::exists(m_folder, ec))
     Platform::Raise(75, "Cannot put back " + m_folder.string());
@@ -329,55 +481,99 @@ void RepairInterruptedInstalls() {
   const stdfs::path root = Globals::S().ChartDataFolder;
   if (root.empty()) return;
   std::vector<std::string> told;
-  std::set<std::string> putBack;
-  Platform::ErrorTail("RepairInterruptedInstalls", [&] {
-    std::vector<std::pair<std::string, std::string>> installs;  // what, message
+  // The done marks stay until the user has been told: a stop before that
+  // tells it again at the next start.
+  std::vector<stdfs::path> marks;
+  const bool repaired = Platform::ErrorTail("RepairInterruptedInstalls", [&] {
+    struct Outcome {
+      std::string what, outcome;
+      stdfs::path place;
+    };
+    std::vector<Outcome> installs, updates;
+    // Settled before: the folder of a done mark goes.
+    for (const stdfs::path& place : StagingPlaces(root)) {
+      for (const char* prefix : {kStagingPrefix, kBackupPrefix}) {
+        for (const stdfs::path& mark : Entries(place, prefix, kDone)) {
+          const std::vector<std::string> lines = Platform::Fs::ReadLines(mark);
+          const std::string name = mark.filename().string();
+          RemoveTree(place / name.substr(0, name.size() - std::strlen(kDone)));
+          const Outcome o{lines.empty() ? std::string() : lines[0], lines.size() < 2 ? std::string() : lines[1], place};
+          (prefix == kStagingPrefix ? installs : updates).push_back(o);
+          marks.push_back(mark);
+        }
+      }
+      // Made but never named: nothing of an install was in them.
+      for (const char* prefix : {kStagingPrefix, kBackupPrefix})
+        for (const stdfs::path& dir : Entries(place, std::string(kMaking) + prefix)) RemoveTree(dir);
+    }
     for (const stdfs::path& place : StagingPlaces(root)) {
       for (const stdfs::path& dir : Entries(place, kStagingPrefix)) {
         const std::string what = FirstLine(dir / kAbout);
         std::error_code ec;
         if (stdfs::exists(dir / kJournal, ec)) {
-          RollForward(dir, place, ReadJournal(dir / kJournal), false);
-          installs.emplace_back(what, "The installation of " + what + " was interrupted; it has been completed.");
+          RollForward(dir, place, ReadJournal(dir / kJournal), false, true);
+          installs.push_back({what, kCompleted, place});
         } else {
-          stdfs::remove_all(dir, ec);
-          installs.emplace_back(
-              what, what.empty() ? "An interrupted installation left files in " + place.string() +
-                                       "; they have been removed."
-                                 : "The installation of " + what +
-                                       " was interrupted before anything was changed; install it again.");
+          Settle(dir, what, kDropped, true);
+          installs.push_back({what, kDropped, place});
         }
+        marks.push_back(DoneMark(dir));
       }
     }
     for (const stdfs::path& place : StagingPlaces(root)) {
       for (const stdfs::path& dir : Entries(place, kBackupPrefix)) {
-        const std::string what = FirstLine(dir / kAbout);
-        if (PutBack(dir)) putBack.insert(what);
+        std::error_code ec;
+        if (stdfs::exists(dir / kComplete, ec)) {
+          const std::string what = FirstLine(dir / kAbout);
+          PutBack(dir);
+          Settle(dir, what, kPutBack, true);
+          updates.push_back({what, kPutBack, place});
+          marks.push_back(DoneMark(dir));
+        } else {
+          RemoveTree(dir);  // the chart was not touched yet
+        }
       }
     }
     // An update put back makes the chart's own copy in it moot.
-    for (const auto& [what, message] : installs)
-      if (!putBack.count(what)) told.push_back(message);
-    for (const std::string& what : putBack)
-      told.push_back("The update of " + (what.empty() ? std::string("a chart") : what) +
-                     " was interrupted; the chart has been put back as it was before the update.");
+    std::set<std::string> putBack;
+    for (const Outcome& o : updates)
+      if (o.outcome == kPutBack) putBack.insert(o.what);
+    for (const Outcome& o : installs)
+      if (!putBack.count(o.what)) told.push_back(Told(o.what, o.outcome, o.place));
+    for (const Outcome& o : updates) told.push_back(Told(o.what, o.outcome, o.place));
   });
-  if (told.empty()) return;
-  std::string text;
-  for (const std::string& line : told) text += (text.empty() ? "" : "\r\n") + line;
-  Platform::GetPrompter().MsgBox(text, Platform::Mb::OKOnly | Platform::Mb::Information,
-                                 Globals::S().ProgramTitle);
+  // After a failure the marks stay too, for the next start.
+  if (!repaired) return;
+  if (!told.empty()) {
+    std::string text;
+    for (const std::string& line : told) text += (text.empty() ? "" : "\r\n") + line;
+    Platform::GetPrompter().MsgBox(text, Platform::Mb::OKOnly | Platform::Mb::Information,
+                                   Globals::S().ProgramTitle);
+  }
+  Platform::ErrorTail("RepairInterruptedInstalls", [&] {
+    for (const stdfs::path& mark : marks) RemoveMark(mark);
+  });
 }
 
 void RemoveUncommittedStaging(const stdfs::path& folder) {
-  std::error_code ec;
-  for (const stdfs::path& dir : Entries(folder, kStagingPrefix))
-    if (!stdfs::exists(dir / kJournal, ec)) stdfs::remove_all(dir, ec);
-  for (const stdfs::path& dir : Entries(folder, kBackupPrefix))
-    if (!stdfs::exists(dir / kComplete, ec)) stdfs::remove_all(dir, ec);
+  Platform::CatchVbError(
+      [&] {
+        std::error_code ec;
+        for (const char* prefix : {kStagingPrefix, kBackupPrefix})
+          for (const stdfs::path& dir : Entries(folder, std::string(kMaking) + prefix)) RemoveTree(dir);
+        for (const stdfs::path& dir : Entries(folder, kStagingPrefix))
+          if (!stdfs::exists(dir / kJournal, ec) && !stdfs::exists(DoneMark(dir), ec)) RemoveTree(dir);
+        for (const stdfs::path& dir : Entries(folder, kBackupPrefix))
+          if (!stdfs::exists(dir / kComplete, ec) && !stdfs::exists(DoneMark(dir), ec)) RemoveTree(dir);
+      },
+      [](const Platform::VbError&) {});
 }
 
 void SetCommitHook(std::function<void(int renamed)> hook) { CommitHook() = std::move(hook); }
+
+void SetStepHook(std::function<void(const std::string& step)> hook) { StepHook() = std::move(hook); }
+
+void InstallStep(const std::string& step) { Step(step); }
 
 void SetCopyFault(std::function<void(const stdfs::path& destination)> fault) { CopyFault() = std::move(fault); }
 

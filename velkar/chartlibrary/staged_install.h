@@ -11,6 +11,17 @@
 // An update of a chart in place keeps a copy of the chart's folder in
 // ".update-XXXXXX" beside it; the copy counts once its "complete" mark is
 // written, and the start-up repair puts such a copy back.
+//
+// Each folder is named only once its "about" (what it installs or keeps) is
+// in it: it is made as ".new.install-XXXXXX" or ".new.update-XXXXXX" and
+// renamed. Once the outcome of a folder is settled (the install completed or
+// dropped, the copy put back or no longer needed) a mark "<folder>.done"
+// beside it records the outcome before the folder goes, and goes last: a stop
+// at any step of the clean-up, or of the start-up repair itself, leaves what
+// the next start needs to finish the job and to tell the user truly what
+// became of the install. A journal also carries what the caller does once the
+// files are in (a chart marked installed, charts.dat rebuilt), so the repair
+// does it too.
 #pragma once
 
 #include <filesystem>
@@ -40,6 +51,10 @@ class StagedCopy {
   // After the files: the notice indexes rebuilt, then this publication date.
   void RebuildNoticeIndexes() { m_notices = true; }
   void SetPublicationDate(double serialDay) { m_date = serialDay; }
+  // After those: chart `number` entered as installed in charts.dat.
+  void MarkChartInstalled(const std::string& number) { m_installed = number; }
+  // Last: charts.dat rebuilt from its installed charts and the catalogue.
+  void RebuildChartsDat() { m_chartsDat = true; }
   // Writes the journal and moves everything in. A failure after the journal
   // leaves the staging folder for the start-up repair to finish.
   void Commit();
@@ -49,6 +64,8 @@ class StagedCopy {
   std::vector<std::pair<std::string, stdfs::path>> m_files;  // staged name, destination relative to m_base
   bool m_notices = false;
   std::optional<double> m_date;
+  std::string m_installed;
+  bool m_chartsDat = false;
   bool m_keep = false;  // the journal is written: the folder belongs to the repair
 };
 
@@ -81,5 +98,14 @@ void RemoveUncommittedStaging(const stdfs::path& folder);
 // rename (1 to the number of files) and once more before the notice indexes
 // and the date; a throw there is a failure of the commit.
 void SetCommitHook(std::function<void(int renamed)> hook);
+
+// Tests: called before every step that changes the file system in an
+// install, an update copy and their repair (a folder made or named, a file
+// written, renamed or removed, an index or list rewritten), with a short
+// description of the step; a process ended there is a machine stopped between
+// two steps.
+void SetStepHook(std::function<void(const std::string& step)> hook);
+// The step hook, for the steps of an update made outside this file.
+void InstallStep(const std::string& step);
 
 }  // namespace ChartSet

@@ -77,6 +77,7 @@ stdfs::path ChartFolderOf(const std::string& headerPath) {
 
 // A file copied whole over its namesake (any letter case) in `folder`.
 void ReplaceFile(const stdfs::path& source, const stdfs::path& folder, const std::string& name) {
+  ChartSet::InstallStep("write " + (folder / name).string());
   Platform::Fs::AtomicWrite(ChartSet::Destination(folder, name), Platform::Fs::ReadAll(source));
 }
 
@@ -137,6 +138,7 @@ bool ApplyUpdate(const std::string& number8, const std::string& headerPath, cons
   Platform::ScopeGuard clear([] { Status(""); });
   if (whole && !updateIndex) return true;
   const std::string upi = updateIndex ? updateIndex->string() : Platform::Fs::Resolve(cd, base + ".UPI").string();
+  ChartSet::InstallStep("update " + chartIndex);
   if (CallEngine(chartIndex, upi, raster, index) != 0) return true;
   Ask("Update process failed (DLL)", Mb::OKOnly);
   return false;
@@ -216,7 +218,7 @@ void CopyNoticeFiles(const std::string& cdRoot) {
   copy.Commit();
 }
 
-bool InstallUpdateInfo() {
+bool InstallUpdateInfo(bool rebuildChartsDat) {
   const std::string cd = GetUpdateCDPath();
   if (cd.empty()) return false;
   ChartFields::BusyPointer busy;
@@ -258,6 +260,7 @@ bool InstallUpdateInfo() {
         }))
       return;
     install.SetPublicationDate(day);
+    if (rebuildChartsDat) install.RebuildChartsDat();
     if (!Platform::ErrorTail("CopyChartCatFiles", [&] { install.Commit(); })) return;
     Ask("Catalogue information installed on hard drive.", Mb::OKOnly | Mb::Information);
     installed = true;
@@ -346,8 +349,8 @@ std::string GetCorrectionState(const std::string& number) {
 
 void Install() {
   ChartManagerCommands::H().ChartSetUpdate = [] { ChartSetUpdate(); };
-  ChartManagerCommands::H().InstallUpdateInfo = [] { return static_cast<int16_t>(InstallUpdateInfo() ? -1 : 0); };
-  MainModules::H().InstallUpdateInfo = [] { InstallUpdateInfo(); };
+  ChartManagerCommands::H().InstallUpdateInfo = [] { return static_cast<int16_t>(InstallUpdateInfo(true) ? -1 : 0); };
+  MainModules::H().InstallUpdateInfo = [] { InstallUpdateInfo(false); };
   ChartLibraryServices::H().GetCorrectionState = [](const std::string& number) {
     return GetCorrectionState(number);
   };

@@ -35,8 +35,10 @@ std::string GetUpdateCDPath();
 // The New Update CD command and the first start: installs the CD's catalogue
 // and notices, then makes its issue date the publication date. True when
 // installed; a failure on the way is reported and leaves the installed
-// catalogue and publication date as they were.
-bool InstallUpdateInfo();
+// catalogue and publication date as they were. `rebuildChartsDat` (New
+// Update CD) rebuilds charts.dat from the new catalogue as the install's
+// last step.
+bool InstallUpdateInfo(bool rebuildChartsDat = false);
 // Copies the CD's notice files (each file replaced whole) and rebuilds the
 // notice indexes. Errors are thrown.
 void CopyNoticeFiles(const std::string& cdRoot);

@@ -178,7 +178,10 @@ std::optional<ChosenDeparture>& Chosen() {
 
 void CalcRouteBody() {
   Routes::RouteWindowPanel& p = Panel();
-  const std::optional<ChosenDeparture> chosen = std::exchange(Chosen(), std::nullopt);
+  // The departure of a best-departure row holds while the boxes show it, so
+  // Calc again plans the same passage; another entry forgets it.
+  const std::optional<ChosenDeparture> chosen = Chosen();
+  if (!chosen || p.calcBasis != 1 || chosen->date != p.startDate || chosen->time != p.startTime) Chosen().reset();
   PlanResults& r = Results();
   Platform::Prompter& prompter = Platform::GetPrompter();
   const std::string title = Globals::S().ProgramTitle;

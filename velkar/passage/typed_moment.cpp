@@ -13,6 +13,14 @@ QDate ReadTypedDate(const std::string& text) {
   const QLocale locale;
   const QString t = Platform::Text::FromCp1252(text).trimmed();
   QDate date = locale.toDate(t, QLocale::ShortFormat);
+  // A short form with a two-digit year ("dd.MM.yy") reads as 19yy; the
+  // window writes that form for this century's dates, so the year is taken
+  // within fifty years of now.
+  const QString shortForm = locale.dateFormat(QLocale::ShortFormat);
+  if (date.isValid() && shortForm.contains(QLatin1String("yy")) && !shortForm.contains(QLatin1String("yyy"))) {
+    const int now = QDate::currentDate().year();
+    while (date.year() < now - 50) date = date.addYears(100);
+  }
   if (!date.isValid()) date = locale.toDate(t, QLocale::LongFormat);
   if (!date.isValid()) date = QDate::fromString(t, Qt::ISODate);
   return date;

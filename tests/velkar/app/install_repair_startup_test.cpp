@@ -10,14 +10,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPainter>
 #include <QPushButton>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -67,12 +71,13 @@ Files Snapshot(const fs::path& root, const std::vector<std::string>& parts) {
   return files;
 }
 
-// The staging folders and update copies anywhere below the chart folder.
+// The staging folders, update copies and their marks anywhere below the
+// chart folder.
 std::vector<std::string> Leftovers(const fs::path& root) {
   std::vector<std::string> found;
   for (const auto& e : fs::recursive_directory_iterator(root)) {
     const std::string name = e.path().filename().string();
-    if (name.rfind(".install-", 0) == 0 || name.rfind(".update-", 0) == 0)
+    if (name.rfind(".install-", 0) == 0 || name.rfind(".update-", 0) == 0 || name.rfind(".new.", 0) == 0)
       found.push_back(fs::relative(e.path(), root).string());
   }
   return found;
@@ -88,6 +93,7 @@ class InstallRepairStartup : public TestSupport::TestEnv {
     ChartKit::WriteStandardCds(MakeDir("cds").string());
   }
   void TearDown() override {
+    ChartSet::SetStepHook(nullptr);
     ChartSet::SetCommitHook(nullptr);
     ChartSet::SetCopyFault(nullptr);
     ChartManager::Reset();
@@ -168,6 +174,23 @@ class InstallRepairStartup : public TestSupport::TestEnv {
     Prompter().QueueMsgBox(Mb::OK);
     ASSERT_TRUE(StartedProgram::ClickMenu("MChartMain", "MChart", 0));
   }
+  // Chart Manager, "Single Chart", Update with chart 4000 the selected row.
+  void UpdateChart4000() {
+    Prompter().QueueForm([](QDialog* d) {
+      auto* form = dynamic_cast<ChartManager::FrmChartManager*>(d);
+      EXPECT_NE(form, nullptr);
+      if (!form) return 0;
+      Common::cListBox& grid = ChartManager::S().grid;
+      grid.ClearRows();
+      grid.Item(1, 1, "4000    ");
+      grid.Selected(1);
+      form->findChild<QPushButton*>(QStringLiteral("ComUpdate"))->click();
+      form->reject();
+      return 0;
+    });
+    Prompter().QueueMsgBox(Mb::OK);
+    ASSERT_TRUE(StartedProgram::ClickMenu("MChartMain", "MChart", 0));
+  }
   // Runs `body` in a child process that ends itself where `SetCopyFault`
   // stages the last file (before the commit): a crash while staging.
   static bool EndChildWhileStaging(const std::function<void()>& body, const std::string& lastFile) {
@@ -184,6 +207,48 @@ class InstallRepairStartup : public TestSupport::TestEnv {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
 };
+
+// The steps of `body` (the step hook's descriptions), run in this process.
+std::vector<std::string> RecordSteps(const std::function<void()>& body) {
+  std::vector<std::string> steps;
+  ChartSet::SetStepHook([&steps](const std::string& step) { steps.push_back(step); });
+  body();
+  ChartSet::SetStepHook(nullptr);
+  return steps;
+}
+
+// Runs `before`, then `body` in a child process ended (as a kill ends it: no
+// handler, no destructor) at the start of body's step `n` (1 on). False when
+// the body finished before that step.
+bool KillAtStep(const std::function<void()>& before, const std::function<void()>& body, int n) {
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    before();
+    int count = 0;
+    ChartSet::SetStepHook([&count, n](const std::string&) {
+      if (++count == n) ::_exit(0);
+    });
+    body();
+    ::_exit(1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The first step from `from` on (numbered from 1) that starts with `start`,
+// holds `part` and ends with `end`; 0 when there is none.
+int FindStep(const std::vector<std::string>& steps, const std::string& start, const std::string& part,
+             const std::string& end, int from = 1) {
+  for (size_t k = static_cast<size_t>(from - 1); k < steps.size(); ++k) {
+    const std::string& s = steps[k];
+    if (s.rfind(start, 0) == 0 && s.find(part) != std::string::npos && s.size() >= end.size() &&
+        s.compare(s.size() - end.size(), end.size(), end) == 0)
+      return static_cast<int>(k + 1);
+  }
+  return 0;
+}
 
 TEST_F(InstallRepairStartup, AnInterruptedUpdateCdIsWhollyOldOrWhollyNewAtTheNextStart) {
   // What the install gives when nothing stops it, and how many renames it makes.
@@ -296,6 +361,162 @@ TEST_F(InstallRepairStartup, AMixedCatalogueIsNeverReadAsAnotherChartsRecord) {
   Prompter().Clear();
   EXPECT_EQ(ChartCat::FindChartCatRecord(Globals::S().ChartFolder, "4000", false), 0);
   EXPECT_TRUE(Prompter().Records().empty()) << "told once";
+}
+
+// An update copy whose put-back was stopped after its rename (the copy gone,
+// the mark still there): the next start keeps the chart folder it put back.
+TEST_F(InstallRepairStartup, APutBackStoppedAfterItsRenameKeepsTheChart) {
+  const fs::path charts = Start("charts");
+  const fs::path group = charts / "raschts" / "040";
+  const Files before = Snapshot(charts, {"raschts/040"});
+  ASSERT_GT(before.size(), 5u);
+  for (const std::string mark : {"", "copy\n"}) {
+    SCOPED_TRACE(mark);
+    fs::create_directories(group / ".update-TEST");
+    std::ofstream(group / ".update-TEST" / "about") << "chart 4000\n4000\n";
+    std::ofstream(group / ".update-TEST" / "complete") << mark;
+    EXPECT_EQ(Restart(), std::vector<std::string>{"The update of chart 4000 was interrupted; the chart has been put "
+                                                  "back as it was before the update."});
+    EXPECT_EQ(Snapshot(charts, {"raschts/040"}), before);
+  }
+}
+
+// A machine stopped between any two steps of an install (staged writes,
+// journal, renames, notice indexes, publication date, charts.dat, the
+// clean-up) and, for stops that leave each kind of work, between any two
+// steps of the repair at the next start: after the last start the catalogue,
+// notices, indexes, publication date, chart folders and charts.dat are byte
+// for byte wholly old or wholly new, the message names the CD or chart and
+// what became of it, and nothing is left over.
+using Expected = std::pair<std::string, bool>;  // the next start's message; new or old
+struct KilledInstall {
+  std::vector<std::string> parts;
+  std::function<void()> prepare;  // before the template is taken
+  std::function<void()> run;
+  // What the next start says and leaves, by the step the kill came before.
+  std::function<Expected(const std::vector<std::string>& steps, int n)> expected;
+  // The kills whose repair is killed in turn at each of its steps.
+  std::function<std::set<int>(const std::vector<std::string>& steps)> repairKills;
+};
+
+class KillTable : public InstallRepairStartup {
+ protected:
+  void Run(const KilledInstall& install) {
+    const fs::path charts = Start("charts");
+    install.prepare();
+    const fs::path tpl = Home() / "template";
+    fs::copy(charts, tpl, fs::copy_options::recursive);
+    const Files old = Snapshot(charts, install.parts);
+    const std::vector<std::string> steps = RecordSteps(install.run);
+    const std::set<int> repairKills = install.repairKills(steps);
+    const Files installed = Snapshot(charts, install.parts);
+    ASSERT_NE(installed, old);
+    ASSERT_GT(steps.size(), 10u);
+    auto fresh = [&] {
+      fs::remove_all(charts);
+      fs::copy(tpl, charts, fs::copy_options::recursive);
+    };
+    auto check = [&](const std::string& message, bool isNew) {
+      const std::vector<std::string> told = Restart(!message.empty());
+      EXPECT_EQ(told, message.empty() ? std::vector<std::string>{} : std::vector<std::string>{message});
+      EXPECT_TRUE(Snapshot(charts, install.parts) == (isNew ? installed : old)) << (isNew ? "new" : "old");
+      EXPECT_EQ(Leftovers(charts), std::vector<std::string>{});
+    };
+    for (int n = 1; n <= static_cast<int>(steps.size()); ++n) {
+      SCOPED_TRACE(testing::Message() << "killed before step " << n << ": " << steps[n - 1]);
+      const auto [message, isNew] = install.expected(steps, n);
+      fresh();
+      EXPECT_EQ(Restart(false), std::vector<std::string>{});
+      ASSERT_TRUE(KillAtStep([] {}, install.run, n));
+      if (!repairKills.count(n)) {
+        check(message, isNew);
+        continue;
+      }
+      // The repair killed between any two of its steps, then a start again.
+      const fs::path killed = Home() / ("killed" + std::to_string(n));
+      fs::copy(charts, killed, fs::copy_options::recursive);
+      for (int m = 1;; ++m) {
+        SCOPED_TRACE(testing::Message() << "repair killed before its step " << m);
+        fs::remove_all(charts);
+        fs::copy(killed, charts, fs::copy_options::recursive);
+        // The repair as start-up runs it, in a child of this started program.
+        const bool stopped = KillAtStep([] {}, [this] {
+          Prompter().QueueMsgBox(Mb::OK);
+          ChartSet::RepairInterruptedInstalls();
+        }, m);
+        if (!stopped) {
+          // The repair ran whole and told the user: the next start is clean.
+          check("", isNew);
+          break;
+        }
+        check(message, isNew);
+      }
+    }
+  }
+
+  static std::function<Expected(const std::vector<std::string>&, int)> Staged(const std::string& what) {
+    return [what](const std::vector<std::string>& steps, int n) -> Expected {
+      EXPECT_GT(FindStep(steps, "write ", "/.install-", "/journal"), 0);
+      if (n <= FindStep(steps, "name ", "/.install-", "")) return {"", false};
+      if (n <= FindStep(steps, "write ", "/.install-", "/journal"))
+        return {"The installation of " + what + " was interrupted before anything was changed; install it again.",
+                false};
+      return {"The installation of " + what + " was interrupted; it has been completed.", true};
+    };
+  }
+  // A staging folder rolled forward whole (renames, indexes, date,
+  // charts.dat, clean-up).
+  static std::set<int> StagedRepairKills(const std::vector<std::string>& steps) {
+    return {FindStep(steps, "write ", "/.install-", "/journal") + 1};
+  }
+};
+
+TEST_F(KillTable, NewUpdateCd) {
+  Run({{"ChartCat", "Temp_nm", "Dat/PubDate.dat", "Dat/tpnmc.dat", "Dat/tpnmg.dat", "Dat/charts.dat"},
+       [] {},
+       [this] { NewUpdateCd(); },
+       Staged("update CD WK50_26"),
+       StagedRepairKills});
+}
+
+TEST_F(KillTable, ChartInstall) {
+  Run({{"raschts/044", "Dat/charts.dat"},
+       [this] { NewUpdateCd(); },
+       [this] { InstallChart4400(); },
+       Staged("chart 4400"),
+       StagedRepairKills});
+}
+
+// The update of chart 4000 from an update CD that paints a square into it,
+// with the copy of its folder taken first.
+TEST_F(KillTable, ChartUpdateWithItsCopy) {
+  ChartKit::UpdateCdDescription weekly;
+  ChartKit::ChartDescription updated = ChartKit::DemoChart();
+  ChartKit::PaintIndexed(updated.image,
+                         [](QPainter& p) { p.fillRect(QRect(600, 400, 64, 64), ChartKit::Ink(ChartKit::Black)); });
+  weekly.updates = {{ChartKit::DemoChart(), updated}};
+  const std::string root = ChartKit::WriteUpdateCd(weekly, MakeDir("wk50").string()).root;
+  Run({{"raschts/040", "Dat/charts.dat"},
+       [this, root] {
+         Registry::WriteSetting(Setting::PathUpdateCD, root);
+         NewUpdateCd();
+       },
+       [this] { UpdateChart4000(); },
+       [](const std::vector<std::string>& steps, int n) -> Expected {
+         const int complete = FindStep(steps, "write ", "/.update-", "/complete");
+         EXPECT_GT(complete, 0);
+         if (n <= complete) return {"", false};
+         if (n <= FindStep(steps, "write ", "/.update-", ".done", complete))
+           return {"The update of chart 4000 was interrupted; the chart has been put back as it was before the "
+                   "update.",
+                   false};
+         return {"The update of chart 4000 was interrupted; it has been completed.", true};
+       },
+       [](const std::vector<std::string>& steps) {
+         // The copy put back over the updated chart.
+         const int complete = FindStep(steps, "write ", "/.update-", "/complete");
+         return std::set<int>{FindStep(steps, "write ", "/.update-", ".done", complete)};
+       }});
 }
 
 }  // namespace

@@ -11,7 +11,10 @@
 #include <QDialog>
 #include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollBar>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
@@ -22,6 +25,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +41,7 @@
 #include "velkar/foundation/globals.h"
 #include "velkar/foundation/registry.h"
 #include "velkar/foundation/ui/picture_box.h"
+#include "velkar/passage/typed_moment.h"
 #include "velkar/mainwindow/chart_object_hooks.h"
 #include "velkar/mainwindow/frm_main.h"
 #include "velkar/mainwindow/frm_popups.h"
@@ -231,8 +236,12 @@ TEST_F(RoutePassageStartup, PrintInTheRouteWindowPrintsThePlanHeld) {
 }
 
 // A best-departure table calculated in the window, then a double click on
-// one of its rows (not the best): the passage is planned from that trial's
-// own departure, whatever the locale writes in the grid.
+// one of its rows (not the best) with the mouse as the user gives it (press,
+// release, double click, release at the row): the passage is planned from
+// that trial's own departure, whatever the locale writes in the grid, and the
+// window shows that plan as if the departure had been typed in: tab General,
+// the row's departure in Dep Time and Dep Date, Calc Best Departure Time
+// unticked, Set Departure Date & Time chosen; a second Calc plans the same.
 TEST_F(RoutePassageStartup, DoubleClickOnABestDepartureRowPlansThatTrialsDeparture) {
   for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedKingdom),
                                 QLocale(QLocale::German, QLocale::Germany)}) {
@@ -243,26 +252,36 @@ TEST_F(RoutePassageStartup, DoubleClickOnABestDepartureRowPlansThatTrialsDepartu
     PassagePlanning::Reset();
     ASSERT_TRUE(StartOnChannel());
     Prompter().Clear();
-    int16_t stateAfter = 0;
-    double trial = 0, best = 0;
-    std::string cell;
+    int16_t stateAfter = 0, stateAgain = 0;
+    double trial = 0, best = 0, arrival = 0, departureAgain = 0, arrivalAgain = 0;
+    std::string cell, startTime, startDate, startCaption;
+    int tab = -1;
+    bool bestTicked = true, setDeparture = false, startEnabled = false;
     Prompter().QueueForm([&](QDialog* d) {
       auto* speed = d->findChild<QLineEdit*>("TxtSetSpeed");
       auto* calc = d->findChild<QPushButton*>("CommCalcRoute");
       auto* bestDeparture = d->findChild<QCheckBox*>("ChkBestDepTime");
       auto* grid = d->findChild<QWidget*>("PicPassage");
-      EXPECT_TRUE(speed && calc && bestDeparture && grid);
-      if (!speed || !calc || !bestDeparture || !grid) return 0;
+      auto* scroll = d->findChild<QScrollBar*>("VscrollPassage");
+      auto* tabs = d->findChild<QTabWidget*>("SSTab1");
+      auto* basis = d->findChild<QRadioButton*>("OptCalcBasis1");
+      auto* time = d->findChild<QLineEdit*>("TxtStartTime");
+      auto* date = d->findChild<QLineEdit*>("TxtStartDate");
+      EXPECT_TRUE(speed && calc && bestDeparture && grid && scroll && tabs && basis && time && date);
+      if (!speed || !calc || !bestDeparture || !grid || !scroll || !tabs || !basis || !time || !date) return 0;
       speed->setText("4");
       bestDeparture->click();
       calc->click();
       EXPECT_EQ(PassagePlanning::GetPassagePlanState(), PassagePlanning::kBestDepartureTable);
+      EXPECT_EQ(tabs->tabText(tabs->currentIndex()), "Passage Planning");
+      QApplication::processEvents();
       const PassagePlanning::PlanResults& r = PassagePlanning::Results();
-      const int row = PassagePlanning::Results().BestDepartureIndex == 7 ? 9 : 7;
+      // A row on show below the heading that is not the best.
+      const int top = scroll->value();
+      const int row = r.BestDepartureIndex == top + 1 ? top + 2 : top + 1;
       trial = r.TrialDepartures.at(static_cast<std::size_t>(row));
       best = r.TrialDepartures.at(static_cast<std::size_t>(r.BestDepartureIndex));
       // Every column as wide as its title and its widest cell in the grid's font.
-      QApplication::processEvents();
       const Common::cListBox& list = Routes::W().passageList;
       const QFontMetrics metrics(grid->font());
       for (int c = 1; c <= list.Cols(); ++c)
@@ -271,12 +290,30 @@ TEST_F(RoutePassageStartup, DoubleClickOnABestDepartureRowPlansThatTrialsDepartu
           EXPECT_GE(list.ColumnWidth(c), metrics.horizontalAdvance(QString::fromLatin1(text.c_str())) + 8)
               << c << " " << text;
         }
-      Routes::W().passageList.Selected(row);
-      cell = Routes::W().passageList.Item(1, row);
-      QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(30, 30), grid->mapToGlobal(QPointF(30, 30)),
-                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-      QApplication::sendEvent(grid, &click);
+      cell = list.Item(1, row);
+      const QPointF at(30, (row - top + 1) * Common::cListBox::RowHeight + Common::cListBox::RowHeight / 2);
+      auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, at, grid->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(grid, &e);
+      };
+      send(QEvent::MouseButtonPress, Qt::LeftButton);
+      send(QEvent::MouseButtonRelease, Qt::NoButton);
+      send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+      send(QEvent::MouseButtonRelease, Qt::NoButton);
+      QApplication::processEvents();
       stateAfter = PassagePlanning::GetPassagePlanState();
+      arrival = PassagePlanning::Results().Legs.back().Arrival;
+      tab = tabs->currentIndex();
+      bestTicked = bestDeparture->isChecked();
+      setDeparture = basis->isChecked();
+      startEnabled = time->isEnabled() && date->isEnabled();
+      startTime = time->text().toStdString();
+      startDate = date->text().toStdString();
+      if (auto* label = d->findChild<QLabel*>("LabStartTime")) startCaption = label->text().toStdString();
+      calc->click();
+      stateAgain = PassagePlanning::GetPassagePlanState();
+      departureAgain = PassagePlanning::Results().PassageDeparture;
+      arrivalAgain = PassagePlanning::Results().Legs.back().Arrival;
       d->close();
       return 0;
     });
@@ -286,8 +323,28 @@ TEST_F(RoutePassageStartup, DoubleClickOnABestDepartureRowPlansThatTrialsDepartu
     EXPECT_FALSE(cell.empty());
     EXPECT_EQ(stateAfter, PassagePlanning::kPassagePlan) << cell;
     EXPECT_NE(trial, best);
-    EXPECT_EQ(PassagePlanning::Results().PassageDeparture, trial) << cell;
     EXPECT_EQ(PassagePlanning::Results().Legs.at(1).Departure, trial);
+    // The window shows the departure it planned from.
+    EXPECT_EQ(tab, 0);
+    EXPECT_FALSE(bestTicked);
+    EXPECT_TRUE(setDeparture);
+    EXPECT_TRUE(startEnabled);
+    // The boxes read back (in the locale they were written in) as the
+    // trial's departure to the minute.
+    QLocale::setDefault(locale);
+    const std::optional<double> typed = TideStream::ReadTypedMoment(startDate, startTime);
+    QLocale::setDefault(QLocale::c());
+    ASSERT_TRUE(typed.has_value()) << startDate << " " << startTime;
+    EXPECT_NEAR(*typed, trial, 1.0 / 1440) << startDate << " " << startTime;
+    if (!startCaption.empty()) {
+      EXPECT_EQ(startCaption, "Dep Time");
+    }
+    // A second Calc plans the same passage.
+    EXPECT_EQ(stateAgain, PassagePlanning::kPassagePlan);
+    EXPECT_EQ(departureAgain, trial);
+    EXPECT_EQ(arrivalAgain, arrival);
+    for (const auto& r : Prompter().Records())
+      if (r.kind == "MsgBox") ADD_FAILURE() << r.title << ": " << r.text;
   }
 }
 
