@@ -1,6 +1,7 @@
 #include "marivex/main_frame.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QMenu>
 
@@ -10,6 +11,7 @@
 #include "platform/text.h"
 #include "tide/engine/np159.h"
 #include "tide/export_tides_to_csv.h"
+#include "tide/tide_job.h"
 #include "tide/tide_view.h"
 
 namespace {
@@ -123,6 +125,9 @@ int CMainFrame::OnCreate() {
 }
 
 bool CMainFrame::OnCommand(int command) {
+  // While a job holds the engine's data (an export under way) the window
+  // takes no command that could reload or change them; Exit asks first.
+  if (CTideJob::Current() && command != ID_APP_EXIT && command != ID_VIEW_TOOLBAR) return true;
   switch (command) {
     case ID_VIEW_TOOLBAR:
       OnViewToolbar();
@@ -196,6 +201,20 @@ void CMainFrame::ReportLoadProblem() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+  if (CTideJob* job = CTideJob::Current()) {
+    // A job holds the data: it is stopped first (when the user agrees), and
+    // the window closes once it has ended.
+    event->ignore();
+    if (job->Asks() &&
+        Platform::GetPrompter().MsgBox(job->What() + " is running. Stop it and exit?",
+                                       Platform::Mb::YesNo | Platform::Mb::Question,
+                                       Platform::Text::ToCp1252(QCoreApplication::applicationName())) !=
+            Platform::Mb::Yes)
+      return;
+    CTideJob::StopAll();
+    CTideJob::WhenNoneRuns(this, [this] { close(); });
+    return;
+  }
   // The main window ends the program: its placement is kept and it closes.
   SaveState();
   event->accept();

@@ -1,5 +1,7 @@
 #include "tide/tide_bars.h"
 
+#include "tide/tide_job.h"
+
 #include <QHBoxLayout>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -92,6 +94,11 @@ void CNP159Bar::OnSelchangePortNumberComboboxex() { OnSelchange(m_number); }
 
 void CNP159Bar::OnSelchange(QComboBox* changed) {
   if (!m_pNP159) return;
+  if (CTideJob::Current()) {
+    // A job holds the engine's data: the pick is refused.
+    SelectBoth(m_pNP159->m_PortIndex);
+    return;
+  }
   const int index = changed->currentIndex();
   m_pNP159->SelectPort(index);
   SelectBoth(index);

@@ -92,6 +92,7 @@ void CNP159::LoadYear(int year) {
                                          ? m_Ports[previousIndex]->m_Number
                                          : std::string();
   ClearPorts();
+  ++m_Loads;
   m_LoadProblem = YearProblem(year);
   if (m_LoadProblem.empty()) {
     LoadTidalFactors(year);

@@ -103,6 +103,9 @@ class CNP159 {
   std::vector<MoonPhaseDef> m_MoonPhases;
   std::vector<int32_t> m_SpringDays;  // day numbers of each new and full moon
   std::vector<std::unique_ptr<CTidalPort>> m_Ports;
+  // How often the ports were read afresh: a run that holds a port across
+  // events sees the port it holds has gone when this changed.
+  int m_Loads = 0;
   // Why the loaded year's data were refused ("TAF26.DAT: record 3: ..."); "" when they were not.
   std::string m_LoadProblem;
 
