@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QMenu>
 
+#include "common/clock_functions.h"
 #include "marivex/marivex_strings.h"
 #include "outside/controls/data_archives.h"
 #include "platform/prompter.h"
@@ -22,11 +23,14 @@ constexpr const char* kDataFolder = "Tides\\";
 
 QString Text(const std::string& cp1252) { return Platform::Text::FromCp1252(cp1252); }
 
-// An archive's yearly files are judged as the engine would judge them,
-// before they replace the installed ones.
-DataArchives::StagedProblem CheckTideFiles(const std::string& folder, const std::vector<std::string>& names) {
-  const TideFileProblem found = TideFilesProblem(folder, names);
-  return {found.name, found.problem};
+// An archive's yearly files are judged as the engine would judge them once
+// installed, against the years they replace, before they replace anything.
+DataArchives::StagedCheck CheckTideFiles(const CNP159& engine) {
+  const int loadedYear = engine.m_Year ? engine.m_Year : GetLocalYear();
+  return [loadedYear](const std::string& folder, const std::vector<std::string>& names) {
+    const TideFileProblem found = TideFilesProblem(folder, names, loadedYear);
+    return DataArchives::StagedProblem{found.name, found.problem};
+  };
 }
 
 }  // namespace
@@ -175,14 +179,15 @@ void CMainFrame::OnExportToCsv() {
 
 void CMainFrame::OnImportZip() {
   // Archives found on removable media are installed, and shown, at once.
-  if (UnzipDataFilesFromMedia(kDataDescription, kDataExtension, kDataFolder, this, CheckTideFiles)) {
+  if (UnzipDataFilesFromMedia(kDataDescription, kDataExtension, kDataFolder, this, CheckTideFiles(*GetNP159()))) {
     Reload();
     return;
   }
   const std::string archive = FindFile(kDataDescription, kDataExtension, this);
   // A refused or empty archive has been reported and changed nothing: the
   // data shown stay as they are.
-  if (!archive.empty() && !UnzipDataFiles(archive, kDataDescription, kDataFolder, this, CheckTideFiles)) return;
+  if (!archive.empty() && !UnzipDataFiles(archive, kDataDescription, kDataFolder, this, CheckTideFiles(*GetNP159())))
+    return;
   Reload();
 }
 

@@ -453,6 +453,12 @@ TEST_F(MarivexAppTest, ArchivesOfImpossibleTidalDataAreRefusedAndNothingChanges)
   Start(app);
   CMainFrame& frame = *app.MainFrame();
   const auto kit = YearWithNewPort();
+  // The tide kit of a year, its files named by the year's last two digits.
+  const auto kitOf = [](int year) {
+    std::map<std::string, std::string> files;
+    for (const auto& [kind, bytes] : TideKit::MakeYear(year)) files[kind + StringPrintf("%02d", year % 100) + ".DAT"] = bytes;
+    return files;
+  };
   const auto with = [&](const std::string& name, const std::string& bytes) {
     auto files = kit;
     files[name] = bytes;
@@ -479,22 +485,49 @@ TEST_F(MarivexAppTest, ArchivesOfImpossibleTidalDataAreRefusedAndNothingChanges)
       {"a NaN angle", with("TAF26.DAT", nanTaf), "TAF26.DAT"},
       {"latitude 95", with("Part326.DAT", farLatitude), "Part326.DAT"},
       {"a moon row of 2050", with("MOON26.DAT", otherYearMoon), "MOON26.DAT"},
+      // Self-consistent data of another century, named as this year's.
+      {"the kit of 1926", kitOf(kYear - 100), "MOON26.DAT"},
+      {"the MOON file of 1926 alone", {{"MOON26.DAT", kitOf(kYear - 100).at("MOON26.DAT")}}, "MOON26.DAT"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const fs::path archive = Zip(Home() / "downloads" / "bad.tdz", c.files);
-    if (archive.empty()) GTEST_SKIP() << "no python3";
-    const auto before = TideFolder();
-    Prompter().Clear();
-    Prompter().QueueText(archive.string());
-    frame.OnImportZip();
-    ASSERT_EQ(Prompter().Records().size(), 2u);
-    const Platform::PromptRecord& message = Prompter().Records()[1];
-    EXPECT_EQ(message.kind, "MsgBox");
-    EXPECT_NE(message.text.find("\"" + std::string(c.entry) + "\" is not tidal data of 2026"), std::string::npos)
-        << message.text;
-    EXPECT_EQ(TideFolder(), before);
-    EXPECT_EQ(PortBarNames(frame), KitNames());
+  const fs::path volume = MakeDir("media/TIDES");
+  for (const bool media : {false, true}) {
+    DataArchives::SetRemovableVolumeSource(
+        [volume, media] { return media ? std::vector<std::string>{volume.string()} : std::vector<std::string>{}; });
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (media ? " on removable media" : " chosen"));
+      fs::remove_all(volume);
+      const fs::path archive = Zip(media ? volume / "YEAR.TDZ" : Home() / "downloads" / "bad.tdz", c.files);
+      if (archive.empty()) GTEST_SKIP() << "no python3";
+      const auto before = TideFolder();
+      Prompter().Clear();
+      if (!media) Prompter().QueueText(archive.string());
+      frame.OnImportZip();
+      const Platform::PromptRecord* message = nullptr;
+      for (const auto& r : Prompter().Records())
+        if (r.kind == "MsgBox") message = &r;
+      ASSERT_NE(message, nullptr);
+      EXPECT_NE(message->text.find("\"" + std::string(c.entry) + "\" is not tidal data of 2026"), std::string::npos)
+          << message->text;
+      EXPECT_EQ(TideFolder(), before);
+      EXPECT_EQ(PortBarNames(frame), KitNames());
+    }
+  }
+  // This year's kit and next year's still install, by either way.
+  for (const bool media : {false, true}) {
+    DataArchives::SetRemovableVolumeSource(
+        [volume, media] { return media ? std::vector<std::string>{volume.string()} : std::vector<std::string>{}; });
+    for (const int year : {kYear, kYear + 1}) {
+      SCOPED_TRACE(std::to_string(year) + (media ? " on removable media" : " chosen"));
+      fs::remove_all(volume);
+      const fs::path archive = Zip(media ? volume / "YEAR.TDZ" : Home() / "downloads" / "good.tdz", kitOf(year));
+      Prompter().Clear();
+      if (!media) Prompter().QueueText(archive.string());
+      frame.OnImportZip();
+      for (const auto& r : Prompter().Records()) EXPECT_NE(r.kind, "MsgBox") << r.text;
+      const auto now = TideFolder();
+      for (const auto& [name, bytes] : kitOf(year)) EXPECT_EQ(now.at(name), bytes) << name;
+      EXPECT_EQ(PortBarNames(frame), KitNames());
+    }
   }
 }
 
