@@ -22,8 +22,10 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "common/clock_functions.h"
+#include "common/controls/date_combos.h"
 #include "common/controls/hyperlink_static.h"
 #include "common/controls/integer_edit.h"
 #include "common/controls/my_button.h"
@@ -44,6 +46,7 @@
 #include "tide/export_tides_to_csv.h"
 #include "tide/port_boxes.h"
 #include "outside/controls/buttons.h"
+#include "tide/tide_bars.h"
 #include "tide/tide_disclaimer.h"
 #include "tide/tide_frame.h"
 #include "tide/tide_info_dialogs.h"
@@ -821,6 +824,75 @@ TEST_F(MarivexAppTest, WhatTheUserDoesDuringAnExportNeverChangesWhatItWrites) {
     }
   }
 #endif
+}
+
+
+// At both ends of the year the picture stops; every way of moving the time
+// leaves the date boxes on a day the picture shows, and a step that cannot
+// move the picture changes nothing.
+TEST_F(MarivexAppTest, TheDateBoxesNameADayThePictureShowsAtBothYearEnds) {
+  CMarivexApp app;
+  Start(app);
+  CMainFrame& frame = *app.MainFrame();
+  CTideBar& bar = frame.TideBar();
+  CTideView& view = *app.View();
+  CNP159& engine = *frame.GetNP159();
+  PickZone(frame, "Port");
+  PickInPortBar(frame, 2);  // Kovalam Roads, 5:30 ahead of UT
+  const auto pick = [](QComboBox* box, int index) {
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+    QCoreApplication::processEvents();
+  };
+  const auto boxesNameAShownDay = [&](const std::string& how) {
+    SCOPED_TRACE(how);
+    std::set<std::pair<int, int>> shown;  // (month, day)
+    for (double t = view.m_DisplayStartTime; t < view.m_DisplayStartTime + view.GetTimeSpan(); t += 3600) {
+      int day = 0, year = 0, dayOfMonth = 0;
+      double seconds = 0;
+      SecondsToDate(t, &day, &year, &seconds);
+      shown.insert({MonthOfDayOfYear(day, year, &dayOfMonth), dayOfMonth});
+    }
+    const std::pair<int, int> named = {bar.MonthBox()->GetSelection(), bar.DayBox()->GetSelection()};
+    EXPECT_TRUE(shown.count(named)) << "the boxes name " << named.first << "/" << named.second;
+  };
+  const auto pressAndCheck = [&](bool right, int times, const std::string& end) {
+    for (int i = 0; i < times; ++i) {
+      const double start = view.m_StartTime, time = engine.m_Time;
+      right ? bar.OnRight() : bar.OnLeft();
+      if (view.m_StartTime == start) {
+        EXPECT_EQ(engine.m_Time, time) << end << " press " << i;
+      }
+      boxesNameAShownDay(end + (right ? " >" : " <") + std::to_string(i));
+    }
+  };
+  const QString week = QString::fromLatin1(CTideBar::m_TimeSpanTxt[6]);
+  for (const auto& [month, day, right, end] :
+       std::vector<std::tuple<int, int, bool, std::string>>{{12, 28, true, "December"}, {1, 3, false, "January"}}) {
+    SCOPED_TRACE(end);
+    pick(bar.SpanBox(), bar.SpanBox()->findText(week));
+    pick(bar.MonthBox(), month - 1);
+    pick(bar.DayBox(), day - 1);
+    boxesNameAShownDay("the day picked");
+    pressAndCheck(right, 6, end);
+    pressAndCheck(!right, 2, end);
+    pressAndCheck(right, 3, end);
+    // The span, the zone and summer time keep the boxes on a shown day too.
+    for (const int span : {0, 3, 6}) {
+      pick(bar.SpanBox(), span);
+      boxesNameAShownDay("span " + std::to_string(span));
+      pressAndCheck(right, 2, end + " span " + std::to_string(span));
+    }
+    for (const char* zone : {"UTC", "Local", "Port"}) {
+      PickZone(frame, zone);
+      boxesNameAShownDay(zone);
+      if (bar.DstBox()->isEnabled() && bar.DstBox()->count() > 1) {
+        pick(bar.DstBox(), 1);
+        boxesNameAShownDay(std::string(zone) + " summer time");
+        pick(bar.DstBox(), 0);
+      }
+    }
+  }
 }
 
 }  // namespace
