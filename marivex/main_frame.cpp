@@ -1,15 +1,18 @@
 #include "marivex/main_frame.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QMenu>
 
+#include "common/clock_functions.h"
 #include "marivex/marivex_strings.h"
 #include "outside/controls/data_archives.h"
 #include "platform/prompter.h"
 #include "platform/text.h"
 #include "tide/engine/np159.h"
 #include "tide/export_tides_to_csv.h"
+#include "tide/tide_job.h"
 #include "tide/tide_view.h"
 
 namespace {
@@ -20,11 +23,14 @@ constexpr const char* kDataFolder = "Tides\\";
 
 QString Text(const std::string& cp1252) { return Platform::Text::FromCp1252(cp1252); }
 
-// An archive's yearly files are judged as the engine would judge them,
-// before they replace the installed ones.
-DataArchives::StagedProblem CheckTideFiles(const std::string& folder, const std::vector<std::string>& names) {
-  const TideFileProblem found = TideFilesProblem(folder, names);
-  return {found.name, found.problem};
+// An archive's yearly files are judged as the engine would judge them once
+// installed, against the years they replace, before they replace anything.
+DataArchives::StagedCheck CheckTideFiles(const CNP159& engine) {
+  const int loadedYear = engine.m_Year ? engine.m_Year : GetLocalYear();
+  return [loadedYear](const std::string& folder, const std::vector<std::string>& names) {
+    const TideFileProblem found = TideFilesProblem(folder, names, loadedYear);
+    return DataArchives::StagedProblem{found.name, found.problem};
+  };
 }
 
 }  // namespace
@@ -123,6 +129,9 @@ int CMainFrame::OnCreate() {
 }
 
 bool CMainFrame::OnCommand(int command) {
+  // While a job holds the engine's data (an export under way) the window
+  // takes no command that could reload or change them; Exit asks first.
+  if (CTideJob::Current() && command != ID_APP_EXIT && command != ID_VIEW_TOOLBAR) return true;
   switch (command) {
     case ID_VIEW_TOOLBAR:
       OnViewToolbar();
@@ -170,14 +179,15 @@ void CMainFrame::OnExportToCsv() {
 
 void CMainFrame::OnImportZip() {
   // Archives found on removable media are installed, and shown, at once.
-  if (UnzipDataFilesFromMedia(kDataDescription, kDataExtension, kDataFolder, this, CheckTideFiles)) {
+  if (UnzipDataFilesFromMedia(kDataDescription, kDataExtension, kDataFolder, this, CheckTideFiles(*GetNP159()))) {
     Reload();
     return;
   }
   const std::string archive = FindFile(kDataDescription, kDataExtension, this);
   // A refused or empty archive has been reported and changed nothing: the
   // data shown stay as they are.
-  if (!archive.empty() && !UnzipDataFiles(archive, kDataDescription, kDataFolder, this, CheckTideFiles)) return;
+  if (!archive.empty() && !UnzipDataFiles(archive, kDataDescription, kDataFolder, this, CheckTideFiles(*GetNP159())))
+    return;
   Reload();
 }
 
@@ -196,6 +206,20 @@ void CMainFrame::ReportLoadProblem() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+  if (CTideJob* job = CTideJob::Current()) {
+    // A job holds the data: it is stopped first (when the user agrees), and
+    // the window closes once it has ended.
+    event->ignore();
+    if (job->Asks() &&
+        Platform::GetPrompter().MsgBox(job->What() + " is running. Stop it and exit?",
+                                       Platform::Mb::YesNo | Platform::Mb::Question,
+                                       Platform::Text::ToCp1252(QCoreApplication::applicationName())) !=
+            Platform::Mb::Yes)
+      return;
+    CTideJob::StopAll();
+    CTideJob::WhenNoneRuns(this, [this] { close(); });
+    return;
+  }
   // The main window ends the program: its placement is kept and it closes.
   SaveState();
   event->accept();

@@ -171,6 +171,11 @@ int DoSeriesPrediction(int selector, int interpolate, double* latitude, double* 
                        double airPressure, int stepCount, int stepMinutes, double* heights,
                        double* easts, double* norths, double* speeds, double* directions) {
   HarmonicModel& model = Model();
+  // Every instant must be one a single prediction takes: a series that would
+  // leave the tables' years on the way is refused before anything is written.
+  const bool inYears = RealInstant(day, month, year, hour, minute, second) &&
+                       SeriesInTablesYears(year, month, day, hour, minute, stepCount, stepMinutes);
+  if (model.modelLoaded && !inYears) return kBadArgument;
   const int code = StartPrediction(model, selector, interpolate, latitude, longitude, day, month,
                                    year, hour, minute, second, levelOffset, airPressure,
                                    OutputsGiven(selector, heights, easts, norths, speeds, directions));

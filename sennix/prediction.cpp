@@ -44,6 +44,20 @@ int64_t DayNumber(int year, int month, int day) {
   return DaysFromCivil(y, m, 1) + int64_t(day) - 1;
 }
 
+}  // namespace
+
+bool SeriesInTablesYears(int year, int month, int day, int hour, int minute, int stepCount, int stepMinutes) {
+  if (stepCount <= 0) return false;
+  // A series runs one way: its first and last instants bound all the others.
+  const int64_t first = DayNumber(year, month, day) * 1440 + int64_t(hour) * 60 + minute;
+  const int64_t last = first + int64_t(stepCount - 1) * stepMinutes;
+  const int64_t earliest = DayNumber(1700, 1, 1) * 1440;
+  const int64_t latest = DayNumber(2101, 1, 1) * 1440 - 1;
+  return std::min(first, last) >= earliest && std::max(first, last) <= latest;
+}
+
+namespace {
+
 double Sum(const HarmonicModel& model, int quantity, double t) {
   const ConstituentTable& table = model.table;
   double sum = 0;

@@ -16,6 +16,10 @@ void NormaliseDate(int& year, int& month, int& day);
 // Moves the date and time on by `stepMinutes` (negative steps go back),
 // leaving hour 0 to 23 and minute 0 to 59; seconds are not touched.
 void AdvanceTime(int& year, int& month, int& day, int& hour, int& minute, int stepMinutes);
+// Whether every instant of a series (`stepCount` of them, `stepMinutes`
+// apart, either sign, from a real date and time) lies in the years of the
+// astronomical tables, 1700 to 2100. False for a count of 0 or below.
+bool SeriesInTablesYears(int year, int month, int day, int hour, int minute, int stepCount, int stepMinutes);
 
 // Recomputes the constituent table when the request's day is not the cached one.
 void DayCheck(HarmonicModel& model);

@@ -42,7 +42,8 @@ SENNIX_API int DoPrediction(int selector, int interpolate, double* latitude, dou
                             int day, int month, int year, int hour, int minute, int second,
                             double levelOffset, double airPressure, double* height, double* east,
                             double* north, double* speed, double* direction);
-/* Arrays hold stepCount doubles each; speeds may be NULL. */
+/* Arrays hold stepCount doubles each; speeds may be NULL. A count below 1, or any instant
+   outside 1700 to 2100, gives 2 and writes nothing. */
 SENNIX_API int DoSeriesPrediction(int selector, int interpolate, double* latitude,
                                   double* longitude, int day, int month, int year, int hour,
                                   int minute, int second, double levelOffset, double airPressure,

@@ -32,6 +32,7 @@
 #include "platform/prompter.h"
 #include "platform/text.h"
 #include "tide/engine/np159.h"
+#include "tide/tide_job.h"
 #include "tide/tide_view.h"
 #include "tide/port_boxes.h"
 
@@ -219,7 +220,46 @@ CExportTidesToCsv::~CExportTidesToCsv() = default;
 
 int CExportTidesToCsv::DoModal() {
   if (!OnInitDialog()) return 2;
+  // Open, the dialog holds the engine's port list in its boxes.
+  CTideJob open("The export to CSV files", [this] { StopForExit(); }, false);
   return Platform::GetPrompter().ShowModal(this, "CExportTidesToCsv") == QDialog::Accepted ? 1 : 2;
+}
+
+void CExportTidesToCsv::StopForExit() {
+  m_quietClose = true;
+  reject();
+}
+
+void CExportTidesToCsv::reject() {
+  if (m_running) {
+    m_cancelled = true;
+    m_closeWhenStopped = true;
+    return;
+  }
+  QDialog::reject();
+}
+
+void CExportTidesToCsv::LockControls(bool running) {
+  if (running) {
+    m_locked.clear();
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (w != m_cancel && w != m_status && w != m_allProgress && w != m_portProgress && w->isEnabled()) {
+        w->setEnabled(false);
+        m_locked.push_back(w);
+      }
+  } else {
+    for (QWidget* w : m_locked) w->setEnabled(true);
+    m_locked.clear();
+  }
+}
+
+QString CExportTidesToCsv::Summary() const {
+  QString said = m_cancelled ? QStringLiteral("Cancelled. ") : QString();
+  if (m_dataGone) said += QStringLiteral("The tide data were read afresh during the export. ");
+  if (m_written.empty()) return said + QStringLiteral("No file was written.");
+  said += QStringLiteral("Written to ") + Platform::Fs::PathToQString(m_run.path) + QStringLiteral(":");
+  for (const std::string& name : m_written) said += QStringLiteral("\n") + QString::fromStdString(name);
+  return said;
 }
 
 QRadioButton* CExportTidesToCsv::Radio(int id) const {
@@ -231,7 +271,7 @@ bool CExportTidesToCsv::OnInitDialog() {
   if (folder.empty() || folder.back() != '/') folder += '/';
   m_Path = CSettings::GetString(m_SectionTxt, m_PathTxt, folder.c_str());
   if (!m_Path.empty() && m_Path.back() != '/') m_Path += '/';
-  m_pathLabel->setText(Q(m_Path));
+  m_pathLabel->setText(Platform::Fs::PathToQString(m_Path));
   m_setPath->SetPath(m_Path);
   m_allProgress->hide();
   m_portProgress->hide();
@@ -374,6 +414,12 @@ void CExportTidesToCsv::OnSelchangePortNumberComboboxex() { SelectPortIndex(m_po
 
 void CExportTidesToCsv::SelectPortIndex(int index) {
   if (!m_pNP159) return;
+  if (m_running) {
+    // The run holds the engine's ports: the boxes go back to the current one.
+    m_portNumber->setCurrentIndex(m_pNP159->m_PortIndex);
+    m_portName->setCurrentIndex(m_pNP159->m_PortIndex);
+    return;
+  }
   m_pNP159->SelectPort(index);
   m_portNumber->setCurrentIndex(index);
   m_portName->setCurrentIndex(index);
@@ -385,7 +431,7 @@ void CExportTidesToCsv::OnSetPath() {
   m_Path = m_setPath->GetPath();
   if (!m_Path.empty() && m_Path.back() != '/') m_Path += '/';
   CSettings::WriteString(m_SectionTxt, m_PathTxt, m_Path.c_str());
-  m_pathLabel->setText(Q(m_Path));
+  m_pathLabel->setText(Platform::Fs::PathToQString(m_Path));
 }
 
 void CExportTidesToCsv::WriteRegistry() {
@@ -426,24 +472,29 @@ void CExportTidesToCsv::SetProgress(QProgressBar* bar, int value, int* peak) {
 void CExportTidesToCsv::OnExport() {
   if (m_running) return;
   m_allPeak = m_portPeak = 0;
+  m_Interval = m_interval->GetValue();
+  if (m_Interval <= 0) m_Interval = 15;
   WriteRegistry();
   m_written.clear();
-  m_cancelled = false;
+  m_cancelled = m_closeWhenStopped = m_quietClose = m_dataGone = false;
   m_status->clear();
+  m_run = {m_Path, m_Start, m_Stop, m_Interval, m_DateMode, m_TimeMode, m_csvCheck->isChecked(),
+           m_hiLowCheck->isChecked(), m_multiple->isChecked()};
   if (Instant(m_Stop) < Instant(m_Start)) {
     Platform::GetPrompter().MsgBox("The stop date is before the start date: no file was written.",
                                    Platform::Mb::OKOnly | Platform::Mb::Exclamation, windowTitle().toStdString());
     return;
   }
-  if (!m_multiple->isChecked() && (!m_pNP159 || !m_pNP159->GetPort())) {
+  if (!m_run.multiple && (!m_pNP159 || !m_pNP159->GetPort())) {
     Platform::GetPrompter().MsgBox("There is no current port to export.",
                                    Platform::Mb::OKOnly | Platform::Mb::Exclamation, windowTitle().toStdString());
     return;
   }
-  // While it runs the window keeps painting, the bars move and Cancel stops it.
+  // While it runs the window keeps painting, the bars move and Cancel stops
+  // it; nothing else takes input, here or in the program's window.
+  CTideJob job("The export to CSV files", [this] { StopForExit(); });
   m_running = true;
-  m_export->setEnabled(false);
-  m_ok->setEnabled(false);
+  LockControls(true);
   m_cancel->show();
   m_portProgress->setRange(0, 10000);
   m_portProgress->setValue(0);
@@ -452,23 +503,28 @@ void CExportTidesToCsv::OnExport() {
   const auto exportOne = [&](CTidalPort* port, const std::string& stem, int ordinal) {
     if (ExportTide(port, stem, ordinal) == ExportOutcome::NoData) empty.push_back(stem);
   };
-  if (m_multiple->isChecked()) {
-    m_allProgress->setRange(0, 100 * std::max(1, NoSelectedPorts()));
+  if (m_run.multiple) {
+    // The rows ticked when the run started, with their numbers.
+    std::vector<std::pair<int, std::string>> ticked;
+    for (int row = 0; row < m_portList->GetItemCount(); ++row)
+      if (m_portList->GetItemImage(row) == 1) ticked.emplace_back(row, m_portList->GetItemText(row, 0).substr(0, 20));
+    m_allProgress->setRange(0, 100 * std::max<int>(1, static_cast<int>(ticked.size())));
     m_allProgress->setValue(0);
     m_allProgress->show();
     int exported = 0;
     int lastRow = -1;
     if (m_pNP159) {
-      for (int row = 0; row < m_portList->GetItemCount() && !m_cancelled; ++row) {
-        const std::string number = m_portList->GetItemText(row, 0).substr(0, 20);
-        if (m_portList->GetItemImage(row) == 1) {
-          CTidalPort* port = m_pNP159->FindPort(number.c_str(), m_HintIndex);
-          if (port) {
-            exportOne(port, StringPrintf("%s - %s", port->m_Number.c_str(), port->m_Name.c_str()), exported);
-            if (m_cancelled) break;
-            ++exported;
-            lastRow = row;
-          }
+      for (const auto& [row, number] : ticked) {
+        if (m_cancelled) break;
+        CTidalPort* port = m_pNP159->FindPort(number.c_str(), m_HintIndex);
+        if (port) {
+          // The data's names are Windows-1252; file names and what is shown are UTF-8.
+          exportOne(port,
+                    Platform::Text::Cp1252ToUtf8(StringPrintf("%s - %s", port->m_Number.c_str(), port->m_Name.c_str())),
+                    exported);
+          if (m_cancelled) break;
+          ++exported;
+          lastRow = row;
         }
         SetProgress(m_allProgress, 100 * exported, &m_allPeak);
       }
@@ -483,22 +539,24 @@ void CExportTidesToCsv::OnExport() {
   }
   m_portProgress->hide();
   m_cancel->hide();
-  m_export->setEnabled(true);
-  m_ok->setEnabled(true);
+  LockControls(false);
   m_running = false;
 
-  std::string said = m_cancelled ? "Cancelled. " : "";
-  if (m_written.empty()) {
-    said += "No file was written.";
-  } else {
-    said += "Written to " + m_Path + ":";
-    for (const std::string& name : m_written) said += "\n" + name;
+  m_status->setText(Summary());
+  if (m_closeWhenStopped) {
+    // Escape or the close box stopped the run: what was written is said
+    // before the dialog goes; the program's end says nothing more.
+    if (!m_quietClose)
+      Platform::GetPrompter().MsgBox(Platform::Text::ToCp1252(Summary()),
+                                     Platform::Mb::OKOnly | Platform::Mb::Information, windowTitle().toStdString());
+    QDialog::reject();
+    return;
   }
-  m_status->setText(Q(said));
+  if (m_dataGone) return;
   if (!empty.empty()) {
-    std::string text = "There are no tidal data from " + FormatDayOfYear(m_Start.dayOfYear, m_Start.year, 1) +
-                       " to " + FormatDayOfYear(m_Stop.dayOfYear, m_Stop.year, 1) + " for:";
-    for (const std::string& stem : empty) text += "\n" + stem;
+    std::string text = "There are no tidal data from " + FormatDayOfYear(m_run.start.dayOfYear, m_run.start.year, 1) +
+                       " to " + FormatDayOfYear(m_run.stop.dayOfYear, m_run.stop.year, 1) + " for:";
+    for (const std::string& stem : empty) text += "\n" + Platform::Text::Utf8ToCp1252(stem);
     text += "\nNo file was written for " + std::string(empty.size() == 1 ? "it." : "them.");
     Platform::GetPrompter().MsgBox(text, Platform::Mb::OKOnly | Platform::Mb::Exclamation,
                                    windowTitle().toStdString());
@@ -548,28 +606,31 @@ CExportTidesToCsv::ExportOutcome CExportTidesToCsv::ExportTide(CTidalPort* port,
   if (!m_pNP159) return ExportOutcome::Failed;
   if (!port) port = m_pNP159->GetPort();
   if (!port) return ExportOutcome::Failed;
-  const bool csv = m_csvCheck->isChecked();
-  const bool hiLow = m_hiLowCheck->isChecked();
+  const bool csv = m_run.csv;
+  const bool hiLow = m_run.hiLow;
+  const int loads = m_pNP159->m_Loads;
   if (!csv && !hiLow) return ExportOutcome::Failed;
   const std::string zone = ZoneText(port->m_ZoneOffset);
   const std::string name = SafeStem(stem);
   const std::string csvFile = StringPrintf("%s Hts %s.csv", name.c_str(), zone.c_str());
   const std::string hiLowFile = StringPrintf("%s HiLo %s.txt", name.c_str(), zone.c_str());
 
-  m_Interval = m_interval->GetValue();
-  if (m_Interval <= 0) m_Interval = 15;
-  const double step = m_Interval * 60.0;
+  const double step = m_run.interval * 60.0;
   // Times are the port's zone time, on whole minutes from the year's start.
-  const double first = std::floor(Instant(m_Start) / step) * step;
-  const double last = std::ceil(Instant(m_Stop) / step) * step;
+  const double first = std::floor(Instant(m_run.start) / step) * step;
+  const double last = std::ceil(Instant(m_run.stop) / step) * step;
   const double span = last - first;
-  const bool multiple = m_multiple->isChecked();
+  const bool multiple = m_run.multiple;
+  const int timeMode = m_run.timeMode, dateMode = m_run.dateMode;
   const auto progress = [&](double t) {
     // A range inside one step has nothing to divide: the bars stand full.
     const double done = span > 0 ? (t - first) / span : 1.0;
     SetProgress(m_portProgress, static_cast<int>(done * 10000), &m_portPeak);
     if (multiple) SetProgress(m_allProgress, ordinal * 100 + static_cast<int>(done * 100), &m_allPeak);
     KeepResponsive();
+    // The port held is gone when the engine read its ports afresh (a frame
+    // that does not keep still for jobs): the run stops, writing nothing more.
+    if (m_pNP159->m_Loads != loads) m_dataGone = m_cancelled = true;
   };
 
   // The heights at the interval; the bars move about a hundred times a port.
@@ -591,7 +652,7 @@ CExportTidesToCsv::ExportOutcome CExportTidesToCsv::ExportTide(CTidalPort* port,
     if (!HasHeight(height)) continue;
     anyHeight = true;
     if (!csv) continue;
-    if (m_TimeMode == 0 && m_DateMode == 3) {
+    if (timeMode == 0 && dateMode == 3) {
       // The usual line in one go: "day, year,seconds,height".
       char line[96];
       const int n = std::snprintf(line, sizeof line, "%d, %d,%.0lf,%.2lf\n", dayOfYear, year, secondsOfDay, height);
@@ -601,15 +662,15 @@ CExportTidesToCsv::ExportOutcome CExportTidesToCsv::ExportTide(CTidalPort* port,
       }
     }
     const std::string timeField =
-        m_TimeMode == 1 ? FormatSecondsOfDay(secondsOfDay, 0) : StringPrintf("%.0lf", secondsOfDay);
+        timeMode == 1 ? FormatSecondsOfDay(secondsOfDay, 0) : StringPrintf("%.0lf", secondsOfDay);
     std::string dateField;
-    switch (m_DateMode) {
+    switch (dateMode) {
       case 1: dateField = FormatDayOfYear(dayOfYear, year, 0); break;
       case 2: dateField = FormatDayOfYear(dayOfYear, year, 1); break;
       case 3: dateField = StringPrintf("%d, %d", dayOfYear, year); break;
       default: break;
     }
-    if (m_DateMode == 0)
+    if (dateMode == 0)
       csvText += StringPrintf("%s,%.2lf\n", timeField.c_str(), height);
     else
       csvText += StringPrintf("%s,%s,%.2lf\n", dateField.c_str(), timeField.c_str(), height);
@@ -640,10 +701,10 @@ CExportTidesToCsv::ExportOutcome CExportTidesToCsv::ExportTide(CTidalPort* port,
   for (const auto& [wanted, file] : outputs) {
     if (!wanted) continue;
     try {
-      Platform::Fs::AtomicWrite(m_Path + *file, file == &csvFile ? csvText : hiLowText);
+      Platform::Fs::AtomicWrite(m_run.path + *file, file == &csvFile ? csvText : hiLowText);
       m_written.push_back(*file);
     } catch (const std::exception&) {
-      Platform::GetPrompter().MsgBox("Cannot write the file " + m_Path + *file,
+      Platform::GetPrompter().MsgBox("Cannot write the file " + m_run.path + Platform::Text::Utf8ToCp1252(*file),
                                      Platform::Mb::OKOnly | Platform::Mb::Exclamation, windowTitle().toStdString());
       return ExportOutcome::Failed;
     }

@@ -84,6 +84,9 @@ class TIDE_API CExportTidesToCsv : public QDialog {
   void OnOK();
   // Cancel during an export: the port in progress writes nothing, finished ones stay.
   void OnCancelExport();
+  // Escape or the close box: during an export it stops the run as Cancel
+  // does, says what was written, then closes; otherwise it closes.
+  void reject() override;
 
   // The seven-sample window (slot 0 newest): 1 a high water at slot 3, -1 a
   // low water, 0 neither.
@@ -124,6 +127,20 @@ class TIDE_API CExportTidesToCsv : public QDialog {
 
  private:
   enum class ExportOutcome { Written, NoData, Cancelled, Failed };
+  // What an export runs with, taken when it starts: what the controls say
+  // afterwards changes nothing until the next export.
+  struct Choices {
+    std::string path;
+    ClockRecord start, stop;
+    int interval = 15, dateMode = 3, timeMode = 0;
+    bool csv = true, hiLow = false, multiple = false;
+  };
+  // The program closes: a run stops, and the dialog closes without a word.
+  void StopForExit();
+  // The controls take no input while an export runs, but Cancel.
+  void LockControls(bool running);
+  // "Written to <folder>:" and the names, or that none was; "Cancelled. " first after a stop.
+  QString Summary() const;
   // One port's files (the current port for null); nothing is written
   // without a height in the range, or when cancelled.
   ExportOutcome ExportTide(CTidalPort* port, const std::string& stem, int ordinal);
@@ -176,4 +193,9 @@ class TIDE_API CExportTidesToCsv : public QDialog {
   std::vector<std::string> m_written;
   bool m_running = false;
   bool m_cancelled = false;
+  bool m_closeWhenStopped = false;  // Escape, the close box or the program's end came during a run
+  bool m_quietClose = false;        // ... the program's end: nothing more is said
+  bool m_dataGone = false;          // the engine read its ports afresh during a run
+  Choices m_run;
+  std::vector<QWidget*> m_locked;
 };

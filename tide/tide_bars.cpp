@@ -1,5 +1,7 @@
 #include "tide/tide_bars.h"
 
+#include "tide/tide_job.h"
+
 #include <QHBoxLayout>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -92,6 +94,11 @@ void CNP159Bar::OnSelchangePortNumberComboboxex() { OnSelchange(m_number); }
 
 void CNP159Bar::OnSelchange(QComboBox* changed) {
   if (!m_pNP159) return;
+  if (CTideJob::Current()) {
+    // A job holds the engine's data: the pick is refused.
+    SelectBoth(m_pNP159->m_PortIndex);
+    return;
+  }
   const int index = changed->currentIndex();
   m_pNP159->SelectPort(index);
   SelectBoth(index);
@@ -185,6 +192,12 @@ void CTideBar::SetTimeSpanSelFromView() {
 
 void CTideBar::UpdateDate(double displayTime) {
   if (!m_month) return;
+  if (m_view && m_view->GetTimeSpan() > 0) {
+    // The boxes name a day the picture shows, also where the picture stops
+    // at the year's ends and the time lies beyond it.
+    const double from = m_view->m_DisplayStartTime;
+    displayTime = std::clamp(displayTime, from, from + std::max(0.0, m_view->GetTimeSpan() - 1));
+  }
   int dayOfYear = 0, year = 0;
   double seconds = 0;
   SecondsToDate(displayTime, &dayOfYear, &year, &seconds);
@@ -197,6 +210,7 @@ void CTideBar::UpdateDate(double displayTime) {
 
 void CTideBar::OnSelChangeTimeSpan() {
   if (m_view) m_view->SetTimeRange(m_span->currentIndex());
+  if (m_pNP159) UpdateDate(m_pNP159->m_DisplayTime);
 }
 
 void CTideBar::OnLeft() {
@@ -224,6 +238,7 @@ void CTideBar::OnSelchangeTimezoneCb() {
   m_pNP159->SaveTimeSettings();
   m_dst->setCurrentIndex(std::min(m_pNP159->m_DaylightSavingMode, m_dst->count() - 1));
   RebuildDstBox(m_pNP159->m_TimeZoneMode);
+  UpdateDate(m_pNP159->m_DisplayTime);
 }
 
 void CTideBar::OnSelchangeDstModeCb() {
@@ -231,6 +246,7 @@ void CTideBar::OnSelchangeDstModeCb() {
   m_pNP159->SetDaylightSavingMode(m_dst->currentIndex());
   if (m_view) m_view->UpdateStartTime();
   m_pNP159->SaveTimeSettings();
+  UpdateDate(m_pNP159->m_DisplayTime);
 }
 
 void CTideBar::MoveToDate(int day, int month) {

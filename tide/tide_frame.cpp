@@ -1,5 +1,7 @@
 #include "tide/tide_frame.h"
 
+#include "tide/tide_job.h"
+
 #include <QAction>
 #include <QShowEvent>
 
@@ -66,9 +68,13 @@ std::function<void(CTideFrame&, int)>& CTideFrame::DialogHook() {
   return hook;
 }
 
-CTideFrame::CTideFrame() : m_Year(GetLocalYear()) { TideViewMessage(); }
+CTideFrame::CTideFrame() : m_Year(GetLocalYear()) {
+  TideViewMessage();
+  m_jobWatch = CTideJob::Watch([this](bool running) { LockForJob(running); });
+}
 
 CTideFrame::~CTideFrame() {
+  CTideJob::Unwatch(m_jobWatch);
   delete m_View.data();
   // The clearance writes its settings as it goes (its destructor), then the
   // bars and the engine.
@@ -134,7 +140,17 @@ void CTideFrame::TidalStream(bool show) {
     if (QAction* a = m_ToolBar.Button(command)) a->setVisible(show);
 }
 
+void CTideFrame::LockForJob(bool running) {
+  // As a modal job would: the menu, the bars and the view take no input
+  // until it ends.
+  if (QWidget* menu = menuWidget()) menu->setEnabled(!running);
+  for (QToolBar* bar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) bar->setEnabled(!running);
+  if (QWidget* client = centralWidget()) client->setEnabled(!running);
+}
+
 bool CTideFrame::OnCommand(int command) {
+  // A command that comes anyway while a job holds the data does nothing.
+  if (CTideJob::Current()) return true;
   switch (command) {
     case ID_TIDAL_PORTS:
       m_NP159.ToggleDisplayPorts();

@@ -79,6 +79,9 @@ class TIDE_API CTideFrame : public CMyFrameWnd {
 
  private:
   void ListenTo(QWidget* viewParent);
+  // While a job holds the engine's data, the frame takes no input.
+  void LockForJob(bool running);
+  int m_jobWatch = 0;
 
   CNP159 m_NP159;
   CTideToolBar m_ToolBar;

@@ -1,5 +1,7 @@
 #include "tide/tide_tables_print.h"
 
+#include "tide/tide_job.h"
+
 #include <QCheckBox>
 #include <QDate>
 #include <QGridLayout>
@@ -378,6 +380,8 @@ const bool kPrintCommandInstalled = [] {
       return;
     }
     CTideTablesPrintPreviewDlg dlg(frame.GetNP159(), &frame);
+    // The preview holds the frame's port while it is open.
+    CTideJob job("The tide tables' print", [&dlg] { dlg.reject(); }, false);
     dlg.DoModal();
   };
   return true;

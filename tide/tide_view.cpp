@@ -244,16 +244,22 @@ void CTideView::UpdateStartTime() {
   OnDraw();
 }
 
-void CTideView::OnLeft() {
-  if (!m_pNP159) return;
-  m_pNP159->SetTime(m_pNP159->m_Time - m_MajorStep);
-  UpdateStartTime();
-  m_bFollowsNow = false;
-}
+void CTideView::OnLeft() { Step(-m_MajorStep); }
 
-void CTideView::OnRight() {
+void CTideView::OnRight() { Step(m_MajorStep); }
+
+void CTideView::Step(double seconds) {
   if (!m_pNP159) return;
-  m_pNP159->SetTime(m_pNP159->m_Time + m_MajorStep);
+  // At the year's ends the picture stops: a step that cannot move it
+  // changes nothing, so the time stays on a day the picture shows.
+  const double time = m_pNP159->m_Time, start = m_StartTime;
+  m_pNP159->SetTime(time + seconds);
+  ComputeStartTime();
+  if (m_StartTime == start) {
+    m_pNP159->SetTime(time);
+    ComputeStartTime();
+    return;
+  }
   UpdateStartTime();
   m_bFollowsNow = false;
 }

@@ -83,6 +83,8 @@ class TIDE_API CTideView : public QWidget {
   void TimeNow() { OnTimeNow(); }
   void OnLeft();
   void OnRight();
+  // Moves the time by `seconds` when the picture can move with it.
+  void Step(double seconds);
   void OnTimeNow();
   // The message map's commands (19497, 19460, 19438); false for another id.
   bool OnCommand(int id);

@@ -11,30 +11,42 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QProcess>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "common/clock_functions.h"
+#include "common/controls/date_combos.h"
 #include "common/controls/hyperlink_static.h"
+#include "common/controls/integer_edit.h"
 #include "common/controls/my_button.h"
 #include "common/controls/real_edit.h"
 #include "common/controls/text_box.h"
 #include "common/data_folders.h"
+#include "common/settings.h"
+#include "common/string_printf.h"
 #include "marivex/main_frame.h"
 #include "marivex/marivex_app.h"
 #include "marivex_test_support.h"
 #include "outside/controls/data_archives.h"
+#include "outside/controls/list_ctrl.h"
 #include "outside/language/language.h"
 #include "platform/fs.h"
 #include "platform/registry.h"
 #include "tide/engine/np159.h"
 #include "tide/export_tides_to_csv.h"
 #include "tide/port_boxes.h"
+#include "outside/controls/buttons.h"
+#include "tide/tide_bars.h"
 #include "tide/tide_disclaimer.h"
 #include "tide/tide_frame.h"
 #include "tide/tide_info_dialogs.h"
@@ -444,6 +456,12 @@ TEST_F(MarivexAppTest, ArchivesOfImpossibleTidalDataAreRefusedAndNothingChanges)
   Start(app);
   CMainFrame& frame = *app.MainFrame();
   const auto kit = YearWithNewPort();
+  // The tide kit of a year, its files named by the year's last two digits.
+  const auto kitOf = [](int year) {
+    std::map<std::string, std::string> files;
+    for (const auto& [kind, bytes] : TideKit::MakeYear(year)) files[kind + StringPrintf("%02d", year % 100) + ".DAT"] = bytes;
+    return files;
+  };
   const auto with = [&](const std::string& name, const std::string& bytes) {
     auto files = kit;
     files[name] = bytes;
@@ -470,22 +488,49 @@ TEST_F(MarivexAppTest, ArchivesOfImpossibleTidalDataAreRefusedAndNothingChanges)
       {"a NaN angle", with("TAF26.DAT", nanTaf), "TAF26.DAT"},
       {"latitude 95", with("Part326.DAT", farLatitude), "Part326.DAT"},
       {"a moon row of 2050", with("MOON26.DAT", otherYearMoon), "MOON26.DAT"},
+      // Self-consistent data of another century, named as this year's.
+      {"the kit of 1926", kitOf(kYear - 100), "MOON26.DAT"},
+      {"the MOON file of 1926 alone", {{"MOON26.DAT", kitOf(kYear - 100).at("MOON26.DAT")}}, "MOON26.DAT"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const fs::path archive = Zip(Home() / "downloads" / "bad.tdz", c.files);
-    if (archive.empty()) GTEST_SKIP() << "no python3";
-    const auto before = TideFolder();
-    Prompter().Clear();
-    Prompter().QueueText(archive.string());
-    frame.OnImportZip();
-    ASSERT_EQ(Prompter().Records().size(), 2u);
-    const Platform::PromptRecord& message = Prompter().Records()[1];
-    EXPECT_EQ(message.kind, "MsgBox");
-    EXPECT_NE(message.text.find("\"" + std::string(c.entry) + "\" is not tidal data of 2026"), std::string::npos)
-        << message.text;
-    EXPECT_EQ(TideFolder(), before);
-    EXPECT_EQ(PortBarNames(frame), KitNames());
+  const fs::path volume = MakeDir("media/TIDES");
+  for (const bool media : {false, true}) {
+    DataArchives::SetRemovableVolumeSource(
+        [volume, media] { return media ? std::vector<std::string>{volume.string()} : std::vector<std::string>{}; });
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (media ? " on removable media" : " chosen"));
+      fs::remove_all(volume);
+      const fs::path archive = Zip(media ? volume / "YEAR.TDZ" : Home() / "downloads" / "bad.tdz", c.files);
+      if (archive.empty()) GTEST_SKIP() << "no python3";
+      const auto before = TideFolder();
+      Prompter().Clear();
+      if (!media) Prompter().QueueText(archive.string());
+      frame.OnImportZip();
+      const Platform::PromptRecord* message = nullptr;
+      for (const auto& r : Prompter().Records())
+        if (r.kind == "MsgBox") message = &r;
+      ASSERT_NE(message, nullptr);
+      EXPECT_NE(message->text.find("\"" + std::string(c.entry) + "\" is not tidal data of 2026"), std::string::npos)
+          << message->text;
+      EXPECT_EQ(TideFolder(), before);
+      EXPECT_EQ(PortBarNames(frame), KitNames());
+    }
+  }
+  // This year's kit and next year's still install, by either way.
+  for (const bool media : {false, true}) {
+    DataArchives::SetRemovableVolumeSource(
+        [volume, media] { return media ? std::vector<std::string>{volume.string()} : std::vector<std::string>{}; });
+    for (const int year : {kYear, kYear + 1}) {
+      SCOPED_TRACE(std::to_string(year) + (media ? " on removable media" : " chosen"));
+      fs::remove_all(volume);
+      const fs::path archive = Zip(media ? volume / "YEAR.TDZ" : Home() / "downloads" / "good.tdz", kitOf(year));
+      Prompter().Clear();
+      if (!media) Prompter().QueueText(archive.string());
+      frame.OnImportZip();
+      for (const auto& r : Prompter().Records()) EXPECT_NE(r.kind, "MsgBox") << r.text;
+      const auto now = TideFolder();
+      for (const auto& [name, bytes] : kitOf(year)) EXPECT_EQ(now.at(name), bytes) << name;
+      EXPECT_EQ(PortBarNames(frame), KitNames());
+    }
   }
 }
 
@@ -557,6 +602,297 @@ TEST_F(MarivexAppTest, CancelDuringAnExportKeepsTheFinishedPortsOnly) {
   EXPECT_EQ(status.rfind("Cancelled. Written to ", 0), 0u) << status;
   EXPECT_NE(status.find("9001 - Westhaven HiLo -01:00.txt"), std::string::npos) << status;
   EXPECT_GT(paintsSeen, 50);  // the bars moved all along
+}
+
+
+// A user who goes on using the program while an export of every port runs
+// (heights at one minute and the high and low waters), the dialog shown as
+// the program shows it: whatever the user does is either refused or stops
+// the run first, so every file written holds what tidepredict computes for
+// its port, and a stop keeps the ports finished before it and says so.
+TEST_F(MarivexAppTest, WhatTheUserDoesDuringAnExportNeverChangesWhatItWrites) {
+#if !defined(TIDEPREDICT_PATH)
+  GTEST_SKIP() << "tidepredict is not built";
+#else
+  constexpr int kStartDay = 60, kStopDay = 90;  // 1 March to 31 March, 00:00
+  // tidepredict's heights and turning points of each port over the range, by "yyyy-MM-dd HH:mm".
+  struct Reference {
+    std::map<std::string, std::string> heights, waters;
+  };
+  std::map<std::string, Reference> reference;
+  for (const char* number : {"9001", "9002", "9003"}) {
+    QProcess p;
+    p.start(TIDEPREDICT_PATH, {number, "2026-03-01", "2026-03-31", "--interval", "1"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+      const QStringList f = lines[i].split(' ', Qt::SkipEmptyParts);
+      ASSERT_GE(f.size(), 3) << lines[i].toStdString();
+      const std::string when = (f[0] + " " + f[1]).toStdString();
+      if (f.size() == 3)
+        reference[number].heights[when] = f[2].toStdString();
+      else
+        reference[number].waters[when] = f[2].toStdString() + (f[3] == "HW" ? " H" : " L");
+    }
+  }
+  const fs::path archive = Zip(Home() / "downloads" / "tides.tdz", YearWithNewPort());
+  if (archive.empty()) GTEST_SKIP() << "no python3";
+
+  const double first = DateToSeconds(kStartDay, kYear, 0), last = DateToSeconds(kStopDay, kYear, 0);
+  // One port's two files against tidepredict: every minute of the range and
+  // every turning point, nothing else.
+  const auto checkPort = [&](const fs::path& folder, const std::string& number, const std::string& stem) {
+    SCOPED_TRACE(stem);
+    const Reference& ref = reference.at(number);
+    const auto zone = [&] {
+      for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().filename().string().rfind(stem + " Hts ", 0) == 0) return e.path().filename().string();
+      return std::string();
+    }();
+    const auto heights = Platform::Fs::ReadLines(folder / zone);
+    ASSERT_EQ(heights.size(), static_cast<size_t>((last - first) / 60 + 1)) << zone;
+    for (size_t i = 0; i < heights.size(); ++i) {
+      int day = 0, year = 0;
+      double seconds = 0, height = 0;
+      ASSERT_EQ(std::sscanf(heights[i].c_str(), "%d, %d,%lf,%lf", &day, &year, &seconds, &height), 4) << heights[i];
+      const QDate date = QDate(year, 1, 1).addDays(day - 1);
+      const std::string when = date.toString("yyyy-MM-dd").toStdString() + " " + FormatSecondsOfDay(seconds, 0);
+      ASSERT_EQ(DateToSeconds(day, year, seconds), first + 60.0 * static_cast<double>(i)) << heights[i];
+      const auto it = ref.heights.find(when);
+      ASSERT_NE(it, ref.heights.end()) << heights[i];
+      ASSERT_EQ(StringPrintf("%.2f", height), it->second) << heights[i];
+    }
+    std::string hiLowName = zone;
+    hiLowName.replace(stem.size(), 5, " HiLo ");
+    hiLowName.replace(hiLowName.size() - 4, 4, ".txt");
+    std::map<std::string, std::string> waters;
+    for (const std::string& line : Platform::Fs::ReadLines(folder / hiLowName)) {
+      const QStringList f = QString::fromStdString(line).split(',');
+      ASSERT_EQ(f.size(), 4) << line;
+      const QDate date = QLocale::c().toDate(f[0], "dd MMM yyyy");
+      ASSERT_TRUE(date.isValid()) << line;
+      waters[(date.toString("yyyy-MM-dd") + " " + f[1]).toStdString()] = (f[2] + " " + f[3]).toStdString();
+    }
+    // tidepredict's turning points of the range, but the three minutes at each end the scan cannot see.
+    std::map<std::string, std::string> expected;
+    for (const auto& [when, water] : ref.waters) {
+      const QDateTime t = QDateTime::fromString(QString::fromStdString(when), "yyyy-MM-dd HH:mm");
+      const double at = DateToSeconds(t.date().dayOfYear(), t.date().year(), t.time().msecsSinceStartOfDay() / 1000.0);
+      if (at >= first + 180 && at <= last - 180) expected[when] = water;
+    }
+    EXPECT_GT(expected.size(), 100u);
+    EXPECT_EQ(waters, expected);
+  };
+
+  struct Row {
+    const char* what;
+    std::function<void(CMainFrame&, CExportTidesToCsv&)> act;  // done once the second port is under way
+    int answer;          // the answer to a question the action brings (0: no question)
+    bool stops;          // the run stops, keeping the ports finished
+    bool says;           // ... and says so in a message
+    bool exits;          // the program closes after the run
+  };
+  const Row rows[] = {
+      {"Import of an archive", [&](CMainFrame& f, CExportTidesToCsv&) {
+         Prompter().QueueText(archive.string());
+         f.ToolBarButton(CMainFrame::ID_IMPORT_ZIP)->trigger();
+       }, 0, false, false, false},
+      {"Import with the chooser cancelled", [&](CMainFrame& f, CExportTidesToCsv&) {
+         Prompter().QueueText("");
+         f.OnCommand(CMainFrame::ID_IMPORT_ZIP);
+       }, 0, false, false, false},
+      {"a port picked in the port bar", [](CMainFrame& f, CExportTidesToCsv&) { PickInPortBar(f, 2); }, 0, false,
+       false, false},
+      {"a port picked in the dialog", [](CMainFrame&, CExportTidesToCsv& d) {
+         d.PortNameBox()->setCurrentIndex(2);
+         emit d.PortNameBox()->activated(2);
+       }, 0, false, false, false},
+      {"a new interval and folder", [&](CMainFrame&, CExportTidesToCsv& d) {
+         d.IntervalEdit()->SetValue(60);
+         Prompter().QueueText(MakeDir("elsewhere").string());
+         d.PathButton()->Choose();
+       }, 0, false, false, false},
+      {"a second Export", [](CMainFrame& f, CExportTidesToCsv&) { f.ToolBarButton(CMainFrame::ID_EXPORT_TO_CSV)->trigger(); },
+       0, false, false, false},
+      {"Escape", [](CMainFrame&, CExportTidesToCsv& d) {
+         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+         QCoreApplication::sendEvent(&d, &escape);
+       }, 0, true, true, false},
+      {"the close box", [](CMainFrame&, CExportTidesToCsv& d) { d.close(); }, 0, true, true, false},
+      {"File Exit answered No", [](CMainFrame& f, CExportTidesToCsv&) { f.MenuCommand(CMainFrame::ID_APP_EXIT)->trigger(); },
+       Platform::Mb::No, false, false, false},
+      {"File Exit answered Yes", [](CMainFrame& f, CExportTidesToCsv&) { f.MenuCommand(CMainFrame::ID_APP_EXIT)->trigger(); },
+       Platform::Mb::Yes, true, false, true},
+      {"the main window's close box answered Yes", [](CMainFrame& f, CExportTidesToCsv&) { f.close(); },
+       Platform::Mb::Yes, true, false, true},
+  };
+  const std::vector<std::pair<std::string, std::string>> ports = {
+      {"9001", "9001 - Westhaven"}, {"9002", "9002 - Greyport"}, {"9003", "9003 - Kovalam Roads"}};
+  std::unique_ptr<CMarivexApp> app;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    // One program for the rows that leave it running.
+    if (!app || !app->MainFrame()->isVisible()) {
+      app.reset();
+      app = std::make_unique<CMarivexApp>();
+      Start(*app);
+    }
+    Prompter().Clear();
+    CMainFrame& frame = *app->MainFrame();
+    // The choices the dialog opens with, under the program's key.
+    const fs::path out = MakeDir(std::string("exports-") + row.what);
+    const char* const section = CExportTidesToCsv::m_SectionTxt;
+    CSettings::WriteString(section, "Path", (out.string() + "/").c_str());
+    CSettings::WriteInt(section, "Start Day", kStartDay);
+    CSettings::WriteInt(section, "Start Year", kYear);
+    CSettings::WriteInt(section, "Stop Day", kStopDay);
+    CSettings::WriteInt(section, "Stop Year", kYear);
+    CSettings::WriteInt(section, "Interval", 1);
+    CSettings::WriteInt(section, "CSV File", 1);
+    CSettings::WriteInt(section, "Hi Low File", 1);
+    CSettings::WriteInt(section, "Multiple Ports", 1);
+    CSettings::WriteInt(section, "Date Mode", 3);
+    CSettings::WriteInt(section, "Time Mode", 0);
+    CNP159& engine = *frame.GetNP159();
+    const CTidalPort* current = engine.GetPort();
+    bool acted = false, duringTheRun = false;
+    Prompter().QueueForm([&](QDialog* dialog) {
+      auto* exporter = qobject_cast<CExportTidesToCsv*>(dialog);
+      EXPECT_NE(exporter, nullptr);
+      if (!exporter) return 2;
+      for (int r = 0; r < exporter->PortList()->GetItemCount(); ++r) exporter->OnClickPortList(r);
+      QObject::connect(exporter->AllPortsProgress(), &QProgressBar::valueChanged, exporter, [&, exporter](int value) {
+        if (acted || value <= 150) return;
+        acted = true;
+        if (row.answer) Prompter().QueueMsgBox(row.answer);
+        // The user's action comes as an event the run lets through.
+        QTimer::singleShot(0, exporter, [&, exporter] {
+          duringTheRun = !exporter->CancelButton()->isHidden();
+          row.act(frame, *exporter);
+        });
+      });
+      // The user presses Export once the dialog is up, and Escape after the run.
+      QTimer::singleShot(0, exporter, [exporter] {
+        exporter->findChild<QPushButton*>(QString::number(CExportTidesToCsv::IDC_EXPORT))->click();
+        if (exporter->isVisible()) exporter->reject();
+      });
+      return dialog->exec();
+    });
+    frame.ToolBarButton(CMainFrame::ID_EXPORT_TO_CSV)->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(duringTheRun);
+
+    // Refused: nothing was asked or reloaded, and the port stays.
+    int forms = 0;
+    std::string said;
+    bool questioned = false;
+    for (const auto& r : Prompter().Records()) {
+      EXPECT_NE(r.kind, "OpenFile");
+      forms += r.kind == "Form";
+      if (r.kind == "MsgBox" && Platform::Mb::ButtonsOf(r.flags) == Platform::Mb::YesNo) questioned = true;
+      if (r.kind == "MsgBox" && r.text.rfind("Cancelled.", 0) == 0) said = r.text;
+    }
+    EXPECT_EQ(forms, 1);  // the one export
+    EXPECT_EQ(questioned, row.answer != 0);
+    EXPECT_EQ(PortBarNames(frame), KitNames());
+    EXPECT_EQ(engine.GetPort(), current);
+    EXPECT_EQ(frame.isVisible(), !row.exits);
+
+    // The files: every port's, or the first ports' up to the stop.
+    std::set<std::string> files;
+    for (const auto& e : fs::directory_iterator(out)) files.insert(e.path().filename().string());
+    size_t finished = 0;
+    while (finished < ports.size() && files.count(ports[finished].second + " Hts -01:00.csv") +
+                                              files.count(ports[finished].second + " Hts UT(GMT).csv") +
+                                              files.count(ports[finished].second + " Hts -05:30.csv") >
+                                          0)
+      ++finished;
+    EXPECT_EQ(files.size(), 2 * finished);
+    if (row.stops) {
+      EXPECT_GE(finished, 1u);
+      EXPECT_LT(finished, ports.size());
+    } else {
+      EXPECT_EQ(finished, ports.size());
+    }
+    for (size_t i = 0; i < finished; ++i) checkPort(out, ports[i].first, ports[i].second);
+    if (row.says) {
+      EXPECT_EQ(said.rfind("Cancelled. Written to " + out.string() + "/:", 0), 0u) << said;
+      for (const std::string& name : files) EXPECT_NE(said.find("\n" + name), std::string::npos) << said;
+    } else {
+      EXPECT_EQ(said, "");
+    }
+  }
+#endif
+}
+
+
+// At both ends of the year the picture stops; every way of moving the time
+// leaves the date boxes on a day the picture shows, and a step that cannot
+// move the picture changes nothing.
+TEST_F(MarivexAppTest, TheDateBoxesNameADayThePictureShowsAtBothYearEnds) {
+  CMarivexApp app;
+  Start(app);
+  CMainFrame& frame = *app.MainFrame();
+  CTideBar& bar = frame.TideBar();
+  CTideView& view = *app.View();
+  CNP159& engine = *frame.GetNP159();
+  PickZone(frame, "Port");
+  PickInPortBar(frame, 2);  // Kovalam Roads, 5:30 ahead of UT
+  const auto pick = [](QComboBox* box, int index) {
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+    QCoreApplication::processEvents();
+  };
+  const auto boxesNameAShownDay = [&](const std::string& how) {
+    SCOPED_TRACE(how);
+    std::set<std::pair<int, int>> shown;  // (month, day)
+    for (double t = view.m_DisplayStartTime; t < view.m_DisplayStartTime + view.GetTimeSpan(); t += 3600) {
+      int day = 0, year = 0, dayOfMonth = 0;
+      double seconds = 0;
+      SecondsToDate(t, &day, &year, &seconds);
+      shown.insert({MonthOfDayOfYear(day, year, &dayOfMonth), dayOfMonth});
+    }
+    const std::pair<int, int> named = {bar.MonthBox()->GetSelection(), bar.DayBox()->GetSelection()};
+    EXPECT_TRUE(shown.count(named)) << "the boxes name " << named.first << "/" << named.second;
+  };
+  const auto pressAndCheck = [&](bool right, int times, const std::string& end) {
+    for (int i = 0; i < times; ++i) {
+      const double start = view.m_StartTime, time = engine.m_Time;
+      right ? bar.OnRight() : bar.OnLeft();
+      if (view.m_StartTime == start) {
+        EXPECT_EQ(engine.m_Time, time) << end << " press " << i;
+      }
+      boxesNameAShownDay(end + (right ? " >" : " <") + std::to_string(i));
+    }
+  };
+  const QString week = QString::fromLatin1(CTideBar::m_TimeSpanTxt[6]);
+  for (const auto& [month, day, right, end] :
+       std::vector<std::tuple<int, int, bool, std::string>>{{12, 28, true, "December"}, {1, 3, false, "January"}}) {
+    SCOPED_TRACE(end);
+    pick(bar.SpanBox(), bar.SpanBox()->findText(week));
+    pick(bar.MonthBox(), month - 1);
+    pick(bar.DayBox(), day - 1);
+    boxesNameAShownDay("the day picked");
+    pressAndCheck(right, 6, end);
+    pressAndCheck(!right, 2, end);
+    pressAndCheck(right, 3, end);
+    // The span, the zone and summer time keep the boxes on a shown day too.
+    for (const int span : {0, 3, 6}) {
+      pick(bar.SpanBox(), span);
+      boxesNameAShownDay("span " + std::to_string(span));
+      pressAndCheck(right, 2, end + " span " + std::to_string(span));
+    }
+    for (const char* zone : {"UTC", "Local", "Port"}) {
+      PickZone(frame, zone);
+      boxesNameAShownDay(zone);
+      if (bar.DstBox()->isEnabled() && bar.DstBox()->count() > 1) {
+        pick(bar.DstBox(), 1);
+        boxesNameAShownDay(std::string(zone) + " summer time");
+        pick(bar.DstBox(), 0);
+      }
+    }
+  }
 }
 
 }  // namespace

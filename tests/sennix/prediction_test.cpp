@@ -248,10 +248,47 @@ TEST_F(SennixModel, ImpossibleDatesAreRefusedBesideTheirValidNeighbours) {
               c.code);
     EXPECT_EQ(c.code != 0, h == -7 && e == -7);
     std::vector<double> hs(3, -7), es(3, -7), ns(3, -7);
-    EXPECT_EQ(DoSeriesPrediction(1, 0, &lat, &lon, c.d, c.mo, c.y, c.h, c.mi, c.s, 0, 0, 3, 30, hs.data(),
+    // The series runs into the years it starts in (at the last year's end, backwards).
+    const int step = c.y >= 2100 ? -30 : 30;
+    EXPECT_EQ(DoSeriesPrediction(1, 0, &lat, &lon, c.d, c.mo, c.y, c.h, c.mi, c.s, 0, 0, 3, step, hs.data(),
                                  es.data(), ns.data(), nullptr, nullptr),
               c.code);
     EXPECT_EQ(c.code != 0, hs == std::vector<double>(3, -7));
+  }
+}
+
+// A series is judged by every instant it would predict, not by its first:
+// one that leaves the tables' years on the way, forwards or back, or that
+// has no instants, is refused whole with its arrays untouched.
+TEST_F(SennixModel, ASeriesLeavingTheTablesYearsIsRefusedWhole) {
+  Load(GridModel(1, 1, 10, 20, 1, 1, {31}, {1, 0, 0, 0, 0, 0}));
+  struct Case {
+    int d, mo, y, h, mi;
+    int count, step;
+    int code;
+  };
+  const Case cases[] = {
+      {31, 12, 2099, 0, 0, 3, 525600, 2},     {31, 12, 2099, 0, 0, 3, 2147483647, 2},
+      {1, 1, 1701, 0, 0, 3, -525600, 2},      {1, 1, 1701, 0, 0, 3, -2147483647, 2},
+      {31, 12, 2100, 23, 58, 3, 1, 2},        {1, 1, 1700, 0, 1, 3, -1, 2},
+      {15, 6, 2026, 12, 0, 0, 30, 2},         {15, 6, 2026, 12, 0, -5, 30, 2},
+      {31, 12, 2100, 23, 57, 3, 1, 0},        {31, 12, 2099, 23, 59, 2, 525600, 0},
+      {1, 1, 1700, 0, 2, 3, -1, 0},           {15, 6, 2026, 12, 0, 1, 2147483647, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.y) + "-" + std::to_string(c.mo) + "-" + std::to_string(c.d) + " " +
+                 std::to_string(c.h) + ":" + std::to_string(c.mi) + " x" + std::to_string(c.count) + " step " +
+                 std::to_string(c.step));
+    for (const int selector : {1, 2}) {
+      double lat = 10, lon = 20;
+      std::vector<double> hs(3, -7), es(3, -7), ns(3, -7), sp(3, -7), dir(3, -7);
+      EXPECT_EQ(DoSeriesPrediction(selector, 0, &lat, &lon, c.d, c.mo, c.y, c.h, c.mi, 0, 0, 0, c.count, c.step,
+                                   hs.data(), es.data(), ns.data(), sp.data(), dir.data()),
+                c.code);
+      const std::vector<double> untouched(3, -7);
+      const bool written = hs != untouched || es != untouched || ns != untouched;
+      EXPECT_EQ(written, c.code == 0 && c.count > 0);
+    }
   }
 }
 

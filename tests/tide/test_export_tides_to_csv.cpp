@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -482,6 +483,36 @@ TEST_F(ExportTidesTest, ThePickersKeepToTheLoadedData) {
     EXPECT_EQ(start->date(), c.taken) << c.asked.toString().toStdString();
     EXPECT_EQ(dlg.m_Start.year, c.taken.year());
     EXPECT_EQ(dlg.m_Start.dayOfYear, c.taken.dayOfYear());
+  }
+}
+
+
+// A port name of the data's own code page (Windows-1252) gives UTF-8 file
+// names in both modes, and the summary names the files as written.
+TEST_F(ExportTidesTest, PortNamesBecomeUtf8FileNamesInBothModes) {
+  const std::string part3 = GetTideDataPath() + "Part326.DAT";
+  std::string bytes = Platform::Fs::ReadAll(part3);
+  const std::string name("M\xE1laga", 7);
+  for (size_t i = 0; i < name.size() + 1; ++i)
+    bytes[9 + i] = static_cast<char>(255 - static_cast<unsigned char>(i < name.size() ? name[i] : '\0'));
+  Platform::Fs::AtomicWrite(part3, bytes);
+  const std::string file = "9001 - M\xC3\xA1laga Hts -01:00.csv";
+  for (const int multiple : {0, 1}) {
+    SCOPED_TRACE(multiple);
+    fs::remove_all(m_out);
+    fs::create_directories(m_out);
+    CNP159 engine;
+    engine.SelectPort(0);
+    Store(100, 0, 100, 3600, 60, true, false);
+    CSettings::WriteInt(kSection, "Multiple Ports", multiple);
+    CExportTidesToCsv dlg;
+    dlg.SetData(&engine);
+    dlg.OnInitDialog();
+    if (multiple) dlg.OnClickPortList(0);
+    dlg.OnExport();
+    EXPECT_EQ(Files(), std::vector<std::string>{file});
+    EXPECT_NE(dlg.StatusLabel()->text().indexOf(QString::fromUtf8(file)), -1)
+        << dlg.StatusLabel()->text().toStdString();
   }
 }
 

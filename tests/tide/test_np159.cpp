@@ -1,6 +1,8 @@
 // The NP159 engine over yearly files written byte by byte.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <cmath>
 
 #include "common/clock_functions.h"
@@ -349,7 +351,8 @@ TEST(Np159Constituent, FarAnglesAreReducedByWholeTurns) {
 }
 
 // The archive's check: the files of a folder, named as the engine names
-// them in any letter case, judged against the year their MOON file shows.
+// them in any letter case, judged against the year they would stand for
+// beside the loaded one, whatever their own rows say.
 TEST_F(Np159Test, TideFilesProblemJudgesAFolderOfYearlyFiles) {
   const std::string folder = MakeDir("staged").string();
   const auto put = [&](const std::string& name, const std::string& bytes) {
@@ -358,16 +361,24 @@ TEST_F(Np159Test, TideFilesProblemJudgesAFolderOfYearlyFiles) {
   put("taf24.dat", Taf({10, 1, 20, 1, 30, 1, 40, 1}));
   put("MOON24.DAT", Moon({{{2024, 1, 11, 11, 57}, {2024, 1, 18, 3, 52}, {2024, 1, 25, 17, 54}, {2024, 2, 2, 23, 18}}}));
   put("readme.txt", "anything");
-  EXPECT_EQ(TideFilesProblem(folder, {"taf24.dat", "MOON24.DAT", "readme.txt"}).problem, "");
+  EXPECT_EQ(TideFilesProblem(folder, {"taf24.dat", "MOON24.DAT", "readme.txt"}, 2024).problem, "");
   put("Part324.DAT", Port("0001", "Port", "Land", 10, 95, kConstants, 0));
-  const TideFileProblem found = TideFilesProblem(folder, {"taf24.dat", "MOON24.DAT", "Part324.DAT"});
+  const TideFileProblem found = TideFilesProblem(folder, {"taf24.dat", "MOON24.DAT", "Part324.DAT"}, 2024);
   EXPECT_EQ(found.name, "Part324.DAT");
   EXPECT_NE(found.problem.find("of 2024"), std::string::npos) << found.problem;
-  // 1950's moon rows in a file named for 50 are 1950's, not 2050's.
+  // 1950's moon rows in a file named for 50 stand for 1950 beside 1950 and
+  // for 2050 beside 2026: there they are refused, by their own rows or not.
   put("MOON50.DAT", Moon({{{1950, 1, 18, 4, 0}, {1950, 1, 25, 12, 0}, {1950, 2, 2, 8, 0}, {1950, 2, 10, 2, 0}}}));
-  EXPECT_EQ(TideFilesProblem(folder, {"MOON50.DAT"}).problem, "");
+  EXPECT_EQ(TideFilesProblem(folder, {"MOON50.DAT"}, 1950).problem, "");
+  const TideFileProblem later = TideFilesProblem(folder, {"MOON50.DAT"}, 2026);
+  EXPECT_EQ(later.name, "MOON50.DAT");
+  EXPECT_EQ(later.problem.rfind("is not tidal data of 2050", 0), 0u) << later.problem;
   put("MOON51.DAT", Moon({{{1950, 1, 18, 4, 0}, {1950, 1, 25, 12, 0}, {1950, 2, 2, 8, 0}, {1950, 2, 10, 2, 0}}}));
-  EXPECT_EQ(TideFilesProblem(folder, {"MOON51.DAT"}).name, "MOON51.DAT");
+  EXPECT_EQ(TideFilesProblem(folder, {"MOON51.DAT"}, 1950).name, "MOON51.DAT");
+  // The two digits stand for the year nearest the loaded one.
+  for (const auto& [yy, loaded, year] : std::vector<std::tuple<int, int, int>>{
+           {26, 2026, 2026}, {27, 2026, 2027}, {25, 2026, 2025}, {75, 2026, 2075}, {77, 2026, 1977}, {0, 2099, 2100}})
+    EXPECT_EQ(NearestYearEnding(yy, loaded), year) << yy << " beside " << loaded;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "sennix/harmonic_model.h"
 #include "sennix/prediction.h"
 #include "tide/engine/np159.h"
+#include "tide/engine/np159_records.h"
 #include "tools/tidekit/tidekit.h"
 #include "xtide_tables.h"
 
@@ -142,34 +143,45 @@ TEST_F(TideKitYearTest, SpringsFollowTheMoons) {
 }
 
 // The kit's tidal angles and factors against XTide's tables, which nobody
-// here made: at mid-year (where XTide takes its nodal corrections) the
-// angle is -(V0 + u), XTide's start-of-year V0 + u carried on at the
-// constituent's speed, and the factor XTide's f. Angles of nought are
-// stored as 0, never -0.
+// here made: on 1 July of every year from 1901 to 2099 (mid-year, where
+// XTide takes its nodal corrections) the angle is -(V0 + u), XTide's
+// start-of-year V0 + u carried on at the constituent's speed, and the
+// factor XTide's f. Angles of nought are stored as 0, never -0.
 TEST_F(TideKitYearTest, TidalAnglesAndFactorsAgreeWithXtidesTables) {
   REQUIRE_SHARED_DATA();
   const auto tables = SennixTest::ReadXtideTables(
       TestSupport::SharedData() / "tides/xtide_congen_speeds_equilibrium_nodefactors_1700-2100.txt");
   CNP159 engine;
   ASSERT_EQ(engine.m_TidalFactors.size(), 366u);
-  const int mid = 182;  // 1 July of a common year, 0-based
-  const TidalFactorDef& f = engine.m_TidalFactors[mid - 1];
-  const std::map<std::string, std::pair<double, double>> kit = {
-      {"M2", {f.m2Angle, f.m2Factor}}, {"S2", {f.s2Angle, f.s2Factor}}, {"K1", {f.k1Angle, f.k1Factor}},
-      {"O1", {f.o1Angle, f.o1Factor}}};
-  for (const auto& [name, angleAndFactor] : kit) {
-    SCOPED_TRACE(name);
-    const auto& x = tables.byName.at(name);
-    const int i = kYear - tables.firstYear;
-    const double hours = (mid - 1) * 24.0;
-    const double expected = std::fmod(720 - std::fmod(x.equilibrium[i] + x.speed * hours, 360), 360);
-    double diff = std::fabs(angleAndFactor.first - expected);
-    diff = std::min(diff, 360 - diff);
-    EXPECT_LE(diff, 0.5) << angleAndFactor.first << " against " << expected;
-    EXPECT_NEAR(angleAndFactor.second, x.nodeFactor[i], 0.005);
+  double worstAngle = 0, worstFactor = 0;
+  for (int year = 1901; year <= 2099; ++year) {
+    SCOPED_TRACE(year);
+    const std::vector<TidalFactorDef> days = Np159Records::ReadTaf(TideKit::MakeYear(year).at("TAF"));
+    ASSERT_GE(days.size(), 365u);
+    const int mid = DayOfYear(1, 7, year);
+    const TidalFactorDef& f = days[static_cast<size_t>(mid - 1)];
+    const std::map<std::string, std::pair<double, double>> kit = {
+        {"M2", {f.m2Angle, f.m2Factor}}, {"S2", {f.s2Angle, f.s2Factor}}, {"K1", {f.k1Angle, f.k1Factor}},
+        {"O1", {f.o1Angle, f.o1Factor}}};
+    for (const auto& [name, angleAndFactor] : kit) {
+      SCOPED_TRACE(name);
+      const auto& x = tables.byName.at(name);
+      const int i = year - tables.firstYear;
+      const double hours = (mid - 1) * 24.0;
+      const double expected = std::fmod(720 - std::fmod(x.equilibrium[i] + x.speed * hours, 360), 360);
+      double diff = std::fabs(angleAndFactor.first - expected);
+      diff = std::min(diff, 360 - diff);
+      worstAngle = std::max(worstAngle, diff);
+      worstFactor = std::max(worstFactor, std::fabs(angleAndFactor.second - x.nodeFactor[i]));
+      // M2, S2 and K1 keep within 0.045 degrees; O1 reaches 0.071 (2098).
+      ASSERT_LE(diff, name == "O1" ? 0.08 : 0.05) << angleAndFactor.first << " against " << expected;
+      ASSERT_NEAR(angleAndFactor.second, x.nodeFactor[i], 0.001);
+    }
+    for (const TidalFactorDef& day : days)
+      for (const double angle : {day.m2Angle, day.s2Angle, day.k1Angle, day.o1Angle}) ASSERT_FALSE(std::signbit(angle));
   }
-  for (const TidalFactorDef& day : engine.m_TidalFactors)
-    for (const double angle : {day.m2Angle, day.s2Angle, day.k1Angle, day.o1Angle}) ASSERT_FALSE(std::signbit(angle));
+  std::printf("tide kit against XTide, 1 July 1901-2099: angles within %.4f deg, factors within %.5f\n", worstAngle,
+              worstFactor);
 }
 
 }  // namespace

@@ -48,4 +48,21 @@ TEST_F(TidepredictTest, AYearOfAnotherCenturyOrADamagedFileIsRefusedWithItsName)
       << damaged.err;
 }
 
+
+// A port name of the data's own code page (Windows-1252) is printed as UTF-8.
+TEST_F(TidepredictTest, PortNamesArePrintedAsUtf8) {
+  UseKitYear(QDate(2026, 3, 1), QTime(12, 0));
+  const std::string part3 = GetTideDataPath() + "Part326.DAT";
+  std::string bytes = Platform::Fs::ReadAll(part3);
+  const std::string name("M\xE1laga", 7);  // Windows-1252, with its ending zero
+  for (size_t i = 0; i < name.size() + 1; ++i)
+    bytes[9 + i] = static_cast<char>(255 - static_cast<unsigned char>(i < name.size() ? name[i] : '\0'));
+  Platform::Fs::AtomicWrite(part3, bytes);
+  const Result r = Predict({"9001", "2026-03-01", "--interval", "0"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::string line = r.out.substr(0, r.out.find('\n'));
+  EXPECT_EQ(QString::fromUtf8(line).toUtf8().toStdString(), line);  // valid UTF-8
+  EXPECT_EQ(line.rfind("9001 M\xC3\xA1laga, times ", 0), 0u) << line;
+}
+
 }  // namespace

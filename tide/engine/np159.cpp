@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "common/clock_functions.h"
 #include "common/data_folders.h"
@@ -92,6 +93,7 @@ void CNP159::LoadYear(int year) {
                                          ? m_Ports[previousIndex]->m_Number
                                          : std::string();
   ClearPorts();
+  ++m_Loads;
   m_LoadProblem = YearProblem(year);
   if (m_LoadProblem.empty()) {
     LoadTidalFactors(year);
@@ -313,17 +315,38 @@ void CNP159::ToggleDisplayPorts() {
   CSettings::WriteBool(kTidesSection, kDisplayPortsValue, m_DisplayPorts);
 }
 
-TideFileProblem TideFilesProblem(const std::string& folder, const std::vector<std::string>& names) {
-  std::map<int, std::string> moon;  // the MOON file of each two-digit year, which fixes its century
+int NearestYearEnding(int yy, int year) { return year - (((year % 100 - yy) % 100 + 150) % 100 - 50); }
+
+TideFileProblem TideFilesProblem(const std::string& folder, const std::vector<std::string>& names, int loadedYear) {
   std::string kind;
   int yy = 0;
-  for (const std::string& name : names)
-    if (YearlyFileName(name, &kind, &yy) && kind == "MOON") moon[yy] = ReadOrEmpty(folder + "/" + name);
+  std::set<std::string> loadedKinds;  // the kinds of the loaded year that come
   for (const std::string& name : names) {
     if (!YearlyFileName(name, &kind, &yy)) continue;
-    const int year = Np159Records::CenturyYear(yy, moon.count(yy) ? moon[yy] : std::string());
+    // A file replaces the one of its name, which the engine reads as the
+    // year nearest the loaded one: its own rows cannot move it to another century.
+    const int year = NearestYearEnding(yy, loadedYear);
     const std::string problem = Np159Records::RecordsProblem(kind, ReadOrEmpty(folder + "/" + name), year);
     if (!problem.empty()) return {name, "is not tidal data of " + std::to_string(year) + " (" + problem + ")"};
+    if (year == loadedYear) loadedKinds.insert(kind);
+  }
+  if (loadedKinds.empty()) return {};
+  // The loaded year as it would stand after: the kinds that do not come
+  // stay as installed, and the reload must take them beside the new ones.
+  for (const char* k : {"TAF", "MOON", "Part3", "TableVI", "Seasonal", "M2", "S2"}) {
+    if (loadedKinds.count(k)) continue;
+    char installed[64];
+    std::snprintf(installed, sizeof installed, "%s%02d.DAT", k, (loadedYear % 100 + 100) % 100);
+    std::string bytes;
+    try {
+      bytes = Platform::Fs::ReadAll(Platform::Fs::Resolve(GetTideDataPath() + installed));
+    } catch (...) {
+      continue;  // a missing file leaves its table empty, as the reload does
+    }
+    const std::string problem = Np159Records::RecordsProblem(k, bytes, loadedYear);
+    if (!problem.empty())
+      return {installed, "as installed would leave the tidal data of " + std::to_string(loadedYear) +
+                             " unreadable (" + problem + ")"};
   }
   return {};
 }

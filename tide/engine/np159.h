@@ -103,6 +103,9 @@ class CNP159 {
   std::vector<MoonPhaseDef> m_MoonPhases;
   std::vector<int32_t> m_SpringDays;  // day numbers of each new and full moon
   std::vector<std::unique_ptr<CTidalPort>> m_Ports;
+  // How often the ports were read afresh: a run that holds a port across
+  // events sees the port it holds has gone when this changed.
+  int m_Loads = 0;
   // Why the loaded year's data were refused ("TAF26.DAT: record 3: ..."); "" when they were not.
   std::string m_LoadProblem;
 
@@ -118,13 +121,19 @@ class CNP159 {
 };
 
 // The first of a folder's files (names relative to it) that is a yearly
-// tide file ("<kind><yy>.DAT" in any letter case) holding records the
-// engine would refuse: its name and why ("is not tidal data of 2026:
-// record 3: ..."); two empty texts when there is none. Other files pass.
+// tide file ("<kind><yy>.DAT" in any letter case) the engine would refuse
+// once installed in the tide data folder: its name and why ("is not tidal
+// data of 2026 (record 3: ...)"); two empty texts when there is none. Other
+// files pass. Each file is judged against the year it would stand for, the
+// year ending in its two digits nearest `loadedYear`, whatever its own rows
+// say; and when files of the loaded year come, that year as it would stand
+// after (each kind as it comes, else as installed) must load.
 struct TideFileProblem {
   std::string name, problem;
 };
-TideFileProblem TideFilesProblem(const std::string& folder, const std::vector<std::string>& names);
+TideFileProblem TideFilesProblem(const std::string& folder, const std::vector<std::string>& names, int loadedYear);
+// The year ending in the two digits `yy` nearest `year`.
+int NearestYearEnding(int yy, int year);
 
 // Port numbers are compared without regard to (ASCII) case.
 bool SamePortNumber(const std::string& a, const std::string& b);

@@ -156,7 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool installed = UnzipDataFiles(
       archive.string(), "Tide Data", "Tides\\", nullptr,
       [](const std::string& folder, const std::vector<std::string>& names) -> DataArchives::StagedProblem {
-        const TideFileProblem found = TideFilesProblem(folder, names);
+        const TideFileProblem found = TideFilesProblem(folder, names, kYear);
         return {found.name, found.problem};
       });
 
@@ -175,9 +175,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (now->second != bytes) changed.push_back(name);
     }
     if (!changed.empty()) {
-      std::vector<std::string> judged = changed;
-      judged.push_back("MOON31.DAT");  // fixes the century, as the engine reads it
-      if (!TideFilesProblem(TideFolder().string(), judged).problem.empty()) std::abort();
+      // The files that came pass the same judgement once in place, and the
+      // good year loads as the program's reload reads it.
+      if (!TideFilesProblem(TideFolder().string(), changed, kYear).problem.empty()) std::abort();
+      CNP159 engine;
+      engine.LoadYear(kYear);
+      if (!engine.m_LoadProblem.empty()) std::abort();
     }
   }
   if (Listing(TideFolder()) != g_good)

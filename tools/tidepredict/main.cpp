@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/clock_functions.h"
+#include "platform/text.h"
 #include "tide/engine/np159.h"
 
 namespace {
@@ -104,7 +105,9 @@ int main(int argc, char** argv) {
     engine.SetTimeZoneMode(zone);
     engine.SetDaylightSavingMode(dst);
     if (shown++ == 0)
-      std::printf("%s %s, times %s\n", port->m_Number.c_str(), port->m_Name.c_str(), engine.GetTimeZoneName().c_str());
+      // The data's names are Windows-1252; what is printed is UTF-8.
+      std::printf("%s %s, times %s\n", Platform::Text::Cp1252ToUtf8(port->m_Number).c_str(),
+                  Platform::Text::Cp1252ToUtf8(port->m_Name).c_str(), engine.GetTimeZoneName().c_str());
     const QDate first = std::max(from, QDate(year, 1, 1)), last = std::min(to, QDate(year, 12, 31));
     const double start = DateToSeconds(first.dayOfYear(), year, 0);
     const double end = DateToSeconds(last.dayOfYear(), year, 86400);
