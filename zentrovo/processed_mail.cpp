@@ -91,11 +91,13 @@ bool ProcessedMail::Load(std::string& problem) {
 }
 
 bool ProcessedMail::Has(const std::string& uid, const std::string& sender) const {
-  for (const auto* ids : {&m_ids, &m_portless}) {
-    const auto it = ids->find(uid);
-    if (it != ids->end() && (!it->second || *it->second == FieldText(sender))) return true;
+  // This mailbox's own line, when there is one, is newer than a portless one.
+  auto it = m_ids.find(uid);
+  if (it == m_ids.end()) {
+    it = m_portless.find(uid);
+    if (it == m_portless.end()) return false;
   }
-  return false;
+  return !it->second || *it->second == FieldText(sender);
 }
 
 void ProcessedMail::Add(const std::string& uid) {
