@@ -35,11 +35,15 @@ std::string WithSeparator(std::string folder) {
   return folder;
 }
 
-// The value part of "name=value" when the line's name is `name` (case-sensitive).
+// The value part of "name=value" when the line's name is `name`. Names match
+// as other INI readers match them: without regard to case, and blanks
+// before the "=" are no part of the name.
 std::optional<std::string> ValueOf(const std::string& line, const std::string& name) {
   const size_t eq = line.find('=');
-  if (eq == std::string::npos || line.compare(0, eq, name) != 0 || eq != name.size())
-    return std::nullopt;
+  if (eq == std::string::npos) return std::nullopt;
+  std::string_view lineName = std::string_view(line).substr(0, eq);
+  while (!lineName.empty() && (lineName.back() == ' ' || lineName.back() == '\t')) lineName.remove_suffix(1);
+  if (lineName.size() != name.size() || !SameNoCase(lineName, name)) return std::nullopt;
   return line.substr(eq + 1);
 }
 
@@ -68,8 +72,12 @@ bool FitsOneLine(const char* text) { return std::strpbrk(text, "\r\n") == nullpt
 // header. Other INI readers also refuse an empty name, and take a line that
 // starts with ";" or "#" as a comment and one that starts with a blank as
 // more of the value above.
+// A ":" ends the name for readers that take it as "=", and they drop blanks
+// at its end, so that "k " would be "k" to them.
 bool UsableValueName(const char* name) {
-  return FitsOneLine(name) && std::strchr(name, '=') == nullptr && std::strchr("[;# \t", name[0]) == nullptr;
+  const size_t size = std::strlen(name);
+  return size > 0 && FitsOneLine(name) && std::strpbrk(name, "=:") == nullptr && std::strchr("[;# \t", name[0]) == nullptr &&
+         name[size - 1] != ' ' && name[size - 1] != '\t';
 }
 
 // "[P]x]" ends its header early for other readers.
@@ -195,8 +203,11 @@ bool CIniFile::WriteString(const char* section, const char* name, const char* te
         lines.push_back(valueLine);
         placed = true;
       }
-    } else if (inside && !placed && ValueOf(line, valueName)) {
-      line = text ? valueLine : std::string();
+    } else if (inside && ValueOf(line, valueName)) {
+      // The first line of the name takes the value; any further one (a file
+      // of an older writer that told names by case) goes, so that the name
+      // stands once.
+      line = text && !placed ? valueLine : std::string();
       placed = true;
     }
     if (!line.empty()) lines.push_back(std::move(line));

@@ -51,7 +51,8 @@ class CIniFile {
 
   // A null text deletes the value. True when the file was written; false,
   // with the file untouched, for what one line can't hold: CR or LF in the
-  // section, name or text, "=" in the name or "[" at its start.
+  // section, name or text, "=" or ":" in the name, "[" at its start, a blank
+  // at either end of it. Names match without regard to case.
   bool WriteString(const char* section, const char* name, const char* text);
   bool WriteInt(const char* section, const char* name, int32_t value);
   std::string GetString(const char* section, const char* name, const char* defaultText) const;

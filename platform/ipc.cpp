@@ -95,6 +95,9 @@ void TopicServer::Accept() {
       continue;
     }
     m_sockets[socket];
+    // Qt takes in no more than this ahead of the reads; the rest waits in
+    // the system, which holds back the sender.
+    socket->setReadBufferSize(static_cast<qint64>(kReadBuffer));
     connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Read(socket); });
     connect(socket, &QLocalSocket::disconnected, this, [this, socket] { Drop(socket); });
     if (OnConnect) OnConnect();
@@ -112,6 +115,12 @@ void TopicServer::Send(QLocalSocket* socket, const std::string& line) {
   const std::string bytes = line + "\n";
   socket->write(bytes.data(), static_cast<qint64>(bytes.size()));
   socket->flush();
+  // A peer that asks and never reads the answers would have them pile up
+  // here: past the bound it is cut off.
+  if (socket->bytesToWrite() > static_cast<qint64>(kMaxUnsent)) {
+    socket->abort();
+    Drop(socket);
+  }
 }
 
 void TopicServer::Read(QLocalSocket* socket) {
@@ -179,7 +188,10 @@ void TopicServer::SetItem(const std::string& item, const std::string& text) {
   m_items[item] = text;
   const auto advising = m_advising.find(item);
   if (advising == m_advising.end()) return;
-  for (QLocalSocket* socket : advising->second) Send(socket, "ADVISE " + item + " " + text);
+  // A copy: a connection that has stopped reading is dropped by Send.
+  const auto sockets = advising->second;
+  for (QLocalSocket* socket : sockets)
+    if (m_sockets.count(socket)) Send(socket, "ADVISE " + item + " " + text);
 }
 
 std::string TopicServer::Item(const std::string& item) const {

@@ -39,6 +39,8 @@ namespace Platform::Ipc {
 inline constexpr std::size_t kMaxLine = 4096;
 inline constexpr int kMaxConnections = 16;
 inline constexpr std::size_t kMaxWaiting = 1024;  // waiting requests of one connection
+inline constexpr std::size_t kReadBuffer = 64 * 1024;  // read ahead of the requests taken
+inline constexpr std::size_t kMaxUnsent = 1 << 20;     // answers a connection has not read
 
 // The socket of a service's topic; the folder is not made here.
 std::filesystem::path TopicSocketPath(const std::string& service, const std::string& topic);
@@ -83,7 +85,7 @@ class TopicServer : public QObject {
   void Drop(QLocalSocket* socket);
   void RunWaiting();
   std::string Answer(QLocalSocket* from, const std::string& line);
-  static void Send(QLocalSocket* socket, const std::string& line);
+  void Send(QLocalSocket* socket, const std::string& line);
 
   std::string m_service, m_topic;
   std::filesystem::path m_path;

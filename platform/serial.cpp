@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/registry.h"
 
@@ -100,6 +101,14 @@ bool AnswersLineState(const std::string& device) {
   return answers;
 }
 
+size_t InputBound(const std::string& device, int baudRate) {
+  std::error_code error;
+  const std::string real = std::filesystem::canonical(device, error).string();
+  if (!error && real.rfind("/dev/pts/", 0) == 0) return 32 * 1024;
+  const size_t perSecond = baudRate > 0 ? static_cast<size_t>(baudRate) / 10 : 0;
+  return std::clamp<size_t>(perSecond * 4, 4096, 64 * 1024);
+}
+
 bool Port::Open(const std::string& device, int baudRate) {
   // A pty takes any rate; a real device refuses the ones it lacks.
   LineSettings settings;
@@ -132,6 +141,8 @@ bool Port::Open(const std::string& device, const LineSettings& settings) {
     port->close();
     return false;
   }
+  // Qt reads into its own buffer while events run: no more than this.
+  port->setReadBufferSize(static_cast<qint64>(kQtReadBuffer));
   m_port = std::move(port);
   m_device = device;
   return true;
@@ -157,12 +168,13 @@ bool DeviceGone(int error) { return error != EAGAIN && error != EWOULDBLOCK && e
 
 }  // namespace
 
-bool Port::ReadAvailable(std::string& out) {
+bool Port::ReadAvailable(std::string& out, size_t most) {
   if (!IsOpen() || m_failed) return false;
-  // No event loop is needed: a zero wait takes in what the device holds.
-  m_port->waitForReadyRead(0);
-  // What arrived before a failure is still delivered.
-  QByteArray bytes = m_port->readAll();
+  // What Qt took in while events ran comes first (its buffer is bounded),
+  // then the descriptor is read straight, no more than `most` in all: a
+  // flood stays in the device, which holds back its sender.
+  const size_t before = out.size();
+  QByteArray bytes = m_port->read(static_cast<qint64>(std::min<size_t>(most, kQtReadBuffer)));
   out.append(bytes.constData(), static_cast<size_t>(bytes.size()));
   const QSerialPort::SerialPortError error = m_port->error();
   if (error != QSerialPort::NoError && error != QSerialPort::TimeoutError) {
@@ -170,7 +182,23 @@ bool Port::ReadAvailable(std::string& out) {
     return false;
   }
   m_port->clearError();
-  if (bytes.isEmpty()) {
+  const int fd = m_port->handle();
+  char chunk[4096];
+  while (out.size() - before < most) {
+    const ssize_t n = ::read(fd, chunk, std::min(sizeof chunk, most - (out.size() - before)));
+    if (n > 0) {
+      out.append(chunk, static_cast<size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && DeviceGone(errno)) {
+      // What arrived before a failure is still delivered.
+      m_failed = true;
+      return false;
+    } else {
+      break;  // nothing more now
+    }
+  }
+  if (out.size() == before) {
     // A hung-up terminal reads as empty: the poll tells it from a quiet one.
     pollfd p{m_port->handle(), POLLIN, 0};
     if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {

@@ -4,6 +4,7 @@
 // to the machine's serial devices in sorted order.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -43,6 +44,11 @@ struct LineSettings {
 // that another program holds exclusively (it is there, only busy).
 bool AnswersLineState(const std::string& device);
 
+// The most received bytes a reader should hold for a device: a few seconds
+// of its line at `baudRate` (ten bits a byte), at least 4 KiB; a
+// pseudo-terminal, which has no line rate, 32 KiB.
+size_t InputBound(const std::string& device, int baudRate);
+
 // One open device. Not copyable; closes when destroyed.
 class Port {
  public:
@@ -59,8 +65,12 @@ class Port {
   bool Open(const std::string& device, const LineSettings& settings);
   void Close();
   bool IsOpen() const;
-  // Appends whatever has arrived to `out`; false when the port failed.
-  bool ReadAvailable(std::string& out);
+  // Appends what has arrived to `out`, at most `most` bytes (the rest stays
+  // in the device for the next read); false when the port failed.
+  bool ReadAvailable(std::string& out, size_t most = kReadMost);
+  static constexpr size_t kReadMost = 64 * 1024;
+  // The most Qt holds of its own between reads.
+  static constexpr size_t kQtReadBuffer = 16 * 1024;
   // Drops whatever arrived before now.
   void DiscardInput();
 

@@ -16,6 +16,12 @@
 
 namespace {
 
+std::function<void(const std::string&)> g_writeHook;
+
+void Wrote(const std::string& file) {
+  if (g_writeHook) g_writeHook(file);
+}
+
 // A mail's text in a status line: control characters become blanks and a
 // long text is cut, so a mail cannot break or flood the status log.
 std::string ForStatus(const std::string& text) {
@@ -189,8 +195,6 @@ Outcome Check::Process(int n, bool tooLarge, MailLog& mailLog) {
       Log(Numbered("WARNING:- Invalid email format (%d).\r\n", n));
       return;
     }
-    m_tracking.UpdateVessel(m_report.name, m_report.dateTime, m_report.latitude, m_report.longitude, m_report.speed,
-                            m_report.heading);
     outcome = Outcome::Applied;
   }();
 
@@ -224,7 +228,7 @@ bool Check::Run() {
 
   bool completed = false;
   std::vector<Applied> applied;
-  ProcessedMail processed(m_settings.processedFile, ProcessedMail::Account(m_settings.user, m_settings.server));
+  ProcessedMail processed(m_settings.processedFile, ProcessedMail::Account(m_settings.user, m_settings.server, m_settings.port));
   bool remember = false;
 
   if (Reach()) {
@@ -289,9 +293,22 @@ bool Check::Run() {
     m_client.Disconnect();
   }
 
+  // Each vessel's block takes its last report of the check, the vessels in
+  // the order of their last reports: the list the reports one by one would
+  // leave, and the same again when a check that ended before it remembered
+  // its mails is repeated (a block that already holds its report keeps its
+  // Update Code, and a route point already in the file is not added again).
+  std::map<std::string, size_t> last;
+  for (size_t i = 0; i < applied.size(); ++i) last[applied[i].report.name] = i;
+  for (size_t i = 0; i < applied.size(); ++i) {
+    const PositionReport& r = applied[i].report;
+    if (last[r.name] == i) m_tracking.UpdateVessel(r.name, r.dateTime, r.latitude, r.longitude, r.speed, r.heading);
+  }
   const bool removed = m_settings.vesselAutoRemove && m_tracking.RemoveStaleVessels();
+  Wrote("");
   if (removed || !applied.empty()) {
     if (m_tracking.SaveTrackingFile()) {
+      Wrote("Tracking.dat");
       // Route files follow the tracking file, so that a report that must be
       // read again never adds its point twice; each vessel's file is
       // written once with all its reports of the check.
@@ -303,7 +320,10 @@ bool Check::Run() {
           if (positions.empty()) order.push_back(a.report.name);
           positions.push_back({a.report.dateTime, a.report.latitude, a.report.longitude});
         }
-        for (const std::string& name : order) WriteVesselRoute(m_settings.trackingFolder, name, routes[name]);
+        for (const std::string& name : order) {
+          WriteVesselRoute(m_settings.trackingFolder, name, routes[name]);
+          Wrote(name + ".rte");
+        }
       }
       if (remember)
         for (const Applied& a : applied) processed.Add(a.uid);
@@ -313,6 +333,8 @@ bool Check::Run() {
   }
   if (remember && !processed.Save())
     Log("ERROR:- Could not write the list of processed mails: they are read again at the next check.\r\n");
+  else if (remember)
+    Wrote(m_settings.processedFile.filename().string());
   if (m_stop.stop_requested()) {
     Log("WARNING:- The mail check was stopped.\r\n");
     return false;
@@ -321,6 +343,8 @@ bool Check::Run() {
 }
 
 }  // namespace
+
+void SetCheckWriteHook(std::function<void(const std::string&)> hook) { g_writeHook = std::move(hook); }
 
 bool CheckTrailMail(const MailCheckSettings& settings, const StatusSink& status, std::stop_token stop) {
   Check check(settings, status, stop);

@@ -115,11 +115,14 @@ bool CPop3Client::FitsCommandLine(const std::string& value) {
 
 bool CPop3Client::Connect(const std::string& host, int port) {
   if (port == kImplicitTlsPort) return Connect(host, port, true);
-  if (Open(host, port, false, std::min(kGreetingWaitMs, m_timeoutMs))) return true;
+  // Every wait ends by the Timeout alone: a slow plain server is waited for
+  // as long as any reply; TLS from the start follows only a silent one (a
+  // POP3S server on another port says nothing until the client's hello).
+  if (Open(host, port, false)) return true;
   std::string why;
   GetLastErrorText(why);
   if (why != "No Greeting!") return false;
-  if (Open(host, port, true, m_timeoutMs)) return true;
+  if (Open(host, port, true)) return true;
   GetLastErrorText(why);
   // A handshake that found fault with the server's certificate names it;
   // one that got no TLS answer at all means there was no greeting either way.
@@ -130,10 +133,10 @@ bool CPop3Client::Connect(const std::string& host, int port) {
 }
 
 bool CPop3Client::Connect(const std::string& host, int port, bool implicitTls) {
-  return Open(host, port, implicitTls, m_timeoutMs);
+  return Open(host, port, implicitTls);
 }
 
-bool CPop3Client::Open(const std::string& host, int port, bool implicitTls, int greetingWaitMs) {
+bool CPop3Client::Open(const std::string& host, int port, bool implicitTls) {
   if (m_socket) Disconnect();
   m_handshakeFault = false;
   m_connected = false;
@@ -182,7 +185,9 @@ bool CPop3Client::Open(const std::string& host, int port, bool implicitTls, int 
   m_socket = std::make_unique<QSslSocket>();
   m_socket->setSslConfiguration(config);
   m_socket->setPeerVerifyName(hostText);
-  m_socket->setReadBufferSize(0);
+  // Qt reads the socket into its own buffer only up to this; the rest waits
+  // in the system for the next read.
+  m_socket->setReadBufferSize(kSocketBuffer);
 
   if (implicitTls)
     m_socket->connectToHostEncrypted(address.toString(), static_cast<quint16>(port), hostText);
@@ -208,7 +213,7 @@ bool CPop3Client::Open(const std::string& host, int port, bool implicitTls, int 
   SetLastErrorText("Connect POP3 Server Succeed!");
   m_connected = true;
   std::string greeting;
-  if (!WaitForReply(Reply::Single, greeting, greetingWaitMs)) {
+  if (!WaitForReply(Reply::Single, greeting)) {
     std::string why;
     GetLastErrorText(why);
     if (why == "Connection TimeOut!") SetLastErrorText("No Greeting!");

@@ -25,10 +25,8 @@ class CPop3Client {
   static constexpr size_t kMaxStatusLine = 4096;
   // Port on which the connection is TLS from the start (POP3S).
   static constexpr int kImplicitTlsPort = 995;
-  // How long a plain connection waits for the greeting before it tries TLS
-  // from the start (a POP3S server on another port says nothing until the
-  // client's TLS hello).
-  static constexpr int kGreetingWaitMs = 3000;
+  // The most bytes the socket holds of its own between reads.
+  static constexpr qint64 kSocketBuffer = 256 * 1024;
 
   CPop3Client();
   virtual ~CPop3Client();
@@ -50,7 +48,7 @@ class CPop3Client {
   // Opens the connection and reads the greeting, with the server's
   // certificate verified for `host` whenever TLS is used. On port 995 TLS
   // from the start; on any other port plain, and when no greeting came
-  // within kGreetingWaitMs, once more with TLS from the start (never plain
+  // within the Timeout, once more with TLS from the start (never plain
   // again): when that fails too the error is "No Greeting!", unless the TLS
   // handshake itself found fault ("Secure Connection Fail!").
   bool Connect(const std::string& host, int port);
@@ -103,7 +101,7 @@ class CPop3Client {
 
  private:
   enum class Reply { Single, Multi };
-  bool Open(const std::string& host, int port, bool implicitTls, int greetingWaitMs);
+  bool Open(const std::string& host, int port, bool implicitTls);
   bool Command(const std::string& text, Reply kind, const char* errorText, std::string* reply);
   bool Send(const std::string& text);
   // Waits for a whole reply, at most `silentMs` (the time-out when < 0)

@@ -26,22 +26,19 @@ std::string FieldText(std::string text) {
 ProcessedMail::ProcessedMail(std::filesystem::path file, std::string account)
     : m_file(std::move(file)), m_account(FieldText(std::move(account))) {}
 
-std::string ProcessedMail::Account(const std::string& user, const std::string& server) {
-  return FieldText(user + "@" + server);
+std::string ProcessedMail::Account(const std::string& user, const std::string& server, int port) {
+  return FieldText(user + "@" + server + ":" + std::to_string(port));
 }
 
 std::filesystem::path ProcessedMail::DefaultFile() {
   return Platform::Folders::Config() / "Kestavo Lumbrine Ltd" / "Zentrovo.processed";
 }
 
-bool ProcessedMail::Ours(const std::string& account) const {
-  if (account == m_account) return true;
-  // The earlier form, "user@server:port".
-  if (account.size() <= m_account.size() + 1 || account.compare(0, m_account.size(), m_account) != 0 ||
-      account[m_account.size()] != ':')
-    return false;
-  const std::string port = account.substr(m_account.size() + 1);
-  return port.size() <= 5 && std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; });
+bool ProcessedMail::Ours(const std::string& account) const { return account == m_account; }
+
+bool ProcessedMail::PortlessOurs(const std::string& account) const {
+  const size_t colon = m_account.rfind(':');
+  return colon != std::string::npos && account.size() == colon && m_account.compare(0, colon, account) == 0;
 }
 
 bool ProcessedMail::Load(std::string& problem) {
@@ -76,16 +73,14 @@ bool ProcessedMail::Load(std::string& problem) {
       continue;
     }
     const std::string account = line.substr(0, tab);
-    if (!Ours(account)) {
-      m_otherLines.push_back(line);
-      continue;
-    }
-    if (account != m_account) m_changed = true;  // written again in the present form
+    const bool portless = PortlessOurs(account);
+    if (!Ours(account)) m_otherLines.push_back(line);
+    if (!Ours(account) && !portless) continue;
     std::optional<std::string> sender;
     if (judged) sender = line.substr(second + 1 + kSenderField.size());
     const std::string uid = line.substr(tab + 1, idEnd - tab - 1);
     // An id dealt with for good stays so whatever else the file says.
-    auto [it, fresh] = m_ids.emplace(uid, sender);
+    auto [it, fresh] = (portless ? m_portless : m_ids).emplace(uid, sender);
     if (!fresh && !sender) it->second.reset();
   }
   if (damaged) {
@@ -96,8 +91,13 @@ bool ProcessedMail::Load(std::string& problem) {
 }
 
 bool ProcessedMail::Has(const std::string& uid, const std::string& sender) const {
-  const auto it = m_ids.find(uid);
-  return it != m_ids.end() && (!it->second || *it->second == FieldText(sender));
+  // This mailbox's own line, when there is one, is newer than a portless one.
+  auto it = m_ids.find(uid);
+  if (it == m_ids.end()) {
+    it = m_portless.find(uid);
+    if (it == m_portless.end()) return false;
+  }
+  return !it->second || *it->second == FieldText(sender);
 }
 
 void ProcessedMail::Add(const std::string& uid) {
@@ -151,7 +151,7 @@ bool ProcessedMail::Save() {
 bool ProcessedMail::Remembers(const std::filesystem::path& file, const std::string& account) {
   ProcessedMail list(file, account);
   std::string problem;
-  return list.Load(problem) && !list.m_ids.empty();
+  return list.Load(problem) && (!list.m_ids.empty() || !list.m_portless.empty());
 }
 
 bool ProcessedMail::CarryOver(const std::filesystem::path& file, const std::string& from, const std::string& to) {
@@ -164,10 +164,15 @@ bool ProcessedMail::CarryOver(const std::filesystem::path& file, const std::stri
   std::vector<std::string> others;
   for (const std::string& line : list.m_otherLines) {
     const size_t tab = line.find('\t');
-    if (!old.Ours(line.substr(0, tab))) {
+    const std::string account = line.substr(0, tab);
+    // Lines without a port may count for other ports too: they are copied
+    // and stay.
+    const bool portless = old.PortlessOurs(account);
+    if (!old.Ours(account) && !portless) {
       others.push_back(line);
       continue;
     }
+    if (portless) others.push_back(line);
     const size_t second = line.find('\t', tab + 1);
     const std::string uid = line.substr(tab + 1, second == std::string::npos ? std::string::npos : second - tab - 1);
     if (second == std::string::npos)
@@ -175,7 +180,7 @@ bool ProcessedMail::CarryOver(const std::filesystem::path& file, const std::stri
     else if (!list.m_ids.count(uid))
       list.AddSenderRefused(uid, line.substr(second + 1 + kSenderField.size()));
   }
-  if (others.size() == list.m_otherLines.size()) return true;
+  if (others.size() == list.m_otherLines.size() && !list.m_changed) return true;
   list.m_otherLines = std::move(others);
   list.m_changed = true;
   return list.Save();

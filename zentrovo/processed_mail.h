@@ -1,12 +1,13 @@
 // The messages a mail check has dealt with, remembered by their unique ids
 // (UIDL) in a small text file beside Zentrovo's settings, so that a report is
 // applied once although every mail stays in the mailbox. One line per id:
-// the account ("user@server"), a tab, the id; a mail refused only for its
-// sender has a third field, a tab and "sender=" with the tracking service
+// the mailbox ("user@server:port"), a tab, the id; a mail refused only for
+// its sender has a third field, a tab and "sender=" with the tracking service
 // sender it was judged by, and counts as dealt with only while that setting
-// stays. Several accounts share the file; a check touches only its own
-// lines. Lines of the earlier form "user@server:port" count for the mailbox
-// "user@server" and are written in the present form.
+// stays. Several mailboxes share the file, two ports of one host being two
+// mailboxes; a check touches only its own lines. Lines of the form
+// "user@server" (without the port) count for that user and server on every
+// port, and are kept as they stand: no check prunes them.
 #pragma once
 
 #include <filesystem>
@@ -25,9 +26,8 @@ class ProcessedMail {
 
   ProcessedMail(std::filesystem::path file, std::string account);
 
-  // The account of a mailbox: the port is no part of it, so that the same
-  // mailbox reached on another port keeps its list.
-  static std::string Account(const std::string& user, const std::string& server);
+  // The account of a mailbox, "user@server:port".
+  static std::string Account(const std::string& user, const std::string& server, int port);
 
   // Reads the file. A missing file is an empty list. False, with why in
   // `problem`, when the file is there but cannot be read whole: then
@@ -57,12 +57,17 @@ class ProcessedMail {
 
  private:
   bool Ours(const std::string& account) const;
+  // A line of the form without the port for this user and server.
+  bool PortlessOurs(const std::string& account) const;
 
   std::filesystem::path m_file;
   std::string m_account;
   // This account's ids; a value for those refused by that sender setting.
   std::map<std::string, std::optional<std::string>> m_ids;
   std::vector<std::string> m_otherLines;  // other accounts', kept as read
+  // Ids of the lines without a port that count for this mailbox (kept among
+  // the other lines); a value for those refused by that sender setting.
+  std::map<std::string, std::optional<std::string>> m_portless;
   bool m_unreadable = false;
   bool m_changed = false;
 };

@@ -52,26 +52,27 @@ bool TrackingFile::EraseAllVessels() {
   return SaveTrackingFile();
 }
 
-void TrackingFile::UpdateVessel(const std::string& name, const std::string& dateTime, double latitude,
+bool TrackingFile::UpdateVessel(const std::string& name, const std::string& dateTime, double latitude,
                                 double longitude, double speed, double heading) {
+  using RouteLines::Fixed;
   const std::string idLine = std::string(kVesselId) + name + "\r\n";
+  const std::string values = idLine + "Latitude: " + Fixed(latitude, 8) + "\r\nLongitude: " + Fixed(longitude, 8) +
+                             "\r\nSpeed: " + Fixed(speed, 2) + "\r\nHeading: " + Fixed(heading, 2) +
+                             "\r\nDate/Time: " + dateTime + "\r\n" + std::string(kUpdateCode);
   for (size_t at = NextBlock(m_text, 0); at != std::string::npos; at = NextBlock(m_text, at + 1)) {
     if (m_text.compare(at, idLine.size(), idLine) != 0) continue;
+    // The same report again (a check that ended before it could remember
+    // the mail): nothing changes, and no stale vessel comes back by it.
+    if (m_text.compare(at, values.size(), values) == 0) return false;
     const size_t end = NextBlock(m_text, at + 1);
     m_text.erase(at, end == std::string::npos ? std::string::npos : end - at);
     break;
   }
-  using RouteLines::Fixed;
   // A file edited by hand may end inside a line: the block starts a line of
   // its own, or no reader would find it.
   if (!m_text.empty() && m_text.back() != '\n') m_text += m_text.back() == '\r' ? "\n" : "\r\n";
-  m_text += idLine;
-  m_text += "Latitude: " + Fixed(latitude, 8) + "\r\n";
-  m_text += "Longitude: " + Fixed(longitude, 8) + "\r\n";
-  m_text += "Speed: " + Fixed(speed, 2) + "\r\n";
-  m_text += "Heading: " + Fixed(heading, 2) + "\r\n";
-  m_text += "Date/Time: " + dateTime + "\r\n";
-  m_text += std::string(kUpdateCode) + std::to_string(SecondsSince1970()) + "\r\n";
+  m_text += values + std::to_string(SecondsSince1970()) + "\r\n";
+  return true;
 }
 
 bool TrackingFile::RemoveStaleVessels() {

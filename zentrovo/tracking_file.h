@@ -32,8 +32,10 @@ class TrackingFile {
   bool EraseAllVessels();
 
   // Replaces the vessel's block, or adds it, at the end of the text with the
-  // report's values and the current time as its Update Code.
-  void UpdateVessel(const std::string& name, const std::string& dateTime, double latitude, double longitude,
+  // report's values and the current time as its Update Code. A block that
+  // already holds exactly these values is that report applied before: it
+  // stays where it is with its Update Code, and the result is false.
+  bool UpdateVessel(const std::string& name, const std::string& dateTime, double latitude, double longitude,
                     double speed, double heading);
   // Removes the blocks whose Update Code is older than Remove After (Days);
   // true when any was removed.

@@ -52,7 +52,6 @@ bool WriteVesselRoute(const std::filesystem::path& folder, const std::string& na
   if (!IsSafeRouteFileName(name) || positions.empty()) return false;
   for (const RoutePosition& p : positions)
     if (!std::isfinite(p.latitude) || !std::isfinite(p.longitude)) return false;
-  const int fresh = static_cast<int>(std::min<size_t>(positions.size(), kMaxPoints));
   // The exact name: vessels whose names differ only in case are two
   // vessels with two files.
   const std::filesystem::path file = folder / Platform::Fs::PathFromCp1252(name + ".rte");
@@ -60,8 +59,8 @@ bool WriteVesselRoute(const std::filesystem::path& folder, const std::string& na
   RouteLines::RouteLine route;
   route.name = name;
   route.description = kDescription;
-  std::string earlier;
-  int copied = 0;
+  // The file's points as they read (a line that does not read is left out).
+  std::vector<RouteLines::PointLine> kept;
 
   std::string old;
   const bool exists = Platform::CatchVbError([&] { old = Platform::Fs::ReadAll(file); }, [](const Platform::VbError&) {});
@@ -73,35 +72,62 @@ bool WriteVesselRoute(const std::filesystem::path& folder, const std::string& na
     if (version && *version >= kVersion && routeLine != std::string::npos &&
         RouteLines::ReadRouteLine(std::string_view(old).substr(routeLine), read)) {
       route = read;
-      // Points lines follow the route line; a line that does not read is
-      // left out, the number counts only those written.
       size_t at = AfterLineFeeds(old, routeLine, 1);
-      const int wanted = std::min(std::max(read.points, 0), kMaxPoints - fresh);
+      const int wanted = std::min(std::max(read.points, 0), kMaxPoints);
       for (int i = 0; i < wanted && at != std::string::npos && at < old.size(); ++i) {
         RouteLines::PointLine point;
-        if (RouteLines::ReadPointLine(std::string_view(old).substr(at), point)) {
-          point.number = 1 + fresh + copied++;
-          earlier += RouteLines::PointLineText(point);
-        }
+        if (RouteLines::ReadPointLine(std::string_view(old).substr(at), point)) kept.push_back(point);
         at = AfterLineFeeds(old, at, 1);
       }
     }
   }
 
-  // The newest position first. Points that a one-at-a-time write would have
-  // read back from the file get its reading of an empty name, one blank.
-  route.points = fresh + copied;
-  std::string newest;
-  for (int i = 0; i < fresh; ++i) {
-    const RoutePosition& p = positions[positions.size() - 1 - static_cast<size_t>(i)];
+  // A position whose time and place are already a point, in the file or
+  // given before it, is the same report again: it is not added twice, so a
+  // report applied again after an interrupted check leaves the file as it was.
+  // (An empty name reads back from the file as one blank.)
+  auto nameOf = [](const RouteLines::PointLine& p) { return p.name.empty() ? std::string(" ") : p.name; };
+  auto same = [&](const RouteLines::PointLine& a, const RouteLines::PointLine& b) {
+    return nameOf(a) == nameOf(b) && a.lat == b.lat && a.lon == b.lon;
+  };
+  auto asRead = [](RouteLines::PointLine point) {
+    RouteLines::PointLine read;
+    return RouteLines::ReadPointLine(RouteLines::PointLineText(point), read) ? read : point;
+  };
+  std::vector<RouteLines::PointLine> added, addedRead;  // oldest first; as they read back
+  for (size_t i = 0; i < positions.size(); ++i) {
+    const RoutePosition& p = positions[i];
     RouteLines::PointLine point;
-    point.name = i > 0 && p.dateTime.empty() ? " " : p.dateTime;
-    point.number = 1 + i;
+    // Points that a one-at-a-time write would have read back from the file
+    // get its reading of an empty name, one blank.
+    point.name = i + 1 < positions.size() && p.dateTime.empty() ? " " : p.dateTime;
     point.description = " ";
     point.lat = p.latitude * 3600.0;
     point.lon = p.longitude * 3600.0;
     point.attachment = " ";
+    const RouteLines::PointLine read = asRead(point);
+    auto match = [&](const RouteLines::PointLine& q) { return same(q, read); };
+    if (std::any_of(kept.begin(), kept.end(), match) || std::any_of(addedRead.begin(), addedRead.end(), match))
+      continue;
+    added.push_back(point);
+    addedRead.push_back(read);
+  }
+  if (added.empty() && exists) return true;  // nothing new: the file stays as it is
+
+  const int fresh = static_cast<int>(std::min<size_t>(added.size(), kMaxPoints));
+  const int copied = std::min(static_cast<int>(kept.size()), kMaxPoints - fresh);
+  route.points = fresh + copied;
+  std::string newest;
+  for (int i = 0; i < fresh; ++i) {
+    RouteLines::PointLine point = added[added.size() - 1 - static_cast<size_t>(i)];
+    point.number = 1 + i;
     newest += RouteLines::PointLineText(point);
+  }
+  std::string earlier;
+  for (int i = 0; i < copied; ++i) {
+    RouteLines::PointLine point = kept[static_cast<size_t>(i)];
+    point.number = 1 + fresh + i;
+    earlier += RouteLines::PointLineText(point);
   }
   const std::string text = RouteLines::VersionLine(kVersion) + RouteLines::DescriptionLine(name) +
                            RouteLines::RouteLineText(route) + newest + earlier;

@@ -16,7 +16,9 @@ bool IsSafeRouteFileName(const std::string& name);
 // first, named by the date/time text, then the file's earlier points (at
 // most 99). A file that does not read as version 2.19 or later is replaced
 // by a one-point route. The file is written atomically; the result is true
-// when it was written. Latitude and longitude in decimal degrees.
+// when it was written (or already held the point). A position with the time
+// and place of a point already in the file is the same report again and is
+// not added. Latitude and longitude in decimal degrees.
 bool WriteVesselRoute(const std::filesystem::path& folder, const std::string& name, const std::string& dateTime,
                       double latitude, double longitude);
 

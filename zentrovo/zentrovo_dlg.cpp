@@ -243,6 +243,7 @@ void CZentrovoDlg::TakeAndWrite(QObject* control) {
       if (field == &kCheckRate) s.checkRate = n;
       if (field == &kTimeout) s.timeout = n;
       if (field == &kRemoveAfter) s.removeAfterDays = n;
+      if (field == &kPort && n != s.port) AskSameMailbox(s.user, s.server, n);
       if (field == &kPort) s.port = n;
     } else {
       if (!CPop3Client::FitsCommandLine(typed)) {
@@ -255,7 +256,7 @@ void CZentrovoDlg::TakeAndWrite(QObject* control) {
       }
       text = typed.substr(0, static_cast<size_t>(field->high));
       if ((field == &kServer && text != s.server) || (field == &kUser && text != s.user))
-        AskSameMailbox(field == &kServer ? s.user : text, field == &kServer ? text : s.server);
+        AskSameMailbox(field == &kServer ? s.user : text, field == &kServer ? text : s.server, s.port);
       if (field == &kServer) s.server = text;
       if (field == &kUser) s.user = text;
       if (field == &kServiceSender) s.serviceSender = text;
@@ -285,10 +286,10 @@ void CZentrovoDlg::TakeAndWrite(QObject* control) {
   ShowValues();
 }
 
-void CZentrovoDlg::AskSameMailbox(const std::string& user, const std::string& server) {
+void CZentrovoDlg::AskSameMailbox(const std::string& user, const std::string& server, int port) {
   const std::filesystem::path file = ProcessedMail::DefaultFile();
-  const std::string before = ProcessedMail::Account(m_settings.user, m_settings.server);
-  const std::string after = ProcessedMail::Account(user, server);
+  const std::string before = ProcessedMail::Account(m_settings.user, m_settings.server, m_settings.port);
+  const std::string after = ProcessedMail::Account(user, server, port);
   if (m_settings.user.empty() || m_settings.server.empty() || user.empty() || server.empty() ||
       !ProcessedMail::Remembers(file, before))
     return;

@@ -60,10 +60,10 @@ class CZentrovoDlg : public QDialog {
   void EnableControls(bool enable);
   void OnCheckDone(bool ok);
   bool RefuseWhileRunning();
-  // Before the server or user name changes to these: when mails are
-  // remembered for the present mailbox, asks whether the new names reach
+  // Before the server, user name or port changes to these: when mails are
+  // remembered for the present mailbox, asks whether the new values reach
   // the same one, and carries the list over when they do.
-  void AskSameMailbox(const std::string& user, const std::string& server);
+  void AskSameMailbox(const std::string& user, const std::string& server, int port);
 
   ZentrovoSettings m_settings;
   bool m_running = false;

@@ -111,6 +111,10 @@ COMMUNICATIONS_API int16_t ComPortRead(int16_t port, char* buffer, int16_t size)
  * -1 when the port is not open or fails. A port whose device fails (read or
  * write) is closed: its status is 0 and it opens again once it is back. */
 COMMUNICATIONS_API int16_t ComPortWrite(int16_t port, const char* text, int16_t length);
+/* The lines a port dropped unread since it opened, -1 when it is not open.
+ * A port holds a few seconds of its line (32 KiB for a pseudo-terminal) of
+ * what it received and not yet read; past that its oldest lines go. */
+COMMUNICATIONS_API int32_t ComPortDropped(int16_t port);
 /* The number of serial ports: the highest mapped number or the count of
  * devices present, whichever is larger; 0 for none. */
 COMMUNICATIONS_API int16_t TotalComPorts(void);

@@ -27,6 +27,7 @@ class SystemHandle : public ComPortHandle {
  public:
   bool Open(const std::string& device, const Platform::Serial::LineSettings& settings) {
     if (!m_port.Open(device, settings)) return false;
+    m_bound = Platform::Serial::InputBound(device, settings.baudRate);
     // Reception starts with the open: what a closed port was sent is gone,
     // as on a line whose port was not listening (a pty keeps it otherwise).
     m_port.DiscardInput();
@@ -34,7 +35,9 @@ class SystemHandle : public ComPortHandle {
   }
   int Read(char* buffer, int count) override {
     if (count <= 0) return 0;
-    if (m_pending.empty() && !m_port.ReadAvailable(m_pending)) return m_port.Failed() ? -1 : 0;
+    // No more than the port's bound is taken from the device at once; the
+    // rest waits there.
+    if (m_pending.empty() && !m_port.ReadAvailable(m_pending, m_bound)) return m_port.Failed() ? -1 : 0;
     int n = std::min(count, static_cast<int>(m_pending.size()));
     std::memcpy(buffer, m_pending.data(), static_cast<size_t>(n));
     m_pending.erase(0, static_cast<size_t>(n));
@@ -44,6 +47,7 @@ class SystemHandle : public ComPortHandle {
  private:
   Platform::Serial::Port m_port;
   std::string m_pending;  // what the device handed over beyond the last read
+  size_t m_bound = 0;
 };
 
 // A terminal device opened raw with a plain descriptor: any thread may read

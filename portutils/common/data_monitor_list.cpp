@@ -115,8 +115,10 @@ void CDataMonitorList::AddLine(const char* text, int length) {
   if (m_lineCap > 0) {
     while (count() > m_lineCap) delete takeItem(0);
   }
-  // The newest item in view: the top item is (count - visible + 1).
+  // The newest item in view: the top item is (count - visible + 1), and
+  // further down when the horizontal scroll bar would hide part of it.
   verticalScrollBar()->setValue(std::max(0, count() - visible + 1));
+  if (count() > 0 && visualItemRect(item(count() - 1)).bottom() >= viewport()->height()) scrollToBottom();
 }
 
 void CDataMonitorList::AddItem(const std::string& text) {

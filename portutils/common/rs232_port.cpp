@@ -334,7 +334,10 @@ int CComsThread::Poll() {
   std::vector<char> chunk(kReadChunk + 1);
   std::string line;
   std::vector<std::string> lines;
-  while (true) {
+  // At most kMaxReadsPerPoll reads: a port that never stops sending leaves
+  // the rest in the device until the next poll, and the lock is let go
+  // between polls for the other readers and the window.
+  for (int reads = 0; reads < kMaxReadsPerPoll; ++reads) {
     int room = m_port.RingSpace();
     if (room <= 0) room = CRS232Port::kRingSize;
     const int n = m_port.Read(chunk.data(), std::min(room, kReadChunk) + 1);

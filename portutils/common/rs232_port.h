@@ -171,6 +171,7 @@ class CComsThread {
   static constexpr int kClosedSleepMs = 1000;
   static constexpr int kOpenSleepMs = 100;
   static constexpr int kReadChunk = 8192;
+  static constexpr int kMaxReadsPerPoll = 8;
 
   CComsThread(CRS232Port& port, CRS232PortList& owner) : m_port(port), m_owner(owner) {}
   CRS232PortList& Owner() { return m_owner; }

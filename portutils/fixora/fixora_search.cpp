@@ -98,9 +98,10 @@ bool FixoraSearch::Tick() {
       if (m_state == Searching) StartTrial();
     }
   }
-  // Whatever has arrived, one byte at a time.
+  // What has arrived, one byte at a time, at most kMaxBytesPerTick: a port
+  // that never stops sending leaves the rest for the next tick.
   char byte;
-  while (m_probe.Read(&byte, 1) == 1) Take(byte);
+  for (size_t n = 0; n < kMaxBytesPerTick && m_probe.Read(&byte, 1) == 1; ++n) Take(byte);
   return run;
 }
 

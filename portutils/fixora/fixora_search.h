@@ -16,6 +16,8 @@ class FixoraSearch {
                                          230400, 460800, 921600, 2400, 300, 110};
   static constexpr double kTrialSeconds = 5.0;
   static constexpr size_t kTextLimit = 1000;
+  // The most bytes one tick takes from the port.
+  static constexpr size_t kMaxBytesPerTick = 64 * 1024;
 
   // Enumerates the ports; with at least one, starts the first trial and
   // returns true (the timer is to run), else goes to state 1.

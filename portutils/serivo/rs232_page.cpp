@@ -115,6 +115,7 @@ void CRS232PP::ShowNote() {
   if (m_shownLost) lines << "Device gone: the port is opened again once it is back";
   else if (m_silent) lines << QString("No data for %1 s").arg(m_port.TimeoutInterval());
   if (m_port.HalfDuplexRefused()) lines << "485 half duplex: this port's driver has no RS-485 mode";
+  if (m_dropTold) lines << "More data came than the window can show: the oldest lines were dropped";
   m_note->setText(lines.join('\n'));
 }
 
@@ -137,6 +138,12 @@ void CRS232PP::Activate() {
     {
       std::lock_guard lock(queue->mutex);
       queue->lines.emplace_back(bytes, static_cast<size_t>(length));
+      queue->bytes += static_cast<size_t>(length);
+      while (queue->bytes > kMaxQueued && queue->lines.size() > 1) {
+        queue->bytes -= queue->lines.front().size();
+        queue->lines.pop_front();
+        ++queue->dropped;
+      }
       post = !queue->posted;
       queue->posted = true;
     }
@@ -155,15 +162,22 @@ void CRS232PP::Deactivate() {
 }
 
 void CRS232PP::Drain(const std::shared_ptr<LineQueue>& queue) {
-  std::vector<std::string> lines;
+  std::deque<std::string> lines;
+  uint64_t dropped = 0;
   {
     std::lock_guard lock(queue->mutex);
     lines.swap(queue->lines);
+    queue->bytes = 0;
+    dropped = queue->dropped;
     queue->posted = false;
   }
   CRS232PP* page = queue->page;
   if (!page || !page->m_active) return;
   for (const std::string& line : lines) page->m_monitor->AddData(line.data(), static_cast<int>(line.size()));
+  if (dropped > 0 && !page->m_dropTold) {
+    page->m_dropTold = true;
+    page->ShowNote();
+  }
 }
 
 void CRS232PP::OnTimer() {
@@ -182,6 +196,7 @@ void CRS232PP::OnStatus() {
   const bool on = m_status->Value();
   m_port.SetStatus(on);
   m_silent = false;
+  m_dropTold = false;
   if (!on) m_monitor->clear();
   m_status->Select(m_port.Status());  // an open that failed turned it off
   UpdateEnables();

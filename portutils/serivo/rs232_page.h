@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <memory>
+#include <cstdint>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -68,9 +70,14 @@ class CRS232PP : public QWidget {
 
  private:
   // Lines handed over by the reader thread, added on the window thread.
+  // Lines the reader thread handed over and the window has not shown yet:
+  // at most kMaxQueued bytes, the oldest dropped (and counted) past that.
+  static constexpr size_t kMaxQueued = 64 * 1024;
   struct LineQueue {
     std::mutex mutex;
-    std::vector<std::string> lines;
+    std::deque<std::string> lines;
+    size_t bytes = 0;
+    uint64_t dropped = 0;
     bool posted = false;
     CRS232PP* page = nullptr;  // window thread only
   };
@@ -91,6 +98,7 @@ class CRS232PP : public QWidget {
   int m_shownMode = -1;
   bool m_silent = false;  // silence reported, no byte since
   bool m_shownLost = false;
+  bool m_dropTold = false;  // lines were dropped: told once in the note
   QTimer m_timer;
   std::shared_ptr<LineQueue> m_queue;
 

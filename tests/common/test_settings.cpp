@@ -44,9 +44,13 @@ TEST_F(SettingsTest, IniEditorRules) {
     const char* text;  // null deletes
     const char* after;
   } cases[] = {
-      // Header matched without regard to case, the name with case.
-      {"[settings]\r\nunits=3\r\n", "Settings", "Units", "5", "[settings]\r\nunits=3\r\nUnits=5\r\n"},
+      // Header and name matched without regard to case, blanks before the
+      // "=" no part of the name: a name stands once, as last written.
+      {"[settings]\r\nunits=3\r\n", "Settings", "Units", "5", "[settings]\r\nUnits=5\r\n"},
       {"[settings]\r\nUnits=3\r\n", "Settings", "Units", "5", "[settings]\r\nUnits=5\r\n"},
+      {"[A]\r\nk =1\r\nk\t=2\r\n", "A", "k", "3", "[A]\r\nk=3\r\n"},
+      {"[A]\r\nKey=1\r\nx=0\r\nkey=2\r\n", "A", "KEY", "3", "[A]\r\nKEY=3\r\nx=0\r\n"},
+      {"[A]\r\nKey=1\r\nkey=2\r\nz=1\r\n", "A", "key", nullptr, "[A]\r\nz=1\r\n"},
       // A new value goes at the end of its section, before the next header.
       {"[A]\r\nx=1\r\n[B]\r\ny=2\r\n", "A", "z", "9", "[A]\r\nx=1\r\nz=9\r\n[B]\r\ny=2\r\n"},
       // A missing section is appended with the value.
@@ -86,7 +90,7 @@ TEST_F(SettingsTest, IniReadsAndAnIndependentReaderAgrees) {
   ASSERT_TRUE(ini.WriteString("Settings", "Count", "17"));  // replaced, not added
 
   EXPECT_EQ(ini.GetString("settings", "Name", nullptr), "Dravlo project");
-  EXPECT_EQ(ini.GetString("Settings", "name", nullptr), "");
+  EXPECT_EQ(ini.GetString("Settings", "name", nullptr), "Dravlo project");
   EXPECT_EQ(ini.GetString("Settings", "Missing", "dflt"), "dflt");
   EXPECT_EQ(ini.GetString("Settings", "Long", nullptr), longText);  // read whole
   EXPECT_EQ(ini.GetInt("Settings", "Count", 0), 17);
@@ -143,7 +147,8 @@ TEST_F(SettingsTest, IniRefusesWhatALineCannotHold) {
 TEST_F(SettingsTest, IniRefusesNamesOtherReadersRefuse) {
   const char* before = "[A]\r\nx=1\r\n";
   const std::pair<const char*, const char*> refused[] = {
-      {"P]x", "k"}, {"A]", "x"}, {"[A", "x"}, {"A", ""}, {"A", ";x"}, {"A", "#x"}, {"A", " x"}, {"A", "\tx"},
+      {"P]x", "k"}, {"A]", "x"}, {"[A", "x"}, {"A", ""},   {"A", ";x"}, {"A", "#x"},
+      {"A", " x"},  {"A", "\tx"}, {"A", "k:x"}, {"A", "k "}, {"A", "k\t"}, {"A", ":"},
   };
   for (const auto& [section, name] : refused) {
     WriteFile("program/test.INI", before);
@@ -160,7 +165,24 @@ TEST_F(SettingsTest, IniRefusesNamesOtherReadersRefuse) {
     }
   }
   EXPECT_EQ(PythonDump(IniPath()), "A|x=1\nA|n;m=v\nA|n#m=v\nA|n m=v\nP x|k=v\n");
+  // Names that differ only in case are one name, the last written; python's
+  // own reader (which folds case, and refuses a name given twice) and
+  // crudini read every name back.
+  WriteFile("program/test.INI", before);
+  for (const auto& [name, value] : {std::pair{"Key", "1"}, std::pair{"key", "2"}, std::pair{"x0", "0"}}) {
+    ASSERT_TRUE(Ini().WriteString("A", name, value)) << name;
+  }
+  EXPECT_EQ(Ini().GetString("A", "KEY", nullptr), "2");
+  EXPECT_EQ(Run("python3", {"-c",
+                            "import configparser,sys\n"
+                            "c=configparser.ConfigParser(interpolation=None,strict=True)\n"
+                            "c.read(sys.argv[1])\n"
+                            "print(sorted(c['A'].items()))",
+                            QString::fromStdString(IniPath())}),
+            "[('key', '2'), ('x', '1'), ('x0', '0')]\n");
   if (!crudini) GTEST_SKIP() << "crudini is not installed";
+  for (const auto& [name, value] : {std::pair{"Key", "2\n"}, std::pair{"x0", "0\n"}, std::pair{"x", "1\n"}})
+    EXPECT_EQ(Run("crudini", {"--get", QString::fromStdString(IniPath()), "A", name}), value) << name;
 }
 
 // The registry store keeps such texts whole and refuses such names.

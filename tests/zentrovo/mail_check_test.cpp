@@ -7,10 +7,12 @@
 #include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/fs.h"
@@ -18,6 +20,7 @@
 #include "testenv/test_env.h"
 #include "zentrovo/mail_check.h"
 #include "zentrovo/mail_log.h"
+#include "zentrovo/processed_mail.h"
 #include "zentrovo/secret_store.h"
 #include "zentrovo/zentrovo_dlg.h"
 #include "zentrovo/zentrovo_settings.h"
@@ -132,8 +135,9 @@ TEST_F(MailCheckTest, FixtureMailboxOverStlsIsAppliedOnceAndLeftInPlace) {
             Block("Kittiwake", "-33.86958333", "151.20833333", "-1.00", "-1.00", "02/01/2005 03:04:05") +
                 Block("Puffin", "50.75833333", "-1.50000000", "12.50", "245.00", "18/11/2004 14:53:07") +
                 Block("Sea Star", "50.75833333", "-1.50000000", "12.50", "245.00", "18/11/2004 14:53:07"));
+  // Sea Star's plain and XML reports give the same time and place: one point.
   const std::string seaStarRoute = Read(settings.trackingFolder / "Sea Star.rte");
-  EXPECT_NE(seaStarRoute.find("\"Sea Star\",1,\"Ambrevue Tracking Data\",2,-1,#TRUE#,0\r\n"), std::string::npos)
+  EXPECT_NE(seaStarRoute.find("\"Sea Star\",1,\"Ambrevue Tracking Data\",1,-1,#TRUE#,0\r\n"), std::string::npos)
       << seaStarRoute;
   EXPECT_TRUE(fs::exists(settings.trackingFolder / "Kittiwake.rte"));
   EXPECT_TRUE(fs::exists(settings.trackingFolder / "Puffin.rte"));
@@ -264,11 +268,12 @@ TEST_F(ScriptedCheckTest, AReportIsNotRememberedUntilTrackingDatIsWritten) {
 TEST_F(ScriptedCheckTest, TheProcessedListKeepsOtherAccountsAndLeavesOutDamage) {
   ScriptedPop3 server({"+OK\r\n"}, TestSupport::MailboxHandler(mails));
   settings.port = server.Port();
-  // This mailbox's line in the earlier form, with the port: it still counts.
-  const std::string oldForm = settings.user + "@127.0.0.1:" + std::to_string(settings.port);
-  const std::string account = settings.user + "@127.0.0.1";
+  // This user and server's line in the form without the port: it counts
+  // on every port and stays as it is.
+  const std::string portless = settings.user + "@127.0.0.1";
+  const std::string account = settings.user + "@127.0.0.1:" + std::to_string(settings.port);
   fs::create_directories(settings.processedFile.parent_path());
-  Platform::Fs::AtomicWrite(settings.processedFile, "bob@elsewhere:110\tid-1\nno tab here\n" + oldForm + "\tid-2\n");
+  Platform::Fs::AtomicWrite(settings.processedFile, "bob@elsewhere:110\tid-1\nno tab here\n" + portless + "\tid-2\n");
   ASSERT_TRUE(Check());
   // id-2 was this account's: only the first mail is new.
   EXPECT_EQ(status, (std::vector<std::string>{
@@ -276,7 +281,7 @@ TEST_F(ScriptedCheckTest, TheProcessedListKeepsOtherAccountsAndLeavesOutDamage) 
                         "WARNING:- 1 damaged line(s) of the list of processed mails were left out.\r\n",
                         "Msg 1, Type \"plain\", Sub \"Standard position report\"\r\n"}));
   EXPECT_EQ(Platform::Fs::ReadAll(settings.processedFile),
-            "bob@elsewhere:110\tid-1\n" + account + "\tid-1\n" + account + "\tid-2\n");
+            "bob@elsewhere:110\tid-1\n" + portless + "\tid-2\n" + account + "\tid-1\n");
 
   // A list that cannot be read is never written over; every mail is read.
   fs::remove(settings.processedFile);
@@ -286,6 +291,60 @@ TEST_F(ScriptedCheckTest, TheProcessedListKeepsOtherAccountsAndLeavesOutDamage) 
   EXPECT_EQ(status[1], "WARNING:- The list of processed mails cannot be read.\r\n");
   EXPECT_EQ(status[3], "Msg 2, Type \"plain\", Sub \"Trail from Kittiwake\"\r\n");
   EXPECT_TRUE(fs::is_directory(settings.processedFile));
+}
+
+// A check ended (the program killed) at each point of its writes: before
+// Tracking.dat, after it, after each route file, after the list of
+// processed mails. The next check leaves every file as one clean check
+// does: the route files byte for byte, Tracking.dat with no Update Code
+// renewed by a report applied again, every mail remembered.
+TEST_F(ScriptedCheckTest, ACheckEndedAtAnyPointOfItsWritesIsCompletedOnceByTheNext) {
+  settings.generateRoutes = true;
+  const std::string plain = Fixture("plain_report.eml");
+  mails->push_back(Replace(plain, "Sea Star", "Tern"));
+  // Sea Star again, an hour on and a minute further north.
+  mails->push_back(Replace(Replace(plain, "14:53:07", "15:53:07"), "45'30.0", "46'30.0"));
+  ScriptedPop3 server({"+OK\r\n"}, TestSupport::MailboxHandler(mails));
+  settings.port = server.Port();
+  struct Killed {};
+  const char* points[] = {"", "Tracking.dat", "Sea Star.rte", "Kittiwake.rte", "Tern.rte", "Zentrovo.processed"};
+  const char* files[] = {"Tracking.dat", "Sea Star.rte", "Kittiwake.rte", "Tern.rte"};
+  int row = 0;
+  for (const char* point : points) {
+    SCOPED_TRACE(std::string("ended after \"") + point + "\"");
+    auto useFolder = [&](const std::string& name) {
+      settings.trackingFolder = MakeDir(name);
+      settings.processedFile = MakeDir(name + "-list") / "Zentrovo.processed";
+    };
+    // The clean check and the ended one at the same moment.
+    useFolder("clean" + std::to_string(row));
+    ASSERT_TRUE(Check());
+    const fs::path clean = settings.trackingFolder;
+    const fs::path cleanList = settings.processedFile;
+    useFolder("ended" + std::to_string(row++));
+    SetCheckWriteHook([&](const std::string& file) {
+      if (file == point) throw Killed{};
+    });
+    EXPECT_THROW(Check(), Killed);
+    SetCheckWriteHook(nullptr);
+    Clock().AdvanceSeconds(600);
+    ASSERT_TRUE(Check());
+    // Ended before Tracking.dat was written, the next check applies the
+    // reports at its own time.
+    auto withoutCodes = [&](std::string text) {
+      if (*point) return text;
+      for (size_t at = text.find("Update Code: "); at != std::string::npos; at = text.find("Update Code: ", at + 1))
+        text.erase(at, text.find("\r\n", at) - at);
+      return text;
+    };
+    for (const char* file : files)
+      EXPECT_EQ(withoutCodes(Read(settings.trackingFolder / file)), withoutCodes(Read(clean / file))) << file;
+    EXPECT_EQ(Read(settings.processedFile), Read(cleanList));
+    EXPECT_EQ(Count(Read(settings.processedFile), "\n"), 4u);
+  }
+  // Sea Star's route holds its two reports once each.
+  EXPECT_NE(Read(settings.trackingFolder / "Sea Star.rte").find("\"Sea Star\",1,\"Ambrevue Tracking Data\",2,"),
+            std::string::npos);
 }
 
 TEST_F(MailCheckTest, TheMailLogIsOneFileADayKeptTwoWeeks) {
@@ -468,7 +527,7 @@ TEST_F(ScriptedCheckTest, NamesDifferingInCaseGetRouteFilesOfTheirOwn) {
 // 995: TLS from the start once no greeting came) and under another server
 // name (the user says it is the same mailbox) reads nothing again: one
 // route point, the Update Code unchanged.
-TEST_F(MailCheckTest, TheSameMailboxUnderAnotherPortOrServerNameIsNotReadAgain) {
+TEST_F(MailCheckTest, TheSameMailboxUnderAnotherPortOrServerNameIsNotReadAgainWhenSaidSo) {
   Dovecot dovecot(true);
   dovecot.AddMail("1704067201.M1P1.report", Fixture("plain_report.eml"));
   std::string why;
@@ -500,11 +559,13 @@ TEST_F(MailCheckTest, TheSameMailboxUnderAnotherPortOrServerNameIsNotReadAgain) 
   ASSERT_NE(route.find("\"Sea Star\",1,"), std::string::npos) << route;
 
   Clock().AdvanceSeconds(600);
+  Prompter().QueueMsgBox(Platform::Mb::Yes);
   QLineEdit* port = d.findChild<QLineEdit*>("Port");
   port->setText(QString::number(dovecot.SecurePort()));
   QFocusEvent out(QEvent::FocusOut);
   QCoreApplication::sendEvent(port, &out);
   ASSERT_EQ(d.Settings().port, dovecot.SecurePort());
+  EXPECT_EQ(Prompter().Last().title, "Zentrovo - Mailbox");
   EXPECT_TRUE(check());
   EXPECT_EQ(status, std::vector<std::string>{"Checking for new trail mail.\r\n"});
 
@@ -513,13 +574,124 @@ TEST_F(MailCheckTest, TheSameMailboxUnderAnotherPortOrServerNameIsNotReadAgain) 
   server->setText("localhost");
   QCoreApplication::sendEvent(server, &out);
   EXPECT_EQ(Prompter().Last().title, "Zentrovo - Mailbox");
-  EXPECT_EQ(Prompter().Last().text.rfind("Is alice@localhost the same mailbox as alice@127.0.0.1?", 0), 0u)
+  const std::string secure = std::to_string(dovecot.SecurePort());
+  EXPECT_EQ(Prompter().Last().text.rfind("Is alice@localhost:" + secure + " the same mailbox as alice@127.0.0.1:" + secure + "?", 0), 0u)
       << Prompter().Last().text;
   EXPECT_TRUE(check());
   EXPECT_EQ(status, std::vector<std::string>{"Checking for new trail mail.\r\n"});
   EXPECT_EQ(Tracking(), tracking);
   EXPECT_EQ(Read(settings.trackingFolder / "Sea Star.rte"), route);
-  EXPECT_EQ(Read(settings.processedFile).rfind("alice@localhost\t", 0), 0u) << Read(settings.processedFile);
+  EXPECT_EQ(Read(settings.processedFile).rfind("alice@localhost:" + secure + "\t", 0), 0u) << Read(settings.processedFile);
+}
+
+// Two ports of one host are two mailboxes: each check keeps and prunes its
+// own list only. A change of server, user or port in the dialog carries the
+// list over when the user says it is the same mailbox; without a question
+// (settings changed outside the dialog) nothing is carried over or pruned.
+TEST_F(ScriptedCheckTest, TwoPortsAreTwoMailboxesAndAChangeCarriesTheListOnlyWhenSaidSo) {
+  auto other = std::make_shared<std::vector<std::string>>(std::vector<std::string>{Fixture("plain_lines.eml")});
+  ScriptedPop3 first({"+OK\r\n"}, TestSupport::MailboxHandler(mails));
+  ScriptedPop3 second({"+OK\r\n"}, TestSupport::MailboxHandler(other));
+  settings.processedFile = ProcessedMail::DefaultFile();
+  const std::string user = settings.user;
+  const std::string firstKey = user + "@127.0.0.1:" + std::to_string(first.Port());
+  auto lines = [&](const std::string& key) { return Count(Read(settings.processedFile), key + "\t"); };
+  settings.port = first.Port();
+  ASSERT_TRUE(Check());
+  settings.port = second.Port();
+  ASSERT_TRUE(Check());
+  ASSERT_EQ(status.size(), 2u);
+  settings.port = first.Port();
+  ASSERT_TRUE(Check());
+  EXPECT_EQ(status, std::vector<std::string>{"Checking for new trail mail.\r\n"}) << "the other port's check pruned nothing";
+  EXPECT_EQ(lines(firstKey), 2u);
+
+  // The same mailbox reached another way: server, user or port changed.
+  SetSecretStore(std::make_shared<MemorySecretStore>());
+  struct Restore {
+    ~Restore() { SetSecretStore(nullptr); }
+  } restore;
+  ScriptedPop3 again({"+OK\r\n"}, TestSupport::MailboxHandler(mails));
+  struct Case {
+    const char* field;
+    std::string value;
+    std::string key;            // the list's key after the change
+    std::optional<int> answer;  // none: changed without the dialog
+  };
+  const std::string secondPort = std::to_string(again.Port());
+  std::vector<Case> cases;
+  for (std::optional<int> answer : {std::optional<int>(Platform::Mb::Yes), std::optional<int>(Platform::Mb::No),
+                                    std::optional<int>()}) {
+    cases.push_back({"Server", "localhost", user + "@localhost:" + std::to_string(first.Port()), answer});
+    cases.push_back({"UserName", "bob", "bob@127.0.0.1:" + std::to_string(first.Port()), answer});
+    cases.push_back({"Port", secondPort, user + "@127.0.0.1:" + secondPort, answer});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + (c.answer ? *c.answer == Platform::Mb::Yes ? " Yes" : " No" : " no question"));
+    fs::remove(settings.processedFile);
+    WriteProgramPath("Tracking File Folder", settings.trackingFolder.string() + "/");
+    WriteProgramSetting("Zentrovo", "POP3 Email Server", "127.0.0.1");
+    WriteProgramSetting("Zentrovo", "POP3 Port", std::to_string(first.Port()));
+    WriteProgramSetting("Zentrovo", "POP3 User Name", user);
+    WriteProgramSetting("Zentrovo", "POP3 Timeout", "5");
+    WriteProgramSetting("Zentrovo", "Allow Login Without Encryption", "1");
+    WriteProgramSetting("Zentrovo", "Tracking Service Sender", kService);
+    CZentrovoDlg d;
+    d.StartUp();
+    MailCheckSettings changed = CheckSettings(d.Settings());
+    changed.password = "any";
+    changed.processedFile = settings.processedFile;
+    settings = changed;
+    ASSERT_TRUE(Check());
+    ASSERT_EQ(lines(firstKey), 2u);
+    if (c.answer) {
+      Prompter().QueueMsgBox(*c.answer);
+      QLineEdit* edit = d.findChild<QLineEdit*>(c.field);
+      edit->setText(QString::fromStdString(c.value));
+      QFocusEvent out(QEvent::FocusOut);
+      QCoreApplication::sendEvent(edit, &out);
+      EXPECT_EQ(Prompter().Last().title, "Zentrovo - Mailbox");
+      changed = CheckSettings(d.Settings());
+      changed.password = "any";
+      changed.processedFile = settings.processedFile;
+    } else if (std::string(c.field) == "Server") {
+      changed.server = c.value;
+    } else if (std::string(c.field) == "UserName") {
+      changed.user = c.value;
+    } else {
+      changed.port = again.Port();
+    }
+    const bool same = c.answer && *c.answer == Platform::Mb::Yes;
+    settings = changed;
+    ASSERT_TRUE(Check());
+    EXPECT_EQ(status.size(), same ? 1u : 3u) << "read again unless said to be the same mailbox";
+    EXPECT_EQ(lines(c.key), 2u);
+    EXPECT_EQ(lines(firstKey), same ? 0u : 2u) << "carried over, or left alone";
+  }
+}
+
+// Servers slow at one stage each, but within the Timeout: the check logs in
+// and reads the mailbox whatever stage was slow.
+TEST_F(ScriptedCheckTest, AServerSlowAtAnyStageWithinTheTimeoutIsRead) {
+  settings.timeoutSeconds = 6;
+  struct Case {
+    const char* stage;  // "greeting" or the command whose reply is slow
+  } cases[] = {{"greeting"}, {"pass"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stage);
+    const std::string stage = c.stage;
+    ScriptedPop3 server({"+OK\r\n"}, TestSupport::MailboxHandler(mails, [&](const std::string& line) {
+                          if (line.rfind(stage, 0) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+                          return std::vector<std::string>{};
+                        }));
+    if (stage == "greeting") server.greetingDelayMs = 3500;
+    settings.port = server.Port();
+    fs::remove(settings.processedFile);
+    fs::remove(settings.trackingFolder / "Tracking.dat");
+    EXPECT_TRUE(Check());
+    ASSERT_EQ(status.size(), 3u) << (status.empty() ? "" : status.back());
+    EXPECT_EQ(status[2], "Msg 2, Type \"plain\", Sub \"Trail from Kittiwake\"\r\n");
+  }
 }
 
 // A listener that never greets, neither in plain text nor over TLS, is

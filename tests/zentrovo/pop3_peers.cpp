@@ -277,6 +277,8 @@ void ScriptedPop3::Serve() {
     if (fd < 0) continue;
     int one = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    for (int waited = 0; waited < greetingDelayMs && !m_stop; waited += 10)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     sendAll(fd, m_greeting);
     std::string pending;
     char chunk[4096];

@@ -76,6 +76,8 @@ class ScriptedPop3 {
   ScriptedPop3(std::vector<std::string> greeting, Handler handler);
   ~ScriptedPop3();
   int Port() const { return m_port; }
+  // How long each connection waits before its greeting.
+  std::atomic<int> greetingDelayMs{0};
   // Every command line received so far, over all connections.
   std::vector<std::string> Received() const;
 

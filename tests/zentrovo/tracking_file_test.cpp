@@ -40,15 +40,22 @@ TEST_F(TrackingFileTest, FirstReportCreatesOneBlockOfSevenLines) {
 TEST_F(TrackingFileTest, ASecondReportReplacesItsBlockAndMovesItLast) {
   TrackingFile t(folder);
   t.SetText("Written by hand\r\n");
+  double latitude = 1;
   for (const char* name : {"SEA STAR", "SEA", "Gull", "SEA"}) {
     Clock().AdvanceSeconds(60);
-    t.UpdateVessel(name, "", 1, 2, 3, 4);
+    EXPECT_TRUE(t.UpdateVessel(name, "", latitude++, 2, 3, 4));
   }
   EXPECT_EQ(Names(t.Text()), (std::vector<std::string>{"SEA STAR", "Gull", "SEA"}));
   // Text before the first block stays; the SEA block carries the last update.
   EXPECT_EQ(t.Text().rfind("Written by hand\r\nVESSEL ID: SEA STAR\r\n", 0), 0u);
-  EXPECT_NE(t.Text().find("VESSEL ID: SEA\r\nLatitude: 1.00000000"), std::string::npos);
+  EXPECT_NE(t.Text().find("VESSEL ID: SEA\r\nLatitude: 4.00000000"), std::string::npos);
   EXPECT_EQ(t.Text().substr(t.Text().size() - 25), "Update Code: " + std::to_string(Now()) + "\r\n");
+  // The same report again (a check repeated after it ended early) is no
+  // update: the block stays where it is with its Update Code.
+  const std::string before = t.Text();
+  Clock().AdvanceSeconds(60);
+  EXPECT_FALSE(t.UpdateVessel("SEA STAR", "", 1, 2, 3, 4));
+  EXPECT_EQ(t.Text(), before);
   // A name that holds "VESSEL ID: " inside its line starts no block of its own.
   t.UpdateVessel("X VESSEL ID: Gull", "", 5, 6, 7, 8);
   t.UpdateVessel("Gull", "", 9, 9, 9, 9);

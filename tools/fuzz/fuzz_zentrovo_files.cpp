@@ -23,13 +23,15 @@ void TrackingList(std::string_view bytes) {
   TrackingFile file(folder);
   if (file.LoadTrackingFile() != TrackingFile::LoadResult::Read || file.Text() != bytes) std::abort();
   file.RemoveStaleVessels();
-  file.UpdateVessel("Fuzz Vessel", "18/11/2004 14:53:07", 50.5, -1.25, 7.5, 271.5);
-  // The vessel just reported is the list's last block, whole.
+  const std::string before = file.Text();
+  const bool updated = file.UpdateVessel("Fuzz Vessel", "18/11/2004 14:53:07", 50.5, -1.25, 7.5, 271.5);
+  // The vessel just reported is the list's last block, whole; a list that
+  // held this very report already is left as it was.
   const std::string& text = file.Text();
   const std::string_view block = "VESSEL ID: Fuzz Vessel\r\nLatitude: 50.50000000\r\nLongitude: -1.25000000\r\n";
   const size_t last = text.rfind(block);
-  if (last == std::string::npos || (last > 0 && text[last - 1] != '\n') ||
-      text.find("VESSEL ID: ", last + 1) != std::string::npos || !text.ends_with("\r\n"))
+  if (last == std::string::npos || (last > 0 && text[last - 1] != '\n') || (!updated && text != before) ||
+      (updated && (text.find("VESSEL ID: ", last + 1) != std::string::npos || !text.ends_with("\r\n"))))
     std::abort();
   const std::string saved = text;
   if (!file.SaveTrackingFile()) std::abort();
@@ -40,7 +42,7 @@ void TrackingList(std::string_view bytes) {
 void ProcessedList(std::string_view bytes) {
   const auto file = Fuzz::Folder() / "Zentrovo.processed";
   Fuzz::WriteFile(file, bytes);
-  const std::string account = ProcessedMail::Account("fuzz", "mail.example.org");
+  const std::string account = ProcessedMail::Account("fuzz", "mail.example.org", 110);
   ProcessedMail list(file, account);
   std::string problem;
   if (!list.Load(problem)) std::abort();  // far below the size limit
@@ -60,12 +62,15 @@ void ProcessedList(std::string_view bytes) {
   if (!again.Save() || Platform::Fs::ReadAll(file) != written) std::abort();
 
   // The same mailbox under another name takes its mails over.
-  const std::string other = ProcessedMail::Account("fuzz", "pop.example.org");
+  const std::string other = ProcessedMail::Account("fuzz", "pop.example.org", 995);
   if (!ProcessedMail::CarryOver(file, account, other)) std::abort();
   ProcessedMail moved(file, other);
   if (!moved.Load(problem) || !problem.empty() || !moved.Has("uid-kept", "") ||
-      !moved.Has("uid-refused", "service@example.org") || ProcessedMail::Remembers(file, account))
+      !moved.Has("uid-refused", "service@example.org"))
     std::abort();
+  // None of the old mailbox's own lines stay (lines without a port may).
+  for (const std::string& line : Platform::Fs::SplitLines(Platform::Fs::ReadAll(file)))
+    if (line.rfind(account + "\t", 0) == 0) std::abort();
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ void ShowOutputFailing(bool failing) {
 // failing" state shows until a write goes through again. Uploads and the
 // MAGELLAN sign-on and sign-off wait for the device, all their writes
 // together at most kUploadWriteWait seconds. A device that is gone ends the
-// output until GPS mode starts again, told once.
+// output until the port opens again (told once each way).
 void WriteGPS(const std::string& text, bool wait) {
   State& s = S();
   if (s.outputGone) return;
@@ -91,7 +91,7 @@ void WriteGPS(const std::string& text, bool wait) {
   }
   if (n < 0 && s.gpsModeOn && !s.uploadRunning) {
     s.outputGone = true;
-    PortsHooks::Notice("The GPS port's device is gone: output to it has stopped until GPS mode starts again.",
+    PortsHooks::Notice("The GPS port's device is gone: output to it has stopped until it is back.",
                        Platform::Mb::Exclamation, Globals::S().ProgramTitle);
     return;
   }
@@ -217,6 +217,7 @@ void StartGPSMode() {
   State& s = S();
   s.outputGone = false;
   s.watched.clear();
+  NmeaInput::S().floodTold.clear();
   if (!OpenGPSConnection()) return;
   const CommSettings& c = s.settings;
   // The ports open now are watched: one whose device goes is opened again.
@@ -235,6 +236,7 @@ void StopGPSMode(bool noRedraw) {
   if (h.SetBusyPointer) h.SetBusyPointer(true);
   if (h.ClearActiveTargets) h.ClearActiveTargets();
   S().gpsModeOn = false;
+  S().outputGone = false;  // an upload opens the port afresh
   S().watched.clear();
   CloseGPSConnection();
   const CommSettings& c = S().settings;
@@ -300,7 +302,14 @@ bool ReopenLostPort(int16_t port) {
     const qint64 now = Platform::GetClock().EpochMs();
     if (w.lastTryMs != 0 && now - w.lastTryMs < kReopenIntervalMs && now >= w.lastTryMs) return false;
     w.lastTryMs = now;
-    return Communications::OpenComPort(port, w.baud) != 0;
+    if (Communications::OpenComPort(port, w.baud) == 0) return false;
+    // The GPS device is back: output that stopped when it went resumes.
+    if (port == s.settings.Fixora && s.outputGone) {
+      s.outputGone = false;
+      PortsHooks::Notice("The GPS port's device is back: output to it has resumed.", Platform::Mb::Information,
+                         Globals::S().ProgramTitle);
+    }
+    return true;
   }
   return false;
 }

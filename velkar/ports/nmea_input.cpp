@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "outside/communications/binding/communications_binding.h"
+#include "platform/prompter.h"
+#include "velkar/foundation/globals.h"
 #include "velkar/ports/arpa_input.h"
 #include "velkar/ports/comm.h"
 #include "velkar/ports/gps_fix.h"
@@ -63,8 +65,14 @@ void ReadPort(int16_t port, F&& handle) {
   if (Communications::ComPortStatus(port) != 1 && !Comm::ReopenLostPort(port)) return;
   std::string line;
   for (int i = 0; i < kMaxLinesPerPoll; ++i) {
-    if (Communications::ComPortRead(port, line, 255) <= 0) return;
+    if (Communications::ComPortRead(port, line, 255) <= 0) break;
     handle(std::string_view(line));
+  }
+  // More came than the port holds: told once for each port.
+  if (Communications::ComPortDropped(port) > 0 && S().floodTold.insert(port).second) {
+    PortsHooks::Notice("Port " + std::to_string(port) +
+                           " received more data than it can keep: the oldest sentences were dropped.",
+                       Platform::Mb::Exclamation, Globals::S().ProgramTitle);
   }
 }
 

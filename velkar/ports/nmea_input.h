@@ -4,6 +4,8 @@
 // satellites and the AIS decoder.
 #pragma once
 
+#include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -12,11 +14,13 @@ namespace NmeaInput {
 struct State {
   std::string MagellanCSMReply;  // the two characters of the last sign-on reply
   bool polling = false;          // a poll is running (polls do not nest)
+  std::set<int16_t> floodTold;   // ports whose dropped input the user was told of
 };
 State& S();
 void Reset();
 
-// The most lines one poll takes; the rest wait for the next tick.
+// The most lines one poll takes; the rest wait for the next tick (the port
+// holds a few seconds of input and drops the oldest lines past that).
 inline constexpr int kMaxLinesPerPoll = 2000;
 
 // One line as read from each port, through that port's tests and dispatch.

@@ -101,4 +101,9 @@ int16_t TotalComPorts() {
   return fn();
 }
 
+int32_t ComPortDropped(int16_t port) {
+  COMMUNICATIONS_BIND(ComPortDropped);
+  return fn(port);
+}
+
 }  // namespace Communications

@@ -45,5 +45,7 @@ int16_t ComPortRead(int16_t port, std::string& line, int16_t size = 255);
 // 0 when the device took none of it, below 0 when the port failed.
 int16_t ComPortWrite(int16_t port, const std::string& text);
 int16_t TotalComPorts();
+// Lines the port dropped unread since it opened; -1 when it is not open.
+int32_t ComPortDropped(int16_t port);
 
 }  // namespace Communications

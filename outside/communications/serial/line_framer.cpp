@@ -1,5 +1,8 @@
 #include "outside/communications/serial/line_framer.h"
 
+#include <algorithm>
+#include <cstddef>
+
 namespace Serial {
 
 void LineFramer::Feed(std::string_view bytes) {
@@ -12,6 +15,33 @@ void LineFramer::Feed(std::string_view bytes) {
 
 void LineFramer::Clear() {
   *this = LineFramer(m_comments);
+}
+
+size_t LineFramer::DropOldest(size_t limit) {
+  if (Held() <= limit) return 0;
+  size_t cut = m_buffer.size() - limit;
+  while (cut < m_buffer.size() && m_buffer[cut] != '$' && m_buffer[cut] != '!') ++cut;
+  size_t lines = 0;
+  if (m_comments) {
+    // Log files count their input lines byte by byte.
+    while (m_pos < cut) {
+      const char c = m_buffer[m_pos];
+      if (c == '$' || c == '!') ++lines;
+      Skip();
+    }
+  } else if (m_pos < cut) {
+    const auto from = m_buffer.begin() + static_cast<std::ptrdiff_t>(m_pos);
+    const auto to = m_buffer.begin() + static_cast<std::ptrdiff_t>(cut);
+    lines = static_cast<size_t>(std::count(from, to, '$') + std::count(from, to, '!'));
+    const char last = m_buffer[cut - 1];
+    m_afterCr = last == '\r';
+    m_lineStart = last == '\r' || last == '\n';
+    m_inComment = false;
+    m_pos = cut;
+  }
+  m_buffer.erase(0, m_pos);
+  m_pos = 0;
+  return lines;
 }
 
 void LineFramer::Skip() {

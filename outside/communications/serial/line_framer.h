@@ -34,6 +34,9 @@ class LineFramer {
   // Takes the next whole line into `line`; false when none is complete.
   bool Next(std::string& line);
   void Clear();
+  // Keeps at most `limit` bytes: the oldest go, in whole lines (up to a line
+  // start). Returns how many lines were begun in what went.
+  size_t DropOldest(size_t limit);
   // Bytes held (whole lines not yet taken and a partial line).
   size_t Held() const { return m_buffer.size() - m_pos; }
   // The input line, counted from 1, on which the line last taken began.

@@ -1,5 +1,6 @@
 // The serial-port exports of the library.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "outside/communications/communications.h"
@@ -32,6 +33,10 @@ COMMUNICATIONS_API int16_t ComPortRead(int16_t port, char* buffer, int16_t size)
 COMMUNICATIONS_API int16_t ComPortWrite(int16_t port, const char* text, int16_t length) {
   if (!text || length < 0) return -1;
   return static_cast<int16_t>(Serial::Ports().Write(port, text, static_cast<size_t>(length)));
+}
+
+COMMUNICATIONS_API int32_t ComPortDropped(int16_t port) {
+  return static_cast<int32_t>(std::min<int64_t>(Serial::Ports().Dropped(port), INT32_MAX));
 }
 
 COMMUNICATIONS_API int16_t TotalComPorts(void) {

@@ -17,6 +17,7 @@ bool PortTable::Open(int port, int32_t baudRate) {
   }
   auto entry = std::make_unique<OpenPort>();
   if (!entry->port.Open(device, baudRate)) return false;
+  entry->bound = Platform::Serial::InputBound(device, baudRate);
   m_ports[port] = std::move(entry);
   return true;
 }
@@ -32,15 +33,18 @@ int PortTable::Read(int port, std::string& line, size_t size) {
   auto it = m_ports.find(port);
   if (it == m_ports.end()) return -1;
   OpenPort& p = *it->second;
-  // Only a line that fits is delivered; a whole line waiting is taken first.
+  // The device is read at every call, never more than the bound at once;
+  // what would pass the bound pushes the oldest lines out.
+  std::string bytes;
+  const bool alive = p.port.ReadAvailable(bytes, p.bound);
+  p.framer.Feed(bytes);
+  p.dropped += static_cast<int64_t>(p.framer.DropOldest(p.bound));
   if (!p.framer.Next(line)) {
-    std::string bytes;
-    if (!p.port.ReadAvailable(bytes)) {
+    if (!alive) {
       m_ports.erase(it);  // the device failed: the number is free again
       return -1;
     }
-    p.framer.Feed(bytes);
-    if (!p.framer.Next(line)) return 0;
+    return 0;
   }
   if (line.size() > size) line.resize(size);
   return static_cast<int>(line.size());
@@ -59,5 +63,20 @@ int PortTable::Write(int port, const char* data, size_t size) {
 }
 
 void PortTable::CloseAll() { m_ports.clear(); }
+
+size_t PortTable::Held(int port) const {
+  auto it = m_ports.find(port);
+  return it == m_ports.end() ? 0 : it->second->framer.Held();
+}
+
+size_t PortTable::Bound(int port) const {
+  auto it = m_ports.find(port);
+  return it == m_ports.end() ? 0 : it->second->bound;
+}
+
+int64_t PortTable::Dropped(int port) const {
+  auto it = m_ports.find(port);
+  return it == m_ports.end() ? -1 : it->second->dropped;
+}
 
 }  // namespace Serial

@@ -2,13 +2,19 @@
 // real pty pair made by socat.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QThread>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <string>
 #include <vector>
 
 #include "outside/communications/binding/communications_binding.h"
 #include "outside/communications/serial/line_framer.h"
+#include "outside/communications/serial/serial_ports.h"
 #include "platform/serial.h"
 #include "testenv/pty_pair.h"
 #include "testenv/test_env.h"
@@ -219,6 +225,76 @@ TEST_F(SerialPorts, AFullDeviceTakesATextWholeOrNotAtAll) {
   EXPECT_TRUE(got == taken) << "the far end got other bytes than the texts taken";
   EXPECT_EQ(Communications::ComPortWrite(3, text(0)), static_cast<int16_t>(text(0).size()));
   EXPECT_EQ(pair->PeerReadCount(text(0).size(), 3000), text(0));
+}
+
+// A sender that floods the port while the reader polls as the main loop
+// does (at most 2000 lines a poll, window events let run after each line):
+// what waits unread stays within the port's bound, the oldest lines are
+// dropped and counted, the line sent after the flood comes at the next
+// poll, and a device unplugged in the flood is seen at once.
+TEST_F(SerialPorts, AFloodIsHeldWithinTheBoundAndTheNewestLineComesAtTheNextPoll) {
+  struct Case {
+    const char* name;
+    std::string unit;   // sent over and over
+    bool dropsLines;    // whole lines go past the bound
+    bool unplug;        // unplugged when the flood ends
+  } cases[] = {
+      {"noise sentences", "$GPTXT,01,01,02,NOISE*13\r\n", true, false},
+      {"AIS lines", "!AIVDM,1,1,,A,13u?etPv2;0n:dDPwUM1U1Cb069D,0*24\r\n", true, false},
+      {"bytes that never make a line", std::string(200, 'x') + "\r\n", false, false},
+      {"unplugged in the flood", "$GPTXT,01,01,02,NOISE*13\r\n", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(pair->Replug());
+    Platform::Serial::SetPortDevice(3, pair->Link());
+    Serial::PortTable table;
+    ASSERT_TRUE(table.Open(3, 4800));
+    EXPECT_EQ(table.Bound(3), 32u * 1024) << "a pty";
+    std::atomic<bool> flooding = true;
+    std::thread sender([&] {
+      std::string burst;
+      while (burst.size() < 64 * 1024) burst += c.unit;
+      const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+      while (std::chrono::steady_clock::now() < end) pair->PeerWrite(burst);
+      flooding = false;
+    });
+    std::string line;
+    // One poll: the lines it read, -1 when the port failed.
+    auto poll = [&](const std::string& wanted = "") {
+      int lines = 0;
+      for (int i = 0; i < 2000; ++i) {
+        const int n = table.Read(3, line, 255);
+        if (n < 0) return -1;
+        if (n == 0) break;
+        ++lines;
+        if (!wanted.empty() && line == wanted) return -2;
+        QCoreApplication::processEvents();
+      }
+      return lines;
+    };
+    size_t most = 0;
+    while (flooding) {
+      poll();
+      most = std::max(most, table.Held(3));
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    sender.join();
+    EXPECT_LE(most, table.Bound(3));
+    EXPECT_EQ(table.Dropped(3) > 0, c.dropsLines) << table.Dropped(3);
+    if (c.unplug) {
+      pair->Unplug();
+      EXPECT_EQ(poll(), -1) << "the unplug is seen at the first poll after it";
+      EXPECT_FALSE(table.IsOpen(3));
+      ASSERT_TRUE(pair->Replug());
+      EXPECT_TRUE(table.Open(3, 4800));
+      continue;
+    }
+    ASSERT_TRUE(pair->PeerWrite("$GPGGA,newest*00\r\n"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(poll("$GPGGA,newest*00\r\n"), -2) << "the newest line comes at the next poll";
+    EXPECT_LE(table.Held(3), table.Bound(3));
+  }
 }
 
 }  // namespace

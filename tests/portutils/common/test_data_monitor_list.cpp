@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
@@ -110,6 +111,20 @@ TEST(DataMonitorList, TrimKeepsOneMoreThanTheBoxShowsAndTheNewestInView) {
   for (int i = 0; i < 30; ++i) all.AddLine("abc", 3);
   EXPECT_EQ(all.count(), 30);
   EXPECT_EQ(all.verticalScrollBar()->value(), std::min(30 - 11 + 1, all.verticalScrollBar()->maximum()));
+
+  // A line wider than the box brings the horizontal scroll bar: the newest
+  // line is still shown whole above it.
+  CDataMonitorList wide;
+  wide.resize(200, 10 * itemHeight + itemHeight / 2);
+  wide.show();
+  const std::string longLine(400, 'w');
+  for (int i = 0; i < 30; ++i) {
+    wide.AddLine(longLine.data(), static_cast<int>(longLine.size()));
+    QApplication::processEvents();
+  }
+  ASSERT_TRUE(wide.horizontalScrollBar()->isVisible());
+  const QRect newest = wide.visualItemRect(wide.item(wide.count() - 1));
+  EXPECT_LE(newest.bottom(), wide.viewport()->height() - 1) << "the newest line is hidden under the scroll bar";
 }
 
 TEST(DataMonitorList, ContextMenuCopySelectAllAndModes) {

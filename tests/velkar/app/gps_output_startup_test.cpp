@@ -16,6 +16,7 @@
 #include <time.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <set>
 #include <thread>
@@ -151,11 +152,18 @@ class GpsOutputStartup : public TestSupport::TestEnv {
     EXPECT_NEAR(FixMinutes(), 31.5, 1e-6) << "the position resumes after the replug";
     EXPECT_EQ(Communications::ComPortStatus(5), 1);
     EXPECT_EQ(Prompter().Records().size(), asked) << "no message box while the device is away";
-    // The output ends when its device goes, told once, and stays off until
-    // GPS mode starts again.
+    // The output stops while its device is gone and resumes once the port
+    // opens again, told once each way.
     EXPECT_EQ(NoticesSaying("The GPS port's device is gone"), output ? 1 : 0);
+    EXPECT_EQ(NoticesSaying("The GPS port's device is back"), output ? 1 : 0);
     if (output) {
-      EXPECT_EQ(pair->PeerRead(300), "");
+      std::string sent;
+      for (int i = 0; i < 3 && sent.find("$GPGGA") == std::string::npos; ++i) {
+        Tick("31.500");
+        sent += pair->PeerRead(150);
+      }
+      EXPECT_NE(sent.find("$GPGGA"), std::string::npos) << "the output resumes after the replug";
+      EXPECT_EQ(NoticesSaying("The GPS port's device is back"), 1);
     }
   }
 
@@ -247,6 +255,39 @@ TEST_F(GpsOutputStartup, TheMainLoopSendsTheSetEveryTwoSecondsInGpsMode) {
 TEST_F(GpsOutputStartup, TheReceiverIsReadAgainAfterAnUnplugWithTheOutputOn) {
   if (!Start()) GTEST_SKIP() << "no socat pty pair, or the start failed";
   UnplugAndReplug(true);
+}
+
+// A burst of noise sentences on the GPS port in GPS mode: the main loop
+// goes on ticking, the fix sent after the burst is taken at the next tick,
+// and the user is told once that the oldest sentences were dropped.
+TEST_F(GpsOutputStartup, ABurstOnThePortNeitherBlindsTheReceiverNorPilesUp) {
+  if (!Start("0", " 0")) GTEST_SKIP() << "no socat pty pair, or the start failed";
+  ASSERT_TRUE(StartGpsMode());
+  std::atomic<bool> flooding = true;
+  std::thread sender([&] {
+    std::string burst;
+    for (int i = 0; i < 2000; ++i) burst += "$GPTXT,01,01,02,NOISE*13\r\n";
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    while (std::chrono::steady_clock::now() < end) pair->PeerWrite(burst);
+    flooding = false;
+  });
+  int ticks = 0;
+  while (flooding) {
+    QApplication::processEvents();
+    Clock().AdvanceSeconds(1);
+    MainLoop::MainTimerTick();
+    ++ticks;
+  }
+  sender.join();
+  EXPECT_GT(ticks, 3) << "the ticks go on during the burst";
+  SendFix("31.500");
+  QThread::msleep(100);
+  QApplication::processEvents();
+  Clock().AdvanceSeconds(1);
+  MainLoop::MainTimerTick();
+  EXPECT_NEAR(FixMinutes(), 31.5, 1e-6) << "the fix after the burst is taken at the next tick";
+  for (int i = 0; i < 2; ++i) Tick("31.500");
+  EXPECT_EQ(NoticesSaying("Port 5 received more data than it can keep"), 1);
 }
 
 TEST_F(GpsOutputStartup, TheReceiverIsReadAgainAfterAnUnplugWithTheOutputOff) {
