@@ -1,6 +1,7 @@
 // The deviation card: lookups both ways, deviate.dat, the dialog and the curve.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QCoreApplication>
 #include <QDir>
@@ -378,10 +379,12 @@ TEST_F(NavCalcDeviation, CancelAfterAnOutOfRangeValueClosesAtOnce) {
   Prompter().QueueForm([&](QDialog* d) {
     auto* f = static_cast<FrmDeviation*>(d);
     f->show();
-    f->activateWindow();
+    QApplication::setActiveWindow(f);
     f->TxtCorrection->setFocus();
     f->TxtCorrection->selectAll();
+    EXPECT_EQ(QApplication::focusWidget(), f->TxtCorrection);
     QTest::keyClicks(f->TxtCorrection, "99999");
+    // The press gives the button the focus, as a click by the user does.
     QTest::mouseClick(f->ComCancel, Qt::LeftButton);
     closed = !f->isVisible();
     if (!closed) f->ComCancel->click();
