@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QImage>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -11,6 +12,7 @@
 #include "oravel/chart_raster.h"
 #include "oravel/file_set.h"
 #include "oravel/tile_decoder.h"
+#include "platform/picture_file.h"
 #include "platform/prompter.h"
 
 namespace Oravel::Print {
@@ -104,13 +106,17 @@ void DrawTitleBlock(Platform::Dc& dc, const ChartPrintJob& job, int mx, int my,
   const PrintLayout layout = ReadPrintLayout();
 
   const std::filesystem::path logoPath = LogoFile(layout);
+  const double boxWidth = (layout.logo.right - layout.logo.left) * static_cast<double>(bw) * 0.01;
+  const double boxHeight = (layout.logo.bottom - layout.logo.top) * static_cast<double>(bh) * 0.01;
+  // The user's picture, read no larger than its box on the page, under the
+  // same memory bound as every picture from a user's file.
   QImage logo;
-  if (!logoPath.empty()) logo.load(QString::fromStdString(logoPath.string()));
+  if (!logoPath.empty() && boxWidth >= 1 && boxHeight >= 1)
+    logo = Platform::ReadPictureFile(logoPath, QSize(static_cast<int>(std::ceil(std::min(boxWidth, 1e6))),
+                                                     static_cast<int>(std::ceil(std::min(boxHeight, 1e6)))));
   if (!logo.isNull() && logo.width() > 0 && logo.height() > 0) {
     const int boxLeft = block.left + static_cast<int>(static_cast<int64_t>(layout.logo.left) * bw / 100);
     const int boxTop = block.top + static_cast<int>(static_cast<int64_t>(layout.logo.top) * bh / 100);
-    const double boxWidth = (layout.logo.right - layout.logo.left) * static_cast<double>(bw) * 0.01;
-    const double boxHeight = (layout.logo.bottom - layout.logo.top) * static_cast<double>(bh) * 0.01;
     int w = 0, h = 0;
     FitLogo(boxWidth, boxHeight, logo.width(), logo.height(), w, h);
     if (w > 0 && h > 0)

@@ -136,7 +136,7 @@ void InitZoomToChartList() {
   Common::cListBox& grid = S().grid;
   grid.ClearColumns();
   grid.ClearRows();
-  grid.AddColumn("Number", 50);
+  grid.AddColumn("Number", 60);  // the heading whole at the program's font
   grid.AddColumn("Title", 270);
   grid.AddColumn("Scale", 100);
   grid.RowLines(true);

@@ -1,6 +1,7 @@
 // Positions and chart pixels as the whole main program passes them.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 // A position in seconds of arc: longitude (east positive) first, then latitude
@@ -10,6 +11,13 @@ struct GeoPosition {
   double lat = 0.0;
   bool operator==(const GeoPosition&) const = default;
 };
+
+// True when the pair (seconds of arc) lies on the globe: latitude within
+// 90 degrees, longitude within 180 either way; NaN is never on it. Every
+// position read from outside (point files, target feeds) is held to it.
+inline bool IsPositionOnGlobe(const GeoPosition& position) {
+  return std::fabs(position.lat) <= 324000.0 && std::fabs(position.lon) <= 648000.0;
+}
 
 // A point on the full-resolution chart raster: x to the right, y down.
 struct ChartPixelPoint {

@@ -57,8 +57,15 @@ void ReadDeviateDat() {
   // Entry 36 is always recomputed, also after a fault part way.
   Platform::ScopeGuard largest([&t] { RecomputeLargest(t); });
   Platform::ErrorTail("ReadDeviateDat", [&] {
-    const std::string text = Platform::Fs::ReadAll(DeviateDatPath());
+    const std::filesystem::path path = DeviateDatPath();
+    const std::string text = Platform::Fs::ReadAll(path);
+    // Read into a copy: the values before a type or count fault are kept,
+    // a card with a deviation out of range is not taken at all.
+    DeviationTableType card = t;
+    Platform::ScopeGuard keep([&t, &card] { t = card; });
     size_t i = 0;
+    size_t lineStart = 0;
+    int line = 1;
     int index = 0;
     const auto isSep = [](char c) {
       return c == ' ' || c == '\t' || c == ',' || c == '\r' || c == '\n';
@@ -68,12 +75,21 @@ void ReadDeviateDat() {
       const size_t start = i;
       while (i < text.size() && !isSep(text[i])) ++i;
       if (i == start) break;
+      for (; lineStart < start; ++lineStart)
+        if (text[lineStart] == '\n') ++line;
       const std::string_view token(text.data() + start, i - start);
       if (!Vb::IsNumeric(token)) Platform::Raise(13);  // Type mismatch
       if (index > 36) Platform::Raise(9);               // Subscript out of range
       const double value = Vb::Val(token);
       if (std::fabs(value) > std::numeric_limits<float>::max()) Platform::Raise(6);  // Overflow
-      t[index++] = static_cast<float>(value);
+      // The 37th value is recomputed whatever it says.
+      if (index < 36 && !IsDeviationInRange(value)) {
+        keep.Dismiss();
+        Platform::Raise(6, "The deviation " + std::string(token) + " on line " + std::to_string(line) + " of " +
+                               path.string() + " is beyond " + EntryText(static_cast<float>(kLargestDeviation)) +
+                               " degrees: the card is not used.");
+      }
+      card[index++] = static_cast<float>(value);
     }
   });
 }

@@ -21,6 +21,12 @@ namespace Deviation {
 // absolute value of entries 0..35 (0 while nothing is loaded).
 using DeviationTableType = std::array<float, 37>;
 
+// A compass deviation card holds a few degrees; beyond 90 is a typing error.
+// The editor, the card's reader and the HDG sentence all hold to it.
+inline constexpr double kLargestDeviation = 90.0;
+// True for a deviation within +-kLargestDeviation (never for NaN).
+inline bool IsDeviationInRange(double value) { return value >= -kLargestDeviation && value <= kLargestDeviation; }
+
 struct State {
   DeviationTableType DeviationTable{};
   DeviationTableType DeviationWorkCopy{};
@@ -34,7 +40,10 @@ void Reset();
 // Loads deviate.dat when entry 36 is 0 and the file exists.
 void InitDeviation();
 // Reads deviate.dat into the table and recomputes entry 36. A fault goes to
-// the error report under "ReadDeviateDat"; values read before it stay.
+// the error report under "ReadDeviateDat"; values read before it stay,
+// except after a deviation (entries 0..35) beyond kLargestDeviation: that
+// card is refused whole (its file and line named) and the table stays as
+// it was, as when there is no card.
 void ReadDeviateDat();
 // Writes all 37 entries, one a line, replacing the file atomically. A fault
 // goes to the error report under "SaveDeviateDat" and leaves the old file.

@@ -1,5 +1,6 @@
 #include "velkar/navcalc/frm_deviation.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -21,13 +22,6 @@
 #include "velkar/foundation/globals.h"
 #include "velkar/foundation/ui/common.h"
 #include "velkar/navcalc/deviation.h"
-
-namespace {
-
-// A compass deviation card holds a few degrees; beyond 90 is a typing error.
-constexpr double kLargestDeviation = 90.0;
-
-}  // namespace
 
 FrmDeviation::FrmDeviation(QWidget* parent) : QDialog(parent ? parent : Common::MainWindow()) {
   setObjectName("FrmDeviation");
@@ -83,7 +77,14 @@ FrmDeviation::FrmDeviation(QWidget* parent) : QDialog(parent ? parent : Common::
   connect(TxtCorrection, &QLineEdit::textChanged, this, [this] {
     if (!m_showing) m_typed = true;
   });
-  connect(TxtCorrection, &QLineEdit::editingFinished, this, [this] { TakeCorrection(); });
+  connect(TxtCorrection, &QLineEdit::editingFinished, this, [this] {
+    // Leaving the box for Cancel discards what it holds: no refusal first.
+    if (QApplication::focusWidget() == ComCancel) {
+      m_typed = false;
+      return;
+    }
+    TakeCorrection();
+  });
   TxtCorrection->installEventFilter(this);
   connect(ComOK, &QPushButton::clicked, this, [this] {
     if (!TakeCorrection()) return;
@@ -148,7 +149,7 @@ bool FrmDeviation::TakeCorrection() {
   // A text that is not a number leaves the entry as it was.
   double value = 0;
   if (!GenFuncs::ReadTypedNumber(Platform::Text::ToCp1252(TxtCorrection->text()), value)) return true;
-  if (!(std::fabs(value) <= kLargestDeviation)) {
+  if (!Deviation::IsDeviationInRange(value)) {
     Platform::GetPrompter().MsgBox("Deviation should be between -90 and 90 degrees.",
                                    Platform::Mb::Information | Platform::Mb::OKOnly, Globals::S().ProgramTitle);
     ShowIndex(m_index);

@@ -56,6 +56,19 @@ int32_t ReadInt32(Registry::SettingIndex index) {
   }
 }
 
+// A number setting that the settings dialog bounds: a stored value beyond
+// the bounds (an older build, a hand edit) reads as the default, as a text
+// that is not a number does.
+int32_t ReadBounded(Registry::SettingIndex index, int32_t lowest, int32_t highest) {
+  const int32_t value = ReadInt32(index);
+  if (value >= lowest && value <= highest) return value;
+  return Vb::CLng(Vb::Val(Registry::SettingDefault(index)));
+}
+int16_t ReadPortNumber(Registry::SettingIndex index) {
+  return static_cast<int16_t>(ReadBounded(index, 0, kHighestPortNumber));
+}
+int32_t ReadBaudRate(Registry::SettingIndex index) { return ReadBounded(index, kLowestBaudRate, kHighestBaudRate); }
+
 void Warn(const std::string& text, const std::string& title = "") {
   Platform::GetPrompter().MsgBox(text, Platform::Mb::OKOnly | Platform::Mb::Exclamation,
                                  title.empty() ? Globals::S().ProgramTitle : title);
@@ -170,8 +183,8 @@ std::string NMEAChecksum(const std::string& text) {
 
 void LoadCommSettings() {
   CommSettings& c = S().settings;
-  c.Fixora = ReadInt16(Set::Fixora);
-  c.GPSBaudRate = ReadInt32(Set::GPSBaudRate);
+  c.Fixora = ReadPortNumber(Set::Fixora);
+  c.GPSBaudRate = ReadBaudRate(Set::GPSBaudRate);
   c.GPSDelay = ReadInt32(Set::GPSDelay);
   c.DiffGPS = ReadInt16(Set::DiffGPS);
   c.Checksums = ReadBool(Set::Checksums);
@@ -179,14 +192,14 @@ void LoadCommSettings() {
   c.NMEA_GGA = ReadBool(Set::NMEA_GGA);
   c.NMEA_GLL = ReadBool(Set::NMEA_GLL);
   c.NMEA_RMC = ReadBool(Set::NMEA_RMC);
-  c.AISPort = ReadInt16(Set::AISPort);
-  c.AISBaudRate = ReadInt32(Set::AISBaudRate);
+  c.AISPort = ReadPortNumber(Set::AISPort);
+  c.AISBaudRate = ReadBaudRate(Set::AISBaudRate);
   c.AISLabels = ReadInt16(Set::AISLabels);
   c.AISEnable = ReadInt16(Set::AISEnable);
   c.AISUseFixora = ReadBool(Set::AISUseFixora);
   c.AISTimeout = ReadNumber(Set::AISTimeout);
-  c.ARPAPort = ReadInt16(Set::ARPAPort);
-  c.ARPABaudRate = ReadInt32(Set::ARPABaudRate);
+  c.ARPAPort = ReadPortNumber(Set::ARPAPort);
+  c.ARPABaudRate = ReadBaudRate(Set::ARPABaudRate);
   c.ARPADelay = ReadInt32(Set::ARPADelay);
   c.ARPALabels = ReadInt16(Set::ARPALabels);
   c.ARPAEnable = ReadInt16(Set::ARPAEnable);
@@ -199,8 +212,8 @@ void LoadCommSettings() {
   }
   c.NMEA_AIVDO = ReadBool(Set::NMEA_AIVDO);
   c.AISChecksums = ReadBool(Set::AISChecksums);
-  c.GyroPort = ReadInt16(Set::GyroPort);
-  c.GyroBaudRate = ReadInt32(Set::GyroBaudRate);
+  c.GyroPort = ReadPortNumber(Set::GyroPort);
+  c.GyroBaudRate = ReadBaudRate(Set::GyroBaudRate);
   c.GyroUseCOG = ReadBool(Set::GyroUseCOG);
   c.GyroUseFixora = ReadBool(Set::GyroUseFixora);
   c.GyroUseGyroPort = ReadBool(Set::GyroUseGyroPort);

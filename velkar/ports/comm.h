@@ -11,6 +11,13 @@
 
 namespace Comm {
 
+// The baud rates the serial layer sets on a port; other numbers are refused,
+// by the settings dialogs and when the settings are read.
+inline constexpr int32_t kLowestBaudRate = 50;
+inline constexpr int32_t kHighestBaudRate = 4000000;
+// Port numbers 1 and up name a port; 0 is none.
+inline constexpr int32_t kHighestPortNumber = 32767;
+
 struct CommSettings {
   int16_t Fixora = 1;
   int32_t GPSBaudRate = 4800;

@@ -31,10 +31,6 @@ void ResetDialogHooks();
 
 enum class PortDialogKind { Gps, Ais, Arpa, Gyro };
 
-// The baud rates the serial layer sets on a port; other numbers are refused.
-inline constexpr int32_t kLowestBaudRate = 50;
-inline constexpr int32_t kHighestBaudRate = 4000000;
-
 class FrmPortSettings : public Common::DialogForm {
   Q_OBJECT
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/vbnum.h"
+#include "velkar/navcalc/deviation.h"
 #include "velkar/ports/arpa_input.h"
 #include "velkar/ports/comm.h"
 #include "velkar/ports/sentence.h"
@@ -62,7 +63,9 @@ void ParseVHW(std::string_view sentence) {
 void ParseHDG(std::string_view sentence) {
   State& s = S();
   Sentence::Pieces p = Sentence::Split(sentence, 7);
-  if (IsNumeric(p[2])) {
+  // A deviation beyond what a compass card can hold is refused as a word
+  // would be: the earlier one stays.
+  if (IsNumeric(p[2]) && Deviation::IsDeviationInRange(Value(p[2]))) {
     double dev = Value(p[2]);
     s.record.Deviation = static_cast<float>(p[3] == "W" ? -dev : dev);
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <unordered_set>
 
 #include "platform/errors.h"
 #include "platform/fs.h"
@@ -47,9 +48,12 @@ void OpenLine(const DBIndexEntry& line) {
 }
 
 std::string DefaultNewName() {
+  // The index read once, however many names it holds.
+  std::unordered_set<std::string> used;
+  for (const DBIndexEntry& e : DBCatalogue::ReadIndex(S().RouteIndexPath)) used.insert(e.Name);
   for (int n = 1;; ++n) {
     const std::string name = "RDB" + std::to_string(n);
-    if (DBCatalogue::IsDBNameUnused(S().RouteIndexPath, name)) return name;
+    if (!used.contains(name)) return name;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <unordered_map>
 
 #include "platform/errors.h"
 #include "platform/prompter.h"
@@ -9,6 +10,7 @@
 #include "velkar/foundation/globals.h"
 #include "velkar/mainwindow/menu_services.h"
 #include "velkar/ports/comm.h"
+#include "velkar/ports/device_text.h"
 #include "velkar/waypoints/waypoint_upload.h"
 
 namespace RouteUpload {
@@ -38,14 +40,14 @@ std::string NameField(const RouteRecord& route, int i, int16_t routeNumber, int1
   const std::string& name = route.Points[static_cast<std::size_t>(i)].Name;
   switch (form) {
     case kFuruno: {
-      std::string n = WaypointUpload::FieldText(name);
+      std::string n = DeviceText::Field(name);
       WaypointUpload::MakeGPSWaypointName(n);
       n.resize(6, ' ');
       return " " + n;
     }
     case kMagellan: return WaypointUpload::MagellanName(name);
     case kLeica: return Vb::Format(routeNumber * 100.0 + i - 1, "0000");
-    default: return WaypointUpload::FieldText(name);
+    default: return DeviceText::Field(name);
   }
 }
 
@@ -78,7 +80,7 @@ std::vector<std::string> RouteSentences(const RouteRecord& route, int16_t routeN
     }
     groups.push_back(names);
   }
-  const std::string description = WaypointUpload::FieldText(route.Description);
+  const std::string description = DeviceText::Field(route.Description);
   const int n = static_cast<int>(groups.size());
   const int total = magellan && !description.empty() ? n + 1 : n;
   std::vector<std::string> out;
@@ -90,7 +92,7 @@ std::vector<std::string> RouteSentences(const RouteRecord& route, int16_t routeN
     out.push_back(Sentence(body));
   }
   if (form == kFuruno) {
-    std::string label = description.empty() ? WaypointUpload::FieldText(route.Name) : description;
+    std::string label = description.empty() ? DeviceText::Field(route.Name) : description;
     const std::string start = "PFEC,GPrtc," + std::to_string(count) + ",";
     label = label.substr(0, kLongestSentence - 1 - start.size() - 5);
     out.push_back(Sentence(start + label));
@@ -107,17 +109,35 @@ std::string RefusalReason(const RouteRecord& route, int16_t routeNumber, int16_t
     return "Route " + std::to_string(routeNumber) + " cannot be sent in the LEICA form: its waypoint numbers would "
            "pass 32767.\r\nRoutes 1 to " + std::to_string(kLastLeicaRoute) + " can be sent.";
   if (form != kFuruno && form != kMagellan) return "";
+  // Each name as sent, once per point: the first point sent under a name
+  // that a later one shares, with the first later one (the pair the user
+  // meets first going down the route).
   const int count = Points(route);
-  for (int i = 1; i <= count; ++i)
-    for (int j = i + 1; j <= count; ++j) {
-      const std::string a = NameField(route, i, routeNumber, form);
-      if (a != NameField(route, j, routeNumber, form)) continue;
-      const auto& p = route.Points;
-      return "The route points " + p[static_cast<std::size_t>(i)].Name + " and " + p[static_cast<std::size_t>(j)].Name +
-             " would both be sent to the GPS as " + a.substr(a.find_first_not_of(' ')) +
-             ".\r\nPlease rename one of them before exporting the route.";
+  std::unordered_map<std::string, int> first;
+  first.reserve(static_cast<std::size_t>(count));
+  int bestI = 0, bestJ = 0;
+  std::string shared;
+  for (int j = 1; j <= count; ++j) {
+    std::string name = NameField(route, j, routeNumber, form);
+    const auto [at, added] = first.try_emplace(std::move(name), j);
+    if (added || at->second < 0) continue;
+    const int i = at->second;
+    at->second = -i;  // its first repeat is taken
+    if (bestI == 0 || i < bestI) {
+      bestI = i;
+      bestJ = j;
+      shared = at->first;
     }
-  return "";
+  }
+  if (bestI == 0) return "";
+  // The name as the user would read it on the GPS: without the FURUNO form's blanks.
+  const std::size_t lead = shared.find_first_not_of(' ');
+  const std::string shown =
+      lead == std::string::npos ? "a blank name" : shared.substr(lead, shared.find_last_not_of(' ') + 1 - lead);
+  const auto& p = route.Points;
+  return "The route points " + p[static_cast<std::size_t>(bestI)].Name + " and " +
+         p[static_cast<std::size_t>(bestJ)].Name + " would both be sent to the GPS as " + shown +
+         ".\r\nPlease rename one of them before exporting the route.";
 }
 
 bool SendRouteSentences(const RouteRecord& route, int16_t routeNumber) {

@@ -181,9 +181,12 @@ void CreateRouteLists() {
   w.routeList.AddColumn("Display", 64);
   w.routeList.AddColumn("Active", 60);
   ReplaceList(w.pointList);
-  w.pointList.AddColumn("No.", 44);
-  w.pointList.AddColumn("Name", 120);
-  w.pointList.AddColumn("Latitude", 90);
+  // Narrower than the leg list's: the picture leaves room for the buttons,
+  // and the longitude (hemisphere letter and all) must stay clear of the
+  // scroll bar.
+  w.pointList.AddColumn("No.", 36);
+  w.pointList.AddColumn("Name", 96);
+  w.pointList.AddColumn("Latitude", 88);
   w.pointList.AddColumn("Longitude", 100);
   ReplaceList(w.legList);
   w.legList.AddColumn("Leg", 44);

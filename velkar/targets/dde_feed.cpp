@@ -17,6 +17,7 @@
 #include "velkar/foundation/globals.h"
 #include "velkar/mainwindow/main_menus.h"
 #include "velkar/targets/frm_comm_dde.h"
+#include "velkar/targets/target_bounds.h"
 
 namespace Targets {
 
@@ -105,15 +106,17 @@ bool StorePosition(const std::string& parameters, char flag) {
   const auto index = static_cast<int16_t>(n - 1);
   if (index > s.HighestDde) s.HighestDde = index;
   DdeTargetRecord& t = s.Targets[static_cast<std::size_t>(index)];
+  // Each field is taken when it is a number within its bounds; one beyond
+  // them is a parse error like a word, and the fields before it stay.
   double value = 0;
-  if (!f.Number(value)) return false;
+  if (!f.Number(value) || !IsPositionOnGlobe(GeoPosition{0.0, value * 3600.0})) return false;
   t.Position.wgs84.lat = value * 3600.0;
-  if (!f.Number(value)) return false;
+  if (!f.Number(value) || !IsPositionOnGlobe(GeoPosition{value * 3600.0, 0.0})) return false;
   t.Position.wgs84.lon = value * 3600.0;
   t.Received = true;
-  if (!f.Number(value)) return false;
+  if (!f.Number(value) || !IsTargetSpeed(value)) return false;
   t.Speed = value;
-  if (!f.Number(value)) return false;
+  if (!f.Number(value) || !IsTargetCourse(value)) return false;
   t.Course = value;
   std::string name;
   if (!f.Name(name)) return false;

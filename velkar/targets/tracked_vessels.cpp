@@ -14,6 +14,7 @@
 #include "platform/fs.h"
 #include "velkar/foundation/globals.h"
 #include "velkar/navcalc/rlgc.h"
+#include "velkar/targets/target_bounds.h"
 
 namespace Targets {
 
@@ -186,6 +187,11 @@ std::vector<TrackingBlock> ParseTrackingText(std::string_view text, double start
     }
   };
   ForEachLine(text, [&](std::string_view line, int number) {
+    // A value beyond its bounds (off the globe, an absurd speed or heading)
+    // costs its block, as an unreadable date does.
+    const auto refuse = [&] {
+      if (badLine == 0) badLine = number;
+    };
     const std::string upper = Upper(line);
     for (int key = 0; key < 7; ++key) {
       const std::size_t at = upper.find(kKeys[key]);
@@ -205,13 +211,22 @@ std::vector<TrackingBlock> ParseTrackingText(std::string_view text, double start
         case 1:
           block.position.lat = LeadingNumber(value) * 3600.0;
           latitudeFound = true;
+          if (!IsPositionOnGlobe({0.0, block.position.lat})) refuse();
           break;
         case 2:
           block.position.lon = LeadingNumber(value) * 3600.0;
           longitudeFound = true;
+          if (!IsPositionOnGlobe({block.position.lon, 0.0})) refuse();
           break;
-        case 3: block.speed = LeadingNumber(value); break;
-        case 4: block.heading = LeadingNumber(value); break;
+        case 3:
+          // -1 is the writer's "not known".
+          block.speed = LeadingNumber(value);
+          if (block.speed != -1 && !IsTargetSpeed(block.speed)) refuse();
+          break;
+        case 4:
+          block.heading = LeadingNumber(value);
+          if (block.heading != -1 && !IsTargetCourse(block.heading)) refuse();
+          break;
         case 5:
         case 6:
           // A date or span that cannot be read costs its own block only.
@@ -271,9 +286,9 @@ void ReadTrackingFile() {
         for (int i = 0; i <= s.HighestTracked && i < kTrackedVessels; ++i)
           if (!b.name.empty() && s.Vessels[static_cast<std::size_t>(i)].VesselID == b.name)
             s.Vessels[static_cast<std::size_t>(i)].Seen = 1;
-        qWarning().noquote() << "Tracking.dat line" << b.line << ": the date or time span of vessel"
+        qWarning().noquote() << "Tracking.dat line" << b.line << ": a value of vessel"
                              << QString::fromLatin1(b.name.data(), static_cast<qsizetype>(b.name.size()))
-                             << "cannot be read: its block is left out";
+                             << "cannot be read or is out of bounds: its block is left out";
       }
       for (int i = 0; i <= s.HighestTracked && i < kTrackedVessels; ++i)
         if (s.Vessels[static_cast<std::size_t>(i)].Seen == 0) FreeSlot(i);

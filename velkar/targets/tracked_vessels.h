@@ -97,8 +97,10 @@ struct SkippedTrackingBlock {
 // at its "VESSEL ID:" line; a block without a latitude or a longitude, or
 // without a name, is left out; one without a readable "DATE/TIME:" or
 // "POS AGE:" line takes `startOfReading`. A block whose date or time span
-// is there but cannot be read (no such day, an hour 25) is left out alone
-// and named in `skipped`.
+// is there but cannot be read (no such day, an hour 25), or whose position
+// lies off the globe, or whose speed (0 to 1000 knots) or heading (0 to 360)
+// is beyond its bounds (-1, the writer's "not known", is taken), is left out
+// alone and named in `skipped`.
 std::vector<TrackingBlock> ParseTrackingText(std::string_view text, double startOfReading,
                                              std::vector<SkippedTrackingBlock>* skipped = nullptr);
 

@@ -7,6 +7,7 @@
 #include "platform/vbnum.h"
 #include "velkar/mainwindow/module_hooks.h"
 #include "velkar/ports/comm.h"
+#include "velkar/ports/device_text.h"
 #include "velkar/ports/gps_fix.h"
 #include "velkar/vessel/vessel.h"
 
@@ -80,12 +81,15 @@ NMEAPosition FormatNMEAPosition(double longitude, double latitude, bool nmea15) 
   return p;
 }
 
-std::string OriginID(const std::string& name, bool nmea15) {
+std::string OriginID(const std::string& stored, bool nmea15) {
+  // The identifier is cut from the name as the device may carry it.
+  const std::string name = DeviceText::Field(stored);
   if (nmea15) return name.size() < 3 ? "001" : Number(std::trunc(Vb::Val(NumberPart(name))), "000");
   return name == "000" || name.size() < 5 ? "001" : NumberPart(name);
 }
 
-std::string DestinationID(const std::string& name, bool nmea15) {
+std::string DestinationID(const std::string& stored, bool nmea15) {
+  const std::string name = DeviceText::Field(stored);
   if (nmea15) return name.size() < 3 ? "002" : Number(std::trunc(Vb::Val(NumberPart(name))), "000");
   return name.size() < 5 ? "002" : NumberPart(name);
 }

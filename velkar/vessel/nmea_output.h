@@ -28,7 +28,8 @@ NMEAPosition FormatNMEAPosition(double longitude, double latitude, bool nmea15);
 // takes the degrees as a 32-bit value first (`singleDegrees`).
 std::string FormatDegreesMinutes(double arcSeconds, bool longitude, int decimals, bool singleDegrees);
 
-// The identifiers of the origin and the destination of a target.
+// The identifiers of the origin and the destination of a target, cut from
+// the name as DeviceText::Field gives it to the device.
 std::string OriginID(const std::string& name, bool nmea15);
 std::string DestinationID(const std::string& name, bool nmea15);
 

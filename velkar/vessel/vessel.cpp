@@ -22,6 +22,7 @@
 #include "velkar/ports/gps_fix.h"
 #include "velkar/ports/ports_hooks.h"
 #include "velkar/vessel/place_vessel.h"
+#include "velkar/vessel/vessel_dialog.h"
 #include "velkar/vessel/vessel_bearings.h"
 #include "velkar/vessel/vessel_draw.h"
 #include "velkar/vessel/vessel_console.h"
@@ -51,6 +52,15 @@ int16_t SettingInt16(Registry::SettingIndex index, int16_t fallback) {
   if (!(value >= std::numeric_limits<int16_t>::min() && value <= std::numeric_limits<int16_t>::max()))
     return fallback;
   return static_cast<int16_t>(value);
+}
+
+// The predictor interval as the vessel dialog bounds it (whole minutes 1 to
+// 1440); a stored value beyond that (a word reads as 0) reads as the default.
+double PredictorMinutes() {
+  const double value = SettingNumber(Setting::VesselPredictorTime);
+  const double whole = Vb::RoundEven(value);
+  if (whole >= kPredictorMinMinutes && whole <= kPredictorMaxMinutes) return value;
+  return Vb::Val(Registry::SettingDefault(Setting::VesselPredictorTime));
 }
 
 // Seconds since midnight rounded half to even to a whole number.
@@ -86,7 +96,7 @@ void LoadVesselSettings() {
   v.TrackColour = SettingInt16(Setting::VesselTrackColour, 10);
   v.TrackLineStyle = SettingInt16(Setting::VesselTrackLineStyle, 2);
   v.Predictor.Enabled = SettingTrue(Setting::VesselPredictor);
-  v.Predictor.Minutes = static_cast<float>(SettingNumber(Setting::VesselPredictorTime));
+  v.Predictor.Minutes = static_cast<float>(PredictorMinutes());
   v.TrackDisplay = SettingTrue(Setting::VesselTrackDisplay);
   v.TrackMode = SettingTrue(Setting::VesselTrackMode);
   v.TrackTimeMode = SettingTrue(Setting::VesselTrackTimeMode);

@@ -1,6 +1,7 @@
 #include "velkar/waypoints/boundary_db.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/fs.h"
 #include "platform/prompter.h"
@@ -188,10 +189,13 @@ void CreateNewBoundaryDB() {
   for (;;) {
     SaveBoundaryDB();
     ChartMouse::SetMouseMode(ChartMouse::kModeIdle);
+    // The index read once for the proposal, however many names it holds.
+    std::unordered_set<std::string> used;
+    for (const DBIndexEntry& e : DBCatalogue::ReadIndex(s.BoundaryIndexPath)) used.insert(e.Name);
     std::string proposal;
     for (int n = 1;; ++n) {
       proposal = "BDB" + std::to_string(n);
-      if (DBCatalogue::IsDBNameUnused(s.BoundaryIndexPath, proposal)) break;
+      if (!used.contains(proposal)) break;
     }
     const std::string answer = DBCatalogue::CleanDBName(
         Platform::GetPrompter().InputBox("Enter name of new database file.", "New Boundaries Database", proposal));

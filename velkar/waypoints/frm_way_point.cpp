@@ -29,6 +29,7 @@
 
 #include "common/icons/waypoint_icon_art.h"
 #include "platform/fs.h"
+#include "platform/picture_file.h"
 #include "platform/prompter.h"
 #include "platform/text.h"
 #include "platform/vbnum.h"
@@ -401,83 +402,13 @@ void FrmAttachment::resizeEvent(QResizeEvent* event) {
 
 namespace {
 
-uint32_t Le32(const std::string& b, size_t at) {
-  return static_cast<uint32_t>(static_cast<unsigned char>(b[at])) |
-         static_cast<uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
-         static_cast<uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
-         static_cast<uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
-}
-
-// An uncompressed Windows bitmap must hold all the pixel rows its header
-// promises; the image reader would show a cut one with the rest blank.
-// `head` is the file's first bytes (54 or more when there are), `fileSize`
-// its length.
-bool BitmapIsWhole(const std::string& head, uint64_t fileSize) {
-  if (head.size() < 2 || head[0] != 'B' || head[1] != 'M') return true;  // not a bitmap: the reader decides
-  if (head.size() < 54) return false;
-  const uint32_t offset = Le32(head, 10);
-  const auto width = static_cast<int32_t>(Le32(head, 18));
-  const auto height = static_cast<int32_t>(Le32(head, 22));
-  const uint32_t bits = static_cast<uint32_t>(static_cast<unsigned char>(head[28])) |
-                        static_cast<uint32_t>(static_cast<unsigned char>(head[29])) << 8;
-  const uint32_t compression = Le32(head, 30);
-  if (compression != 0) return true;
-  if (width <= 0 || bits == 0 || bits > 32) return false;
-  const uint64_t stride = ((static_cast<uint64_t>(width) * bits + 31) / 32) * 4;
-  const uint64_t rows = static_cast<uint64_t>(std::llabs(static_cast<int64_t>(height)));
-  return static_cast<uint64_t>(offset) + stride * rows <= fileSize;
-}
-
-// The most memory one decoded attachment may take: a quarter of what the
-// system has free, never more than 1 GiB. Scanned plans of 6000 x 6000
-// pixels (144 MB decoded) pass; a header claiming 60000 x 60000 does not.
-int64_t PictureMemoryBound() {
-  constexpr int64_t kCeiling = int64_t{1} << 30;
-  int64_t available = 0;
-  if (std::FILE* f = std::fopen("/proc/meminfo", "r")) {
-    char line[128];
-    long long kb = 0;
-    while (std::fgets(line, sizeof line, f))
-      if (std::sscanf(line, "MemAvailable: %lld kB", &kb) == 1) available = static_cast<int64_t>(kb) * 1024;
-    std::fclose(f);
-  }
-  return available > 0 ? std::min(kCeiling, available / 4) : kCeiling / 4;
-}
-
 // The picture at a size the viewer can show: whole within the screen's free
 // area, never enlarged; a null image when it cannot be read.
 QImage ReadAttachmentPicture(const std::filesystem::path& file) {
-  std::string head;
-  std::error_code ec;
-  const uint64_t size = std::filesystem::file_size(file, ec);
-  if (ec || size == 0) return {};
-  {
-    std::ifstream in(file, std::ios::binary);
-    head.resize(64);
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-  }
-  if (!BitmapIsWhole(head, size)) return {};
-  QImageReader reader(Platform::Fs::PathToQString(file));
-  const QSize full = reader.size();
-  if (!full.isValid() || full.isEmpty()) return reader.read();  // the reader's own answer
-  // Decoded at 4 bytes a pixel, the whole picture first for readers that
-  // cannot scale while reading.
-  const int64_t needed = int64_t{full.width()} * full.height() * 4;
-  if (needed > PictureMemoryBound()) return {};
   QSize room(1600, 1200);
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     room = room.expandedTo(screen->availableGeometry().size());
-  if (full.width() > room.width() || full.height() > room.height())
-    reader.setScaledSize(full.scaled(room, Qt::KeepAspectRatio));
-  // Qt refuses pictures above its default allocation limit (128 MB); this
-  // one was bounded above, so the limit is raised for this read only.
-  const int limit = QImageReader::allocationLimit();
-  const int neededMb = static_cast<int>(needed >> 20) + 1;
-  if (limit > 0 && neededMb > limit) QImageReader::setAllocationLimit(neededMb);
-  QImage picture = reader.read();
-  QImageReader::setAllocationLimit(limit);
-  return picture;
+  return Platform::ReadPictureFile(file, room);
 }
 
 }  // namespace

@@ -5,10 +5,6 @@
 
 #include "platform/errors.h"
 
-bool IsPositionOnGlobe(const GeoPosition& position) {
-  return std::fabs(position.lat) <= 324000.0 && std::fabs(position.lon) <= 648000.0;
-}
-
 void WritePointRecord(DbText::Writer& file, const PointRecord& record, bool endLine) {
   file.Text(record.Name);
   file.Integer(record.Number);

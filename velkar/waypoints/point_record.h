@@ -26,10 +26,6 @@ struct PointRecord {
   bool operator==(const PointRecord&) const = default;
 };
 
-// True when the pair (seconds of arc) lies on the globe: latitude within
-// 90 degrees, longitude within 180 either way; NaN is never on it.
-bool IsPositionOnGlobe(const GeoPosition& position);
-
 // Appends the point line: name, number, description, latitude, longitude,
 // icon, label mode, alarm range, shift flag, reserved, attachment. The route
 // file adds its twelfth value to the same statement before ending it, so

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <unordered_set>
 
 #include "platform/fs.h"
 #include "platform/prompter.h"
@@ -185,10 +186,13 @@ void CreateNewWaypointDB() {
   for (;;) {
     SaveWaypointDB();
     ChartMouse::SetMouseMode(ChartMouse::kModeIdle);
+    // The index read once for the proposal, however many names it holds.
+    std::unordered_set<std::string> used;
+    for (const DBIndexEntry& e : DBCatalogue::ReadIndex(s.WaypointIndexPath)) used.insert(e.Name);
     std::string proposal;
     for (int n = 1;; ++n) {
       proposal = "WPDB" + std::to_string(n);
-      if (DBCatalogue::IsDBNameUnused(s.WaypointIndexPath, proposal)) break;
+      if (!used.contains(proposal)) break;
     }
     const std::string answer = DBCatalogue::CleanDBName(
         Platform::GetPrompter().InputBox("Enter name of new database file.", "New Waypoint Database", proposal));

@@ -10,6 +10,7 @@
 #include "velkar/foundation/globals.h"
 #include "velkar/mainwindow/menu_services.h"
 #include "velkar/ports/comm.h"
+#include "velkar/ports/device_text.h"
 #include "velkar/ports/nmea_input.h"
 #include "velkar/ports/ports_hooks.h"
 #include "velkar/vessel/nmea_output.h"
@@ -45,11 +46,16 @@ void ShowCommunicationsProblem() {
 std::string AwaitMagellanReply() {
   const auto start = std::chrono::steady_clock::now();
   auto& reply = NmeaInput::S().MagellanCSMReply;
-  while (reply.empty() &&
-         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < kMagellanReplyWait) {
+  for (;;) {
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!reply.empty() || waited >= kMagellanReplyWait) break;
     if (PortsHooks::H().ProcessEvents) PortsHooks::H().ProcessEvents();
     NmeaInput::PollGPSInput();
-    if (reply.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // A receiver answers within a millisecond or two: looked for often at
+    // first, so that a long route does not wait out a tick per sentence,
+    // and seldom once it is late.
+    if (reply.empty())
+      std::this_thread::sleep_for(waited < 0.05 ? std::chrono::microseconds(200) : std::chrono::microseconds(5000));
   }
   return reply;
 }
@@ -90,20 +96,10 @@ bool SendSentence(const std::string& sentence, int16_t form) {
 
 void SetStatus(const std::string& text) { SetPanel(text); }
 
-std::string FieldText(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7F || c == ',' || c == '*' || c == '$' || c == '!') continue;
-    out.push_back(c);
-  }
-  return out;
-}
-
 std::string MagellanName(const std::string& name) {
   std::string out = name;
   MakeGPSWaypointName(out);
-  return Upper(FieldText(out)).substr(0, 6);
+  return Upper(DeviceText::Field(out)).substr(0, 6);
 }
 
 bool IsUploadRunning() { return Comm::S().uploadRunning; }
@@ -125,8 +121,8 @@ std::string WaypointSentence(const PointRecord& point, int16_t routeNumber, int1
   std::string body = kStarts[form];
   body += NmeaOutput::FormatDegreesMinutes(p.lat, false, decimals, true) + (p.lat >= 0 ? ",N," : ",S,");
   body += NmeaOutput::FormatDegreesMinutes(p.lon, true, decimals, true) + (p.lon >= 0 ? ",E," : ",W,");
-  const std::string name = FieldText(point.Name);
-  const std::string description = FieldText(point.Description);
+  const std::string name = DeviceText::Field(point.Name);
+  const std::string description = DeviceText::Field(point.Description);
   std::string nameField;
   if (form == kLeica) {
     nameField = Digits(routeNumber != 0 ? routeNumber * 100.0 + point.Number - 1 : point.Number, "0000");

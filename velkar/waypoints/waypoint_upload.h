@@ -17,8 +17,8 @@ enum Form : int16_t { kNmea0183 = 0, kFuruno = 1, kMagellan = 2, kLeica = 3 };
 inline constexpr double kMagellanReplyWait = 5.0;  // seconds
 
 // The sentence for one point ("$...*hh" and CR LF). Names and descriptions
-// lose "," "*" "$" "!" and control characters, so that no field and no
-// sentence can be added.
+// go out as DeviceText::Field makes them (printable ASCII, without the
+// characters that end a field), then upper-cased and cut as the form asks.
 std::string WaypointSentence(const PointRecord& point, int16_t routeNumber, int16_t form);
 // Sends one point; false when a MAGELLAN receiver did not answer with the
 // sentence's checksum, or the write failed.
@@ -39,8 +39,6 @@ void RunUpload(const std::function<bool()>& send);
 // events run once.
 bool SendSentence(const std::string& sentence, int16_t form);
 void SetStatus(const std::string& text);
-// A text for a sentence field: without "," "*" "$" "!" and control characters.
-std::string FieldText(const std::string& text);
 // A point's name in the MAGELLAN form: MakeGPSWaypointName, then upper case
 // cut to 6 characters (R3.WP10 goes out as R3W10, not as a second R3.WP1).
 std::string MagellanName(const std::string& name);

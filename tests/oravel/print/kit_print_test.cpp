@@ -202,6 +202,34 @@ TEST_F(OravelPrintKitTest, LayoutFilePlacesTheTitleBlock) {
   EXPECT_EQ(navy, 0);
 }
 
+// The logo is the user's own picture: read as the attachments are, bounded
+// by what its reader decodes and shrunk to its box. A 16-bit picture of
+// 4200 x 4200 (141 MB decoded, past Qt's default limit) prints; a header
+// claiming 60000 x 60000 leaves the block without a logo.
+TEST_F(OravelPrintKitTest, ALargeLogoPrintsAndAnAbsurdOneIsLeftOut) {
+  ASSERT_TRUE(Open(900, 600));
+  const int shiftY = (1000 - 15 - 100 - 500) / 2;
+  const auto navy = [&] {
+    int count = 0;
+    for (int y = shiftY; y < shiftY + 100; ++y)
+      for (int x = 0; x < 240; ++x) count += Page().pixel(x, y) == qRgb(0, 40, 104);
+    return count;
+  };
+  {
+    QImage deep(4200, 4200, QImage::Format_RGBA64);
+    deep.fill(QColor(0, 40, 104));
+    ASSERT_TRUE(deep.save(QString::fromStdString((ProgramDir() / "Kestavo.bmp").string()), "PNG"));
+  }
+  EXPECT_EQ(PrintJob(1), std::vector<int>{1});
+  EXPECT_GT(navy(), 50);
+  const std::string png =
+      std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\xea\x60\0\0\xea\x60\x08\x02\0\0\0", 29) +
+      "\x7a\x5e\x5d\x4e" + std::string(64, '\0');
+  WriteFile("program/Kestavo.bmp", png);
+  EXPECT_EQ(PrintJob(1), std::vector<int>{1});
+  EXPECT_EQ(navy(), 0);
+}
+
 TEST_F(OravelPrintKitTest, BlankMarginOfTheLastTilesIsNotPrinted) {
   // 300 x 192: the last tile column has 84 blank pixels, the last row 64.
   ASSERT_TRUE(Open(300, 192));

@@ -196,6 +196,8 @@ TEST_F(DdeStartup, TheFeedAndItsMenuInTheStartedProgram) {
   });
   Prompter().QueueForm([&offered](QDialog* d) {
     offered = d->objectName().toStdString();
+    // The chart list's headings and cells whole ("Number" was cut to "Numbe").
+    EXPECT_EQ(StartedProgram::ClippedOrOverlapping(d), "");
     if (auto* cancel = d->findChild<QPushButton*>("ComCancel")) cancel->click();
     return 0;
   });
@@ -254,6 +256,57 @@ TEST_F(DdeStartup, TheVesselPanelShowsItsWidestPositionsWhole) {
     EXPECT_LE(label->sizeHint().width(), label->width());
     EXPECT_LE(label->geometry().right(), label->parentWidget()->contentsRect().right());
   }
+}
+
+}  // namespace
+
+namespace {
+
+// What a data source sends past the globe's edges or beyond any vessel's
+// speed and course: refused ("NOT PROCESSED"), the active target's panel as
+// it was; the values at the edges are taken.
+TEST_F(DdeStartup, FieldsOffTheGlobeOrAbsurdAreNotProcessedAndThePanelKeepsItsValues) {
+  ASSERT_TRUE(StartedProgram::StartOnDemoChart(Prompter(), MakeDir("charts"), MakeDir("user")));
+  Prompter().Clear();
+  ASSERT_EQ(Feed({"EXECUTE BEGINTRANS", "EXECUTE POSITION,6,54.8,4.6,12,270,TUG,0"}),
+            (std::vector<std::string>{"PROCESSED", "PROCESSED"}));
+  Targets::Dde().ActiveDde = 5;
+  const auto panel = [] {
+    ChartDisplay::RedrawChartView();
+    QApplication::processEvents();
+    std::map<std::string, std::string> beside;
+    for (int i = 0; i < 5; ++i) {
+      const QLabel* value = Console::ValueLabel(6, i);
+      beside[CaptionBeside(value)] = Platform::Text::ToCp1252(value->text());
+    }
+    return beside;
+  };
+  struct Row {
+    const char* fields;  // after "EXECUTE POSITION,6,"
+    bool taken;
+  } rows[] = {
+      {"90,180,1000,360,EDGE,0", true},     {"-90,-180,0,0,EDGE,0", true},     {"95,500,5,90,OFFGLOBE,0", false},
+      {"-90.5,4.6,5,90,SOUTH,0", false},    {"-90,-180.01,5,90,WEST,0", false}, {"1e300,-1e300,1e308,1e308,HUGE,0", false},
+      {"-90,-180,-1,90,BACK,0", false},     {"-90,-180,1001,90,FAST,0", false}, {"-90,-180,0,361,ROUND,0", false},
+  };
+  std::map<std::string, std::string> before = panel();
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.fields);
+    EXPECT_EQ(Feed({std::string("EXECUTE POSITION,6,") + r.fields}),
+              std::vector<std::string>{r.taken ? "PROCESSED" : "NOT PROCESSED"});
+    const std::map<std::string, std::string> after = panel();
+    if (!r.taken) {
+      EXPECT_EQ(after, before);
+    } else {
+      EXPECT_NE(after, before);
+      EXPECT_EQ(after.at("Name"), "EDGE");
+    }
+    before = after;
+  }
+  // The last taken: 90°S 180°W at 0 knots on 0.
+  EXPECT_EQ(before.at("Speed"), "0.0");
+  EXPECT_EQ(before.at("Course"), "0.0");
+  EXPECT_EQ(Targets::Dde().Targets[5].Position.wgs84.lat, -90 * 3600.0);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // chart: 32767 waypoints, 32767 boundaries, a boundary of 32767 marks, 32767
 // route slots and a route of 32767 points (and one less). Each is opened the
 // user's way, drawn, clicked, listed or shown in its window, and one more is
-// refused with error 6 (the one less takes it). The files are made here.
+// refused with error 6 (the one less takes it); the route of 32767 points
+// also goes to a GPS on a pty in the two forms that check its names. The
+// files are made here.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,11 +14,20 @@
 #include <QProcess>
 #include <QPushButton>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
+#include "outside/communications/binding/communications_binding.h"
 #include "platform/fs.h"
 #include "platform/printer.h"
+#include "platform/serial.h"
+#include "testenv/pty_pair.h"
 #include "testenv/test_env.h"
 #include "tests/velkar/app/started_program.h"
 #include "tests/velkar/waypoints/dialog_answers.h"
@@ -32,6 +43,7 @@
 #include "velkar/mainwindow/pick.h"
 #include "velkar/mainwindow/quorvel_main.h"
 #include "velkar/mainwindow/toolbars.h"
+#include "velkar/ports/comm.h"
 #include "velkar/routes/route_db.h"
 #include "velkar/routes/route_table.h"
 #include "velkar/routes/route_window.h"
@@ -60,12 +72,22 @@ constexpr long kLat = 197400, kLon = 16800;
 long ClusterLat(int i) { return kLat + (i % 128) / 8; }
 long ClusterLon(int i) { return kLon + (i / 128) / 8; }
 
-enum class Kind { Waypoints, Boundaries, Marks, RouteSlots, RoutePoints };
+enum class Kind { Waypoints, Boundaries, Marks, RouteSlots, RoutePoints, RouteExport };
 struct Case {
   Kind kind;
   int count;
   const char* name;
+  int16_t form = 0;  // RouteExport: the waypoint output form
 };
+
+// One route "Big" of n points: the first and the last apart, the rest packed.
+std::string BigRouteFile(int n) {
+  std::string lines = "\"Big\",1,\"\"," + std::to_string(n) + ",-1,#TRUE#,4\r\n";
+  lines += PointLine("P1", 1, kLat - 90, kLon - 250, true);
+  for (int i = 2; i < n; ++i) lines += PointLine("P" + std::to_string(i), i, ClusterLat(i), ClusterLon(i), true, 0);
+  lines += PointLine("P" + std::to_string(n), n, kLat - 90, kLon + 150, true);
+  return "\"Ver 2.25\"\r\n\"Big\"\r\n" + lines;
+}
 
 class LargestTables : public TestSupport::TestEnv, public ::testing::WithParamInterface<Case> {
  protected:
@@ -74,6 +96,12 @@ class LargestTables : public TestSupport::TestEnv, public ::testing::WithParamIn
     qputenv("SUITE_PROGRAM_DIR", QByteArray(TEST_BINARY_DIR) + "/bin");
   }
   void TearDown() override {
+    StopPeer();
+    if (pair) {
+      Communications::CloseComPort(kGpsPort);
+      pair.reset();
+    }
+    Comm::Reset();
     Platform::ClearHeadlessPrinting();
     FrmPopups::SetMenuRunner(nullptr);
     Selection::ClearPick();
@@ -129,8 +157,46 @@ class LargestTables : public TestSupport::TestEnv, public ::testing::WithParamIn
   void BoundaryMarks(int n);
   void RouteSlots(int n);
   void RoutePoints(int n);
+  void RouteExport(int n, int16_t form);
 
+  // The far end of the GPS port: keeps every byte, and answers each $PMGN
+  // sentence with its checksum as a MAGELLAN receiver does.
+  void StartPeer() {
+    stop = false;
+    peer = std::thread([this] {
+      std::string pending;
+      while (!stop) {
+        const std::string got = pair->PeerReadCount(1, 10);
+        if (got.empty()) continue;
+        pending += got;
+        {
+          const std::lock_guard<std::mutex> lock(guard);
+          received += got;
+        }
+        for (std::size_t end = pending.find("\r\n"); end != std::string::npos; end = pending.find("\r\n")) {
+          const std::string line = pending.substr(0, end);
+          pending.erase(0, end + 2);
+          const std::size_t star = line.rfind('*');
+          if (line.rfind("$PMGN", 0) != 0 || star == std::string::npos) continue;
+          const std::string body = "PMGNCSM," + line.substr(star + 1, 2);
+          pair->PeerWrite("$" + body + Comm::NMEAChecksum(body) + "\r\n");
+        }
+      }
+    });
+  }
+  void StopPeer() {
+    if (!peer.joinable()) return;
+    stop = true;
+    peer.join();
+  }
+
+  static constexpr int16_t kGpsPort = 5;
   QWidget* picture = nullptr;
+  std::unique_ptr<TestSupport::PtyPair> pair;
+  std::thread peer;
+  std::atomic<bool> stop{false};
+  std::mutex guard;
+  std::string received;
 };
 
 void LargestTables::Waypoints(int n) {
@@ -347,12 +413,7 @@ void LargestTables::RouteSlots(int n) {
 }
 
 void LargestTables::RoutePoints(int n) {
-  // One route of n points: the first and the last apart, the rest packed.
-  std::string lines = "\"Big\",1,\"\"," + std::to_string(n) + ",-1,#TRUE#,4\r\n";
-  lines += PointLine("P1", 1, kLat - 90, kLon - 250, true);
-  for (int i = 2; i < n; ++i) lines += PointLine("P" + std::to_string(i), i, ClusterLat(i), ClusterLon(i), true, 0);
-  lines += PointLine("P" + std::to_string(n), n, kLat - 90, kLon + 150, true);
-  WriteFile("stick/big.rte", "\"Ver 2.25\"\r\n\"Big\"\r\n" + lines);
+  WriteFile("stick/big.rte", BigRouteFile(n));
   Start();
   if (HasFatalFailure()) return;
   WaypointTest::AnswerBrowse(Prompter(), Home() / "stick", "big.rte");
@@ -407,6 +468,72 @@ void LargestTables::RoutePoints(int n) {
   EXPECT_EQ(pointAt(2, 1), pointAt(1, count));
 }
 
+// The route list window's "Export to GPS" of the whole route: its names are
+// checked for clashes in one pass, and every sentence reaches the receiver.
+void LargestTables::RouteExport(int n, int16_t form) {
+  if (!TestSupport::HaveSocat()) GTEST_SKIP() << "socat is not installed";
+  pair = std::make_unique<TestSupport::PtyPair>(MakeDir("pty"));
+  if (!pair->Ready()) GTEST_SKIP() << "no pty pair";
+  Platform::Serial::SetPortDevice(kGpsPort, pair->Device());
+  WriteFile("stick/big.rte", BigRouteFile(n));
+  Start();
+  if (HasFatalFailure()) return;
+  WaypointTest::AnswerBrowse(Prompter(), Home() / "stick", "big.rte");
+  ASSERT_TRUE(StartedProgram::ClickMenu("MRoutesMain", "MRoutes", 10));
+  ASSERT_EQ(Errors(), "");
+  ASSERT_EQ(Routes::Route(1)->PointCount, n);
+  Comm::S().settings.Fixora = kGpsPort;
+  Comm::S().settings.WPMode = form;
+  StartPeer();
+  Prompter().Clear();
+  Prompter().QueueForm([](QDialog* list) {
+    list->findChild<QPushButton*>("ComExport")->click();
+    list->close();
+    return 0;
+  });
+  ASSERT_TRUE(StartedProgram::ClickMenu("MRoutesMain", "MRoutes", 0));
+  // The rest of the bytes on their way, then the peer stops.
+  for (std::size_t seen = 0;;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const std::lock_guard<std::mutex> lock(guard);
+    if (received.size() == seen) break;
+    seen = received.size();
+  }
+  StopPeer();
+  EXPECT_EQ(Errors(), "");
+  // Every line whole, with its checksum; the waypoints in order, then the
+  // route sentences of six names each.
+  const bool magellan = form == 2;
+  const std::string waypoint = magellan ? "$PMGNWPL," : "$PFEC,GPwpl,";
+  const std::string route = magellan ? "$PMGNRTE," : "$GPRTE,";
+  int waypoints = 0, routes = 0, bad = 0;
+  std::string lastWaypoint, lastRoute;
+  for (std::size_t at = 0, end = 0; (end = received.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    const std::string line = received.substr(at, end - at);
+    if (line.empty() || line == "$$") continue;
+    const std::size_t star = line.rfind('*');
+    if (line[0] != '$' || star == std::string::npos || line.substr(star) != Comm::NMEAChecksum(line.substr(1, star - 1)))
+      ++bad;
+    if (line.rfind(waypoint, 0) == 0) {
+      ++waypoints;
+      lastWaypoint = line;
+    } else if (line.rfind(route, 0) == 0) {
+      ++routes;
+      lastRoute = line;
+    }
+  }
+  EXPECT_EQ(bad, 0);
+  EXPECT_EQ(waypoints, n);
+  EXPECT_NE(lastWaypoint.find(",P" + std::to_string(n) + ","), std::string::npos) << lastWaypoint;
+  EXPECT_EQ(routes, (n + 5) / 6);
+  const std::string total = std::to_string((n + 5) / 6);
+  EXPECT_EQ(lastRoute.rfind(route + total + "," + total + ",", 0), 0u) << lastRoute;
+  EXPECT_NE(lastRoute.find("P" + std::to_string(n)), std::string::npos) << lastRoute;
+  if (!magellan) {
+    EXPECT_NE(received.find("$PFEC,GPrtc," + std::to_string(n) + ",Big*"), std::string::npos);
+  }
+}
+
 TEST_P(LargestTables, OpenDrawClickListAndOneMore) {
   const Case c = GetParam();
   switch (c.kind) {
@@ -415,6 +542,7 @@ TEST_P(LargestTables, OpenDrawClickListAndOneMore) {
     case Kind::Marks: BoundaryMarks(c.count); break;
     case Kind::RouteSlots: RouteSlots(c.count); break;
     case Kind::RoutePoints: RoutePoints(c.count); break;
+    case Kind::RouteExport: RouteExport(c.count, c.form); break;
   }
 }
 
@@ -425,7 +553,9 @@ INSTANTIATE_TEST_SUITE_P(AtTheLimit, LargestTables,
                                            Case{Kind::RouteSlots, kMax - 1, "RouteSlotsOneLess"},
                                            Case{Kind::RouteSlots, kMax, "RouteSlots"},
                                            Case{Kind::RoutePoints, kMax - 1, "RoutePointsOneLess"},
-                                           Case{Kind::RoutePoints, kMax, "RoutePoints"}),
+                                           Case{Kind::RoutePoints, kMax, "RoutePoints"},
+                                           Case{Kind::RouteExport, kMax, "RouteExportFuruno", 1},
+                                           Case{Kind::RouteExport, kMax, "RouteExportMagellan", 2}),
                          [](const ::testing::TestParamInfo<Case>& shown) { return std::string(shown.param.name); });
 
 }  // namespace

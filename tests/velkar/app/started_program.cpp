@@ -16,6 +16,9 @@
 #include <QTabBar>
 
 #include "platform/printer.h"
+#include "platform/text.h"
+#include "velkar/foundation/ui/c_list_box.h"
+#include "velkar/foundation/ui/picture_box.h"
 #include "tools/chartkit/chartkit.h"
 #include "velkar/app/app_install.h"
 #include "velkar/chartdisplay/chart.h"
@@ -221,6 +224,32 @@ std::string ClippedOrOverlapping(const QWidget* form) {
       if (other <= w || !shown(other) || qobject_cast<const QScrollBar*>(other)) continue;
       if (w->geometry().intersects(other->geometry()))
         out += "overlap: " + name(w) + " / " + name(other) + "\n";
+    }
+  }
+  // The form's lists: each heading whole in the width its column shows (4
+  // pixels before the text, 4 to the separator), and the last column's cells
+  // whole before the scroll bar or the sunken border (a long text in another
+  // column is cut at its own separator, as the list is designed).
+  for (const Common::cListBox* list : Common::cListBox::Lists()) {
+    const Common::PictureBox* canvas = list->Canvas();
+    if (!canvas || !form->isAncestorOf(canvas) || !shown(canvas) || list->Cols() == 0) continue;
+    const QScrollBar* bar = list->VScrollBar();
+    const int rows = std::min(list->Rows(), 200);
+    const int barWidth = bar && bar->isVisibleTo(form) ? bar->sizeHint().width() : 0;
+    // The area the columns have: inside the border, left of the scroll bar.
+    const int right = canvas->width() - 3 - barWidth;
+    const QFontMetrics metrics(canvas->font());
+    int x = 2;
+    for (int col = 1; col <= list->Cols(); ++col) {
+      const bool last = col == list->Cols();
+      const int shows = std::min(last ? canvas->width() - x - 1 : list->ColumnWidth(col), right - x);
+      int need = metrics.horizontalAdvance(Platform::Text::FromCp1252(list->ColumnTitle(col))) + 8;
+      for (int row = 1; last && row <= rows && col <= Common::cListBox::MaxCellColumns; ++row)
+        need = std::max(need, metrics.horizontalAdvance(Platform::Text::FromCp1252(list->Item(col, row))) + 8);
+      if (need > shows)
+        out += "clipped: column \"" + list->ColumnTitle(col) + "\" of " + name(canvas) + " needs " +
+               std::to_string(need) + ", shows " + std::to_string(shows) + "\n";
+      x += list->ColumnWidth(col);
     }
   }
   return out;

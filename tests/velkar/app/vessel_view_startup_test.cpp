@@ -42,6 +42,7 @@
 #include "velkar/mainwindow/quorvel_main.h"
 #include "velkar/mainwindow/startup_forms.h"
 #include "velkar/mainwindow/toolbars.h"
+#include "velkar/navcalc/deviation.h"
 #include "velkar/chartdisplay/options_services.h"
 #include "velkar/vessel/alarms.h"
 #include "velkar/vessel/autoscroll.h"
@@ -194,6 +195,35 @@ TEST_F(VesselViewStartup, VesselPropertiesFromTheMenu) {
   EXPECT_EQ(tab, 0);
   EXPECT_EQ(Vessel::S().vessel.Name, "Petrel");
   EXPECT_EQ(Registry::ReadSetting(Registry::Setting::VesselName), "Petrel");
+}
+
+// A deviation card an older build wrote with 99999 on its first line: the
+// Vessel Properties dialog reads it, says which file and line it refuses,
+// and the curve stays flat; bearings go uncorrected.
+TEST_F(VesselViewStartup, AnOlderCardBeyondNinetyDegreesIsRefusedWhenTheDialogOpens) {
+  std::string card = "99999\r\n";
+  for (int i = 0; i < 35; ++i) card += "0\r\n";
+  card += "99999\r\n";
+  WriteFile("program/dat/deviate.dat", card);
+  StartOnDemoChart();
+  if (HasFatalFailure()) return;
+  MainLoop::EnableTimer(false);
+  Prompter().Clear();
+  Deviation::Reset();
+  Prompter().QueueForm([](QDialog* dialog) {
+    auto* form = qobject_cast<FrmVessel*>(dialog);
+    if (form) form->ComCancel->click();
+    return dialog->result();
+  });
+  MainMenus::ItemClick("MVessel", 0);
+  std::string messages;
+  for (const auto& r : Prompter().Records())
+    if (r.kind == "MsgBox") messages += r.text + "\n";
+  EXPECT_NE(messages.find("ReadDeviateDat"), std::string::npos) << messages;
+  EXPECT_NE(messages.find("line 1 of "), std::string::npos) << messages;
+  EXPECT_NE(messages.find("deviate.dat"), std::string::npos) << messages;
+  for (int i = 0; i < 37; ++i) EXPECT_EQ(Deviation::S().DeviationTable[static_cast<std::size_t>(i)], 0.0f) << i;
+  EXPECT_EQ(Deviation::GetDeviation(90.0f), 0.0f);
 }
 
 // The vessel alarms: the settings loaded at start-up, and the cross-track

@@ -1,6 +1,7 @@
 // The deviation card: lookups both ways, deviate.dat, the dialog and the curve.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QCoreApplication>
 #include <QDir>
@@ -30,6 +31,7 @@ class NavCalcDeviation : public TestSupport::TestEnv {
     fs::create_directories(DatFolder());
     Platform::SetErrorReporter([this](const std::string& procedure, const Platform::VbError& e) {
       m_errors.push_back(procedure + ": " + std::to_string(e.number));
+      m_descriptions.push_back(e.description);
     });
   }
   void TearDown() override {
@@ -44,6 +46,7 @@ class NavCalcDeviation : public TestSupport::TestEnv {
     for (auto [i, v] : entries) S().DeviationTable[i] = v;
   }
   std::vector<std::string> m_errors;
+  std::vector<std::string> m_descriptions;
 };
 
 TEST_F(NavCalcDeviation, GetDeviationInterpolatesByWholeDegrees) {
@@ -125,12 +128,13 @@ TEST_F(NavCalcDeviation, CardRoundTripAndLargestEntry) {
   Deviation::Reset();
   Deviation::InitDeviation();
   EXPECT_EQ(S().DeviationTable, saved);
-  // Extreme values come back unchanged.
+  // Extreme values the editor takes come back unchanged.
   S().DeviationTable = {};
   S().DeviationTable[0] = 1e-05f;
-  S().DeviationTable[1] = -3.4e38f;
+  S().DeviationTable[1] = -90.0f;
   S().DeviationTable[2] = 0.1f;
-  S().DeviationTable[36] = 3.4e38f;
+  S().DeviationTable[3] = 89.99999f;
+  S().DeviationTable[36] = 90.0f;
   Deviation::SaveDeviateDat();
   const auto extreme = S().DeviationTable;
   S().DeviationTable = {};
@@ -187,6 +191,60 @@ TEST_F(NavCalcDeviation, ReadingShortAndBadCards) {
   Deviation::Reset();
   Deviation::InitDeviation();
   EXPECT_TRUE(m_errors.empty());
+}
+
+// The editor's bound holds for a card on disk too (one an older build
+// wrote): a deviation beyond 90 degrees in entries 0 to 35 refuses the whole
+// card, its line named, and the table stays as without a card (no curve, no
+// correction); the 37th value is recomputed whatever it says.
+TEST_F(NavCalcDeviation, CardsBeyondNinetyDegreesAreRefusedWhole) {
+  const auto card = [](const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& l : lines) text += l + "\r\n";
+    return text;
+  };
+  std::vector<std::string> flat(37, "0"), later(37, "2"), edges(37, "1"), last(37, "1");
+  flat[0] = flat[36] = "99999";
+  later[19] = "90.5";
+  edges[0] = "90";
+  edges[18] = "-90";
+  last[36] = "99999";
+  struct Row {
+    const char* what;
+    std::string text;
+    int badLine;  // 0: taken
+    float entry0, entry36;
+  } rows[] = {
+      {"99999 on the first line", card(flat), 1, 0.0f, 0.0f},
+      {"90.5 on a later line", card(later), 20, 0.0f, 0.0f},
+      {"-90.0001 between commas", "1,2,3\n4,-90.0001,5\n", 2, 0.0f, 0.0f},
+      {"the largest float", "1\n-3.4e38\n", 2, 0.0f, 0.0f},
+      {"90 and -90 are taken", card(edges), 0, 90.0f, 90.0f},
+      {"a 37th of 99999 is recomputed", card(last), 0, 1.0f, 1.0f},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    Deviation::Reset();
+    m_errors.clear();
+    m_descriptions.clear();
+    std::ofstream(Card(), std::ios::binary | std::ios::trunc) << r.text;
+    Deviation::InitDeviation();
+    EXPECT_EQ(S().DeviationTable[0], r.entry0);
+    EXPECT_EQ(S().DeviationTable[36], r.entry36);
+    if (r.badLine == 0) {
+      EXPECT_TRUE(m_errors.empty());
+      continue;
+    }
+    ASSERT_EQ(m_errors.size(), 1u);
+    EXPECT_EQ(m_errors[0].rfind("ReadDeviateDat: ", 0), 0u);
+    EXPECT_NE(m_descriptions[0].find("line " + std::to_string(r.badLine) + " of "), std::string::npos)
+        << m_descriptions[0];
+    EXPECT_NE(m_descriptions[0].find("deviate.dat"), std::string::npos) << m_descriptions[0];
+    for (int i = 0; i < 37; ++i) EXPECT_EQ(S().DeviationTable[static_cast<std::size_t>(i)], 0.0f) << i;
+    // Bearings go uncorrected.
+    EXPECT_EQ(Deviation::GetDeviation(0.0f), 0.0f);
+    EXPECT_EQ(Deviation::GetCompassDeviation(185.0f), 0.0f);
+  }
 }
 
 TEST_F(NavCalcDeviation, SaveIntoAMissingFolderKeepsNothingHalfWritten) {
@@ -311,6 +369,31 @@ TEST_F(NavCalcDeviation, TypedValuesAreTakenOnLeavingAndBoundedBy90) {
       EXPECT_EQ(S().DeviationTable[0], c.stored);
     }
   }
+}
+
+// Cancel pressed while the box holds a value beyond the bound closes the
+// editor at once: the value is discarded, not refused first.
+TEST_F(NavCalcDeviation, CancelAfterAnOutOfRangeValueClosesAtOnce) {
+  S().DeviationTable[0] = 1.5f;
+  bool closed = false;
+  Prompter().QueueForm([&](QDialog* d) {
+    auto* f = static_cast<FrmDeviation*>(d);
+    f->show();
+    QApplication::setActiveWindow(f);
+    f->TxtCorrection->setFocus();
+    f->TxtCorrection->selectAll();
+    EXPECT_EQ(QApplication::focusWidget(), f->TxtCorrection);
+    QTest::keyClicks(f->TxtCorrection, "99999");
+    // The press gives the button the focus, as a click by the user does.
+    QTest::mouseClick(f->ComCancel, Qt::LeftButton);
+    closed = !f->isVisible();
+    if (!closed) f->ComCancel->click();
+    return d->result();
+  });
+  Deviation::ShowFrmDeviation();
+  EXPECT_TRUE(closed);
+  for (const auto& r : Prompter().Records()) EXPECT_NE(r.kind, "MsgBox") << r.text;
+  EXPECT_EQ(S().DeviationTable[0], 1.5f);
 }
 
 // The editor's designed controls; 36 steps either way come back; the close

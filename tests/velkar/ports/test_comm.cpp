@@ -67,6 +67,38 @@ TEST_F(CommTest, LoadsEverySettingByItsRule) {
   EXPECT_EQ(c.GyroPort, 2);
 }
 
+// What the port dialogs accept is what is read back: port numbers 0 to
+// 32767 and rates from 50 to 4,000,000; a stored value beyond (an older
+// build, a hand edit) reads as the setting's default, as a word does.
+TEST_F(CommTest, PortsAndRatesBeyondTheDialogsBoundsReadAsTheirDefaults) {
+  struct Row {
+    Registry::SettingIndex setting;
+    const char* stored;
+    int32_t read;
+  } rows[] = {
+      {Set::Fixora, "0", 0},           {Set::Fixora, "32767", 32767},      {Set::Fixora, "-3", 1},
+      {Set::AISPort, "-1", 2},         {Set::ARPAPort, "40000", 2},        {Set::GyroPort, "7", 7},
+      {Set::GPSBaudRate, "50", 50},    {Set::GPSBaudRate, "49", 4800},     {Set::GPSBaudRate, "4000000", 4000000},
+      {Set::AISBaudRate, "4000001", 4800}, {Set::ARPABaudRate, "0", 4800}, {Set::GyroBaudRate, "-9600", 4800},
+      {Set::GyroBaudRate, "2147483647", 4800},
+  };
+  const auto value = [](const Comm::CommSettings& c, Registry::SettingIndex setting) -> int32_t {
+    if (setting == Set::Fixora) return c.Fixora;
+    if (setting == Set::AISPort) return c.AISPort;
+    if (setting == Set::ARPAPort) return c.ARPAPort;
+    if (setting == Set::GyroPort) return c.GyroPort;
+    if (setting == Set::GPSBaudRate) return c.GPSBaudRate;
+    if (setting == Set::AISBaudRate) return c.AISBaudRate;
+    if (setting == Set::ARPABaudRate) return c.ARPABaudRate;
+    return c.GyroBaudRate;
+  };
+  for (const Row& r : rows) {
+    Registry::WriteSetting(r.setting, r.stored);
+    Comm::LoadCommSettings();
+    EXPECT_EQ(value(Comm::S().settings, r.setting), r.read) << r.stored;
+  }
+}
+
 TEST_F(CommTest, ResetInputStateClearsFixAndTargetNames) {
   ArpaInput::S().targets[4].Name = "ALPHA";
   ArpaInput::S().targets[100].Name = "KEPT?";

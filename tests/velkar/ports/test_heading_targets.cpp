@@ -30,6 +30,27 @@ TEST_F(HeadingTest, HdgTrueHeadingAddsDeviationAndVariation) {
   EXPECT_FLOAT_EQ(R().TrueHeading, 358.0f);
 }
 
+// A deviation is bounded as the compass card's editor bounds it (90 degrees
+// either way): one beyond is refused like a word, and the earlier one stays
+// in the record and in the magnetic heading.
+TEST_F(HeadingTest, HdgDeviationBeyondNinetyDegreesKeepsTheEarlierOne) {
+  struct Row {
+    const char* sentence;
+    float deviation;
+    int16_t magHeading;
+  } rows[] = {
+      {"$HCHDG,100,90,E,,*00\r\n", 90.0f, 190},     {"$HCHDG,100,90,W,,*00\r\n", -90.0f, 10},
+      {"$HCHDG,100,90.5,E,,*00\r\n", -90.0f, 10},   {"$HCHDG,100,2,E,,*00\r\n", 2.0f, 102},
+      {"$HCHDG,100,99999,W,,*00\r\n", 2.0f, 102},   {"$HCHDG,100,1e300,E,,*00\r\n", 2.0f, 102},
+      {"$HCHDG,100,-90.01,E,,*00\r\n", 2.0f, 102},  {"$HCHDG,100,abc,E,,*00\r\n", 2.0f, 102},
+  };
+  for (const Row& r : rows) {
+    Heading::ParseHDG(r.sentence);
+    EXPECT_FLOAT_EQ(R().Deviation, r.deviation) << r.sentence;
+    EXPECT_EQ(R().MagHeading, r.magHeading) << r.sentence;
+  }
+}
+
 TEST_F(HeadingTest, HdgWithoutAnyVariationLeavesTheTrueHeading) {
   Heading::ParseHDT("$HEHDT,123.4,T*00\r\n");
   Heading::ParseHDG("$HCHDG,90.0,1,E,,*00\r\n");

@@ -16,6 +16,7 @@
 
 #include "outside/communications/binding/communications_binding.h"
 #include "platform/serial.h"
+#include "platform/text.h"
 #include "testenv/pty_pair.h"
 #include "testenv/test_env.h"
 #include "velkar/chartdisplay/chart_services.h"
@@ -92,7 +93,7 @@ TEST(RouteSentences, TheWorkedExampleAndTheFormsEdges) {
       {"MAGELLAN names and a description cut to 20", Route("R3", 10, "Round the island and home"), 3, kMagellan,
        {"$PMGNRTE,3,1,c,03,R3W1,R3W2,R3W3,R3W4,R3W5,R3W6*", "$PMGNRTE,3,2,c,03,R3W7,R3W8,R3W9,R3W10*",
         "$PMGNRTE,3,3,m,03,ROUND THE ISLAND AND*"}},
-      {"reserved characters leave the names", reserved, 3, kNmea0183, {"$GPRTE,1,1,C,03,ABCDEF,R3.WP2*"}},
+      {"reserved characters leave the names", reserved, 3, kNmea0183, {"$GPRTE,1,1,C,03,ABCDE F,R3.WP2*"}},
       {"long names: fewer a sentence", longNames, 9, kNmea0183,
        {"$GPRTE,3,1,C,09,Harbour entrance buoy 1,Harbour entrance buoy 2*",
         "$GPRTE,3,2,C,09,Harbour entrance buoy 3,Harbour entrance buoy 4*",
@@ -115,6 +116,13 @@ TEST(RouteSentences, TheWorkedExampleAndTheFormsEdges) {
   }
 }
 
+// A route whose points carry `names` (UTF-8 here, Windows-1252 in the route).
+RouteRecord Named(const std::vector<std::string>& names) {
+  RouteRecord r = Route("R1", static_cast<int>(names.size()));
+  for (std::size_t i = 0; i < names.size(); ++i) r.Points[i + 1].Name = Platform::Text::Utf8ToCp1252(names[i]);
+  return r;
+}
+
 TEST(RouteSentences, RefusedBeforeAnythingIsSent) {
   RouteRecord clash = Route("R3", 2);
   clash.Points[1].Name = "Harbour1";
@@ -123,7 +131,7 @@ TEST(RouteSentences, RefusedBeforeAnythingIsSent) {
     RouteRecord route;
     int16_t number;
     int16_t form;
-    const char* reason;  // a part of it, "" for none
+    const char* reason;  // a part of it (UTF-8), "" for none
   } rows[] = {
       {Route("R3", 10), 3, kMagellan, ""},  // R3W1 and R3W10
       {Route("R3", 10), 3, kFuruno, ""},
@@ -131,13 +139,26 @@ TEST(RouteSentences, RefusedBeforeAnythingIsSent) {
       {clash, 3, kNmea0183, ""},
       {Route("R1", 1), 327, kLeica, ""},
       {Route("R1", 1), 328, kLeica, "Route 328 cannot be sent in the LEICA form"},
+      // The pair named is the first point that shares its name with a later
+      // one, and the first such later one, however many pairs there are.
+      {Named({"Alpha-1", "Bravo-1", "Bravo-2", "Alpha-2"}), 1, kFuruno,
+       "Alpha-1 and Alpha-2 would both be sent to the GPS as Alpha-."},
+      {Named({"Bravo-1", "Alpha-1", "Alpha-2", "Bravo-2", "Alpha-3"}), 1, kMagellan,
+       "Bravo-1 and Bravo-2 would both be sent to the GPS as BRAVO-."},
+      // Names compared as they go out: equal only once mapped to ASCII.
+      {Named({"Ærø", "AERO"}), 1, kMagellan, "Ærø and AERO would both be sent to the GPS as AERO."},
+      {Named({"Öl", "Ol"}), 1, kFuruno, "Öl and Ol would both be sent to the GPS as Ol."},
+      {Named({"Ærø", "AERO"}), 1, kNmea0183, ""},
+      {Named({"Straße 1", "Strasse 2"}), 1, kMagellan, "would both be sent to the GPS as STRASS."},
+      // Names that leave nothing to send.
+      {Named({"°", "§"}), 1, kFuruno, "° and § would both be sent to the GPS as a blank name."},
   };
   for (const Row& r : rows) {
-    const std::string reason = RouteUpload::RefusalReason(r.route, r.number, r.form);
+    const std::string reason = Platform::Text::Cp1252ToUtf8(RouteUpload::RefusalReason(r.route, r.number, r.form));
     if (*r.reason == 0)
       EXPECT_EQ(reason, "") << r.number;
     else
-      EXPECT_NE(reason.find(r.reason), std::string::npos) << reason;
+      EXPECT_NE(reason.find(r.reason), std::string::npos) << reason << "\n" << r.reason;
   }
 }
 

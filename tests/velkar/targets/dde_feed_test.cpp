@@ -163,6 +163,42 @@ TEST_F(DdeFeedTest, ExecuteCommands) {
   EXPECT_FALSE(Dde().Online);
 }
 
+// Finite numbers that no target can have: a latitude beyond 90 degrees, a
+// longitude beyond 180, a speed below 0 or above 1000 knots, a course below
+// 0 or above 360. Each is a parse error like a word: not processed, counted,
+// and the fields before it stay (the target's others keep their values).
+TEST_F(DdeFeedTest, PositionsOffTheGlobeAndAbsurdSpeedsAndCoursesAreRefused) {
+  ExecuteDdeCommand("BEGINTRANS");
+  struct Row {
+    const char* fields;  // after "POSITION,6,"
+    bool processed;
+    double lat, lon, speed, course;  // target 6 afterwards
+  } rows[] = {
+      {"90,180,0,0,EDGE,0", true, 90, 180, 0, 0},
+      {"-90,-180,1000,360,EDGE,0", true, -90, -180, 1000, 360},
+      {"95,500,5,90,OFFGLOBE,0", false, -90, -180, 1000, 360},
+      {"-90.0001,1,5,90,SOUTH,0", false, -90, -180, 1000, 360},
+      {"10,180.5,5,90,EAST,0", false, 10, -180, 1000, 360},
+      {"1e300,-1e300,1e308,1e308,HUGE,0", false, 10, -180, 1000, 360},
+      {"11,12,-1,90,BACK,0", false, 11, 12, 1000, 360},
+      {"11,12,1001,90,FAST,0", false, 11, 12, 1000, 360},
+      {"11,12,1000,361,ROUND,0", false, 11, 12, 1000, 360},
+      {"11,12,3,-0.5,ROUND,0", false, 11, 12, 3, 360},
+  };
+  int16_t errors = 0;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.fields);
+    EXPECT_EQ(ExecuteDdeCommand(std::string("POSITION,6,") + r.fields), r.processed);
+    if (!r.processed) ++errors;
+    EXPECT_EQ(Dde().ParseErrors, errors);
+    EXPECT_DOUBLE_EQ(T(5).Position.wgs84.lat, r.lat * 3600);
+    EXPECT_DOUBLE_EQ(T(5).Position.wgs84.lon, r.lon * 3600);
+    EXPECT_DOUBLE_EQ(T(5).Speed, r.speed);
+    EXPECT_DOUBLE_EQ(T(5).Course, r.course);
+    EXPECT_EQ(T(5).Name, "EDGE");
+  }
+}
+
 TEST_F(DdeFeedTest, AReportedErrorAsksOnceUntilCleared) {
   ExecuteDdeCommand("BEGINTRANS");
   // With the option off, no question.

@@ -4,6 +4,7 @@
 // reckoning against GeographicLib's RhumbSolve.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -198,6 +199,41 @@ TEST_F(TrackingFileTest, ABadDateOrSpanCostsItsBlockOnly) {
   ASSERT_EQ(LogLines::Lines().size(), 2u);
   EXPECT_NE(LogLines::Lines()[1].find("line 8"), std::string::npos) << LogLines::Lines()[1];
   EXPECT_NE(LogLines::Lines()[1].find("DELTA"), std::string::npos) << LogLines::Lines()[1];
+}
+
+// The bounds of the DDE feed hold for the file too: a position off the
+// globe, a speed below 0 or above 1000 knots, a heading beyond 360 costs
+// its block (logged with its line), as an unreadable date does; -1 is the
+// writer's "not known" and is taken.
+TEST_F(TrackingFileTest, PositionsOffTheGlobeAndAbsurdSpeedsCostTheirBlock) {
+  struct Row {
+    double lat, lon, speed, heading;
+    bool taken;
+  } rows[] = {
+      {90, 180, 0, 0, true},        {-90, -180, 1000, 360, true}, {95, 10, 5, 90, false},
+      {-90.001, 10, 5, 90, false},  {10, 500, 5, 90, false},      {10, -180.5, 5, 90, false},
+      {1e300, 10, 5, 90, false},    {10, 10, -2, 90, false},      {10, 10, 1001, 90, false},
+      {10, 10, 5, 361, false},      {10, 10, -1, -1, true},       {10, 10, 5, -0.5, false},
+  };
+  int row = 0;
+  for (const Row& r : rows) {
+    // A name of its own each time: a vessel left out keeps an earlier report.
+    const std::string name = "BRAVO" + std::to_string(++row);
+    SCOPED_TRACE(std::to_string(r.lat) + " " + std::to_string(r.lon) + " " + std::to_string(r.speed) + " " +
+                 std::to_string(r.heading));
+    LogLines log;
+    Clock().AdvanceSeconds(60);
+    WriteTracking(Block("ALPHA", 50, -1, 5, 90, "15/11/2004 09:00:00") +
+                  Block(name, r.lat, r.lon, r.speed, r.heading, "15/11/2004 09:00:00"));
+    ReadTrackingFile();
+    const std::vector<std::string> names = Names();
+    EXPECT_NE(std::find(names.begin(), names.end(), "ALPHA"), names.end());
+    EXPECT_EQ(std::find(names.begin(), names.end(), name) != names.end(), r.taken);
+    EXPECT_EQ(LogLines::Lines().size(), r.taken ? 0u : 1u);
+    if (!r.taken && !LogLines::Lines().empty()) {
+      EXPECT_NE(LogLines::Lines()[0].find(name), std::string::npos) << LogLines::Lines()[0];
+    }
+  }
 }
 
 TEST_F(TrackingFileTest, AFullTableDropsTheNewcomerUntilAVesselLeaves) {

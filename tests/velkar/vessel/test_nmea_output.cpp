@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text.h"
 #include "velkar/ports/comm.h"
 #include "velkar/ports/gps_fix.h"
 #include "velkar/ports/sentence.h"
@@ -261,6 +262,51 @@ TEST_F(NmeaOutputTest, ADeclinedCourseChangeStopsTheSteeringSentencesUntilTheOut
 // Peers read the example's lines: pynmea2 checks each checksum and reads the
 // steering fields back; gpsbabel takes the RMC/GGA stream as the vessel's
 // track and the WPL lines as waypoints 001 and 007.
+// Names as the user typed them (UTF-8 here, Windows-1252 in the records):
+// the identifiers are cut from the names as the device gets them, so every
+// byte of every sentence is printable ASCII and no name adds a field.
+TEST_F(NmeaOutputTest, TargetNamesGoOutAsPrintableAsciiInEverySentence) {
+  struct Row {
+    const char* name;
+    const char* origin;
+    const char* destinationID;
+    const char* originID;
+  } rows[] = {
+      {"Ost,Ærø", "000", "tAE", "001"},
+      {"Kø.Ærø1", "Sæby", "ro1", "eby"},
+      {"Bøje", "Ø", "002", "001"},
+      {"Måløy$*!\r\n", "Hav\tøst", "loy", "v o"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    S().target.Name = Platform::Text::Utf8ToCp1252(r.name);
+    S().target.OriginName = Platform::Text::Utf8ToCp1252(r.origin);
+    for (const int32_t apx : {int32_t{0}, int32_t{NmeaOutput::kAPA}}) {
+      const Lines lines = BuildNMEAOutput(1, (kDefault & ~(apx ? NmeaOutput::kAPB : 0)) | apx | kSums | NmeaOutput::kWPL);
+      ASSERT_EQ(lines.size(), 11u);
+      for (const std::string& line : lines) {
+        ASSERT_GE(line.size(), 2u);
+        for (std::size_t i = 0; i + 2 < line.size(); ++i)
+          EXPECT_TRUE(line[i] >= 0x20 && line[i] <= 0x7E) << line;
+        EXPECT_EQ(line.substr(line.size() - 2), "\r\n");
+      }
+      const auto fields = [](const std::string& line) {
+        return QString::fromLatin1(line.substr(1, line.rfind('*') - 1)).split(',');
+      };
+      const QStringList rmb = fields(Find(lines, "GPRMB"));
+      ASSERT_EQ(rmb.size(), 14) << Find(lines, "GPRMB");
+      EXPECT_EQ(rmb[4].toStdString(), r.originID);
+      EXPECT_EQ(rmb[5].toStdString(), r.destinationID);
+      const QStringList bod = fields(Find(lines, "GPBOD"));
+      ASSERT_EQ(bod.size(), 7);
+      EXPECT_EQ(bod[5].toStdString(), r.destinationID);
+      EXPECT_EQ(bod[6].toStdString(), r.originID);
+      EXPECT_EQ(fields(Find(lines, "GPBWR")).size(), 13);
+      EXPECT_EQ(fields(Find(lines, apx ? "GPAPA" : "GPAPB")).size(), apx ? 11 : 15);
+    }
+  }
+}
+
 TEST_F(NmeaOutputTest, PynmeaAndGpsbabelReadTheLinesBack) {
   std::string text;
   for (const auto& l : BuildNMEAOutput(1, kDefault | kSums | NmeaOutput::kWPL)) text += l;

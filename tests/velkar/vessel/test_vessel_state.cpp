@@ -64,6 +64,14 @@ TEST_F(VesselState, LoadVesselSettingsReadsEachSettingByItsRule) {
       {Setting::VesselTrackLineStyle, " 4", [&] { return v.TrackLineStyle; }, 4},
       {Setting::VesselTrackTimeInterval, " 7.5", [&] { return v.TrackTimeInterval; }, 7.5},
       {Setting::VesselPredictorTime, " 12.25 minutes", [&] { return v.Predictor.Minutes; }, 12.25},
+      // The dialog's bounds, whole minutes 1 to 1440: beyond them the default.
+      {Setting::VesselPredictorTime, "1440", [&] { return v.Predictor.Minutes; }, 1440},
+      {Setting::VesselPredictorTime, "1.5", [&] { return v.Predictor.Minutes; }, 1.5},
+      {Setting::VesselPredictorTime, "1440.6", [&] { return v.Predictor.Minutes; }, 5},
+      {Setting::VesselPredictorTime, "0.5", [&] { return v.Predictor.Minutes; }, 5},
+      {Setting::VesselPredictorTime, "-10", [&] { return v.Predictor.Minutes; }, 5},
+      {Setting::VesselPredictorTime, "99999", [&] { return v.Predictor.Minutes; }, 5},
+      {Setting::VesselPredictorTime, "soon", [&] { return v.Predictor.Minutes; }, 5},
       {Setting::VesselTrackDistance, "0.5", [&] { return v.TrackDistance; }, 0.5},
       {Setting::AutoscrollTime, " 3", [&] { return GetAutoscrollTime(); }, 3},
   };

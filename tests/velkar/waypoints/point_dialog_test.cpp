@@ -336,6 +336,44 @@ TEST_F(PointDialogTest, LargePicturesAreViewedScaledAndAbsurdOnesRefused) {
   EXPECT_EQ(shown.pixel(shown.width() - 3, shown.height() - 3), qRgb(0, 255, 0));
   fs::remove(big);
 
+  // Pictures bounded by what their readers decode: a 16-bit PNG decodes at
+  // 8 bytes a pixel (141 MB, past Qt's default limit); a JPEG of 272 million
+  // pixels (1 GB at 4 bytes a pixel) is decoded at the size shown.
+  struct Big {
+    const char* name;
+    QImage::Format format;
+    QSize size;
+    QRgb colour;
+  } bigOnes[] = {
+      {"deep.png", QImage::Format_RGBA64, QSize(4200, 4200), qRgb(0, 0, 255)},
+      {"wide.jpg", QImage::Format_Grayscale8, QSize(17000, 16000), qRgb(255, 255, 255)},
+  };
+  for (const Big& b : bigOnes) {
+    SCOPED_TRACE(b.name);
+    const fs::path file = Home() / b.name;
+    {
+      QImage picture(b.size, b.format);
+      ASSERT_FALSE(picture.isNull());
+      picture.fill(QColor(b.colour));
+      ASSERT_TRUE(picture.save(QString::fromStdString(file.string())));
+    }
+    Prompter().Clear();
+    shown = QImage();
+    Prompter().QueueForm([&](QDialog* dialog) {
+      auto* form = qobject_cast<Waypoints::FrmAttachment*>(dialog);
+      if (form) shown = form->Picture1()->pixmap().toImage();
+      return 0;
+    });
+    Waypoints::ShowAttachment(file.string());
+    EXPECT_TRUE(Messages().empty());
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_LT(shown.width(), b.size.width());
+    EXPECT_NEAR(static_cast<double>(shown.width()) / shown.height(),
+                static_cast<double>(b.size.width()) / b.size.height(), 0.01);
+    EXPECT_EQ(shown.pixel(shown.width() / 2, shown.height() / 2), b.colour);
+    fs::remove(file);
+  }
+
   // 60000 x 60000: a bitmap header alone, and a PNG whose header claims it.
   Write(Home() / "huge.bmp", header(60000, 60000, 0));
   const std::string png =

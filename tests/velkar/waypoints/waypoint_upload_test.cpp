@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/serial.h"
+#include "platform/text.h"
 #include "testenv/pty_pair.h"
 #include "testenv/test_env.h"
 #include "velkar/chartdisplay/chart_services.h"
@@ -40,6 +41,11 @@ PointRecord Point(const std::string& name, int16_t number, double lat, double lo
   p.Description = description;
   p.Position.wgs84 = {lon, lat};
   return p;
+}
+
+// A point whose name and description are given in UTF-8 (the core holds Windows-1252).
+PointRecord Cp(const std::string& name, int16_t number, const std::string& description) {
+  return Point(Platform::Text::Utf8ToCp1252(name), number, 0, 0, Platform::Text::Utf8ToCp1252(description));
 }
 
 // WP001, number 1, at 50°30.123'N 1°30.21'W.
@@ -74,11 +80,24 @@ TEST(WaypointSentence, TheFourFormsAndTheirEdges) {
       {"south and east", Point("WP5", 5, -ArcSeconds(33, 51.5), ArcSeconds(151, 12.25)), 0, F::kNmea0183,
        "$GPWPL,3351.50,S,15112.25,E,WP5*"},
       {"no field or sentence can be added", Point("W,P*1$!\r\n", 4, 0, 0, "a,b*c\r\n$GPWPL"), 0, F::kFuruno,
-       "$PFEC,GPwpl,0000.00,N,00000.00,E,WP1,,@rabcGPWPL,A,,,,,*"},
+       "$PFEC,GPwpl,0000.00,N,00000.00,E,WP1 ,,@rabc GPWPL,A,,,,,*"},
+      // Letters outside ASCII go out as their base letters, in every form,
+      // mapped before they are upper-cased and cut; other signs are dropped.
+      {"NMEA 0183 letters", Cp("Ärø Ost", 4, "Größe – Süd"), 0, F::kNmea0183, "$GPWPL,0000.00,N,00000.00,E,Aro Ost*"},
+      {"FURUNO letters", Cp("Ärø Ost", 4, "Größe – Süd"), 0, F::kFuruno,
+       "$PFEC,GPwpl,0000.00,N,00000.00,E,Aro Ost,,@rGrosse - Sud,A,,,,,*"},
+      {"MAGELLAN letters", Cp("Ærø Ost", 4, "Größe – Süd"), 0, F::kMagellan,
+       "$PMGNWPL,0000.000,N,00000.000,E,0,M,AERO O,GROSSE - SUD,*"},
+      {"LEICA letters", Cp("Ärø Ost", 4, "Größe – Süd"), 0, F::kLeica,
+       "$GPWPL,0000.000,N,00000.000,E,0004 ARO OST   GROSSE - S*"},
+      {"MAGELLAN sharp s before the cut", Cp("Straßenbucht", 5, "«Œuvre» © 2€"), 0, F::kMagellan,
+       "$PMGNWPL,0000.000,N,00000.000,E,0,M,STRASS,OEUVRE  2,*"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
     const std::string sentence = WaypointSentence(r.point, r.route, r.form);
+    for (std::size_t i = 0; i + 2 < sentence.size(); ++i)
+      EXPECT_TRUE(sentence[i] >= 0x20 && sentence[i] <= 0x7E) << "byte " << i << " of " << sentence;
     const std::string expected = r.expected;
     if (expected.back() == '*') {
       // The checksum is the one of the body.

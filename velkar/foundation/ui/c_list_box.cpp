@@ -59,7 +59,21 @@ void Text(QPainter& p, const QRect& rect, const std::string& text, const QColor&
 
 }  // namespace
 
-cListBox::cListBox() : m_items(MaxCellColumns + 1, std::vector<std::string>(1)) {}
+namespace {
+std::vector<const cListBox*>& LiveLists() {
+  static std::vector<const cListBox*> lists;
+  return lists;
+}
+}  // namespace
+
+cListBox::cListBox() : m_items(MaxCellColumns + 1, std::vector<std::string>(1)) { LiveLists().push_back(this); }
+
+// A copy is a list of its own: registered, then given the other's contents.
+cListBox::cListBox(const cListBox& other) : cListBox() { *this = other; }
+
+cListBox::~cListBox() { std::erase(LiveLists(), this); }
+
+const std::vector<const cListBox*>& cListBox::Lists() { return LiveLists(); }
 
 void cListBox::VScrollBar(QScrollBar* bar) { m_scroll = bar; }
 

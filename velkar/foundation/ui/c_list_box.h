@@ -28,6 +28,12 @@ class cListBox {
   static constexpr int RowHeight = 20;
 
   cListBox();
+  cListBox(const cListBox& other);
+  cListBox& operator=(const cListBox& other) = default;
+  ~cListBox();
+  // Every list that exists, so that a window's layout can be checked with
+  // its lists' columns (what the columns show against what they hold).
+  static const std::vector<const cListBox*>& Lists();
 
   // The surface to draw on and the scroll bar (placed inside the canvas).
   void Canvas(PictureBox* canvas) { m_canvas = canvas; }
