@@ -7,16 +7,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geodetic/angle_wrap.h"
 #include "geodetic/grid_direction.h"
 #include "geodetic/projection.h"
 #include "geodetic/projection_slots.h"
 #include "geodetic/small_turns.h"
 
 using namespace ProjectionSlots;
+using AngleWrap::WrapPi;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr double kHalfPi = 1.5707963267948966;
 constexpr double kQuarterPi = 0.7853981633974483;
 // Tolerance of the latitude iterations: far below a millimetre, so that the
@@ -24,15 +25,6 @@ constexpr double kQuarterPi = 0.7853981633974483;
 constexpr double kLatitudeTolerance = kMilliArcSecond * 1e-3;
 constexpr int kIterations = 100;
 
-// Into -pi..pi. A far angle (a projection file may hold any longitude) is
-// first reduced by its remainder, so that the steps below end; an infinite
-// one becomes NaN, which no conversion takes.
-double WrapPi(double angle) {
-  if (!(std::fabs(angle) <= 64 * kPi)) angle = std::fmod(angle, 2 * kPi);
-  while (angle > kPi) angle -= 2 * kPi;
-  while (angle < -kPi) angle += 2 * kPi;
-  return angle;
-}
 
 // The RD polynomial: radians to units of 10000 seconds of arc.
 constexpr double kRdUnits = 20.626480624716;

@@ -391,10 +391,16 @@ TEST_F(ProjectionTest, ShortForwardMatchesTheFullFormForEveryType) {
     ASSERT_EQ(m_made->SetProjection(type == PROJ_UTM ? 31 : 0, type, 0), 1) << type;
     // (the 1927 table rows, "Alabama (East)" first, keep no origin of their own)
     const bool table = type == PROJ_STATE_PLANE;
-    const double lat0 = table ? 33 : std::clamp(m_made->GetOriginLatitude() / kToRad, -85.0, 85.0);
+    // (and the national grids hold only about their countries)
+    const double lat0 = table                      ? 33
+                        : type == PROJ_NORWEGIAN ? 60
+                        : type == PROJ_DANISH    ? 56
+                                                 : std::clamp(m_made->GetOriginLatitude() / kToRad, -85.0, 85.0);
     const double lon0 = table ? -85.8 : m_made->GetOriginLongitude() / kToRad;
+    // (the Guam form holds only half a degree from its origin)
+    const double spread = type == PROJ_AZIMUTHAL_EQUIDISTANT ? 0.4 : 1.0;
     for (int i = 0; i < 20; ++i) {
-      const double phi = (lat0 + away(random)) * kToRad, lambda = (lon0 + away(random)) * kToRad;
+      const double phi = (lat0 + spread * away(random)) * kToRad, lambda = (lon0 + spread * away(random)) * kToRad;
       const double s = std::sin(phi), c = std::cos(phi);
       double E1 = 0, N1 = 0, g1 = 0, k1 = 0, E2 = 0, N2 = 0, g2 = 0, k2 = 0;
       const bool full = m_made->GeographicalsToGrid(phi, lambda, s, c, s / c, m_spheroid.GetRho(s),

@@ -38,6 +38,7 @@
 #include <sstream>
 #include <string>
 
+#include "geodetic/angle_wrap.h"
 #include "geodetic/coords.h"
 #include "geodetic/datum.h"
 #include "geodetic/projection.h"
@@ -284,7 +285,9 @@ int main(int argc, char** argv) {
     double gamma = 0, k = 0;
     bool done = false;
     if (!inverse) {
-      double E = 0, N = 0, phi = y * toRadians, lambda = x * toRadians;
+      // A far longitude is the same meridian as its remainder in degrees,
+      // taken before the radians so that no turn's worth of rounding creeps in.
+      double E = 0, N = 0, phi = y * toRadians, lambda = AngleWrap::Wrap(x, 360) * toRadians;
       if (from.Move(phi, lambda, h, 1) && to.Move(phi, lambda, h, -1) &&
           projection.GeographicalsToGridSimple(phi, lambda, &E, &N, &gamma, &k)) {
         AppendFixed(out, E / unit, 4, ' ');
