@@ -38,7 +38,7 @@ bool WithinTransverseMercatorReach(double lambda, double centralLongitude, doubl
 }  // namespace
 
 bool CProjection::CanConvert() const {
-  return m_spheroid && m_spheroid->IsUsable() && m_scaleFactor > 0 && std::isfinite(m_scaleFactor);
+  return m_spheroid && m_spheroid->IsUsable() && ValueFault(nullptr) == 0;
 }
 
 bool CProjection::GeographicalsToGridSimple(double phi, double lambda, double* E, double* N, double* convergence,

@@ -228,6 +228,8 @@ int main(int argc, char** argv) {
       spheroid.SetAxes(a, a);
     else
       spheroid.SetAxisAndFlattening(a, invf);
+    if (const char* problem = CSpheroid::ShapeProblem(spheroid.GetSemiMajorAxis(), spheroid.GetSemiMinorAxis()))
+      return Usage((std::string("--ellipsoid: ") + problem).c_str());
   }
   std::map<std::string, double> set;
   std::istringstream items(overrides);
@@ -248,6 +250,9 @@ int main(int argc, char** argv) {
                     value("lon0", projection.GetOriginLongitude() * kRadToDeg) * kDegToRad,
                     value("fe", projection.GetFalseEasting()), value("fn", projection.GetFalseNorthing()),
                     value("k", projection.GetScaleFactor()));
+  // The one check of every value the row and --set give.
+  if (const std::string problem = projection.ValueProblem(); !problem.empty())
+    return Usage(((set.empty() ? "" : "--set: ") + problem).c_str());
   DatumSide from, to;
   if (!fromDatum.empty() && !from.Select(fromDatum)) return Usage("--from-datum wants a built-in T,N,D");
   if (!toDatum.empty()) {
