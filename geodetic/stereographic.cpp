@@ -174,10 +174,12 @@ bool CProjection::StereographicInverse(double E, double N, double& phi, double& 
         const double t = rho * invA0, t2 = t * t, inv = 1 / (1 + t2);  // t = tan(c / 2)
         const double cosC = (1 - t2) * inv, sinC = 2 * t * inv;
         sc = std::clamp(cosC * sin0 + y * cos0 * 2 * invA0 * inv, -1.0, 1.0);
-        cc = std::sqrt(std::max(0.0, 1 - sc * sc));
         // atan2 keeps the quadrant beyond a quarter turn of longitude.
         const double across = x * sinC, along = rho * cos0 * cosC - y * sin0 * sinC;
         const double h2 = across * across + along * along;
+        // The cosine from its own parts, not from 1 - sin^2, which loses
+        // all but a few digits near the poles (0.13 m at the pole itself).
+        cc = std::min(1.0, std::sqrt(h2) / rho);
         if (h2 > 0) {
           const double invH = 1 / std::sqrt(h2);
           sd = across * invH;

@@ -292,3 +292,56 @@ TEST_F(ReachTest, PointsOnEachLimitComeBackFromTheirPrintedImage) {
 }
 
 }  // namespace
+
+namespace {
+
+class StereographicPoleTest : public ReachTest {};
+
+// The oblique and equatorial stereographic rows to the poles themselves,
+// against PROJ's stere both ways within a millimetre (the inverse once
+// took the conformal latitude's cosine from its sine: 0.13 m at the pole).
+TEST_F(StereographicPoleTest, ObliqueAndEquatorialRowsReachThePolesWithinAMillimetreOfProj) {
+  for (int index : {0, 1}) {
+    CProjection projection;
+    projection.SetSpheroid(&m_spheroid);
+    ASSERT_EQ(projection.SetProjection(index, PROJ_STEREOGRAPHIC, 0), 1);
+    SCOPED_TRACE(projection.GetName());
+    const double a = m_spheroid.GetSemiMajorAxis(), b = m_spheroid.GetSemiMinorAxis();
+    const QStringList definition{"+proj=stere",
+                                 "+lat_0=" + Number(projection.GetOriginLatitude() / kToRad),
+                                 "+lon_0=" + Number(projection.GetOriginLongitude() / kToRad),
+                                 "+k=" + Number(projection.GetScaleFactor()),
+                                 "+x_0=" + Number(projection.GetFalseEasting()),
+                                 "+y_0=" + Number(projection.GetFalseNorthing()),
+                                 "+a=" + Number(a),
+                                 "+b=" + Number(b)};
+    std::vector<std::pair<double, double>> points;
+    for (double lat : {90.0, 89.99999, 89.999, 89.99, -89.99, -89.999, -89.99999, -90.0})
+      for (double lon : {0.0, 39.15, -120.0}) points.emplace_back(lon, lat);
+    std::ostringstream in;
+    in.precision(15);
+    for (const auto& [lon, lat] : points) in << lon << ' ' << lat << '\n';
+    std::istringstream out(Run("proj", QStringList(definition) << "-f" << "%.6f", in.str()));
+    for (const auto& [lon, lat] : points) {
+      std::string line;
+      ASSERT_TRUE(std::getline(out, line));
+      double x = 0, y = 0;
+      ASSERT_TRUE(std::istringstream(line) >> x >> y) << line;
+      double E = 0, N = 0, phi = 0, lambda = 0;
+      ASSERT_TRUE(projection.GeographicalsToGridSimple(lat * kToRad, lon * kToRad, &E, &N, nullptr, nullptr));
+      EXPECT_LE(std::hypot(E - x, N - y), 0.001) << lon << " " << lat;
+      ASSERT_TRUE(projection.GridToGeographicals(x, y, phi, lambda)) << x << " " << y;
+      EXPECT_LE(GroundMetres(lambda / kToRad, phi / kToRad, lon, lat), 0.001) << lon << " " << lat;
+    }
+  }
+}
+
+// geoconv --help says how the Norwegian rows read their axis and what a
+// refused point prints.
+TEST_F(ReachTest, HelpTellsTheNorwegianAxesAndRefusals) {
+  const std::string help = Run(Geoconv(), {"--help"});
+  for (const char* said : {"--method", "picks the NGO axis by region", "default 0: axis I", "\"* *\""})
+    EXPECT_NE(help.find(said), std::string::npos) << said;
+}
+
+}  // namespace

@@ -51,7 +51,14 @@ constexpr const char* kUsage =
     "usage: geoconv --type T [--index I | --name N --country C] [--method M]\n"
     "               [--spheroid N | --ellipsoid A,INVF] [--set key=value,...]\n"
     "               [--unit METRES] [--from-datum T,N,D] [--to-datum T,N,D]\n"
-    "               [--inverse] [--list]\n";
+    "               [--inverse] [--list]\n"
+    "Forward: \"longitude latitude\" in degrees gives \"easting northing convergence scale\";\n"
+    "--inverse: \"easting northing\" gives \"longitude latitude convergence scale\".\n"
+    "A point beyond the projection's reach, or one it can't convert, gives \"* *\".\n"
+    "--set keys: lat0 lon0 sp1 sp2 (degrees), fe fn (metres), k; a value no\n"
+    "projection can use is refused, named.\n"
+    "Norwegian rows (--type 14): the forward picks the NGO axis by region; the\n"
+    "inverse reads the axis of --method (0 to 7, default 0: axis I).\n";
 
 int Usage(const char* message) {
   std::fprintf(stderr, "geoconv: %s\n", message);
