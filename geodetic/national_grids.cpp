@@ -10,6 +10,7 @@
 #include <complex>
 
 #include "geodetic/projection.h"
+#include "geodetic/reach.h"
 
 namespace {
 
@@ -146,7 +147,7 @@ bool CProjection::NorwegianForward(double phi, double lambda, double& E, double&
     // other co-ordinate is then within the 0.01 m too.
     converged = std::fabs(dN) <= 0.01 || std::fabs(dE) <= 0.01;
   }
-  if (!converged) return false;
+  if (!converged || std::hypot(first - kNgoTable[tableAxis - 1].x0, second) > Reach::kNgoMetres) return false;
   m_tableInts[0] = tableAxis - 1;
   m_country = MethodNameOf(PROJ_NORWEGIAN, tableAxis - 1);
   E = first;
@@ -160,6 +161,7 @@ bool CProjection::NorwegianInverse(double E, double N, double& phi, double& lamb
                                    double& scale) const {
   const int stored = m_tableInts[0];
   if (stored < 0 || stored >= kNgoAxes) return false;
+  if (!(std::hypot(E - kNgoTable[stored].x0, N) <= Reach::kNgoMetres + Reach::kSlackMetres)) return false;
   Complex derivative;
   const Complex utm = NgoToUtm(stored + 1, E, N, 0, &derivative);
   double gamma = 0, k = 0;
@@ -176,6 +178,7 @@ bool CProjection::DanishForward(double phi, double lambda, double& E, double& N,
   const DanishPart& p = kDanishParts[part];
   double utmE = 0, utmN = 0, gamma = 0, k = 0;
   if (!TransverseMercatorGridFromGeographicals(phi, lambda, utmE, utmN, gamma, k)) return false;
+  if (std::hypot(utmN - p.n0, utmE - p.e0) > Reach::kDanishMetres[part]) return false;
   Complex derivative;
   const Complex w = Cubic(p.forward, Complex(utmN - p.n0, utmE - p.e0), &derivative);
   E = w.imag();
@@ -189,7 +192,10 @@ bool CProjection::DanishInverse(double E, double N, double& phi, double& lambda,
                                 double& scale) const {
   const int part = m_tableInts[0];
   if (part < 0 || part > 1) return false;
-  const Complex utm = Cubic(kDanishParts[part].inverse, Complex(N - 200000, E + 200000), nullptr);
+  const DanishPart& p = kDanishParts[part];
+  const Complex utm = Cubic(p.inverse, Complex(N - 200000, E + 200000), nullptr);
+  if (!(std::hypot(utm.real() - p.n0, utm.imag() - p.e0) <= Reach::kDanishMetres[part] + Reach::kSlackMetres))
+    return false;
   double gamma = 0, k = 0;
   if (!TransverseMercatorGeographicalsFromGrid(utm.imag(), utm.real(), phi, lambda, gamma, k)) return false;
   // Convergence and scale as the forward gives them at the point.

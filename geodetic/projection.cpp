@@ -244,6 +244,8 @@ int CProjection::SelectByIndex(int index, int type, int method) {
 int CProjection::SaveFile(const char* title) {
   const char* extension = GetFileExtension(m_type);
   if (!extension) return 0;
+  // Nothing is written that the loader would refuse.
+  if (ValueFault(nullptr) != 0) return 0;
   if (title) m_fileTitle = FileTitleOf(title, extension);
   if (m_fileTitle.empty()) return 0;
   std::string bytes = m_name + "\n" + m_country + "\n";
@@ -283,13 +285,24 @@ int CProjection::LoadFile(const char* title, int type) {
   double values[7];
   for (size_t i = 0; i < 7; ++i) values[i] = GetDouble(bytes, at + 8 + 8 * i);
   if (!GetFileExtension(fileType) || fileMethod < 0 || fileMethod > 7 ||
-      !std::all_of(values, values + 7, [](double v) { return std::isfinite(v); }) || !(values[4] > 0) ||
-      std::fabs(values[0]) > kHalfPi || std::fabs(values[5]) > kHalfPi || std::fabs(values[6]) > kHalfPi ||
-      std::fabs(values[1]) > 4 * kHalfPi)  // an origin longitude beyond a whole turn either way
+      !std::all_of(values, values + 7, [](double v) { return std::isfinite(v); }))
     return 0;
+  // The values are judged as they would be set, by the one check of every
+  // value (on the file's spheroid when it is known).
+  CSpheroid fileSpheroid;
+  CProjection trial(*this);
+  if (m_spheroid) fileSpheroid = *m_spheroid;
   if (m_spheroid && !(spheroidName.empty() && spheroidCountry.empty()) &&
-      !m_spheroid->FindByName(spheroidName.c_str(), spheroidCountry.c_str()))
+      !fileSpheroid.FindByName(spheroidName.c_str(), spheroidCountry.c_str()))
     return 0;
+  trial.m_spheroid = m_spheroid ? &fileSpheroid : nullptr;
+  trial.SetType(fileType, fileMethod);
+  trial.m_standardParallel1 = values[5];
+  trial.m_standardParallel2 = values[6];
+  trial.SetAll(values[0], values[1], values[2], values[3], values[4]);
+  if (trial.ValueFault(nullptr) != 0) return 0;
+  if (m_spheroid && !(spheroidName.empty() && spheroidCountry.empty()))
+    m_spheroid->FindByName(spheroidName.c_str(), spheroidCountry.c_str());
   m_fileTitle = fileTitle;
   m_name = name;
   m_country = country;
@@ -355,6 +368,100 @@ void CProjection::SaveSettings(const char* suffix) {
   CSettings::WriteString("Settings", ("Projection Name" + tail).c_str(), m_name.c_str());
   CSettings::WriteString("Settings", ("Projection Country" + tail).c_str(), m_country.c_str());
   CSettings::WriteInt("Settings", ("Projection Type" + tail).c_str(), m_type);
+}
+
+// ---- the values' check ---------------------------------------------------------
+
+namespace {
+
+enum ValueFaults {
+  kNoFault = 0,
+  kNotFinite,
+  kOriginLatitude,
+  kOriginLongitude,
+  kParallel1,
+  kParallel2,
+  kSetScale,
+  kDerivedScale,
+  kConeConstant,
+};
+
+constexpr double kLeastSetScale = 0.5, kGreatestSetScale = 2;
+
+}  // namespace
+
+int CProjection::ValueFault(double* value) const {
+  const auto fault = [value](int code, double v) {
+    if (value) *value = v;
+    return code;
+  };
+  // (the parallels first and the scale factor last: the origin and scale
+  // of two parallels follow from them)
+  const bool lambert = m_type == PROJ_LAMBERT;
+  if (lambert && m_method != 0) {
+    if (std::fabs(m_standardParallel1) > kHalfPi) return fault(kParallel1, m_standardParallel1);
+    if (std::fabs(m_standardParallel2) > kHalfPi) return fault(kParallel2, m_standardParallel2);
+  }
+  for (double v : {m_originLatitude, m_originLongitude, m_falseEasting, m_falseNorthing, m_standardParallel1,
+                   m_standardParallel2})
+    if (!std::isfinite(v)) return fault(kNotFinite, v);
+  if (std::fabs(m_originLatitude) > kHalfPi) return fault(kOriginLatitude, m_originLatitude);
+  if (std::fabs(m_originLongitude) > 4 * kHalfPi) return fault(kOriginLongitude, m_originLongitude);
+  // The scale factor is derived for Mercator on a standard parallel, the
+  // Lambert methods with two parallels and the state plane rows.
+  const bool derived = (m_type == PROJ_MERCATOR && m_originLatitude != 0) || (lambert && m_method != 0) ||
+                       m_type == PROJ_STATE_PLANE;
+  if (lambert && m_spheroid && m_spheroid->IsUsable()) {
+    // The cone constant: the sine of the central parallel for the series,
+    // n of the closed form.
+    const double n = m_method == 2 ? m_table[L_N] : m_sin0;
+    if (!std::isfinite(n) || std::fabs(n) < 1e-9 || std::fabs(n) > 1 || (m_method != 2 && !(m_cos0 > 0)))
+      return fault(kConeConstant, n);
+  }
+  if (derived) {
+    if (!(m_scaleFactor > 0 && std::isfinite(m_scaleFactor))) return fault(kDerivedScale, m_scaleFactor);
+  } else if (m_type != PROJ_LOCAL_GRID && !(m_scaleFactor >= kLeastSetScale && m_scaleFactor <= kGreatestSetScale)) {
+    return fault(kSetScale, m_scaleFactor);
+  }
+  return kNoFault;
+}
+
+std::string CProjection::ValueProblem() const {
+  double v = 0;
+  const int code = ValueFault(&v);
+  char text[200];
+  const double degrees = v * kRadToDeg;
+  switch (code) {
+    case kNoFault:
+      return {};
+    case kNotFinite:
+      return "every value must be a finite number";
+    case kOriginLatitude:
+      std::snprintf(text, sizeof text, "the origin latitude %g is beyond 90 degrees", degrees);
+      break;
+    case kOriginLongitude:
+      std::snprintf(text, sizeof text, "the origin longitude %g is beyond a whole turn", degrees);
+      break;
+    case kParallel1:
+      std::snprintf(text, sizeof text, "the first standard parallel %g is beyond 90 degrees", degrees);
+      break;
+    case kParallel2:
+      std::snprintf(text, sizeof text, "the second standard parallel %g is beyond 90 degrees", degrees);
+      break;
+    case kSetScale:
+      std::snprintf(text, sizeof text, "the scale factor %g is outside %g to %g", v, kLeastSetScale, kGreatestSetScale);
+      break;
+    case kDerivedScale:
+      std::snprintf(text, sizeof text, "the scale factor %g that these values give is not a positive number", v);
+      break;
+    default:
+      std::snprintf(text, sizeof text,
+                    "the standard parallels give a cone constant of %g: they must not be equal and opposite, "
+                    "nor both on the equator or at a pole",
+                    v);
+      break;
+  }
+  return text;
 }
 
 // ---- constants -----------------------------------------------------------------

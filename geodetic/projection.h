@@ -105,6 +105,15 @@ class CProjection {
   static int ZoneFromLongitude(double longitude);
   static std::string GetUTMZoneName(int zone);
 
+  // Why the values can't be used, naming the value, or empty: the one check
+  // of every value set by a file, a dialog or a caller. Latitudes and
+  // parallels within 90 degrees, the origin longitude within a turn either
+  // way, a set scale factor within 0.5 to 2 (a derived one finite and
+  // positive), a Lambert cone constant finite and not zero. A projection
+  // that fails it converts nothing and is neither loaded nor saved.
+  std::string ValueProblem() const;
+  bool HasUsableValues() const { return ValueFault(nullptr) == 0; }
+
   // Maths. The conversions return false (outputs untouched) when the
   // projection can't convert the point: no spheroid, a zero axis or scale,
   // a latitude beyond 90 degrees, an iteration that does not converge, a
@@ -122,6 +131,8 @@ class CProjection {
  private:
   friend struct CatalogueAccess;
   bool CanConvert() const;
+  // 0 when the values can be used, else which check failed (and the value).
+  int ValueFault(double* value) const;
   // Whether the type's forward works from the sine, cosine, tangent and
   // radii the caller hands in (the Transverse Mercator family, Mercator,
   // Cassini-Soldner, azimuthal equidistant and polyconic).

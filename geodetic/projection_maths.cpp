@@ -4,29 +4,23 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geodetic/angle_wrap.h"
 #include "geodetic/grid_direction.h"
 #include "geodetic/projection.h"
 #include "geodetic/projection_slots.h"
+#include "geodetic/reach.h"
 #include "geodetic/small_turns.h"
 
 using namespace ProjectionSlots;
 using SmallTurns::SinCosNearZero;
 using SmallTurns::TurnBy;
+using AngleWrap::WrapPi;
 
 namespace {
 
 constexpr double kPi = 3.141592653589793;
 constexpr double kHalfPi = 1.5707963267948966;
 
-// Into -pi..pi. A far angle (a projection file may hold any longitude) is
-// first reduced by its remainder, so that the steps below end; an infinite
-// one becomes NaN, which no conversion takes.
-double WrapPi(double angle) {
-  if (!(std::fabs(angle) <= 64 * kPi)) angle = std::fmod(angle, 2 * kPi);
-  while (angle > kPi) angle -= 2 * kPi;
-  while (angle < -kPi) angle += 2 * kPi;
-  return angle;
-}
 
 double ClampPi(double angle) { return angle > kPi ? kPi : angle < -kPi ? -kPi : angle; }
 
@@ -35,43 +29,16 @@ bool IsTransverseMercator(int type, int method) {
   return (type >= PROJ_UTM && type <= PROJ_TM_USA) || (type == PROJ_STATE_PLANE && method == 0);
 }
 
-// How far from its central meridian Redfearn's series is trusted. Measured
-// against the exact Transverse Mercator (PROJ's tmerc) on the spheroids of the
-// catalogue: the series is off by at most 0.16 m at 6 degrees of longitude,
-// 0.91 m at 8 degrees and 1.3 m at 8.5 degrees, the worst always near 20
-// degrees of latitude; the error grows with about the seventh power of the
-// longitude difference (1.96 km at 24 degrees) and the series folds over
-// beyond a quarter turn. Points further than 8 degrees from the central
-// meridian, whatever their latitude, are refused both ways.
-constexpr double kTransverseMercatorReach = 8.0 * kPi / 180.0;
+using Reach::kReachSlack;
 
-bool WithinTransverseMercatorReach(double lambda, double centralLongitude) {
-  return std::fabs(WrapPi(lambda - centralLongitude)) <= kTransverseMercatorReach;
+bool WithinTransverseMercatorReach(double lambda, double centralLongitude, double slack = 0) {
+  return std::fabs(WrapPi(lambda - centralLongitude)) <= Reach::kTransverseMercator + slack;
 }
-
-// How far from its parallel the one-parallel Lambert series (methods 0 and
-// 1: the radius as a series in the meridional arc from the parallel) is
-// trusted. Against the closed form (PROJ's lcc) on the catalogue's rows the
-// series is within 0.4 mm at 3 degrees of latitude from the parallel and
-// within 1 m up to 9 degrees; 10 m at 15, 3.4 km at 30. The error does not
-// depend on the longitude. Points further than 9 degrees of latitude from
-// the parallel are refused both ways.
-constexpr double kLambertSeriesReach = 9.0 * kPi / 180.0;
-
-// How far from its central meridian the Cassini-Soldner series is trusted.
-// Against the exact transverse cylindrical projection (GeographicLib's
-// CassiniSoldner) it is within 1 m up to 8 degrees of longitude (0.72 m on
-// Helmert 1906), 1.5 m at 9 and some hundred kilometres at 90. Points
-// further than 8 degrees from the central meridian are refused both ways.
-constexpr double kCassiniReach = 8.0 * kPi / 180.0;
-// The inverse's answer may lie a rounding beyond a point exactly on the
-// bound that the forward took: a nano-radian's hair is let through.
-constexpr double kReachSlack = 1e-9;
 
 }  // namespace
 
 bool CProjection::CanConvert() const {
-  return m_spheroid && m_spheroid->IsUsable() && m_scaleFactor > 0 && std::isfinite(m_scaleFactor);
+  return m_spheroid && m_spheroid->IsUsable() && ValueFault(nullptr) == 0;
 }
 
 bool CProjection::GeographicalsToGridSimple(double phi, double lambda, double* E, double* N, double* convergence,
@@ -115,6 +82,10 @@ bool CProjection::GeographicalsToGrid(double phi, double lambda, double sinPhi, 
     ok = WithinTransverseMercatorReach(lambda, m_originLongitude) &&
          TransverseMercatorForward(phi, lambda, sinPhi, cosPhi, tanPhi, rho, nu, e, n, gamma, k);
   } else if (m_type == PROJ_STEREOGRAPHIC) {
+    // (the RD polynomial's reach is judged here, so that its direction may
+    // be taken from a step beyond it)
+    if (m_method == 3 && Reach::AngleBetween(m_originLatitude, m_originLongitude, phi, lambda) > Reach::kRdPolynomial)
+      return false;
     if (m_method == 0 || m_method == 1)
       ok = StereographicForward(phi, lambda, e, n, &k, &gamma);
     else
@@ -140,7 +111,7 @@ bool CProjection::GeographicalsToGrid(double phi, double lambda, double sinPhi, 
         ok = LambertForward(phi, lambda, e, n, gamma, k);
         break;
       case PROJ_CASSINI: {
-        if (std::fabs(WrapPi(lambda - m_originLongitude)) > kCassiniReach) return false;
+        if (std::fabs(WrapPi(lambda - m_originLongitude)) > Reach::kCassini) return false;
         CassiniForward(phi, lambda, cosPhi, tanPhi, nu, e, n);
         gamma = 0;
         k = 0;
@@ -148,6 +119,7 @@ bool CProjection::GeographicalsToGrid(double phi, double lambda, double sinPhi, 
         break;
       }
       case PROJ_AZIMUTHAL_EQUIDISTANT: {
+        if (Reach::AngleBetween(m_originLatitude, m_originLongitude, phi, lambda) > Reach::kGuam) return false;
         const double x = nu * WrapPi(lambda - m_originLongitude) * cosPhi;
         e = m_falseEasting + x;
         n = m_falseNorthing + sp.GetMeridionalArc(phi) - m_mo + x * x * tanPhi / (2 * nu);
@@ -211,6 +183,8 @@ bool CProjection::GridToGeographicals(double E, double N, double& phi, double& l
       ok = StereographicInverse(E, N, lat, lon, &gamma, &k) && std::fabs(lat) <= kHalfPi;
     else
       ok = StereographicInverse(E, N, lat, lon) && std::fabs(lat) <= kHalfPi &&
+           (m_method != 3 ||
+            Reach::AngleBetween(m_originLatitude, m_originLongitude, lat, lon) <= Reach::kRdPolynomial + kReachSlack) &&
            (!convergence && !scale ? true : StereographicDirection(lat, lon, gamma, k));
   } else if (m_type == PROJ_NORWEGIAN) {
     ok = NorwegianInverse(E, N, lat, lon, gamma, k);
@@ -238,8 +212,8 @@ bool CProjection::GridToGeographicals(double E, double N, double& phi, double& l
         const double D = (E - m_falseEasting) / (nu1 * m_scaleFactor), D2 = D * D;
         lat = phi1 - (nu1 * t1 / rho1) * (D2 / 2 - (1 + 3 * T1) * D2 * D2 / 24);
         lon = m_originLongitude + (D - T1 * D2 * D / 3 + (1 + 3 * T1) * T1 * D2 * D2 * D / 15) / c1;
-        ok = std::fabs(WrapPi(lon - m_originLongitude)) <= kCassiniReach + 1e-3 && RefineInverse(E, N, lat, lon) &&
-             std::fabs(WrapPi(lon - m_originLongitude)) <= kCassiniReach + kReachSlack;
+        ok = std::fabs(WrapPi(lon - m_originLongitude)) <= Reach::kCassini + 1e-3 && RefineInverse(E, N, lat, lon) &&
+             std::fabs(WrapPi(lon - m_originLongitude)) <= Reach::kCassini + kReachSlack;
         gamma = 0;
         k = 0;
         break;
@@ -255,6 +229,7 @@ bool CProjection::GridToGeographicals(double E, double N, double& phi, double& l
         if (!ok) break;
         lat = p;
         lon = m_originLongitude + x / (sp.GetNu(std::sin(p)) * std::cos(p));
+        ok = Reach::AngleBetween(m_originLatitude, m_originLongitude, lat, lon) <= Reach::kGuam + kReachSlack;
         gamma = 0;
         k = 0;
         break;
@@ -439,7 +414,7 @@ bool CProjection::TransverseMercatorGeographicalsFromGrid(double E, double N, do
   double sinCosPhi[2] = {0, 1};
   return TransverseMercatorInverse(E, N, phi, lambda, nullptr, nullptr, sinCosPhi) &&
          RefineInverse(E, N, phi, lambda, &convergence, &scale, sinCosPhi) &&
-         WithinTransverseMercatorReach(lambda, m_originLongitude);
+         WithinTransverseMercatorReach(lambda, m_originLongitude, kReachSlack);
 }
 
 bool CProjection::TransverseMercatorForward(double phi, double lambda, double sinPhi, double cosPhi, double tanPhi,
@@ -549,7 +524,7 @@ bool CProjection::LambertForward(double phi, double lambda, double& E, double& N
     scale = sp.GetW(s) * rho * n / (a * std::cos(phi));
     return true;
   }
-  if (m_nu0 == 0 || m_tan0 == 0 || std::fabs(phi - m_originLatitude) > kLambertSeriesReach) return false;
+  if (m_nu0 == 0 || m_tan0 == 0 || std::fabs(phi - m_originLatitude) > Reach::kLambertSeries) return false;
   const double s = sp.GetMeridionalArc(phi) - m_mo, s2 = s * s, s3 = s2 * s;
   const double r = m_scaleFactor * (s + m_table[S_A1] * s3 + m_table[S_A2] * s3 * s + m_table[S_A3] * s3 * s2 +
                                     m_table[S_A4] * s3 * s3);
@@ -617,7 +592,7 @@ bool CProjection::LambertInverse(double E, double N, double& phi, double& lambda
     s = next;
   }
   if (!converged || !sp.GetLatitudeFromArc(m_originLatitude, s + m_mo, phi)) return false;
-  if (std::fabs(phi - m_originLatitude) > kLambertSeriesReach + kReachSlack) return false;
+  if (std::fabs(phi - m_originLatitude) > Reach::kLambertSeries + kReachSlack) return false;
   convergence = theta;
   scale = LambertSeriesScale(sp.GetMeridionalArc(phi) - m_mo);
   return true;

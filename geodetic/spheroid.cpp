@@ -143,11 +143,13 @@ void CSpheroid::SetSemiMajorAxis(double a) {
   ComputeConstants();
 }
 
-bool CSpheroid::IsUsableShape(double a, double b) {
-  if (!(std::isfinite(a) && std::isfinite(b) && a > 0 && b > 0 && b <= a)) return false;
-  if (a == b) return true;
+const char* CSpheroid::ShapeProblem(double a, double b) {
+  if (!(a >= 6300000 && a <= 6400000)) return "the semi-major axis must be Earth-sized, 6300 to 6400 km";
+  if (!(b > 0 && b <= a)) return "the semi-minor axis must be positive and no longer than the semi-major one";
+  if (a == b) return nullptr;
   const double invf = a / (a - b);
-  return invf >= 290.0 && invf <= 310.0;
+  if (!(invf >= 290.0 && invf <= 310.0)) return "the flattening must be between 1/310 and 1/290 unless a sphere";
+  return nullptr;
 }
 
 void CSpheroid::ComputeConstants() {
@@ -241,6 +243,8 @@ std::string CSpheroid::FilePath() const {
 }
 
 bool CSpheroid::SaveFile(const char* name) {
+  // Nothing is written that the loader would refuse.
+  if (!IsUsable()) return false;
   if (name) m_fileTitle = FileTitleOf(name, kExtension);
   if (m_fileTitle.empty()) return false;
   GetPath();
@@ -272,9 +276,9 @@ bool CSpheroid::LoadFile(const char* name) {
   std::string fileName, fileCountry;
   if (!GetLine(bytes, at, fileName) || !GetLine(bytes, at, fileCountry) || bytes.size() - at != 24) return false;
   const double a = GetDouble(bytes, at), b = GetDouble(bytes, at + 8), invf = GetDouble(bytes, at + 16);
+  // The file's shape by the one rule of every spheroid, its 1/f agreeing.
   const bool sphere = std::isinf(invf) && invf > 0 && a == b;
-  if (!(a > 0 && std::isfinite(a) && b > 0 && b <= a && (sphere || (invf > 1 && std::isfinite(invf)))))
-    return false;
+  if (!IsUsableShape(a, b) || !(sphere || (a != b && invf > 1 && std::isfinite(invf)))) return false;
   m_fileTitle = title;
   m_name = fileName;
   m_country = fileCountry;

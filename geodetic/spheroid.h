@@ -67,11 +67,14 @@ class CSpheroid {
 
   // Ellipsoid maths.
   void ComputeConstants();
-  // Whether the shape can carry a projection: both axes positive and
-  // finite, the minor not above the major, and a flattening between 1/310
-  // and 1/290 (the range the flattening edit keeps) unless a sphere.
+  // Whether the shape can carry a projection: an Earth-sized semi-major
+  // axis (6300 to 6400 km), the minor positive and not above the major, and
+  // a flattening between 1/310 and 1/290 (the range the flattening edit
+  // keeps) unless a sphere. The one rule of the editor, the files and every
+  // conversion; ShapeProblem says which part fails, or gives null.
   bool IsUsable() const { return IsUsableShape(m_a, m_b); }
-  static bool IsUsableShape(double a, double b);
+  static bool IsUsableShape(double a, double b) { return ShapeProblem(a, b) == nullptr; }
+  static const char* ShapeProblem(double a, double b);
   double GetWSquared(double s) const;
   double GetW(double s) const;
   double GetNu(double s) const;

@@ -8,11 +8,12 @@
 #include <algorithm>
 #include <complex>
 
+#include "geodetic/angle_wrap.h"
 #include "geodetic/projection.h"
+#include "geodetic/reach.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr double kArcSecond = 4.84813681109536e-06;
 constexpr double kTmArcSecond = 4.848136811095278e-6;
 constexpr double kSecondsPerRadian = 206264.80624716;
@@ -36,11 +37,7 @@ double FromRectified(double phi1, double arcSecond) {
 
 // A longitude difference in seconds of arc brought into -180..180 degrees,
 // so that points across the 180th meridian stay on the zone's side.
-double WrapSeconds(double seconds) {
-  while (seconds > 648000) seconds -= 1296000;
-  while (seconds < -648000) seconds += 1296000;
-  return seconds;
-}
+double WrapSeconds(double seconds) { return AngleWrap::Wrap(seconds, 1296000); }
 
 // The Transverse Mercator tables' constants derived from T1..T5: the
 // central scale, the meridian arc's feet per second at that scale and the
@@ -153,9 +150,6 @@ const KruegerSeries& Kruger() {
   return series;
 }
 
-// The series is used to 60 degrees from the central meridian, far beyond
-// any zone.
-constexpr double kTmReach = 60 * kPi / 180;
 
 // The tables' northing on the central meridian (metres from the zone's
 // origin, by their own rectified latitude and constants) less the series'
@@ -180,7 +174,7 @@ bool CProjection::StatePlaneLambertForward(double phi, double lambda, double& E,
   const double* L = m_table;
   if (L[5] <= 0 || L[5] >= 1 || L[4] == 0) return false;
   const double c = std::cos(phi);
-  if (c <= 0) return false;
+  if (c <= 0 || std::fabs(phi - std::asin(L[5])) > Reach::kLambertTables) return false;
   const double lsec = 60 * L[6] + L[7];
   const double sa = kFeetPerArcSecond * (lsec - RectifiedSeconds(phi, 1 / kArcSecond));
   const double R = L[2] + sa * L[4] * StatePlaneLambertRadiusFactor(sa);
@@ -213,7 +207,7 @@ bool CProjection::StatePlaneLambertInverse(double E, double N, double& phi, doub
   const double phi1 = (lsec - s / kFeetPerArcSecond) * kArcSecond;
   phi = FromRectified(phi1, kArcSecond);
   const double c = std::cos(phi), sn = std::sin(phi);
-  if (c <= 0) return false;
+  if (c <= 0 || !(std::fabs(phi - std::asin(L[5])) <= Reach::kLambertTables + Reach::kSlack)) return false;
   convergence = theta;
   scale = std::sqrt(1 - kE2 * sn * sn) * L[5] * R / (c * kA);
   return true;
@@ -235,7 +229,7 @@ bool CProjection::StatePlaneTMForward(double phi, double lambda, double& E, doub
   if (t.k0 <= 0 || !(std::cos(phi) > 0)) return false;
   // Radians east of the central meridian.
   const double east = WrapSeconds(lambda * kSecondsPerRadian + T[1]) / kSecondsPerRadian;
-  if (std::fabs(east) >= kTmReach) return false;
+  if (!(std::fabs(east) <= Reach::kTransverseMercatorTables)) return false;
   KruegerSeries::Complex z;
   Kruger().Forward(phi, east, z, convergence, scale);
   E = T[0] * kMetresPerFoot + t.k0 * z.imag();
@@ -258,7 +252,7 @@ bool CProjection::StatePlaneTMInverse(double E, double N, double& phi, double& l
   if (!(std::cos(p) > 0)) return false;
   const KruegerSeries::Complex grid((N - ArcOffset(t, p)) / t.k0, x);
   if (!Kruger().Inverse(grid, p, east)) return false;
-  if (!(std::cos(p) > 0) || std::fabs(east) >= kTmReach) return false;
+  if (!(std::cos(p) > 0) || !(std::fabs(east) <= Reach::kTransverseMercatorTables + Reach::kSlack)) return false;
   phi = p;
   lambda = east - T[1] * kTmArcSecond;
   KruegerSeries::Complex z;

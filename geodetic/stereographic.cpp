@@ -7,16 +7,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geodetic/angle_wrap.h"
 #include "geodetic/grid_direction.h"
 #include "geodetic/projection.h"
 #include "geodetic/projection_slots.h"
 #include "geodetic/small_turns.h"
 
 using namespace ProjectionSlots;
+using AngleWrap::WrapPi;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr double kHalfPi = 1.5707963267948966;
 constexpr double kQuarterPi = 0.7853981633974483;
 // Tolerance of the latitude iterations: far below a millimetre, so that the
@@ -24,15 +25,6 @@ constexpr double kQuarterPi = 0.7853981633974483;
 constexpr double kLatitudeTolerance = kMilliArcSecond * 1e-3;
 constexpr int kIterations = 100;
 
-// Into -pi..pi. A far angle (a projection file may hold any longitude) is
-// first reduced by its remainder, so that the steps below end; an infinite
-// one becomes NaN, which no conversion takes.
-double WrapPi(double angle) {
-  if (!(std::fabs(angle) <= 64 * kPi)) angle = std::fmod(angle, 2 * kPi);
-  while (angle > kPi) angle -= 2 * kPi;
-  while (angle < -kPi) angle += 2 * kPi;
-  return angle;
-}
 
 // The RD polynomial: radians to units of 10000 seconds of arc.
 constexpr double kRdUnits = 20.626480624716;
@@ -182,10 +174,12 @@ bool CProjection::StereographicInverse(double E, double N, double& phi, double& 
         const double t = rho * invA0, t2 = t * t, inv = 1 / (1 + t2);  // t = tan(c / 2)
         const double cosC = (1 - t2) * inv, sinC = 2 * t * inv;
         sc = std::clamp(cosC * sin0 + y * cos0 * 2 * invA0 * inv, -1.0, 1.0);
-        cc = std::sqrt(std::max(0.0, 1 - sc * sc));
         // atan2 keeps the quadrant beyond a quarter turn of longitude.
         const double across = x * sinC, along = rho * cos0 * cosC - y * sin0 * sinC;
         const double h2 = across * across + along * along;
+        // The cosine from its own parts, not from 1 - sin^2, which loses
+        // all but a few digits near the poles (0.13 m at the pole itself).
+        cc = std::min(1.0, std::sqrt(h2) / rho);
         if (h2 > 0) {
           const double invH = 1 / std::sqrt(h2);
           sd = across * invH;

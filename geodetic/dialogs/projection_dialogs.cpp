@@ -1,5 +1,6 @@
 #include "geodetic/dialogs/projection_dialogs.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -227,9 +228,14 @@ void CProjectionParameterDialog::OnGeogPreference() {
 }
 
 void CProjectionParameterDialog::accept() {
-  if (!(m_projection.GetScaleFactor() > 0 && std::isfinite(m_projection.GetScaleFactor()))) {
-    Platform::GetPrompter().MsgBox("The scale factor must be greater than 0.",
-                                   Platform::Mb::OKOnly | Platform::Mb::Exclamation,
+  // The one check of every value; the dialog stays for it to be put right.
+  std::string problem = m_projection.ValueProblem();
+  if (problem.empty() && m_projection.GetSpheroid() && !m_projection.GetSpheroid()->IsUsable())
+    problem = CSpheroid::ShapeProblem(m_projection.GetSpheroid()->GetSemiMajorAxis(),
+                                      m_projection.GetSpheroid()->GetSemiMinorAxis());
+  if (!problem.empty()) {
+    problem[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(problem[0])));
+    Platform::GetPrompter().MsgBox(problem + ".", Platform::Mb::OKOnly | Platform::Mb::Exclamation,
                                    windowTitle().toLatin1().constData());
     return;
   }

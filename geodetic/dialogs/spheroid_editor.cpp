@@ -1,5 +1,6 @@
 #include "geodetic/dialogs/spheroid_editor.h"
 
+#include <cctype>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -205,12 +206,11 @@ void CEditSpheroid::OnUnitsPreference() {
 }
 
 void CEditSpheroid::accept() {
-  if (!m_spheroid.IsUsable()) {
+  if (const char* problem = CSpheroid::ShapeProblem(m_spheroid.GetSemiMajorAxis(), m_spheroid.GetSemiMinorAxis())) {
     // The dialog stays for the axes to be put right; nothing is written.
-    Platform::GetPrompter().MsgBox(
-        "The semi-major and semi-minor axes must be positive, the semi-minor axis no longer than the semi-major "
-        "one, and the flattening between 1/310 and 1/290 unless the spheroid is a sphere.",
-        Platform::Mb::OKOnly | Platform::Mb::Exclamation, "Edit Spheroid");
+    std::string text = problem;
+    text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    Platform::GetPrompter().MsgBox(text + ".", Platform::Mb::OKOnly | Platform::Mb::Exclamation, "Edit Spheroid");
     return;
   }
   const std::string name = m_name->GetText(), country = m_country->GetText();

@@ -391,10 +391,16 @@ TEST_F(ProjectionTest, ShortForwardMatchesTheFullFormForEveryType) {
     ASSERT_EQ(m_made->SetProjection(type == PROJ_UTM ? 31 : 0, type, 0), 1) << type;
     // (the 1927 table rows, "Alabama (East)" first, keep no origin of their own)
     const bool table = type == PROJ_STATE_PLANE;
-    const double lat0 = table ? 33 : std::clamp(m_made->GetOriginLatitude() / kToRad, -85.0, 85.0);
+    // (and the national grids hold only about their countries)
+    const double lat0 = table                      ? 33
+                        : type == PROJ_NORWEGIAN ? 60
+                        : type == PROJ_DANISH    ? 56
+                                                 : std::clamp(m_made->GetOriginLatitude() / kToRad, -85.0, 85.0);
     const double lon0 = table ? -85.8 : m_made->GetOriginLongitude() / kToRad;
+    // (the Guam form holds only half a degree from its origin)
+    const double spread = type == PROJ_AZIMUTHAL_EQUIDISTANT ? 0.4 : 1.0;
     for (int i = 0; i < 20; ++i) {
-      const double phi = (lat0 + away(random)) * kToRad, lambda = (lon0 + away(random)) * kToRad;
+      const double phi = (lat0 + spread * away(random)) * kToRad, lambda = (lon0 + spread * away(random)) * kToRad;
       const double s = std::sin(phi), c = std::cos(phi);
       double E1 = 0, N1 = 0, g1 = 0, k1 = 0, E2 = 0, N2 = 0, g2 = 0, k2 = 0;
       const bool full = m_made->GeographicalsToGrid(phi, lambda, s, c, s / c, m_spheroid.GetRho(s),
@@ -902,5 +908,108 @@ TEST_F(ProjectionTest, RsoRowsShowTheirOriginAndConvertBack) {
     EXPECT_NEAR(backLambda, lambda, 1e-10) << c.index;
     EXPECT_NEAR(backConvergence, convergence, 1e-9) << c.index;
     EXPECT_NEAR(backScale, scale, 1e-9) << c.index;
+  }
+}
+
+namespace {
+
+// A user projection file as the loader reads it: four lines, then the type,
+// the method and seven doubles.
+std::string ProjectionBytes(int type, int method, const double (&values)[7]) {
+  std::string bytes = "Case\nC\nInternational\n(Hayford 1910)\n";
+  for (int v : {type, method}) bytes.append(reinterpret_cast<const char*>(&v), 4);
+  for (double v : values) bytes.append(reinterpret_cast<const char*>(&v), 8);
+  return bytes;
+}
+
+}  // namespace
+
+// One check of every value: a projection it refuses converts nothing, is
+// never saved, and its file is never loaded (a cone constant of 0 was once
+// saved, then aborted the loader's copy); geoconv names the value.
+TEST_F(ProjectionTest, OneCheckOfEveryValueForFilesSettersAndGeoconv) {
+  constexpr double d = M_PI / 180;
+  const struct {
+    const char* what;
+    int type, method;
+    double values[7];  // lat0, lon0, fe, fn, k, sp1, sp2 (radians)
+    const char* named;  // nullptr: usable
+  } cases[] = {
+      {"Lambert, both parallels on the equator", PROJ_LAMBERT, 1, {0.8116, 0.811, 500000, 0, 1, 0, 0}, "cone"},
+      {"Lambert, parallels equal and opposite", PROJ_LAMBERT, 1, {0, 0, 0, 0, 1, 30 * d, -30 * d}, "cone"},
+      {"Lambert USA, parallels on the equator", PROJ_LAMBERT, 2, {0, 0, 0, 0, 1, 0, 0}, "cone"},
+      {"Lambert, a parallel beyond the pole", PROJ_LAMBERT, 1, {0, 0, 0, 0, 1, 95 * d, 40 * d}, "parallel"},
+      {"Lambert one parallel on the equator", PROJ_LAMBERT, 0, {0, 0, 0, 0, 1, 0, 0}, "cone"},
+      {"TM, k 1e300", PROJ_TRANSVERSE_MERCATOR, 0, {0, 0, 500000, 0, 1e300, 0, 0}, "scale"},
+      {"TM, k 0.3", PROJ_TRANSVERSE_MERCATOR, 0, {0, 0, 500000, 0, 0.3, 0, 0}, "scale"},
+      {"TM, origin 91N", PROJ_TRANSVERSE_MERCATOR, 0, {91 * d, 0, 500000, 0, 0.9996, 0, 0}, "latitude"},
+      {"Cassini, k -1", PROJ_CASSINI, 0, {10 * d, 0, 0, 0, -1, 0, 0}, "scale"},
+      {"Lambert, two parallels", PROJ_LAMBERT, 1, {0, 5 * d, 0, 0, 1, 45 * d, 40 * d}, nullptr},
+      {"TM", PROJ_TRANSVERSE_MERCATOR, 0, {49 * d, -2 * d, 400000, -100000, 0.9996012717, 0, 0}, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string bytes = ProjectionBytes(c.type, c.method, c.values);
+    const char* extension = CProjection::GetFileExtension(c.type);
+    const fs::path file = Global() / (std::string("Case.") + extension);
+    fs::create_directories(Global());
+    {
+      std::ofstream(file, std::ios::binary) << bytes;
+    }
+    m_made->SetProjection(0, PROJ_UTM, 0);
+    const int loaded = m_made->LoadFile("Case", c.type);
+    fs::remove(file);
+    // Set as a dialog or a caller sets them.
+    CProjection set;
+    set.SetSpheroid(&m_spheroid);
+    m_spheroid.SetSpheroid(2);
+    set.SetType(c.type, c.method);
+    set.SetStandardParallels(c.values[5] / kDegToRad, c.values[6] / kDegToRad);
+    set.SetAll(c.values[0], c.values[1], c.values[2], c.values[3], c.values[4]);
+    const std::string problem = set.ValueProblem();
+    double E = 0, N = 0;
+    const bool converts = set.GeographicalsToGridSimple(45 * d, 3 * d, &E, &N, nullptr, nullptr);
+    const int saved = set.SaveFile("Saved");
+    if (c.named) {
+      EXPECT_EQ(loaded, 0);
+      EXPECT_NE(problem.find(c.named), std::string::npos) << problem;
+      EXPECT_FALSE(converts) << E << " " << N;
+      EXPECT_EQ(saved, 0);
+      EXPECT_FALSE(fs::exists(Global() / (std::string("Saved.") + extension)));
+    } else {
+      EXPECT_EQ(loaded, 1);
+      EXPECT_EQ(problem, "");
+      ASSERT_EQ(saved, 1);
+      CProjection back;
+      back.SetSpheroid(&m_spheroid);
+      EXPECT_EQ(back.LoadFile("Saved", c.type), 1);
+      EXPECT_EQ(back.GetScaleFactor(), set.GetScaleFactor());
+      fs::remove(Global() / (std::string("Saved.") + extension));
+    }
+  }
+  // Every row of the catalogue passes the check.
+  CProjection row;
+  row.SetSpheroid(&m_spheroid);
+  for (int type = 1; type < kProjectionTypes; ++type)
+    for (int index = 0; row.SetProjection(index, type, 0); ++index)
+      EXPECT_EQ(row.ValueProblem(), "") << type << "/" << index;
+  // geoconv as it is started names the value and converts nothing.
+  const struct {
+    QStringList args;
+    const char* named;
+  } runs[] = {{{"--type", "1", "--index", "31", "--set", "k=1e300"}, "--set: the scale factor"},
+              {{"--type", "2", "--index", "0", "--set", "lat0=91"}, "--set: the origin latitude"},
+              {{"--type", "7", "--index", "0", "--set", "sp1=0,sp2=0"}, "cone constant"},
+              {{"--type", "1", "--index", "31", "--ellipsoid", "1e300,298"}, "--ellipsoid: the semi-major axis"},
+              {{"--type", "1", "--index", "31", "--ellipsoid", "6378137,20"}, "--ellipsoid: the flattening"}};
+  for (const auto& r : runs) {
+    QProcess p;
+    p.start(Geoconv(), r.args);
+    p.write("3 52\n");
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitCode(), 2) << r.args.join(' ').toStdString();
+    EXPECT_EQ(p.readAllStandardOutput().toStdString(), "");
+    EXPECT_NE(p.readAllStandardError().toStdString().find(r.named), std::string::npos) << r.named;
   }
 }

@@ -19,7 +19,7 @@ std::string FromHex(const std::string& hex) {
 
 // "Test Spheroid", "Mine", a 6378000, b 6356000.5, 1/f a / (a - b).
 const char* const kSpheroidFile =
-    "546573742053706865726F69640A4D696E650A000000008454584100000020083F584177FEF79FA61E7240";
+    "546573742053706865726F69640A4D696E650A000000008454584100000020213F5841BE7B3B19D5337240";
 
 class SpheroidTest : public CommonTest {
  protected:
@@ -157,7 +157,7 @@ TEST_F(SpheroidTest, SpheroidFilesRoundTripByteForByte) {
   ASSERT_TRUE(s.LoadFile("Mine.SPD"));
   EXPECT_EQ(s.GetName(), "Test Spheroid");
   EXPECT_EQ(s.GetCountry(), "Mine");
-  EXPECT_EQ(s.GetSemiMinorAxis(), 6356000.5);
+  EXPECT_EQ(s.GetSemiMinorAxis(), 6356100.5);
   ASSERT_TRUE(s.SaveFile("Copy"));
   EXPECT_EQ(Platform::Fs::ReadAll(Global() / "Copy.SPD"), fixture);
   // Titles with points are kept whole: two files, not one.

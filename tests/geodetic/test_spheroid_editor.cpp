@@ -233,15 +233,23 @@ TEST_F(SpheroidEditorTest, ANonsenseShapeIsRefused) {
   Prompter().QueueForm([&](QDialog* d) {
     auto* a = Child<CDistanceEdit>(d, 28161);
     auto* b = Child<CDistanceEdit>(d, 28162);
-    Type(a, "-7000000");
-    EXPECT_EQ(a->GetDistance(), 7000000.0);
+    // An axis no Earth has, then a flattening none has: each is named and
+    // the dialog stays.
+    Type(a, "1e300");
+    Type(b, "6356000");
+    Prompter().QueueMsgBox(IDOK);
+    Child<QPushButton>(d, 1)->click();
+    EXPECT_NE(d->result(), QDialog::Accepted);
+    EXPECT_NE(Prompter().Last().text.find("Earth-sized"), std::string::npos);
+    Type(a, "-6378000");
+    EXPECT_EQ(a->GetDistance(), 6378000.0);
     Type(b, "1");
     Prompter().QueueMsgBox(IDOK);
     Child<QPushButton>(d, 1)->click();
     EXPECT_NE(d->result(), QDialog::Accepted);
     EXPECT_EQ(Prompter().Last().kind, "MsgBox");
     EXPECT_NE(Prompter().Last().text.find("flattening"), std::string::npos);
-    Type(b, "6976744.186");  // 1/f 301
+    Type(b, "6356810.631");  // 1/f 301
     Prompter().QueueForm([](QDialog*) { return static_cast<int>(QDialog::Accepted); });
     Child<QPushButton>(d, 1)->click();
     return d->result();

@@ -38,6 +38,7 @@
 #include <sstream>
 #include <string>
 
+#include "geodetic/angle_wrap.h"
 #include "geodetic/coords.h"
 #include "geodetic/datum.h"
 #include "geodetic/projection.h"
@@ -50,7 +51,14 @@ constexpr const char* kUsage =
     "usage: geoconv --type T [--index I | --name N --country C] [--method M]\n"
     "               [--spheroid N | --ellipsoid A,INVF] [--set key=value,...]\n"
     "               [--unit METRES] [--from-datum T,N,D] [--to-datum T,N,D]\n"
-    "               [--inverse] [--list]\n";
+    "               [--inverse] [--list]\n"
+    "Forward: \"longitude latitude\" in degrees gives \"easting northing convergence scale\";\n"
+    "--inverse: \"easting northing\" gives \"longitude latitude convergence scale\".\n"
+    "A point beyond the projection's reach, or one it can't convert, gives \"* *\".\n"
+    "--set keys: lat0 lon0 sp1 sp2 (degrees), fe fn (metres), k; a value no\n"
+    "projection can use is refused, named.\n"
+    "Norwegian rows (--type 14): the forward picks the NGO axis by region; the\n"
+    "inverse reads the axis of --method (0 to 7, default 0: axis I).\n";
 
 int Usage(const char* message) {
   std::fprintf(stderr, "geoconv: %s\n", message);
@@ -227,6 +235,8 @@ int main(int argc, char** argv) {
       spheroid.SetAxes(a, a);
     else
       spheroid.SetAxisAndFlattening(a, invf);
+    if (const char* problem = CSpheroid::ShapeProblem(spheroid.GetSemiMajorAxis(), spheroid.GetSemiMinorAxis()))
+      return Usage((std::string("--ellipsoid: ") + problem).c_str());
   }
   std::map<std::string, double> set;
   std::istringstream items(overrides);
@@ -247,6 +257,9 @@ int main(int argc, char** argv) {
                     value("lon0", projection.GetOriginLongitude() * kRadToDeg) * kDegToRad,
                     value("fe", projection.GetFalseEasting()), value("fn", projection.GetFalseNorthing()),
                     value("k", projection.GetScaleFactor()));
+  // The one check of every value the row and --set give.
+  if (const std::string problem = projection.ValueProblem(); !problem.empty())
+    return Usage(((set.empty() ? "" : "--set: ") + problem).c_str());
   DatumSide from, to;
   if (!fromDatum.empty() && !from.Select(fromDatum)) return Usage("--from-datum wants a built-in T,N,D");
   if (!toDatum.empty()) {
@@ -284,7 +297,9 @@ int main(int argc, char** argv) {
     double gamma = 0, k = 0;
     bool done = false;
     if (!inverse) {
-      double E = 0, N = 0, phi = y * toRadians, lambda = x * toRadians;
+      // A far longitude is the same meridian as its remainder in degrees,
+      // taken before the radians so that no turn's worth of rounding creeps in.
+      double E = 0, N = 0, phi = y * toRadians, lambda = AngleWrap::Wrap(x, 360) * toRadians;
       if (from.Move(phi, lambda, h, 1) && to.Move(phi, lambda, h, -1) &&
           projection.GeographicalsToGridSimple(phi, lambda, &E, &N, &gamma, &k)) {
         AppendFixed(out, E / unit, 4, ' ');
