@@ -1,7 +1,9 @@
 // The DXF reader on a generated drawing of 100,000 entities (lines, circles,
 // arcs, bulged lightweight polylines and texts on a few layers, about 12 MB),
 // in MB/s; beside a plain read of the same bytes and ezdxf's readfile of the
-// same file, which python3 times (manual time).
+// same file, which python3 times (manual time). And drawings of 20,000 and
+// 50,000 blocks, each inserted once, read and expanded, beside ezdxf reading
+// them and expanding every INSERT (virtual_entities).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -117,6 +119,78 @@ void BM_EzdxfReadfile(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * d.size));
 }
 BENCHMARK(BM_EzdxfReadfile)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Blocks of one line each, every block inserted once in a grid of inserts.
+std::string MakeBlockDrawing(int blocks) {
+  std::ostringstream out;
+  out.precision(12);
+  out << "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n0\nENDSEC\n";
+  out << "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n1\n0\nLAYER\n2\n0\n70\n0\n62\n7\n6\nCONTINUOUS\n";
+  out << "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nBLOCKS\n";
+  char name[16];
+  for (int i = 0; i < blocks; ++i) {
+    std::snprintf(name, sizeof name, "B%06d", i);
+    out << "0\nBLOCK\n8\n0\n2\n" << name << "\n70\n0\n10\n0.0\n20\n0.0\n30\n0.0\n3\n" << name
+        << "\n0\nLINE\n8\n0\n10\n0.0\n20\n0.0\n30\n0.0\n11\n1.0\n21\n1.0\n31\n0.0\n0\nENDBLK\n8\n0\n";
+  }
+  out << "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+  for (int i = 0; i < blocks; ++i) {
+    std::snprintf(name, sizeof name, "B%06d", i);
+    out << "0\nINSERT\n8\n0\n2\n" << name << "\n10\n" << 450000 + i % 1000 << "\n20\n" << 5500000 + i / 1000
+        << "\n30\n0.0\n";
+  }
+  out << "0\nENDSEC\n0\nEOF\n";
+  return out.str();
+}
+
+struct BlockDrawing {
+  BenchSupport::ScratchFolder folder{"dxf-blocks-bench"};
+  std::filesystem::path file;
+  explicit BlockDrawing(int blocks) : file(folder.path / ("blocks" + std::to_string(blocks) + ".dxf")) {
+    std::ofstream(file, std::ios::binary) << MakeBlockDrawing(blocks);
+  }
+};
+
+const BlockDrawing& TheBlockDrawing(int blocks) {
+  static const BlockDrawing twenty(20000), fifty(50000);
+  return blocks == 20000 ? twenty : fifty;
+}
+
+void BM_ReadBlocks(benchmark::State& state) {
+  const BlockDrawing& d = TheBlockDrawing(static_cast<int>(state.range(0)));
+  DataBase::CDxf dxf;
+  dxf.SetPath(d.file.string());
+  for (auto _ : state) {
+    const DataBase::DxfReadResult r = DataBase::ReadDxfFile(dxf);
+    if (!r.ok) state.SkipWithError(r.error.c_str());
+    benchmark::DoNotOptimize(dxf.m_entities.data());
+  }
+  state.counters["entities"] = static_cast<double>(dxf.m_entities.size());
+}
+BENCHMARK(BM_ReadBlocks)->Arg(20000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// ezdxf reading the same file and expanding every INSERT, once.
+void BM_EzdxfReadBlocks(benchmark::State& state) {
+  const BlockDrawing& d = TheBlockDrawing(static_cast<int>(state.range(0)));
+  const std::string command =
+      "/usr/bin/python3 -c 'import sys, time, ezdxf\n"
+      "t = time.perf_counter(); doc = ezdxf.readfile(sys.argv[1]); n = 0\n"
+      "for i in doc.modelspace().query(\"INSERT\"): n += len(list(i.virtual_entities()))\n"
+      "print(time.perf_counter() - t, n)' " +
+      d.file.string() + " 2>/dev/null";
+  double seconds = -1, expanded = 0;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    if (std::fscanf(pipe, "%lf %lf", &seconds, &expanded) != 2) seconds = -1;
+    pclose(pipe);
+  }
+  if (seconds < 0) {
+    state.SkipWithError("python3 with python3-ezdxf failed");
+    return;
+  }
+  for (auto _ : state) state.SetIterationTime(seconds);
+  state.counters["expanded"] = expanded;
+}
+BENCHMARK(BM_EzdxfReadBlocks)->Arg(20000)->Arg(50000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "plenara/geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -175,11 +176,37 @@ class PolygonClipper {
   }
 
   // One pass over every pair of edges; true when a vertex was moved and the
-  // pass must run again. With `mayRestart` false a vertex on an edge is left
+  // pass must run again. First every vertex of either polygon that lies on
+  // an edge of the other (or within a rounding error of it: a point worked
+  // out on a turned view's edge is not exactly on it) moves off that edge;
+  // only a pass that moved nothing looks for crossings, so that each one
+  // found is a true crossing in the middle of both edges and the entries and
+  // exits alternate. With `mayRestart` false a vertex on an edge is left
   // where it is.
   bool IntersectEdges(bool mayRestart) {
-    bool restart = false;
     const size_t n = m_subject.size(), m = m_clip.size();
+    if (mayRestart) {
+      bool moved = false;
+      for (size_t i = 0; i < n; ++i)
+        for (size_t j = 0; j < m; ++j) {
+          const tagXY c = m_clip[j], d = m_clip[(j + 1) % m];
+          if (OnSegment(m_subject[i], c, d)) {
+            MoveOffEdge(m_subject[i], c, d);
+            moved = true;
+          }
+        }
+      for (size_t j = 0; j < m; ++j)
+        for (size_t i = 0; i < n; ++i) {
+          const tagXY a = m_subject[i], b = m_subject[(i + 1) % n];
+          // A clip corner on a subject side (a side along a view edge runs
+          // through the view's corners) moves off that side the same way.
+          if (OnSegment(m_clip[j], a, b)) {
+            MoveClipCornerOffEdge(j, a, b);
+            moved = true;
+          }
+        }
+      if (moved) return true;
+    }
     for (size_t i = 0; i < n; ++i) {
       for (size_t j = 0; j < m; ++j) {
         const tagXY a = m_subject[i], b = m_subject[(i + 1) % n];
@@ -188,43 +215,47 @@ class PolygonClipper {
         if (den == 0) continue;
         const double u = ((c.x - a.x) * (d.y - c.y) - (d.x - c.x) * (c.y - a.y)) / den;
         const double v = ((b.y - a.y) * (c.x - a.x) - (b.x - a.x) * (c.y - a.y)) / den;
-        if (!(u >= 0 && u <= 1 && v >= 0 && v <= 1)) continue;  // NaN too
-        if (u > 0 && u < 1 && v > 0 && v < 1) {
-          const tagXY at{a.x + u * (b.x - a.x), a.y + u * (b.y - a.y)};
-          const int s = NewIntersection(at, std::hypot(at.x - a.x, at.y - a.y) / std::hypot(b.x - a.x, b.y - a.y));
-          const int k = NewIntersection(at, std::hypot(at.x - c.x, at.y - c.y) / std::hypot(d.x - c.x, d.y - c.y));
-          m_pool[static_cast<size_t>(s)].neighbour = k;
-          m_pool[static_cast<size_t>(k)].neighbour = s;
-          Insert(s, m_subjectNodes[i], m_subjectNodes[i + 1]);
-          Insert(k, m_clipNodes[j], m_clipNodes[j + 1]);
-          ++m_intersections;
-        } else if (mayRestart && (u == 0 || u == 1)) {
-          MoveOffEdge(m_subject[u == 0 ? i : (i + 1) % n], c, d);
-          restart = true;
-        } else if (mayRestart) {
-          // A clip corner on a subject side (a side along a view edge runs
-          // through the view's corners) moves off that side the same way.
-          MoveClipCornerOffEdge(v == 0 ? j : (j + 1) % m, a, b);
-          restart = true;
-        }
+        if (!(u > 0 && u < 1 && v > 0 && v < 1)) continue;  // NaN too
+        const tagXY at{a.x + u * (b.x - a.x), a.y + u * (b.y - a.y)};
+        const int s = NewIntersection(at, std::hypot(at.x - a.x, at.y - a.y) / std::hypot(b.x - a.x, b.y - a.y));
+        const int k = NewIntersection(at, std::hypot(at.x - c.x, at.y - c.y) / std::hypot(d.x - c.x, d.y - c.y));
+        m_pool[static_cast<size_t>(s)].neighbour = k;
+        m_pool[static_cast<size_t>(k)].neighbour = s;
+        Insert(s, m_subjectNodes[i], m_subjectNodes[i + 1]);
+        Insert(k, m_clipNodes[j], m_clipNodes[j + 1]);
+        ++m_intersections;
       }
     }
-    return restart;
+    return false;
   }
 
-  // A vertex on the clip edge c-d moves by the tolerance: along y off a
-  // horizontal edge, along x off a vertical one, and in both co-ordinates
-  // off a slanted one, across the edge's direction so that it always leaves
-  // the edge's line.
+  // Whether p lies on the segment c-d, to within a thousandth of the
+  // tolerance (far above the rounding of grid co-ordinates, far below what
+  // the tolerance moves). A segment of no length (a ring's closing copy) has
+  // nothing on it.
+  bool OnSegment(const tagXY& p, const tagXY& c, const tagXY& d) const {
+    const double dx = d.x - c.x, dy = d.y - c.y;
+    const double length2 = dx * dx + dy * dy;
+    if (!(length2 > 0)) return false;
+    const double t = std::clamp(((p.x - c.x) * dx + (p.y - c.y) * dy) / length2, 0.0, 1.0);
+    return std::hypot(p.x - (c.x + t * dx), p.y - (c.y + t * dy)) <= m_tolerance * 1e-3;
+  }
+
+  // A vertex on the clip edge c-d moves by the tolerance at right angles to
+  // the edge: along y off a horizontal edge, along x off a vertical one. A
+  // vertex on a corner leaves the second edge's line on the next pass, at
+  // right angles to that one: it never slides along an edge it lies on, so
+  // the passes end at any view angle.
   void MoveOffEdge(tagXY& vertex, const tagXY& c, const tagXY& d) const {
-    if (c.y == d.y && c.y == vertex.y) {
+    if (c.y == d.y) {
       vertex.y += m_tolerance;
-    } else if (c.x == d.x && c.x == vertex.x) {
+    } else if (c.x == d.x) {
       vertex.x += m_tolerance;
     } else {
-      const bool rising = (d.x - c.x) * (d.y - c.y) > 0;
-      vertex.x += m_tolerance;
-      vertex.y += rising ? -m_tolerance : m_tolerance;
+      const double dx = d.x - c.x, dy = d.y - c.y;
+      const double length = std::hypot(dx, dy);
+      vertex.x += m_tolerance * dy / length;
+      vertex.y -= m_tolerance * dx / length;
     }
   }
 

@@ -26,21 +26,72 @@ CDxf::CDxf() : CDigitisedRecord(kDxfRecord, "DXF") {
   for (int i = 0; i < 8; ++i) m_colours[256 + static_cast<size_t>(i)] = GetDxfColour(i);
 }
 
-int CDxf::FindLayer(const std::string& name) const {
-  for (size_t i = 0; i < m_layers.size(); ++i)
-    if (EqualNoCase(m_layers[i].name, name)) return static_cast<int>(i);
-  return -1;
+namespace {
+std::string LowerAscii(std::string_view name) {
+  std::string key(name);
+  for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return key;
+}
+}  // namespace
+
+void CDxf::NameIndex::Add(std::string_view name, size_t at) {
+  first.emplace(LowerAscii(name), at);
+  covered = at + 1;
 }
 
-const CDxfBlock* CDxf::FindBlock(const std::string& name) const {
-  for (const CDxfBlock& b : m_blocks)
-    if (EqualNoCase(b.name, name)) return &b;
+template <typename List>
+const typename List::value_type* CDxf::Find(const List& list, const NameIndex& index, std::string_view name) {
+  if (index.covered == list.size()) {
+    const auto it = index.first.find(LowerAscii(name));
+    if (it == index.first.end()) return nullptr;
+    if (it->second < list.size() && EqualNoCase(list[it->second].name, name)) return &list[it->second];
+  }
+  // Changed past the index: the whole list.
+  for (const auto& item : list)
+    if (EqualNoCase(item.name, name)) return &item;
   return nullptr;
+}
+
+int CDxf::FindLayer(std::string_view name) const {
+  const CDxfLayer* layer = Find(m_layers, m_layerIndex, name);
+  return layer ? static_cast<int>(layer - m_layers.data()) : -1;
+}
+
+const CDxfBlock* CDxf::FindBlock(std::string_view name) const { return Find(m_blocks, m_blockIndex, name); }
+
+CDxfBlock* CDxf::FindBlock(std::string_view name) {
+  return const_cast<CDxfBlock*>(static_cast<const CDxf*>(this)->FindBlock(name));
+}
+
+int CDxf::AddLayer(CDxfLayer layer) {
+  if (m_layerIndex.covered != m_layers.size()) IndexNames();
+  m_layers.push_back(std::move(layer));
+  m_layerIndex.Add(m_layers.back().name, m_layers.size() - 1);
+  return static_cast<int>(m_layers.size() - 1);
+}
+
+CDxfBlock& CDxf::AddBlock(std::string name) {
+  if (m_blockIndex.covered != m_blocks.size()) IndexNames();
+  CDxfBlock& block = m_blocks.emplace_back();
+  block.name = std::move(name);
+  m_blockIndex.Add(block.name, m_blocks.size() - 1);
+  return block;
+}
+
+void CDxf::IndexNames() {
+  m_layerIndex.Clear();
+  m_blockIndex.Clear();
+  for (size_t i = 0; i < m_layers.size(); ++i) m_layerIndex.Add(m_layers[i].name, i);
+  for (size_t i = 0; i < m_blocks.size(); ++i) m_blockIndex.Add(m_blocks[i].name, i);
+  m_layerIndex.covered = m_layers.size();
+  m_blockIndex.covered = m_blocks.size();
 }
 
 void CDxf::Clear() {
   m_layers.clear();
   m_blocks.clear();
+  m_layerIndex.Clear();
+  m_blockIndex.Clear();
   m_entities.clear();
   m_version.clear();
   m_insUnits = 0;

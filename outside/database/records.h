@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace DataBase {
@@ -127,11 +129,33 @@ class CDxf : public CDigitisedRecord {
   int m_penWidth = 1;
   uint32_t m_state = 0;
 
-  // The layer of that name (matched without regard to case), or -1.
-  int FindLayer(const std::string& name) const;
-  // The block of that name (matched without regard to case), or null.
-  const CDxfBlock* FindBlock(const std::string& name) const;
+  // The layer of that name (matched without regard to case), or -1; the
+  // first of several.
+  int FindLayer(std::string_view name) const;
+  // The block of that name (matched without regard to case), or null; the
+  // first of several.
+  const CDxfBlock* FindBlock(std::string_view name) const;
+  CDxfBlock* FindBlock(std::string_view name);
+  // Add a layer or block at the end and to the name index; the finders go by
+  // the index while every layer and block came this way (or IndexNames ran
+  // after a direct change), else they look through the whole list.
+  int AddLayer(CDxfLayer layer);
+  CDxfBlock& AddBlock(std::string name);
+  void IndexNames();
   void Clear();
+
+ private:
+  // The first entry of each name, by its lower-case form, over the first
+  // `covered` entries of its list.
+  struct NameIndex {
+    std::unordered_map<std::string, size_t> first;
+    size_t covered = 0;
+    void Add(std::string_view name, size_t at);
+    void Clear() { first.clear(), covered = 0; }
+  };
+  template <typename List>
+  static const typename List::value_type* Find(const List& list, const NameIndex& index, std::string_view name);
+  NameIndex m_layerIndex, m_blockIndex;
 };
 
 // One digitised point: pen codes below 0 start a new line.

@@ -113,7 +113,7 @@ cases("outside", 15, lambda: emit(
 # back lies on an edge's line, its teeth inside or outside the view.
 
 
-def along_side():
+def comb():
     vertical = rnd.random() < 0.5
     low, high = (BOTTOM, TOP) if vertical else (LEFT, RIGHT)
     line = rnd.choice((LEFT, RIGHT) if vertical else (BOTTOM, TOP))
@@ -122,8 +122,64 @@ def along_side():
     a, b = low - rnd.uniform(0, 100), high + rnd.uniform(0, 100)
     teeth = sorted((rnd.uniform(a, b) for _ in range(rnd.randint(1, 6))), reverse=True)
     ring = [(line, a), (line, b)] + [(line + toward * rnd.uniform(20, 400), t) for t in teeth]
-    pts = ring if vertical else [(y, x) for x, y in ring]
-    return emit("sides", 1, view(0), pts)
+    return ring if vertical else [(y, x) for x, y in ring]
+
+
+def along_side():
+    return emit("sides", 1, view(0), comb())
 
 
 cases("sides", 40, along_side)
+
+
+# Turned views. The view turned by 45 degrees with half of it and all of it
+# (given clockwise) as subjects: sides along its edges, vertices on its
+# corners.
+DIAMOND = [(50.0, 0.0), (100.0, 50.0), (50.0, 100.0), (0.0, 50.0), (50.0, 0.0)]
+emit("diamond", 1, DIAMOND, [(75.0, 25.0), (50.0, 0.0), (0.0, 50.0), (25.0, 75.0)])
+emit("diamond", 1, DIAMOND, [(50.0, 0.0), (0.0, 50.0), (50.0, 100.0), (100.0, 50.0)])
+
+
+def turn_about_centre(pts, turn_degrees):
+    a = math.radians(turn_degrees)
+    cx, cy = (LEFT + RIGHT) / 2, (BOTTOM + TOP) / 2
+    return [(cx + (x - cx) * math.cos(a) - (y - cy) * math.sin(a),
+             cy + (x - cx) * math.sin(a) + (y - cy) * math.cos(a)) for x, y in pts]
+
+
+def random_turn():
+    return rnd.choice((17.0, 30.0, 45.0, rnd.uniform(0, 360)))
+
+
+# The comb of the upright view turned with its view.
+def turned_comb():
+    turn = random_turn()
+    return emit("turnedcomb", 1, view(turn), turn_about_centre(comb(), turn))
+
+
+cases("turnedcomb", 40, turned_comb)
+
+
+# Vertices on a turned view's corners and on its edges (worked out along
+# them, so within a rounding error of the line), the rest anywhere.
+def turned_mix():
+    turn = random_turn()
+    clip = view(turn)
+    pts = []
+    for _ in range(rnd.randint(3, 8)):
+        t = rnd.random()
+        if t < 0.3:
+            pts.append(clip[rnd.randrange(4)])
+        elif t < 0.6:
+            j = rnd.randrange(4)
+            f = rnd.choice((0.25, 0.5, rnd.random()))
+            p, q = clip[j], clip[j + 1]
+            pts.append((p[0] + f * (q[0] - p[0]), p[1] + f * (q[1] - p[1])))
+        else:
+            pts.append((rnd.uniform(100, 900), rnd.uniform(100, 900)))
+    if Polygon(pts).area < 1:
+        return False
+    return emit("turnedmix", 1, clip, pts)
+
+
+cases("turnedmix", 150, turned_mix)

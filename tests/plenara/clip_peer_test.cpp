@@ -2,7 +2,8 @@
 // on a few hundred random and degenerate polygons that clip_peer.py makes:
 // concave ones across the view, vertices on the view's edges and at the
 // corners of a view turned by 30 degrees, polygons enclosing the view,
-// inside it and outside it.
+// inside it and outside it; views turned by any angle with sides along their
+// edges and vertices on their corners and edges.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -88,7 +89,8 @@ TEST(ClipPeerTest, AgreesWithShapely) {
     }
   }
   // Every kind of case was made and both answers of the point test were seen.
-  for (const char* k : {"random", "onedge", "corner30", "enclosing", "inside", "outside", "sides"}) {
+  for (const char* k : {"random", "onedge", "corner30", "enclosing", "inside", "outside", "sides", "diamond", "turnedcomb",
+                        "turnedmix"}) {
     EXPECT_GT(casesOfKind[k], 0) << k;
   }
   EXPECT_GT(clipped, 0);
