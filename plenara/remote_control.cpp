@@ -485,9 +485,11 @@ void CRemoteControl::BuildControls() {
       {IDC_REMOTE_SCREEN, &CRemoteControl::OnRemoteScreen},
       {IDC_HELMSMAN_SCREEN, &CRemoteControl::OnHelmsmanScreen},
   };
-  for (const auto& [id, handler] : clicks)
+  for (const auto& [id, binding] : clicks) {
+    const auto handler = binding;  // clang before 16 cannot capture a structured binding
     connect(static_cast<QAbstractButton*>(m_Controls[id]), &QAbstractButton::clicked, this,
             Guarded([this, handler] { (this->*handler)(); }));
+  }
   connect(m_TrackingList, &QComboBox::activated, this, Guarded([this] { OnSelchangeTrackingMode(); }));
   connect(m_ScaleList, &QComboBox::activated, this, Guarded([this] { OnSelchangePlenaraScale(); }));
   connect(m_ScreenList, &QComboBox::activated, this, Guarded([this] { OnSelchangeDisplayToggle(); }));

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/prompter.h"
 
@@ -13,6 +15,7 @@ namespace Fuzz {
 namespace {
 std::filesystem::path g_folder;
 std::shared_ptr<Platform::ScriptedPrompter> g_prompter;
+std::vector<std::pair<std::string, bool>> g_steps;
 }  // namespace
 
 void Init(int* argc, char*** argv, AppMaker makeApp) {
@@ -24,6 +27,8 @@ void Init(int* argc, char*** argv, AppMaker makeApp) {
   g_folder = made ? made : "/tmp";
   for (const char* sub : {"config", "data", "docs", "runtime", "program", "program/dat"})
     std::filesystem::create_directories(g_folder / sub);
+  // Qt takes a runtime folder only when its owner alone may use it.
+  std::filesystem::permissions(g_folder / "runtime", std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   ::setenv("XDG_CONFIG_HOME", (g_folder / "config").c_str(), 1);
   ::setenv("XDG_DATA_HOME", (g_folder / "data").c_str(), 1);
@@ -63,6 +68,22 @@ std::vector<std::string_view> Fields(std::string_view input, std::string_view se
   fields.push_back(input.substr(start));
   fields.resize(count);
   return fields;
+}
+
+void Expect(std::initializer_list<const char*> steps) {
+  for (const char* step : steps) g_steps.emplace_back(step, false);
+}
+
+void Reached(const char* step) {
+  for (auto& [name, reached] : g_steps)
+    if (!reached && name == step) reached = true;
+}
+
+std::vector<std::string> Unreached() {
+  std::vector<std::string> missed;
+  for (const auto& [name, reached] : g_steps)
+    if (!reached) missed.push_back(name);
+  return missed;
 }
 
 void ClearPrompts() {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,14 @@ void WriteFile(const std::filesystem::path& file, std::string_view bytes);
 
 // Forgets what the silent prompter recorded (call once per input).
 void ClearPrompts();
+
+// What the program's inputs are meant to reach (its reader's main steps, by
+// name): the seed replay fails when no input of a run reached one of them.
+void Expect(std::initializer_list<const char*> steps);
+// Marks a step named to Expect as reached.
+void Reached(const char* step);
+// The steps named to Expect that no input has reached yet.
+std::vector<std::string> Unreached();
 
 inline std::string_view Bytes(const uint8_t* data, size_t size) {
   return {reinterpret_cast<const char*>(data), size};

@@ -1,8 +1,11 @@
 // Runs a fuzzing program's entry point on files, without libFuzzer: the
 // empty input first, then every file named or found under a named folder (in
-// name order), each whole and cut to its first half. A folder that does not
-// exist is passed over. Used by the normal build's tests, so that every
-// fuzzing program keeps compiling and its reader keeps ending on its seeds.
+// name order), each whole and cut to its first half. A name that is neither
+// a file nor a folder, or a folder without a file, fails the run before any
+// input is replayed, and so does a run in which no input reached what the
+// program declared with Fuzz::Expect. Used by the normal build's tests, so
+// that every fuzzing program keeps compiling and its reader keeps ending on
+// its seeds.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -34,19 +37,30 @@ int main(int argc, char** argv) {
     std::printf("usage: %s [FILE|FOLDER]...\n", argv[0]);
     return 0;
   }
-  if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
   std::vector<std::filesystem::path> files;
   for (int i = 1; i < argc; ++i) {
     const std::filesystem::path arg(argv[i]);
     std::error_code ec;
     if (std::filesystem::is_directory(arg, ec)) {
+      size_t found = 0;
       for (const auto& entry : std::filesystem::recursive_directory_iterator(arg, ec))
-        if (entry.is_regular_file()) files.push_back(entry.path());
+        if (entry.is_regular_file()) {
+          files.push_back(entry.path());
+          ++found;
+        }
+      if (ec || found == 0) {
+        std::fprintf(stderr, "%s: the folder %s holds no seed file\n", argv[0], arg.c_str());
+        return 2;
+      }
     } else if (std::filesystem::is_regular_file(arg, ec)) {
       files.push_back(arg);
+    } else {
+      std::fprintf(stderr, "%s: no such seed file or folder: %s\n", argv[0], arg.c_str());
+      return 2;
     }
   }
   std::sort(files.begin(), files.end());
+  if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
   Run(std::string(), 0);
   for (const auto& file : files) {
     std::ifstream in(file, std::ios::binary);
@@ -59,5 +73,8 @@ int main(int argc, char** argv) {
   std::printf("%zu inputs replayed\n", files.size());
   std::error_code ec;
   if (!Fuzz::Folder().empty() && Fuzz::Folder() != "/tmp") std::filesystem::remove_all(Fuzz::Folder(), ec);
-  return 0;
+  // Seeds that never reach the code the program is for check nothing.
+  const std::vector<std::string> missed = files.empty() ? std::vector<std::string>() : Fuzz::Unreached();
+  for (const auto& what : missed) std::fprintf(stderr, "%s: no input reached %s\n", argv[0], what.c_str());
+  return missed.empty() ? 0 : 1;
 }
