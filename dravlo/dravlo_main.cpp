@@ -22,8 +22,9 @@ constexpr const char* kUsage =
     "datum from WGS84 and the FROM and TO projections. The settings are kept under\n"
     "Software\\Vostrel Technology Limited\\dravlo.\n"
     "\n"
-    "DRAVLO_SCREENSHOT=FILE saves a PNG of the screen two seconds after the main\n"
-    "window shows, and ends.\n";
+    "DRAVLO_SCREENSHOT=FILE saves a PNG of the screen two seconds in, or once the\n"
+    "drawings have loaded when that takes longer (DRAVLO_SCREENSHOT_AFTER=MS for\n"
+    "another wait), and ends.\n";
 
 }  // namespace
 
@@ -34,15 +35,17 @@ int main(int argc, char** argv) {
   // The screenshot is timed from before the start-up, which waits on a
   // message box when a listed file can't be read: the picture is taken with
   // the box showing, then that box and any later one are closed and the
-  // program ends.
+  // program ends. A drawing still loading (its progress lets the timer fire)
+  // holds the picture until it has loaded and been drawn.
   const QString shot = qEnvironmentVariable("DRAVLO_SCREENSHOT");
   int shotStatus = -1;  // not taken yet
   QTimer closer;
   QObject::connect(&closer, &QTimer::timeout, [] {
     if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) box->done(QDialog::Rejected);
   });
+  const int after = qEnvironmentVariableIntValue("DRAVLO_SCREENSHOT_AFTER");
   if (!shot.isEmpty())
-    QTimer::singleShot(2000, &app, [&] {
+    PortUtils::WhenSettled(&app, after > 0 ? after : 2000, [&] {
       shotStatus = PortUtils::SaveScreen(shot) ? 0 : 1;
       closer.start(20);
       QCoreApplication::exit(shotStatus);

@@ -173,6 +173,12 @@ ExportResult ExportUnderInstall(const ExportSetup& setup, std::string_view sub, 
     result.message = "Cancelled: " + result.file.string() + " was not written.";
     return result;
   }
+  // An empty file would read as a drawing of nothing: none is written.
+  if (text.empty()) {
+    result.message = "Nothing to write: " + setup.drawing->GetPath() + " holds no figure for " +
+                     result.file.string() + ", which was not written.";
+    return result;
+  }
   if (!WriteWhole(result.file, text, result)) return result;
   result.leftOut = failed;
   if (failed > 0)

@@ -84,7 +84,8 @@ bool FigureDegrees(const Figure& figure, const DegreesOf& degrees, std::vector<G
 
 // The text of one export of a drawing, its points converted by `degrees`:
 // `failed` counts the figures left out for a point that did not convert;
-// empty with `cancelled` set when `progress` cancels.
+// empty with `cancelled` set when `progress` cancels. An empty text is
+// nothing to write: no file is written and the result is not ok.
 using ExportText = std::function<std::string(const DegreesOf& degrees, const ExportProgress& progress,
                                              size_t* failed, bool* cancelled)>;
 // Writes the text `make` gives as `fileName` in `sub` under the install

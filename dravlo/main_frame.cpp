@@ -21,6 +21,7 @@
 #include "outside/controls/string_table.h"
 #include "outside/database/load_dxf.h"
 #include "platform/prompter.h"
+#include "platform/text.h"
 #include "plenara/grid_frame.h"
 #include "plenara/grid_view.h"
 
@@ -291,10 +292,12 @@ void CMainFrame::LoadDigitizedData() {
     std::string error, warning;
     // The loader goes before a box that tells of its file.
     const bool loaded = DataBase::CLoadDxf(this).Load(*record, error, &warning);
+    // The reader's messages quote paths and names in UTF-8; the box reads
+    // Windows-1252.
     if (!loaded)
-      Platform::GetPrompter().MsgBox(error, Platform::Mb::Exclamation, "Dravlo");
+      Platform::GetPrompter().MsgBox(Platform::Text::Utf8ToCp1252(error), Platform::Mb::Exclamation, "Dravlo");
     else if (!warning.empty())
-      Platform::GetPrompter().MsgBox(warning, Platform::Mb::Exclamation, "Dravlo");
+      Platform::GetPrompter().MsgBox(Platform::Text::Utf8ToCp1252(warning), Platform::Mb::Exclamation, "Dravlo");
   }
   for (CGridView* view : views) {
     view->SetDigitized(&m_Digitized);

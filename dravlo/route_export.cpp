@@ -95,7 +95,10 @@ ExportResult ExportRoutes(const ExportSetup& setup, const ExportProgress& progre
   ExportResult result = ExportUnderInstall(
       setup, "routes", name + ".RTE",
       [&](const DegreesOf& degrees, const ExportProgress& step, size_t* failed, bool* cancelled) {
-        return RouteText(*setup.drawing, name, degrees, step, failed, cancelled);
+        std::string text = RouteText(*setup.drawing, name, degrees, step, failed, cancelled);
+        // A route file of no route is nothing to write.
+        if (text == RouteLines::VersionLine(kRouteVersion) + RouteLines::DescriptionLine(name)) text.clear();
+        return text;
       },
       progress);
   if (!result.ok) return result;

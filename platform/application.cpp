@@ -1,6 +1,7 @@
 #include "platform/application.h"
 
 #include <QEvent>
+#include <atomic>
 #include <QMetaEnum>
 
 #include "platform/text.h"
@@ -64,5 +65,13 @@ bool Application::notify(QObject* receiver, QEvent* event) {
   if (ok && m_depth == 1) m_errors.erase(name);
   return handled;
 }
+
+namespace {
+std::atomic<int> g_busy{0};
+}  // namespace
+
+BusyScope::BusyScope() { ++g_busy; }
+BusyScope::~BusyScope() { --g_busy; }
+bool BusyScope::Any() { return g_busy.load() > 0; }
 
 }  // namespace Platform

@@ -33,4 +33,16 @@ class Application : public QApplication {
   int m_depth = 0;                            // dispatches under way
 };
 
+// Work under way that the program's first picture must not show half done
+// (a drawing loading while the window repaints): a screenshot waits until
+// none is under way. Held for the work's length, on any thread.
+class BusyScope {
+ public:
+  BusyScope();
+  ~BusyScope();
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+  static bool Any();
+};
+
 }  // namespace Platform

@@ -66,14 +66,16 @@ struct Dc::SavedState {
   int textAlign;
   FontChoice font;
   Point current;
+  TextEncoding textEncoding;
 
   static SavedState Of(const Dc& dc) {
     return {dc.m_penColour,  dc.m_penWidth,   dc.m_penStyle, dc.m_drawMode,
             dc.m_brushColour, dc.m_brushStyle, dc.m_hatch,    dc.m_fillMode,
             dc.m_palette,    dc.m_textColour, dc.m_backColour, dc.m_backMode,
-            dc.m_textAlign,  dc.m_font,       dc.m_current};
+            dc.m_textAlign,  dc.m_font,       dc.m_current,  dc.m_textEncoding};
   }
   void ApplyTo(Dc& dc) const {
+    dc.m_textEncoding = textEncoding;
     dc.m_penColour = penColour;
     dc.m_penWidth = penWidth;
     dc.m_penStyle = penStyle;
@@ -439,6 +441,14 @@ struct Dc::FontEntry {
     return chosen == wanted && dpiX == device->logicalDpiX() && dpiY == device->logicalDpiY();
   }
 
+  // The texts are kept by their bytes; a UTF-8 text's bytes follow a 0x01,
+  // which no Windows-1252 text drawn from glyphs holds (KeyOf).
+  static QString DecodeKey(std::string_view key) {
+    if (!key.empty() && key.front() == kUtf8Key) return QString::fromUtf8(key.data() + 1, static_cast<qsizetype>(key.size() - 1));
+    return Text::FromCp1252(key);
+  }
+  static constexpr char kUtf8Key = '\x01';
+
   Shaped& Measured(const std::string& text) {
     // A text is mostly measured and then drawn.
     if (last != nullptr && last->first == text) return last->second;
@@ -446,7 +456,7 @@ struct Dc::FontEntry {
     if (found == texts.end()) {
       if (texts.size() >= kMaxTexts) texts.clear();
       found = texts.emplace(text, Shaped{}).first;
-      found->second.width = metrics.horizontalAdvance(Text::FromCp1252(text));
+      found->second.width = metrics.horizontalAdvance(DecodeKey(text));
     }
     last = &*found;
     return found->second;
@@ -454,7 +464,7 @@ struct Dc::FontEntry {
   // The text's glyphs as one line from the left end of its baseline.
   const QList<QGlyphRun>& Runs(const std::string& text, Shaped& entry, const QPaintDevice* device) {
     if (entry.shaped) return entry.runs;
-    QTextLayout layout(Text::FromCp1252(text), font, device);
+    QTextLayout layout(DecodeKey(text), font, device);
     layout.beginLayout();
     const QTextLine line = layout.createLine();
     layout.endLayout();
@@ -571,7 +581,7 @@ Size Dc::TextExtent(const std::string& text) const {
   if (!m_device) return {};
   std::unique_ptr<FontEntry> local;
   FontEntry& font = CurrentFont(local);
-  return {font.Measured(text).width, font.metrics.height()};
+  return {font.Measured(KeyOf(text)).width, font.metrics.height()};
 }
 
 int Dc::TextAscent() const {
@@ -591,6 +601,15 @@ static bool DrawsFromGlyphs(const std::string& text, const FontChoice& font, con
   });
 }
 
+QString Dc::Decode(std::string_view text) const {
+  return m_textEncoding == TextEncoding::Utf8 ? QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
+                                              : Text::FromCp1252(text);
+}
+
+std::string Dc::KeyOf(const std::string& text) const {
+  return m_textEncoding == TextEncoding::Utf8 ? FontEntry::kUtf8Key + text : text;
+}
+
 void Dc::TextOut(int x, int y, const std::string& text) {
   if ((m_textAlign & Ta::UpdateCp) != 0) {
     x = m_current.x;
@@ -600,16 +619,17 @@ void Dc::TextOut(int x, int y, const std::string& text) {
   std::unique_ptr<FontEntry> local;
   FontEntry& font = CurrentFont(local);
   const bool fromGlyphs = IsRaster() && DrawsFromGlyphs(text, m_font, m_device);
+  const std::string key = KeyOf(text);
   QString qtext;
   QFontMetrics metrics = font.metrics;
   FontEntry::Shaped* shaped = nullptr;
   int width = 0;
   if (fromGlyphs) {
     if (!(m_painter->font() == font.font)) m_painter->setFont(font.font);
-    shaped = &font.Measured(text);
+    shaped = &font.Measured(key);
     width = shaped->width;
   } else {
-    qtext = Text::FromCp1252(text);
+    qtext = Decode(text);
     m_painter->setFont(font.font);
     metrics = QFontMetrics(m_painter->font(), m_device);
     width = metrics.horizontalAdvance(qtext);
@@ -624,7 +644,7 @@ void Dc::TextOut(int x, int y, const std::string& text) {
       m_painter->backgroundMode() == Qt::TransparentMode && m_font.escapement == 0 &&
       m_painter->compositionMode() == QPainter::CompositionMode_SourceOver &&
       m_painter->worldTransform().type() == QTransform::TxNone) {
-    font.Runs(text, *shaped, m_device);
+    font.Runs(key, *shaped, m_device);
     if (const FontEntry::Shaped::Kept* kept = FontEntry::KeptImage(*shaped, Resolve(m_textColour))) {
       m_painter->drawImage(QPoint(left, baseline) + kept->offset, kept->image);
       if ((m_textAlign & Ta::UpdateCp) != 0 && horizontal == Ta::Left) m_current.x = x + width;
@@ -639,7 +659,7 @@ void Dc::TextOut(int x, int y, const std::string& text) {
     m_painter->fillRect(QRect(0, -metrics.ascent(), width, metrics.height()),
                         QColor::fromRgb(Resolve(m_backColour)));
   m_painter->setPen(QColor::fromRgb(Resolve(m_textColour)));
-  const QList<QGlyphRun>* runs = shaped ? &font.Runs(text, *shaped, m_device) : nullptr;
+  const QList<QGlyphRun>* runs = shaped ? &font.Runs(key, *shaped, m_device) : nullptr;
   if (runs && m_painter->backgroundMode() == Qt::OpaqueMode) {
     // The painter's own background mode (left by a brush) fills the text's
     // box as drawText does; text of several runs is left to drawText.
@@ -648,7 +668,7 @@ void Dc::TextOut(int x, int y, const std::string& text) {
       m_painter->setBackgroundMode(Qt::TransparentMode);
     } else {
       runs = nullptr;
-      qtext = Text::FromCp1252(text);
+      qtext = Decode(text);
     }
   }
   if (runs) {
@@ -662,7 +682,7 @@ void Dc::TextOut(int x, int y, const std::string& text) {
 
 int Dc::DrawText(const std::string& text, Rect& rect, int flags) {
   if (!m_device) return 0;
-  QString qtext = Text::FromCp1252(text);
+  QString qtext = Decode(text);
   qtext.replace(QLatin1String("\r\n"), QLatin1String("\n"));
   qtext.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   if ((flags & Dt::SingleLine) != 0) qtext.replace(QLatin1Char('\n'), QLatin1Char(' '));

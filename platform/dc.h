@@ -19,6 +19,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <string>
 #include <vector>
 
 class QFont;
@@ -26,6 +28,7 @@ class QImage;
 class QPaintDevice;
 class QPainter;
 class QPen;
+class QString;
 class QPixmap;
 class QPoint;
 class QRect;
@@ -198,6 +201,13 @@ class Dc {
   };
   void LineSteps(const std::vector<LineStep>& steps);
 
+  // How the text functions read their bytes: Windows-1252 (the default,
+  // which the suite's own texts and files use) or UTF-8 (texts read from a
+  // drawing in any code page). Kept by SaveDc.
+  enum class TextEncoding { Cp1252, Utf8 };
+  void SetTextEncoding(TextEncoding encoding) { m_textEncoding = encoding; }
+  TextEncoding GetTextEncoding() const { return m_textEncoding; }
+
   // Text at (x, y) per the text alignment; advances the current position
   // when Ta::UpdateCp is set.
   void TextOut(int x, int y, const std::string& text);
@@ -300,6 +310,9 @@ class Dc {
   int m_textAlign = 0;
   FontChoice m_font;
   Point m_current;
+  TextEncoding m_textEncoding = TextEncoding::Cp1252;
+  QString Decode(std::string_view text) const;
+  std::string KeyOf(const std::string& text) const;
   std::vector<SavedState> m_saved;
   // The painter's pen as ApplyPen last built it, and what it was built from.
   struct PenKey {

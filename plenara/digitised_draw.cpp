@@ -132,6 +132,8 @@ void CGridView::DrawDxf(Platform::Dc* dc, const CDxf* dxf) const {
   // co-ordinates, right after the INSERT that places them, so a hidden
   // block hides them there.
   dc->Save();
+  // The reader keeps a drawing's texts in UTF-8, whatever its code page.
+  dc->SetTextEncoding(Platform::Dc::TextEncoding::Utf8);
   int blockStatus = 1;
   for (const CDxfEntity& e : dxf->m_entities) {
     if (e.type == DataBase::kDxfInsert && !e.expanded) {
@@ -151,6 +153,7 @@ void CGridView::DrawDxf(Platform::Dc* dc, const CDxf* dxf) const {
 void CGridView::DrawEntity(Platform::Dc* dc, const CDxf* dxf, const CDxfEntity* entity, const DxfPens& pens) const {
   if (!dc || !dxf || !entity) return;
   dc->Save();
+  dc->SetTextEncoding(Platform::Dc::TextEncoding::Utf8);
   DrawFigure(*this, dc, *dxf, *entity, pens);
   dc->Restore(-1);
 }

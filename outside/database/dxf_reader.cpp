@@ -1,10 +1,12 @@
 #include "outside/database/dxf_reader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iconv.h>
 #include <limits>
 #include <stdexcept>
 
@@ -69,6 +71,8 @@ class Tags {
   }
 
   bool Binary() const { return m_binary; }
+  // Where the data ends: the line after the last (ASCII) or the byte count (binary).
+  size_t EndWhere() const { return m_binary ? m_data.size() : m_line + 1; }
   size_t Position() const { return m_pos; }
   size_t Size() const { return m_data.size(); }
 
@@ -289,6 +293,172 @@ struct Xform {
   }
 };
 
+// Appends the code point as UTF-8.
+void AppendUtf8(std::string& out, uint32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+bool ValidUtf8(std::string_view s) {
+  for (size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    const size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return false;
+    for (size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    i += n;
+  }
+  return true;
+}
+
+// "\U+XXXX" (four hex digits, a code point the file's code page lacks) as
+// the character.
+std::string DecodeUnicodeEscapes(std::string_view in) {
+  std::string out;
+  out.reserve(in.size());
+  for (size_t i = 0; i < in.size(); ++i) {
+    if (in[i] == '\\' && i + 6 < in.size() && (in[i + 1] == 'U' || in[i + 1] == 'u') && in[i + 2] == '+') {
+      uint32_t c = 0;
+      bool hex = true;
+      for (size_t k = 3; k < 7 && hex; ++k) {
+        const char h = in[i + k];
+        const int d = h >= '0' && h <= '9' ? h - '0' : h >= 'a' && h <= 'f' ? h - 'a' + 10 : h >= 'A' && h <= 'F' ? h - 'A' + 10 : -1;
+        hex = d >= 0;
+        c = c * 16 + static_cast<uint32_t>(d < 0 ? 0 : d);
+      }
+      if (hex && !(c >= 0xD800 && c <= 0xDFFF)) {
+        AppendUtf8(out, c);
+        i += 6;
+        continue;
+      }
+    }
+    out += in[i];
+  }
+  return out;
+}
+
+// The file's texts into UTF-8, the one form the records keep: R2007 and
+// later files are UTF-8, older ones in the code page their header names
+// ($DWGCODEPAGE, Windows-1252 when it names none or one unknown here); a
+// file without either, whose text is UTF-8 (written by hand or by a
+// program that knows no code pages), is taken as it is.
+class TextDecoder {
+ public:
+  TextDecoder() = default;
+  TextDecoder(const TextDecoder&) = delete;
+  TextDecoder& operator=(const TextDecoder&) = delete;
+  ~TextDecoder() {
+    if (m_iconv != reinterpret_cast<iconv_t>(-1)) iconv_close(m_iconv);
+  }
+
+  void SetVersion(std::string_view version) { m_utf8 = version >= "AC1021"; }
+  void SetCodePage(std::string_view name) {
+    m_declared = true;
+    m_codePage = CharsetOf(name);
+    if (m_iconv != reinterpret_cast<iconv_t>(-1)) iconv_close(m_iconv), m_iconv = reinterpret_cast<iconv_t>(-1);
+  }
+  bool Utf8() const { return m_utf8; }
+
+  std::string operator()(std::string_view raw) {
+    const bool plain = std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (plain) return m_utf8 || raw.find('\\') == std::string_view::npos ? std::string(raw) : DecodeUnicodeEscapes(raw);
+    if (m_utf8 || (!m_declared && ValidUtf8(raw))) return m_utf8 ? std::string(raw) : DecodeUnicodeEscapes(raw);
+    return DecodeUnicodeEscapes(Convert(raw));
+  }
+
+ private:
+  // ezdxf's names of the code pages, as iconv names them.
+  static std::string CharsetOf(std::string_view name) {
+    std::string upper(name);
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (upper.rfind("ANSI_", 0) == 0 && upper.size() > 5 &&
+        std::all_of(upper.begin() + 5, upper.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      return "CP" + upper.substr(5);
+    if (upper.rfind("DOS", 0) == 0 && upper.size() > 3 &&
+        std::all_of(upper.begin() + 3, upper.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      return "CP" + upper.substr(3);
+    if (upper.rfind("ISO8859-", 0) == 0) return "ISO-" + upper.substr(3);
+    if (upper == "UTF-8" || upper == "UTF8") return "UTF-8";
+    if (upper == "MACINTOSH" || upper == "MAC-ROMAN") return "MACINTOSH";
+    return "CP1252";
+  }
+
+  // Through iconv; a byte the code page lacks becomes U+FFFD.
+  std::string Convert(std::string_view raw) {
+    if (m_iconv == reinterpret_cast<iconv_t>(-1)) {
+      m_iconv = iconv_open("UTF-8", m_codePage.c_str());
+      if (m_iconv == reinterpret_cast<iconv_t>(-1)) m_iconv = iconv_open("UTF-8", "CP1252");
+      if (m_iconv == reinterpret_cast<iconv_t>(-1)) return std::string(raw);
+    }
+    iconv(m_iconv, nullptr, nullptr, nullptr, nullptr);
+    std::string out;
+    char buffer[256];
+    char* in = const_cast<char*>(raw.data());
+    size_t left = raw.size();
+    while (left > 0) {
+      char* to = buffer;
+      size_t room = sizeof buffer;
+      const size_t r = iconv(m_iconv, &in, &left, &to, &room);
+      out.append(buffer, static_cast<size_t>(to - buffer));
+      if (r == static_cast<size_t>(-1) && errno != E2BIG) {
+        out += "\xEF\xBF\xBD";  // U+FFFD for the byte it could not read
+        ++in, --left;
+        iconv(m_iconv, nullptr, nullptr, nullptr, nullptr);
+      }
+    }
+    return out;
+  }
+
+  bool m_utf8 = false;
+  bool m_declared = false;
+  std::string m_codePage = "CP1252";
+  iconv_t m_iconv = reinterpret_cast<iconv_t>(-1);
+};
+
+// A TEXT's value without its control codes, as ezdxf's plain_text() gives
+// it: %%c %%d %%p as their signs, %%% a percent sign, %%nnn the character
+// of that number, the underline, overline and strike-through switches
+// (%%u %%o %%k) dropped.
+std::string PlainText(std::string_view in) {
+  std::string out;
+  out.reserve(in.size());
+  for (size_t i = 0; i < in.size(); ++i) {
+    if (in[i] != '%' || i + 2 >= in.size() || in[i + 1] != '%') {
+      out += in[i];
+      continue;
+    }
+    const char code = static_cast<char>(std::tolower(static_cast<unsigned char>(in[i + 2])));
+    if (code == 'c') out += "\u00D8";
+    else if (code == 'd') out += "\u00B0";
+    else if (code == 'p') out += "\u00B1";
+    else if (code == '%') out += '%';
+    else if (code == 'u' || code == 'o' || code == 'k') {
+    } else if (i + 4 < in.size() && std::isdigit(static_cast<unsigned char>(in[i + 2])) &&
+               std::isdigit(static_cast<unsigned char>(in[i + 3])) && std::isdigit(static_cast<unsigned char>(in[i + 4]))) {
+      const int c = (in[i + 2] - '0') * 100 + (in[i + 3] - '0') * 10 + (in[i + 4] - '0');
+      if (c > 0 && c < 256) AppendUtf8(out, static_cast<uint32_t>(c));
+      i += 2;
+    } else {
+      out.append(in.substr(i, 3));
+    }
+    i += 2;
+  }
+  return out;
+}
+
 // The words of an MTEXT's contents without its format codes, as ezdxf's
 // plain_text() gives them: caret notation decoded, \P a line break, \N a
 // blank, the other codes and the grouping braces dropped, a stack's parts
@@ -392,8 +562,11 @@ class Reader {
         SkipSection(tag);
       ++sections;
     }
-    (void)sawEof;  // a file that simply stops after its last section is read as it is
     // An empty file, or one of something else, is no drawing.
+    if (sections == 0 && !sawEof) throw ReadError("not a DXF file: it holds no SECTION");
+    // A file cut short at a section's end reads as a whole drawing of less
+    // than it holds: only its closing EOF tells it is whole.
+    if (!sawEof) m_tags.Fail(m_tags.EndWhere(), "the file is damaged: it stops here without its closing \"0 EOF\"");
     if (sections == 0) throw ReadError("not a DXF file: it holds no SECTION");
     Expand();
     Extents();
@@ -403,10 +576,15 @@ class Reader {
   const std::string& Warning() const { return m_warning; }
 
  private:
+  // Reading the file fills the first four fifths of the progress, expanding
+  // the inserts the last fifth: both report now and then and both can be
+  // cancelled.
   void Progress() {
     if (!m_progress || ++m_objectsSinceProgress < 4096) return;
     m_objectsSinceProgress = 0;
-    if (!m_progress(m_tags.Position(), m_tags.Size())) throw ReadError("cancelled");
+    size_t done = m_tags.Position() * 4;
+    if (m_expandOf > 0) done = m_tags.Size() * 4 + m_tags.Size() * m_expandAt / m_expandOf;
+    if (!m_progress(done, m_tags.Size() * 5)) throw ReadError("cancelled");
   }
 
   // Reads the next object (group 0 and its pairs); false at ENDSEC.
@@ -470,7 +648,8 @@ class Reader {
         variable = tag.text;
         continue;
       }
-      if (variable == "$ACADVER" && tag.code == 1) m_dxf.m_version = tag.text;
+      if (variable == "$ACADVER" && tag.code == 1) m_dxf.m_version = tag.text, m_text.SetVersion(tag.text);
+      else if (variable == "$DWGCODEPAGE" && tag.code == 3) m_text.SetCodePage(tag.text);
       else if (variable == "$INSUNITS" && tag.code == 70) m_dxf.m_insUnits = static_cast<int>(tag.number);
       else if (variable == "$EXTMIN" || variable == "$EXTMAX") {
         DxfPoint& p = variable == "$EXTMIN" ? m_dxf.m_headerExtMin : m_dxf.m_headerExtMax;
@@ -497,14 +676,16 @@ class Reader {
       } else if (o.name == "BLOCK_RECORD" && table == "BLOCK_RECORD") {
         // A block the table names exists, empty until BLOCKS defines it.
         for (const Tag& t : o.tags)
-          if (t.code == 2 && !m_dxf.FindBlock(std::string(t.text))) {
+          if (t.code == 2) {
+            std::string name = m_text(t.text);
+            if (m_dxf.FindBlock(name)) continue;
             if (m_dxf.m_blocks.size() >= 1'000'000) m_tags.Fail(o.where, "too many blocks");
-            m_dxf.m_blocks.emplace_back().name = t.text;
+            m_dxf.AddBlock(std::move(name));
           }
       } else if (o.name == "LAYER" && table == "LAYER") {
         CDxfLayer layer;
         for (const Tag& t : o.tags) {
-          if (t.code == 2) layer.name = t.text;
+          if (t.code == 2) layer.name = m_text(t.text);
           else if (t.code == 62) {
             const int c = static_cast<int>(t.number);
             layer.off = c < 0;
@@ -514,7 +695,7 @@ class Reader {
         if (layer.colour > 256) m_tags.Fail(o.where, "layer colour " + std::to_string(layer.colour) + " out of range");
         layer.status = layer.off || layer.frozen ? 0 : 1;
         if (m_dxf.m_layers.size() >= 1'000'000) m_tags.Fail(o.where, "too many layers");
-        m_dxf.m_layers.push_back(std::move(layer));
+        m_dxf.AddLayer(std::move(layer));
       }
     }
   }
@@ -530,15 +711,14 @@ class Reader {
         std::string name;
         DxfPoint base;
         for (size_t i = 0; i < o.tags.size(); ++i) {
-          if (o.tags[i].code == 2) name = o.tags[i].text;
+          if (o.tags[i].code == 2) name = m_text(o.tags[i].text);
           else if (o.tags[i].code == 10) base = PointOf(o, i, 10);
         }
-        block = const_cast<CDxfBlock*>(m_dxf.FindBlock(name));
+        block = m_dxf.FindBlock(name);
         if (block && !block->entities.empty()) m_tags.Fail(o.where, "block \"" + name + "\" defined twice");
         if (!block) {
           if (m_dxf.m_blocks.size() >= 1'000'000) m_tags.Fail(o.where, "too many blocks");
-          block = &m_dxf.m_blocks.emplace_back();
-          block->name = name;
+          block = &m_dxf.AddBlock(name);
         }
         block->base = base;
       } else if (o.name == "ENDBLK") {
@@ -670,7 +850,7 @@ class Reader {
       const Tag& t = o.tags[i];
       switch (t.code) {
         case 5: e.handle = t.text; break;
-        case 8: e.layer = LayerIndex(t.text), haveLayer = true; break;
+        case 8: e.layer = LayerIndex(m_text(t.text)), haveLayer = true; break;
         case 62: {
           const int c = static_cast<int>(t.number);
           if (c < -256 || c > 257) m_tags.Fail(t, "colour " + std::to_string(c) + " out of range");
@@ -738,8 +918,10 @@ class Reader {
         else if (t.code == 3) mtext += t.text;
         else if (t.code == 11 && n == "MTEXT") haveDirection = true;
       }
+      // The contents' pieces are joined before decoding: a piece may end
+      // inside a character or an escape.
       if (n == "MTEXT") {
-        e.text = PlainMtext(mtext + e.text);
+        e.text = PlainMtext(m_text.Utf8() ? DecodeUnicodeEscapes(mtext + e.text) : m_text(mtext + e.text));
         if (haveDirection) {
           direction = point(11);
           e.rotation = std::atan2(direction.y, direction.x) * 180 / kPi;
@@ -748,6 +930,7 @@ class Reader {
         e.justification = attach >= 1 && attach <= 9 ? ((attach - 1) % 3) + 4 * (3 - (attach - 1) / 3) : 0;
         e.width = 1;
       } else {
+        e.text = PlainText(m_text.Utf8() ? DecodeUnicodeEscapes(e.text) : m_text(e.text));
         e.justification = static_cast<int>(value(72, 0)) + 4 * static_cast<int>(value(73, 0));
       }
     } else if (n == "LWPOLYLINE") {
@@ -841,7 +1024,7 @@ class Reader {
     } else if (n == "INSERT") {
       e.type = kDxfInsert;
       for (const Tag& t : o.tags)
-        if (t.code == 2) e.block = t.text;
+        if (t.code == 2) e.block = m_text(t.text);
       e.p[0] = point(10);
       e.scale = {value(41, 1), value(42, 1), value(43, 1)};
       e.rotation = value(50, 0);
@@ -871,17 +1054,16 @@ class Reader {
     }
   }
 
-  int LayerIndex(std::string_view name) {
+  int LayerIndex(const std::string& name) {
     // Layers are few and entities come in runs on one layer.
     if (m_lastLayer >= 0 && m_dxf.m_layers[static_cast<size_t>(m_lastLayer)].name == name) return m_lastLayer;
-    for (size_t i = 0; i < m_dxf.m_layers.size(); ++i)
-      if (EqualNoCase(m_dxf.m_layers[i].name, name)) return m_lastLayer = static_cast<int>(i);
+    const int found = m_dxf.FindLayer(name);
+    if (found >= 0) return m_lastLayer = found;
     // A layer the table does not hold exists with the defaults.
     if (m_dxf.m_layers.size() >= 1'000'000) m_tags.Fail(0, "too many layers");
     CDxfLayer layer;
     layer.name = name;
-    m_dxf.m_layers.push_back(layer);
-    return m_lastLayer = static_cast<int>(m_dxf.m_layers.size() - 1);
+    return m_lastLayer = m_dxf.AddLayer(std::move(layer));
   }
 
   // The placement of an INSERT: block co-ordinates into world co-ordinates.
@@ -946,6 +1128,7 @@ class Reader {
           e.height *= x.scaleY;
           if (++m_kept > m_limits.maxEntities) throw ReadError("more entities than can be kept (block \"" + insert.block + "\")");
           out.push_back(std::move(e));
+          Progress();
         }
       }
   }
@@ -956,9 +1139,13 @@ class Reader {
     if (!any) return;
     std::vector<CDxfEntity> all;
     all.reserve(m_dxf.m_entities.size());
+    m_expandOf = m_dxf.m_entities.size();
+    m_expandAt = 0;
     for (CDxfEntity& e : m_dxf.m_entities) {
+      ++m_expandAt;
       all.push_back(std::move(e));
       if (all.back().type == kDxfInsert) {
+        Progress();
         const CDxfEntity insert = all.back();  // `all` grows under the expansion
         ExpandInsert(insert, Xform{}, 1, all);
       }
@@ -1007,11 +1194,13 @@ class Reader {
   }
 
   Tags m_tags;
+  TextDecoder m_text;
   CDxf& m_dxf;
   const DxfProgress& m_progress;
   DxfLimits m_limits;
   size_t m_kept = 0;
   size_t m_objectsSinceProgress = 0;
+  size_t m_expandAt = 0, m_expandOf = 0;  // the entity being expanded, of how many
   int m_lastLayer = -1;
   bool m_extMin = false, m_extMax = false;
   std::string m_warning;

@@ -9,6 +9,7 @@
 
 #include "outside/database/dxf_reader.h"
 #include "outside/database/point_files.h"
+#include "platform/application.h"
 #include "platform/prompter.h"
 
 namespace DataBase {
@@ -22,6 +23,7 @@ CLoadDxf::CLoadDxf(QWidget* parent) : QProgressDialog(parent) {
 }
 
 bool CLoadDxf::Load(CDigitisedRecord& record, std::string& error, std::string* warning) {
+  const Platform::BusyScope busy;
   setLabelText(QString::fromStdString("Loading " + record.m_name + "." + record.m_extension));
   setValue(0);
   DxfReadResult r;

@@ -8,7 +8,9 @@
 #include <QScreen>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
+#include "platform/application.h"
 #include "platform/display.h"
 
 namespace PortUtils {
@@ -38,10 +40,37 @@ bool SaveScreen(const QString& file) {
   return !shot.isNull() && shot.save(file, "PNG");
 }
 
+namespace {
+
+struct Settling {
+  QObject* context;
+  std::function<void()> take;
+};
+
+// The work runs inside the event loop (a load's progress lets the window
+// repaint), so the timer fires during it: polled until no work is under
+// way on two rounds running, the second letting the window paint what the
+// work made.
+void Poll(const std::shared_ptr<Settling>& s, bool idleBefore) {
+  const bool idle = !Platform::BusyScope::Any();
+  if (idle && idleBefore) {
+    s->take();
+    return;
+  }
+  QTimer::singleShot(50, s->context, [s, idle] { Poll(s, idle); });
+}
+
+}  // namespace
+
+void WhenSettled(QObject* context, int ms, std::function<void()> take) {
+  auto s = std::make_shared<Settling>(Settling{context, std::move(take)});
+  QTimer::singleShot(ms, context, [s] { Poll(s, false); });
+}
+
 int ExecWithScreenshot(QWidget* window, const QString& file) {
   int status = 0;
   if (!file.isEmpty()) {
-    QTimer::singleShot(2000, window, [&status, window, file] {
+    WhenSettled(window, 2000, [&status, window, file] {
       if (!SaveScreen(file)) status = 1;
       window->close();
     });

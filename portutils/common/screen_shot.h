@@ -4,8 +4,11 @@
 
 #include <QString>
 
-class QWidget;
+#include <functional>
 #include <optional>
+
+class QObject;
+class QWidget;
 
 namespace PortUtils {
 
@@ -17,8 +20,13 @@ std::optional<int> CheckStart(int argc, char** argv, const char* program, const 
 // False when there is no screen or the file can't be written.
 bool SaveScreen(const QString& file);
 
+// Calls `take` once, `ms` milliseconds in or, while work is under way then
+// (Platform::BusyScope: a drawing loading), once it has ended and the
+// window has had its paint; never when `context` is gone.
+void WhenSettled(QObject* context, int ms, std::function<void()> take);
+
 // Runs the program's event loop; with a file named, saves the screen two
-// seconds in and closes `window`. The loop's status, or 1 when the picture
+// seconds in (WhenSettled) and closes `window`. The loop's status, or 1 when the picture
 // could not be saved.
 int ExecWithScreenshot(QWidget* window, const QString& file);
 

@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
   const QString shotFile = qEnvironmentVariable("SERIVO_SCREENSHOT");
   if (!shotFile.isEmpty()) {
     const int after = qEnvironmentVariableIntValue("SERIVO_SCREENSHOT_AFTER");
-    QTimer::singleShot((after > 0 ? after : 4) * 1000, window, [&] {
+    PortUtils::WhenSettled(window, (after > 0 ? after : 4) * 1000, [&] {
       if (!PortUtils::SaveScreen(shotFile)) status = 1;
       window->accept();
     });

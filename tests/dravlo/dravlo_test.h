@@ -7,6 +7,7 @@
 
 #include <QProcess>
 #include <QStringList>
+#include <cstdint>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -71,6 +72,63 @@ inline DataBase::CDxfEntity Polyline(std::vector<std::pair<double, double>> poin
   e.flags = closed ? 1 : 0;
   for (const auto& [x, y] : points) e.vertices.push_back({{x, y, 0}, false});
   return e;
+}
+
+// A whole drawing as group code / value pairs: a header, layer and block
+// tables, one block, two lines in the entities and the closing EOF.
+inline std::vector<std::pair<int, std::string>> WholeDrawingPairs() {
+  std::vector<std::pair<int, std::string>> pairs = {
+      {0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1015"}, {9, "$INSUNITS"}, {70, "6"}, {0, "ENDSEC"},
+      {0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}, {70, "1"}, {0, "LAYER"}, {2, "Survey"},
+      {70, "0"}, {62, "3"}, {0, "ENDTAB"}, {0, "ENDSEC"},
+      {0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "Mark"}, {70, "0"}, {10, "0.0"}, {20, "0.0"}, {30, "0.0"},
+      {0, "LINE"}, {8, "0"}, {10, "0.0"}, {20, "0.0"}, {11, "1.0"}, {21, "1.0"}, {0, "ENDBLK"}, {0, "ENDSEC"},
+      {0, "SECTION"}, {2, "ENTITIES"},
+      {0, "LINE"}, {8, "Survey"}, {10, "450000.0"}, {20, "5500000.0"}, {11, "450100.0"}, {21, "5500100.0"},
+      {0, "LINE"}, {8, "Survey"}, {10, "450100.0"}, {20, "5500000.0"}, {11, "450000.0"}, {21, "5500100.0"},
+      {0, "ENDSEC"}, {0, "EOF"}};
+  return pairs;
+}
+
+// The pairs as an ASCII file.
+inline std::string AsciiDxf(const std::vector<std::pair<int, std::string>>& pairs) {
+  std::string out;
+  for (const auto& [code, value] : pairs) out += std::to_string(code) + "\n" + value + "\n";
+  return out;
+}
+
+// The pairs as a binary file (two-byte group codes, values by their code:
+// doubles 10-59, 16-bit integers 60-79, texts otherwise).
+inline std::string BinaryDxf(const std::vector<std::pair<int, std::string>>& pairs) {
+  std::string out("AutoCAD Binary DXF\r\n\x1a\0", 22);
+  for (const auto& [code, value] : pairs) {
+    out += static_cast<char>(code & 0xFF);
+    out += static_cast<char>(code >> 8);
+    if (code >= 10 && code <= 59) {
+      const double d = std::stod(value);
+      out.append(reinterpret_cast<const char*>(&d), sizeof d);
+    } else if (code >= 60 && code <= 79) {
+      const int16_t i = static_cast<int16_t>(std::stoi(value));
+      out.append(reinterpret_cast<const char*>(&i), sizeof i);
+    } else {
+      out += value;
+      out += '\0';
+    }
+  }
+  return out;
+}
+
+// Where a whole drawing can be cut short, by the number of its pairs kept:
+// after each section's end, inside each section after an object, and (for
+// the ASCII form, by bytes) inside a value.
+struct CutPoint {
+  const char* where;
+  size_t pairs;
+};
+inline std::vector<CutPoint> CutPoints() {
+  return {{"after the header", 7},          {"after the tables", 18},   {"after the blocks", 34},
+          {"after the entities", 49},       {"inside the tables", 12},  {"inside a block", 26},
+          {"inside the entities", 36},      {"after the first entity", 42}};
 }
 
 // cs2cs on (x, y) points: what it prints, two numbers a line.

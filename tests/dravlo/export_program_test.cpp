@@ -65,6 +65,58 @@ TEST_F(ExportProgramTest, NoDrawingIsRefused) {
   EXPECT_FALSE(fs::exists(m_out / "AutoCAD" / "empty.GDD"));
 }
 
+// A drawing cut short, at a section's end or inside one, ASCII or binary,
+// is refused as damaged, naming the file and where it stops; nothing is
+// written and the status is 1. The whole drawing exports.
+TEST_F(ExportProgramTest, CutDrawingsAreRefusedAsDamaged) {
+  const auto pairs = DravloTest::WholeDrawingPairs();
+  for (const bool binary : {false, true}) {
+    const auto encode = binary ? DravloTest::BinaryDxf : DravloTest::AsciiDxf;
+    const std::string whole = WriteFile("whole.dxf", encode(pairs)).string();
+    const Run good = Export("gdd", {whole});
+    EXPECT_EQ(good.status, 0) << good.err;
+    EXPECT_TRUE(fs::exists(m_out / "AutoCAD" / "whole.GDD"));
+    std::vector<std::pair<std::string, std::string>> cuts;
+    for (const DravloTest::CutPoint& cut : DravloTest::CutPoints())
+      cuts.emplace_back(cut.where, encode({pairs.begin(), pairs.begin() + static_cast<long>(cut.pairs)}));
+    const std::string full = encode(pairs);
+    cuts.emplace_back("inside a value", full.substr(0, full.find(binary ? "Survey" : "450100.0") + 3));
+    for (const auto& [where, bytes] : cuts) {
+      SCOPED_TRACE(std::string(binary ? "binary, " : "ASCII, ") + where);
+      const std::string cut = WriteFile("cut.dxf", bytes).string();
+      const Run run = Export("gdd", {cut});
+      EXPECT_EQ(run.status, 1) << run.err;
+      EXPECT_NE(run.err.find(cut + ", " + (binary ? "byte " : "line ")), std::string::npos) << run.err;
+      EXPECT_TRUE(run.err.find("damaged") != std::string::npos || run.err.find("never ends") != std::string::npos ||
+                  run.err.find("ends inside") != std::string::npos || run.err.find("file ends") != std::string::npos)
+          << run.err;
+      EXPECT_FALSE(fs::exists(m_out / "AutoCAD" / "cut.GDD"));
+    }
+  }
+}
+
+// A whole drawing with nothing an export writes: it says so, writes no
+// empty file and the status is 1.
+TEST_F(ExportProgramTest, NothingToWriteWritesNoFile) {
+  const std::string circle =
+      WriteFile("circle.dxf", Lines("0\nCIRCLE\n8\n0\n10\n450000\n20\n5500000\n40\n5\n")).string();
+  const std::string none = WriteFile("none.dxf", Lines("")).string();
+  const struct {
+    const char* command;
+    std::string drawing;
+    fs::path file;
+  } cases[] = {{"gdd", none, m_out / "AutoCAD" / "none.GDD"},
+               {"routes", none, m_out / "routes" / "none.RTE"},
+               {"routes", circle, m_out / "routes" / "circle.RTE"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " " + c.drawing);
+    const Run run = Export(c.command, {c.drawing});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("Nothing to write: " + c.drawing), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(c.file));
+  }
+}
+
 // A line whose points lie far outside the projection's reach is left out
 // whole from the GDD and the route database (never written near 0 N 0 E),
 // the message names the file and the count, and the status is 1; the good

@@ -156,6 +156,27 @@ TEST_F(DravloProgramTest, ListedDrawingsAreShownWhole) {
   EXPECT_FALSE(DrawnAt(image, e0 + 2500, n0 + 500, blue));
 }
 
+// A listed drawing cut short after a section's end, ASCII or binary, is told
+// as damaged, naming the file and where it stops, and shows nothing; the
+// whole drawing beside it is drawn.
+TEST_F(DravloProgramTest, CutDrawingsAreToldAsDamaged) {
+  const auto pairs = DravloTest::WholeDrawingPairs();
+  const std::vector<std::pair<int, std::string>> cut(pairs.begin(), pairs.begin() + 49);
+  const std::string whole = WriteFile("whole.dxf", DravloTest::AsciiDxf(pairs)).string();
+  const std::string ascii = WriteFile("cut.dxf", DravloTest::AsciiDxf(cut)).string();
+  const std::string binary = WriteFile("cutbin.dxf", DravloTest::BinaryDxf(cut)).string();
+  List({whole, ascii, binary});
+  Start();
+  ASSERT_EQ(Prompter().Records().size(), 2u);
+  EXPECT_NE(Prompter().Records()[0].text.find(ascii + ", line 99: the file is damaged"), std::string::npos)
+      << Prompter().Records()[0].text;
+  EXPECT_NE(Prompter().Records()[1].text.find(binary + ", byte "), std::string::npos) << Prompter().Records()[1].text;
+  EXPECT_NE(Prompter().Records()[1].text.find("damaged"), std::string::npos) << Prompter().Records()[1].text;
+  double minE, minN, maxE, maxN;
+  Frame().GetDigitizedExtents(minE, minN, maxE, maxN);
+  EXPECT_DOUBLE_EQ(minE, 450000);
+  EXPECT_DOUBLE_EQ(maxN, 5500100);
+}
 
 // A file of that name anywhere under the folder, whatever its case.
 bool FoundUnder(const fs::path& folder, std::string name) {
@@ -770,6 +791,45 @@ TEST_F(DravloProgramTest, TheScreenshotIsTakenWhileALoadErrorShows) {
     for (int x = 0; x < image.width(); ++x)
       if (qGray(image.pixel(x, y)) > 200) ++light;
   EXPECT_GT(light, 5000);
+#endif
+}
+
+// A load that outlasts the wait before the screenshot (its progress lets the
+// timer fire) holds the picture until the drawing is loaded and drawn: the
+// red lines fill the view, no half-loaded view with its progress box.
+TEST_F(DravloProgramTest, TheScreenshotWaitsForTheLoadToEnd) {
+#if !defined(DRAVLO_PATH)
+  GTEST_SKIP() << "the program is not built";
+#else
+  std::string lines;
+  for (int i = 0; i < 150000; ++i) {
+    const double e = 450000 + (i % 500) * 2.0, n = 5500000 + (i / 500) * 2.0;
+    lines += "0\nLINE\n8\n0\n62\n1\n10\n" + std::to_string(e) + "\n20\n" + std::to_string(n) + "\n11\n" +
+             std::to_string(e + 2) + "\n21\n" + std::to_string(n + 2) + "\n";
+  }
+  const fs::path drawing = WriteFile("many.dxf", "0\nSECTION\n2\nENTITIES\n" + lines + "0\nENDSEC\n0\nEOF\n");
+  const fs::path config = Home() / "program-config";
+  WriteFile("program-config/" + std::string(kCompanyVostrel) + "/dravlo.ini",
+            "[Digitized]\nNo Files=dword:00000001\nFile Name 0=" + drawing.string() + "\n");
+  const fs::path shot = Home() / "loaded.png";
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("XDG_CONFIG_HOME", QString::fromStdString(config.string()));
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  env.insert("DRAVLO_SCREENSHOT", QString::fromStdString(shot.string()));
+  env.insert("DRAVLO_SCREENSHOT_AFTER", "1");
+  QProcess program;
+  program.setProcessEnvironment(env);
+  program.setProcessChannelMode(QProcess::MergedChannels);
+  program.start(DRAVLO_PATH, {});
+  ASSERT_TRUE(program.waitForFinished(30000));
+  EXPECT_EQ(program.exitCode(), 0) << program.readAll().toStdString();
+  const QImage image(QString::fromStdString(shot.string()));
+  ASSERT_FALSE(image.isNull());
+  int red = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if ((image.pixel(x, y) & 0xFFFFFF) == 0xFF0000) ++red;
+  EXPECT_GT(red, image.width() * image.height() / 10);
 #endif
 }
 

@@ -974,3 +974,53 @@ TEST_F(DcTest, LineStepsDrawAsTheCallsOneByOne) {
         EXPECT_TRUE(SameBits(batch, theirs));
       }
 }
+
+namespace {
+
+// Texts read from a drawing come in UTF-8: drawn with that encoding they are
+// the same glyphs as the Windows-1252 bytes of the same words (upright, from
+// the kept glyphs, and turned, through the painter), not the glyphs of
+// their UTF-8 bytes read as Windows-1252; measured as the font measures
+// the words, Cyrillic too; and SaveDc keeps the encoding.
+TEST(DcTextEncoding, Utf8TextsDrawTheirOwnGlyphs) {
+  const std::string utf8 = "50\u00B0 \u00B1 \u00D8 \u00DC\u00DF";
+  const std::string cp1252 = "50\xB0 \xB1 \xD8 \xDC\xDF";
+  for (const int escapement : {0, 300}) {
+    SCOPED_TRACE(escapement);
+    const auto draw = [&](const std::string& text, Dc::TextEncoding encoding) {
+      QImage image(200, 80, QImage::Format_RGB32);
+      image.fill(Qt::white);
+      Dc dc(&image);
+      FontChoice font;
+      font.height = -16;
+      font.escapement = escapement;
+      dc.SetFont(font);
+      dc.SetBackMode(BackMode::Transparent);
+      dc.SetTextColour(Rgb(0, 0, 0));
+      dc.SetTextAlign(Ta::Left | Ta::Top);
+      dc.SetTextEncoding(encoding);
+      dc.TextOut(10, 40, text);
+      return image;
+    };
+    const QImage wanted = draw(cp1252, Dc::TextEncoding::Cp1252);
+    EXPECT_TRUE(draw(utf8, Dc::TextEncoding::Utf8) == wanted);
+    EXPECT_FALSE(draw(utf8, Dc::TextEncoding::Cp1252) == wanted);
+  }
+  QImage image(10, 10, QImage::Format_RGB32);
+  Dc dc(&image);
+  FontChoice font;
+  font.height = -16;
+  dc.SetFont(font);
+  const int cp1252Width = dc.TextExtent(cp1252).cx;
+  dc.Save();
+  dc.SetTextEncoding(Dc::TextEncoding::Utf8);
+  EXPECT_EQ(dc.TextExtent(utf8).cx, cp1252Width);
+  const std::string cyrillic = "\u041F\u0440\u0438\u0432\u0435\u0442";
+  QFont reference(QStringLiteral("Arial"));
+  reference.setPixelSize(16);
+  EXPECT_EQ(dc.TextExtent(cyrillic).cx, QFontMetrics(reference, &image).horizontalAdvance(QString::fromUtf8(cyrillic.c_str())));
+  dc.Restore(-1);
+  EXPECT_EQ(dc.GetTextEncoding(), Dc::TextEncoding::Cp1252);
+}
+
+}  // namespace

@@ -49,7 +49,7 @@ class CZentrovoApp {
     int status = 0;
     const QString shot = qEnvironmentVariable("ZENTROVO_SCREENSHOT");
     if (!shot.isEmpty()) {
-      QTimer::singleShot(2000, &dialog, [&] {
+      PortUtils::WhenSettled(&dialog, 2000, [&] {
         if (!PortUtils::SaveScreen(shot)) status = 1;
         dialog.done(QDialog::Accepted);
       });

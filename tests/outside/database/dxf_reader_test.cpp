@@ -413,7 +413,7 @@ TEST(DxfReader, UnusedSectionsArePassedOver) {
     EXPECT_DOUBLE_EQ(dxf.m_maxNorthing, 9);
   }
   CDxf far;
-  const DxfReadResult r = ReadDxf(Section("ENTITIES", "0\nLINE\n10\n0\n20\n0\n11\n1e300\n21\n9\n"), far);
+  const DxfReadResult r = ReadDxf(Section("ENTITIES", "0\nLINE\n10\n0\n20\n0\n11\n1e300\n21\n9\n") + "0\nEOF\n", far);
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_NE(r.warning.find("1e+300 m"), std::string::npos) << r.warning;
   EXPECT_EQ(far.m_entities.size(), 1u);
@@ -423,7 +423,8 @@ TEST(DxfReader, UnusedSectionsArePassedOver) {
 TEST(DxfReader, MalformedFilesLoadNothing) {
   const std::string good = Section("ENTITIES", "0\nLINE\n10\n0\n20\n0\n11\n1\n21\n1\n") + "0\nEOF\n";
   const std::string selfInsert =
-      Section("BLOCKS", "0\nBLOCK\n2\nA\n0\nINSERT\n2\nA\n0\nENDBLK\n") + Section("ENTITIES", "0\nINSERT\n2\nA\n");
+      Section("BLOCKS", "0\nBLOCK\n2\nA\n0\nINSERT\n2\nA\n0\nENDBLK\n") + Section("ENTITIES", "0\nINSERT\n2\nA\n") +
+      "0\nEOF\n";
   struct Case {
     const char* what;
     std::string text;
@@ -445,6 +446,10 @@ TEST(DxfReader, MalformedFilesLoadNothing) {
       {"a text file", "0\nEOF\n", "not a DXF file"},
       {"a preview section that never ends", "0\nSECTION\n2\nTHUMBNAILIMAGE\n90\n4\n310\n00000000\n",
        "line 1: the section never ends"},
+      {"a file cut after a section", Section("ENTITIES", "0\nLINE\n10\n0\n20\n0\n11\n1\n21\n1\n"),
+       "line 17: the file is damaged: it stops here without its closing \"0 EOF\""},
+      {"a binary file cut after a section", Binary("\0\0SECTION\0\x02\0ENTITIES\0\0\0ENDSEC\0"),
+       "byte 52: the file is damaged"},
       {"a binary file cut inside a double", Binary("\0\0SECTION\0\x02\0ENTITIES\0\0\0LINE\0\x0a\0\x01\x02"),
        "the file ends inside a value"},
   };
@@ -460,6 +465,72 @@ TEST(DxfReader, MalformedFilesLoadNothing) {
     // And the same record reads a good file again.
     EXPECT_TRUE(ReadDxf(good, dxf).ok);
     EXPECT_EQ(dxf.m_entities.size(), 1u);
+  }
+}
+
+// Expanding the inserts reports its progress past the reading's four fifths
+// and can be cancelled there: a few objects that expand to many entities
+// (too few for the reading to report at all).
+TEST(DxfReader, ExpandingReportsProgressAndCancels) {
+  std::string block = "0\nBLOCK\n2\nMany\n10\n0\n20\n0\n";
+  for (int i = 0; i < 200; ++i) block += "0\nLINE\n10\n" + std::to_string(i) + "\n20\n0\n11\n" + std::to_string(i) + "\n21\n1\n";
+  std::string inserts;
+  for (int i = 0; i < 2000; ++i) inserts += "0\nINSERT\n2\nMany\n10\n" + std::to_string(i * 1000) + "\n20\n0\n";
+  const std::string text = Section("BLOCKS", block + "0\nENDBLK\n") + Section("ENTITIES", inserts) + "0\nEOF\n";
+  size_t calls = 0, lastDone = 0, lastTotal = 0;
+  bool forward = true;
+  CDxf dxf;
+  DxfReadResult r = ReadDxf(text, dxf, [&](size_t done, size_t total) {
+    forward = forward && done >= lastDone && done <= total;
+    ++calls, lastDone = done, lastTotal = total;
+    return true;
+  });
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(dxf.m_entities.size(), 2000u + 2000u * 200u);
+  EXPECT_GT(calls, 10u);
+  EXPECT_TRUE(forward);
+  EXPECT_GT(lastDone * 5, lastTotal * 4);
+  calls = 0;
+  r = ReadDxf(text, dxf, [&](size_t, size_t) { return ++calls < 3; });
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error, "cancelled");
+  EXPECT_EQ(calls, 3u);
+  EXPECT_TRUE(dxf.m_entities.empty());
+}
+
+// Texts and names in one form, UTF-8, whatever the file's code page: TEXT
+// and MTEXT read as ezdxf's plain_text() reads them back ("50°", "±", "Ø",
+// "Üß"), a character the code page lacks (written "\U+0416") as itself, and
+// the layer and block names found by their UTF-8 names.
+TEST(DxfReader, TextsAndNamesReadInEveryCodePage) {
+  QTemporaryDir dir;
+  const QByteArray json = Peer({"texts", dir.path()});
+  if (json.isEmpty()) GTEST_SKIP() << "python3-ezdxf is needed";
+  const QJsonArray files = QJsonDocument::fromJson(json).array();
+  ASSERT_EQ(files.size(), 4);
+  for (const QJsonValue& v : files) {
+    const QJsonObject f = v.toObject();
+    SCOPED_TRACE(f["file"].toString().toStdString());
+    CDxf dxf;
+    const DxfReadResult r = Load(f["file"].toString().toStdString(), dxf);
+    ASSERT_TRUE(r.ok) << r.error;
+    std::vector<std::string> texts;
+    for (const CDxfEntity& e : dxf.m_entities)
+      if (e.type == kDxfText) texts.push_back(e.text);
+    const QJsonArray wanted = f["texts"].toArray();
+    ASSERT_EQ(texts.size(), static_cast<size_t>(wanted.size()));
+    for (size_t i = 0; i < texts.size(); ++i)
+      EXPECT_EQ(texts[i], wanted[static_cast<int>(i)].toString().replace("\\U+0416", "\u0416").toStdString());
+    const std::string layer = f["layer"].toString().toStdString(), block = f["block"].toString().toStdString();
+    const int found = dxf.FindLayer(layer);
+    ASSERT_GE(found, 0) << layer;
+    EXPECT_EQ(dxf.m_layers[static_cast<size_t>(found)].name, layer);
+    ASSERT_NE(dxf.FindBlock(block), nullptr) << block;
+    for (const CDxfEntity& e : dxf.m_entities)
+      if (e.type == kDxfInsert) {
+        EXPECT_EQ(e.block, block);
+        EXPECT_EQ(e.layer, found);
+      }
   }
 }
 

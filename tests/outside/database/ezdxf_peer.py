@@ -66,12 +66,43 @@ def binary(folder, src):
     doc.saveas(dst, fmt="bin")
 
 
+def texts(folder):
+    """The same words in TEXT and MTEXT, on a layer and in a block of
+    non-ASCII names, in R12 (TEXT only), R2000, R2018 and an R2000 file in
+    code page ANSI_1251 (there without the letters that code page lacks);
+    prints each file with what ezdxf reads back of it."""
+    out = []
+    for version, encoding in (("R12", None), ("R2000", None), ("R2018", None), ("R2000", "cp1251")):
+        doc = ezdxf.new(version)
+        if encoding:
+            doc.encoding = encoding
+        latin = not encoding
+        words = "50%%d %%p %%c " + ("\u00dc\u00df " if latin else "") + "\u0416"
+        layer = "L\u00e4yer_\u00df" if latin else "\u0421\u043b\u043e\u0439"
+        block = "Bl\u00f6ck" if latin else "\u0411\u043b\u043e\u043a"
+        msp = doc.modelspace()
+        doc.layers.add(layer)
+        doc.blocks.new(block).add_point((0, 0))
+        msp.add_blockref(block, (0, 0), dxfattribs={"layer": layer})
+        msp.add_text("TX " + words, dxfattribs={"insert": (30, 40), "height": 3, "layer": layer})
+        if version != "R12":
+            msp.add_mtext("MT " + words, dxfattribs={"insert": (0, 40), "char_height": 3})
+        path = os.path.join(folder, "%s-%s.dxf" % (version, encoding or "default"))
+        doc.saveas(path)
+        back = ezdxf.readfile(path)
+        out.append({"file": path, "texts": [e.plain_text() for e in back.modelspace() if e.dxftype() in ("TEXT", "MTEXT")],
+                    "layer": layer, "block": block})
+    json.dump(out, sys.stdout)
+
+
 if __name__ == "__main__":
     command = sys.argv[1]
     if command == "polylines":
         polylines(sys.argv[2])
     elif command == "minsert":
         minsert(sys.argv[2])
+    elif command == "texts":
+        texts(sys.argv[2])
     elif command == "binary":
         for name in sys.argv[3:]:
             binary(sys.argv[2], name)
