@@ -203,8 +203,13 @@ int CNTv2Grid::Shift(double phi, double lambda, double* outPhi, double* outLambd
                      double* longAccuracy) const {
   // Signed arc seconds, cut to 1e-5 second: north and west positive, as the file.
   const double lat = std::trunc(phi * kRadiansToTenMicroSeconds) * 0.00001;
-  const double lon = std::trunc(-lambda * kRadiansToTenMicroSeconds) * 0.00001;
-  const int index = Find(lat, lon);
+  double lon = std::trunc(-lambda * kRadiansToTenMicroSeconds) * 0.00001;
+  int index = Find(lat, lon);
+  // The 180th meridian is one line, whichever sign it is written with.
+  if (index < 0 && std::fabs(lon) == 648000) {
+    lon = -lon;
+    index = Find(lat, lon);
+  }
   if (index < 0) return -1;
   const CNTv2SubGrid& g = m_subGrids[static_cast<size_t>(index)];
   const double row = (lat - g.m_sLat) / g.m_latInc;

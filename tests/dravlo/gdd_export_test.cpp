@@ -235,10 +235,11 @@ TEST_F(GddExportTest, WritesUnderTheMainProgramsDataFolder) {
 TEST_F(GddExportTest, TheSecondEditionServesWhenTheFirstHasNoStore) {
   fs::create_directories(User());
   SetMainProgramUserData("Dasmira", User().string());
-  const Dravlo::ExportResult r = Export(*Drawing((Home() / "Site.dxf").string(), {}));
+  const Dravlo::ExportResult r =
+      Export(*Drawing((Home() / "Site.dxf").string(), {Line(500000, 5600000, 500010, 5600010)}));
   ASSERT_TRUE(r.ok) << r.message;
   EXPECT_EQ(r.file, User() / "AutoCAD" / "Site.GDD");
-  EXPECT_EQ(Platform::Fs::ReadAll(r.file), "");
+  EXPECT_EQ(QString::fromStdString(Platform::Fs::ReadAll(r.file)).split("\r\n", Qt::SkipEmptyParts).size(), 2);
 }
 
 // Nothing is written and the message says why: no folder known, a folder

@@ -132,10 +132,11 @@ TEST_F(RouteExportTest, WritesTheDatabaseAndRebuildsTheIndex) {
 TEST_F(RouteExportTest, AnIndexThatCantBeWrittenIsTold) {
   fs::create_directories(User() / "routes" / "QLX00000.RTE");  // a folder in the index's place
   SetMainProgramUserData("Pelvoran", User().string());
-  const Dravlo::ExportResult r = Export(*Drawing((Home() / "Site.dxf").string(), {}));
+  const Dravlo::ExportResult r =
+      Export(*Drawing((Home() / "Site.dxf").string(), {Line(500000, 5600000, 500010, 5600010)}));
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.message.find("QLX00000.RTE"), std::string::npos) << r.message;
-  EXPECT_EQ(Platform::Fs::ReadAll(User() / "routes" / "Site.RTE"), "\"Ver 2.23\"\r\n\"Site\"\r\n");
+  EXPECT_EQ(Platform::Fs::ReadAll(User() / "routes" / "Site.RTE").rfind("\"Ver 2.23\"\r\n\"Site\"\r\n\"L1\",1,", 0), 0u);
 }
 
 }  // namespace

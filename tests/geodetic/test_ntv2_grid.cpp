@@ -163,6 +163,23 @@ TEST_F(NTv2Test, AgreesWithProjOnTheSwissGrid) {
   ExpectAgreesWithCs2cs(grid, file.string(), "bessel", points);
 }
 
+// The 180th meridian is one line: proj-data's New Zealand grid shifts
+// -180 -40 as it shifts 180 -40, as PROJ's cct does both.
+TEST_F(NTv2Test, TheAntimeridianTakesEitherSign) {
+  const fs::path file = "/usr/share/proj/nzgd2kgrid0005.gsb";
+  if (!fs::exists(file)) GTEST_SKIP() << "proj-data's nzgd2kgrid0005.gsb is not installed";
+  CNTv2Grid grid;
+  ASSERT_TRUE(grid.LoadBytes(Platform::Fs::ReadAll(file)));
+  constexpr double d = M_PI / 180;
+  for (double lon : {-180.0, 180.0}) {
+    double phi = 0, lambda = 0;
+    ASSERT_GE(grid.Forward(-40 * d, lon * d, &phi, &lambda), 0) << lon;
+    // cct +proj=hgridshift +grids=nzgd2kgrid0005.gsb: 180.0001812117 -39.9982223282
+    EXPECT_NEAR(phi / d, -39.9982223282, 1e-9) << lon;
+    EXPECT_NEAR(std::remainder(lambda / d - 180.0001812117, 360.0), 0, 1e-9) << lon;
+  }
+}
+
 // A point in a child takes the child's shift, in the grandchild the
 // grandchild's: PROJ on the same file agrees at interior points of each.
 TEST_F(NTv2Test, ChildGridsAgreeWithProj) {
