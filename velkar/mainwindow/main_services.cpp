@@ -220,8 +220,8 @@ void ExitStep(const char* procedure, bool ask, F&& body) {
 
 // The exit: the databases are saved before anything is stopped, so that an
 // exit cancelled at a failing save leaves the program as it was (GPS mode,
-// the active waypoint, the alarms, the open windows). Only then the log is
-// written, the ports closed, the windows and the chart closed.
+// the active waypoint, the alarms, the open windows). Only then GPS mode
+// stops, the windows close, the log is written and the chart closed.
 bool Exit(bool ask) {
   State& s = S();
   if (s.Ended) return true;
@@ -248,7 +248,8 @@ bool Exit(bool ask) {
     return false;
   }
   if (s.Ended) return true;
-  ExitStep("SaveLog", ask, [&] { Call(m.SaveLog); });
+  // GPS mode stops before the log is written, so that the point the vessel
+  // adds as it goes off line is in the saved track.
   ExitStep("StopGPSMode", ask, [&] { Call(m.StopGPSMode, true); });
   // The other windows close in the order they were opened.
   if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
@@ -257,6 +258,7 @@ bool Exit(bool ask) {
       ExitStep("Form_Unload", ask, [&] { w->close(); });
     }
   }
+  ExitStep("SaveLog", ask, [&] { Call(m.SaveLog); });
   ExitStep("CloseChart", ask, [&] { Call(m.CloseChart); });
   ExitStep("RestoreSystemPalette", ask, [&] { Call(m.RestoreSystemPalette); });
   MainLoop::EnableTimer(false);

@@ -288,7 +288,7 @@ TEST_F(StartupTest, RefusedLicenceShutsDownInOrder) {
   const std::vector<std::string> shutdown(log.begin() + licence + 1, log.end());
   const std::vector<std::string> expected = {
       "HandleChartKey 27", "SaveWaypointDB", "SaveRouteDB", "SaveBoundaryDB",
-      "SaveLog", "StopGPSMode 1", "CloseChart", "RestoreSystemPalette", "EndProcess"};
+      "StopGPSMode 1", "SaveLog", "CloseChart", "RestoreSystemPalette", "EndProcess"};
   EXPECT_EQ(shutdown, expected);
   EXPECT_TRUE(S().Ended);
   // A second call (the main window's close) does nothing more.
