@@ -22,6 +22,7 @@
 #include "platform/text.h"
 #include "testenv/pty_pair.h"
 #include "testenv/test_env.h"
+#include "tests/velkar/app/magellan_answer.h"
 #include "tests/velkar/app/started_program.h"
 #include "velkar/foundation/globals.h"
 #include "velkar/foundation/registry.h"
@@ -81,21 +82,7 @@ class DeviceTextStartup : public TestSupport::TestEnv {
     peer = std::thread([this] {
       std::string pending;
       while (!stop) {
-        const std::string got = pair->PeerReadCount(1, 10);
-        if (got.empty()) continue;
-        pending += got;
-        {
-          const std::lock_guard<std::mutex> lock(guard);
-          received += got;
-        }
-        for (std::size_t end = pending.find("\r\n"); end != std::string::npos; end = pending.find("\r\n")) {
-          const std::string line = pending.substr(0, end);
-          pending.erase(0, end + 2);
-          const std::size_t star = line.rfind('*');
-          if (line.rfind("$PMGN", 0) != 0 || star == std::string::npos) continue;
-          const std::string body = "PMGNCSM," + line.substr(star + 1, 2);
-          pair->PeerWrite("$" + body + Comm::NMEAChecksum(body) + "\r\n");
-        }
+        StartedProgram::AnswerAsMagellan(*pair, pair->PeerReadCount(1, 10), pending, guard, received);
       }
     });
   }

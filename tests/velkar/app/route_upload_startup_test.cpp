@@ -26,6 +26,7 @@
 #include "platform/serial.h"
 #include "testenv/pty_pair.h"
 #include "testenv/test_env.h"
+#include "tests/velkar/app/magellan_answer.h"
 #include "tests/velkar/app/started_program.h"
 #include "velkar/foundation/globals.h"
 #include "velkar/foundation/registry.h"
@@ -111,20 +112,7 @@ class RouteUploadStartup : public TestSupport::TestEnv {
     receiver = std::thread([this] {
       std::string pending;
       while (!stop) {
-        const std::string got = pair->PeerRead(10);
-        pending += got;
-        {
-          const std::lock_guard<std::mutex> lock(guard);
-          received += got;
-        }
-        for (std::size_t end = pending.find("\r\n"); end != std::string::npos; end = pending.find("\r\n")) {
-          const std::string line = pending.substr(0, end);
-          pending.erase(0, end + 2);
-          const std::size_t star = line.rfind('*');
-          if (line.rfind("$PMGN", 0) != 0 || star == std::string::npos) continue;
-          const std::string body = "PMGNCSM," + line.substr(star + 1, 2);
-          pair->PeerWrite(Line(body));
-        }
+        StartedProgram::AnswerAsMagellan(*pair, pair->PeerRead(10), pending, guard, received);
       }
     });
   }
