@@ -181,6 +181,8 @@ bool CTideFrame::OnCommand(int command) {
 }
 
 void CTideFrame::OnTideView(quintptr code) {
+  // A key moved the time (1) or the span (2): the bar's boxes follow.
+  if (code == 1 && !m_bPopup) m_TideBar.UpdateDate(m_NP159.m_DisplayTime);
   if (code == 2 && !m_bPopup) m_TideBar.SetTimeSpanSelFromView();
   if (code == 3 && m_bPopup) hide();
 }

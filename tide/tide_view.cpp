@@ -250,18 +250,22 @@ void CTideView::OnRight() { Step(m_MajorStep); }
 
 void CTideView::Step(double seconds) {
   if (!m_pNP159) return;
-  // At the year's ends the picture stops: a step that cannot move it
-  // changes nothing, so the time stays on a day the picture shows.
+  // At the year's ends the picture stops and holds times it cannot move
+  // past; a step then goes from the picture's start, and a step that still
+  // cannot move the picture changes nothing, so the time stays on a day the
+  // picture shows.
   const double time = m_pNP159->m_Time, start = m_StartTime;
-  m_pNP159->SetTime(time + seconds);
-  ComputeStartTime();
-  if (m_StartTime == start) {
-    m_pNP159->SetTime(time);
+  for (const double from : {time, start}) {
+    m_pNP159->SetTime(from + seconds);
     ComputeStartTime();
-    return;
+    if (m_StartTime != start) {
+      UpdateStartTime();
+      m_bFollowsNow = false;
+      return;
+    }
   }
-  UpdateStartTime();
-  m_bFollowsNow = false;
+  m_pNP159->SetTime(time);
+  ComputeStartTime();
 }
 
 void CTideView::OnTimeNow() {

@@ -828,8 +828,9 @@ TEST_F(MarivexAppTest, WhatTheUserDoesDuringAnExportNeverChangesWhatItWrites) {
 
 
 // At both ends of the year the picture stops; every way of moving the time
-// leaves the date boxes on a day the picture shows, and a step that cannot
-// move the picture changes nothing.
+// (the bar's buttons and the picture's arrow keys) leaves the date boxes on a
+// day the picture shows, a step that cannot move the picture changes nothing,
+// and a step away from the end where the picture stopped moves it.
 TEST_F(MarivexAppTest, TheDateBoxesNameADayThePictureShowsAtBothYearEnds) {
   CMarivexApp app;
   Start(app);
@@ -837,8 +838,6 @@ TEST_F(MarivexAppTest, TheDateBoxesNameADayThePictureShowsAtBothYearEnds) {
   CTideBar& bar = frame.TideBar();
   CTideView& view = *app.View();
   CNP159& engine = *frame.GetNP159();
-  PickZone(frame, "Port");
-  PickInPortBar(frame, 2);  // Kovalam Roads, 5:30 ahead of UT
   const auto pick = [](QComboBox* box, int index) {
     box->setCurrentIndex(index);
     emit box->activated(index);
@@ -856,32 +855,63 @@ TEST_F(MarivexAppTest, TheDateBoxesNameADayThePictureShowsAtBothYearEnds) {
     const std::pair<int, int> named = {bar.MonthBox()->GetSelection(), bar.DayBox()->GetSelection()};
     EXPECT_TRUE(shown.count(named)) << "the boxes name " << named.first << "/" << named.second;
   };
-  const auto pressAndCheck = [&](bool right, int times, const std::string& end) {
+  const auto press = [&](bool right, bool key) {
+    if (key) {
+      QKeyEvent event(QEvent::KeyPress, right ? Qt::Key_Right : Qt::Key_Left, Qt::NoModifier);
+      QCoreApplication::sendEvent(&view, &event);
+      QCoreApplication::processEvents();
+    } else {
+      right ? bar.OnRight() : bar.OnLeft();
+    }
+  };
+  const auto pressAndCheck = [&](bool right, int times, const std::string& end, bool key = false) {
     for (int i = 0; i < times; ++i) {
       const double start = view.m_StartTime, time = engine.m_Time;
-      right ? bar.OnRight() : bar.OnLeft();
+      press(right, key);
       if (view.m_StartTime == start) {
         EXPECT_EQ(engine.m_Time, time) << end << " press " << i;
       }
-      boxesNameAShownDay(end + (right ? " >" : " <") + std::to_string(i));
+      boxesNameAShownDay(end + (key ? " key" : "") + (right ? " >" : " <") + std::to_string(i));
     }
   };
-  const QString week = QString::fromLatin1(CTideBar::m_TimeSpanTxt[6]);
-  for (const auto& [month, day, right, end] :
-       std::vector<std::tuple<int, int, bool, std::string>>{{12, 28, true, "December"}, {1, 3, false, "January"}}) {
-    SCOPED_TRACE(end);
-    pick(bar.SpanBox(), bar.SpanBox()->findText(week));
-    pick(bar.MonthBox(), month - 1);
-    pick(bar.DayBox(), day - 1);
+  struct Row {
+    const char* port;
+    const char* zone;
+    int span;  // index in the span box
+    int month, day;
+    bool right;  // the way to the year's end
+    std::string end;
+  };
+  for (const Row& row : std::vector<Row>{{"Kovalam Roads", "Port", 6, 12, 28, true, "December"},
+                                         {"Kovalam Roads", "Port", 6, 1, 3, false, "January"},
+                                         {"Westhaven", "UTC", 3, 12, 31, true, "31 December"},
+                                         {"Westhaven", "UTC", 3, 1, 1, false, "1 January"}}) {
+    SCOPED_TRACE(row.end);
+    PickInPortBar(frame, frame.PortBar().NameBox()->findText(QString::fromUtf8(row.port)));
+    PickZone(frame, row.zone);
+    pick(bar.SpanBox(), row.span);
+    pick(bar.MonthBox(), row.month - 1);
+    pick(bar.DayBox(), row.day - 1);
     boxesNameAShownDay("the day picked");
-    pressAndCheck(right, 6, end);
-    pressAndCheck(!right, 2, end);
-    pressAndCheck(right, 3, end);
+    pressAndCheck(row.right, 6, row.end);
+    // Away from the end where the picture stopped, by the button and by the key.
+    for (const bool key : {false, true}) {
+      pressAndCheck(row.right, 2, row.end, key);
+      const double stopped = view.m_StartTime;
+      press(!row.right, key);
+      EXPECT_NE(view.m_StartTime, stopped) << "the picture stays where it stopped" << (key ? " (key)" : "");
+      EXPECT_EQ(view.m_StartTime < stopped, row.right);
+      boxesNameAShownDay(row.end + " away" + (key ? " key" : ""));
+    }
+    pressAndCheck(!row.right, 2, row.end);
+    pressAndCheck(row.right, 3, row.end);
+    pressAndCheck(!row.right, 10, row.end, true);
+    pressAndCheck(row.right, 12, row.end, true);
     // The span, the zone and summer time keep the boxes on a shown day too.
     for (const int span : {0, 3, 6}) {
       pick(bar.SpanBox(), span);
       boxesNameAShownDay("span " + std::to_string(span));
-      pressAndCheck(right, 2, end + " span " + std::to_string(span));
+      pressAndCheck(row.right, 2, row.end + " span " + std::to_string(span));
     }
     for (const char* zone : {"UTC", "Local", "Port"}) {
       PickZone(frame, zone);
