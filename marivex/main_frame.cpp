@@ -5,6 +5,8 @@
 #include <QCloseEvent>
 #include <QMenu>
 
+#include <cstdio>
+
 #include "common/clock_functions.h"
 #include "marivex/marivex_strings.h"
 #include "outside/controls/data_archives.h"
@@ -203,6 +205,16 @@ void CMainFrame::ReportLoadProblem() {
   const std::string& problem = GetNP159()->m_LoadProblem;
   if (!problem.empty())
     Platform::GetPrompter().MsgBox(problem, Platform::Mb::OKOnly | Platform::Mb::Exclamation, kDataDescription);
+}
+
+void CMainFrame::EndOnRequest(const std::string& what) {
+  std::fprintf(stderr, "%s: %s: ending\n", QCoreApplication::applicationName().toLocal8Bit().constData(), what.c_str());
+  std::fflush(stderr);
+  CTideJob::StopAll();
+  CTideJob::WhenNoneRuns(this, [this] {
+    close();
+    QCoreApplication::quit();
+  });
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

@@ -42,6 +42,10 @@ class CMainFrame : public CTideFrame {
   void OnImportZip();
   // Says why the year's tide data were refused, when they were.
   void ReportLoadProblem();
+  // Asked to end from outside (`what`: "SIGTERM", "SIGHUP", "SIGINT",
+  // "session end"): a running export stops as Cancel stops it, keeping the
+  // ports it finished, and the program ends without a question.
+  void EndOnRequest(const std::string& what);
 
   QToolBar& SecondToolBar() { return m_wndToolBar; }
   CNP159Bar& PortBar() { return m_wndNP159Bar; }

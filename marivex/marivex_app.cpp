@@ -8,6 +8,7 @@
 #include "marivex/marivex_strings.h"
 #include "outside/controls/about_dlg.h"
 #include "outside/language/language.h"
+#include "platform/end_requests.h"
 #include "platform/messages.h"
 #include "platform/text.h"
 #include "tide/tide_disclaimer.h"
@@ -17,6 +18,7 @@
 CMarivexApp::CMarivexApp() = default;
 
 CMarivexApp::~CMarivexApp() {
+  if (m_watchesEndRequests) Platform::StopWatchingEndRequests();
   // The view lives in the frame's client area and goes with it.
   m_frame.reset();
   m_doc.reset();
@@ -59,6 +61,9 @@ bool CMarivexApp::InitInstance() {
 
   m_frame->show();
   m_frame->update();
+  // Asked to end from outside, the program stops what runs and ends, from here on.
+  m_watchesEndRequests =
+      Platform::WatchEndRequests([this](const std::string& what) { if (m_frame) m_frame->EndOnRequest(what); });
   m_frame->ReportLoadProblem();
   return true;
 }

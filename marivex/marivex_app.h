@@ -47,4 +47,5 @@ class CMarivexApp {
   std::unique_ptr<CMainFrame> m_frame;
   std::vector<std::string> m_recentFiles;
   std::string m_programName;
+  bool m_watchesEndRequests = false;
 };

@@ -568,9 +568,12 @@ void CExportTidesToCsv::OnCancelExport() { m_cancelled = true; }
 void CExportTidesToCsv::KeepResponsive() {
   // The bars' new values are painted, and a press of Cancel is seen, some
   // twenty times a second: more often would spend the run on painting.
+  // Up to 10 ms of events each time: one pass of the event loop takes only
+  // the most urgent kind ready, and the bars' repaints, always ready, would
+  // starve the rest (an end request from outside among them).
   static QElapsedTimer sinceEvents;
   if (sinceEvents.isValid() && sinceEvents.elapsed() < 50) return;
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   sinceEvents.start();
 }
 

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLocale>
@@ -19,6 +20,7 @@
 
 #include <filesystem>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <map>
 #include <set>
@@ -729,13 +731,27 @@ TEST_F(MarivexAppTest, WhatTheUserDoesDuringAnExportNeverChangesWhatItWrites) {
          QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
          QCoreApplication::sendEvent(&d, &escape);
        }, 0, true, true, false},
-      {"the close box", [](CMainFrame&, CExportTidesToCsv& d) { d.close(); }, 0, true, true, false},
-      {"File Exit answered No", [](CMainFrame& f, CExportTidesToCsv&) { f.MenuCommand(CMainFrame::ID_APP_EXIT)->trigger(); },
-       Platform::Mb::No, false, false, false},
-      {"File Exit answered Yes", [](CMainFrame& f, CExportTidesToCsv&) { f.MenuCommand(CMainFrame::ID_APP_EXIT)->trigger(); },
-       Platform::Mb::Yes, true, false, true},
-      {"the main window's close box answered Yes", [](CMainFrame& f, CExportTidesToCsv&) { f.close(); },
-       Platform::Mb::Yes, true, false, true},
+      {"Cancel", [](CMainFrame&, CExportTidesToCsv& d) { d.CancelButton()->click(); }, 0, true, false, false},
+      // The close boxes as the window manager sends them. The main window is
+      // blocked by the dialog while it is up, so Qt itself passes nothing on
+      // from its close box; the program's answer is sound all the same.
+      {"the close box", [](CMainFrame&, CExportTidesToCsv& d) {
+         QCloseEvent close;
+         QCoreApplication::sendEvent(&d, &close);
+       }, 0, true, true, false},
+      {"the main window's close box answered No", [](CMainFrame& f, CExportTidesToCsv&) {
+         QCloseEvent close;
+         QCoreApplication::sendEvent(&f, &close);
+       }, Platform::Mb::No, false, false, false},
+      {"the main window's close box answered Yes", [](CMainFrame& f, CExportTidesToCsv&) {
+         QCloseEvent close;
+         QCoreApplication::sendEvent(&f, &close);
+       }, Platform::Mb::Yes, true, false, true},
+      // Asked to end from outside (a shutdown, the terminal closed, Ctrl-C):
+      // the run stops as Cancel stops it, nothing is asked, and the program ends.
+      {"SIGTERM", [](CMainFrame&, CExportTidesToCsv&) { std::raise(SIGTERM); }, 0, true, false, true},
+      {"SIGHUP", [](CMainFrame&, CExportTidesToCsv&) { std::raise(SIGHUP); }, 0, true, false, true},
+      {"SIGINT", [](CMainFrame&, CExportTidesToCsv&) { std::raise(SIGINT); }, 0, true, false, true},
   };
   const std::vector<std::pair<std::string, std::string>> ports = {
       {"9001", "9001 - Westhaven"}, {"9002", "9002 - Greyport"}, {"9003", "9003 - Kovalam Roads"}};
