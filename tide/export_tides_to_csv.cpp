@@ -258,7 +258,12 @@ QString CExportTidesToCsv::Summary() const {
   if (m_dataGone) said += QStringLiteral("The tide data were read afresh during the export. ");
   if (m_written.empty()) return said + QStringLiteral("No file was written.");
   said += QStringLiteral("Written to ") + Platform::Fs::PathToQString(m_run.path) + QStringLiteral(":");
-  for (const std::string& name : m_written) said += QStringLiteral("\n") + QString::fromStdString(name);
+  // The first names, one a line, and how many more: the message that says
+  // it stays within the screen however many ports were written.
+  constexpr size_t kListed = 20;
+  for (size_t i = 0; i < m_written.size() && i < kListed; ++i)
+    said += QStringLiteral("\n") + QString::fromStdString(m_written[i]);
+  if (m_written.size() > kListed) said += QStringLiteral("\nand %1 more").arg(m_written.size() - kListed);
   return said;
 }
 

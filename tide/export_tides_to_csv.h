@@ -139,7 +139,8 @@ class TIDE_API CExportTidesToCsv : public QDialog {
   void StopForExit();
   // The controls take no input while an export runs, but Cancel.
   void LockControls(bool running);
-  // "Written to <folder>:" and the names, or that none was; "Cancelled. " first after a stop.
+  // "Written to <folder>:" and the names (the first 20, then "and N more"),
+  // or that none was; "Cancelled. " first after a stop.
   QString Summary() const;
   // One port's files (the current port for null); nothing is written
   // without a height in the range, or when cancelled.

@@ -25,6 +25,7 @@
 #include "tide/engine/np159.h"
 #include "tide/export_tides_to_csv.h"
 #include "tide/port_boxes.h"
+#include "tools/tidekit/np159_writer.h"
 #include "tools/tidekit/tidekit.h"
 
 namespace {
@@ -214,6 +215,39 @@ TEST_F(ExportTidesTest, MultiplePortsExportOnlyTheTickedRows) {
     const std::string name = p->m_Number + " - " + p->m_Name + " Hts " +
                              CExportTidesToCsv::ZoneText(p->m_ZoneOffset) + ".csv";
     EXPECT_EQ(Lines(name).size(), 2u) << name;
+  }
+}
+
+// What an export wrote is listed under the bars (and in the message after
+// a stop) by name up to twenty, then as a count, so that it stays within
+// the screen however many ports were ticked.
+TEST_F(ExportTidesTest, TheWrittenFilesAreListedUpToTwentyThenCounted) {
+  std::string ports = TideKit::MakeYear(kYear).at("Part3");
+  for (int i = 0; i < 10; ++i)
+    ports += Np159Files::Port(StringPrintf("%d", 9100 + i), StringPrintf("Extra %02d", i), "Kitland", 0.5, 51.0,
+                              {2.1, 95, 1.3, 140, 0.45, 200, 0.1, 25, 0.07, 0, 0, 0, 0}, 0);
+  Platform::Fs::AtomicWrite(fs::path(GetTideDataPath()) / "Part326.DAT", ports);
+  CNP159 engine;
+  engine.SelectPort(0);
+  Store(100, 0, 100, 3600, 60, true, true);
+  CSettings::WriteInt(kSection, "Multiple Ports", 1);
+  CExportTidesToCsv dlg;
+  dlg.SetData(&engine);
+  dlg.OnInitDialog();
+  const int rows = dlg.PortList()->GetItemCount();
+  ASSERT_GE(rows, 13);  // 26 files
+  for (const int ticked : {3, rows}) {
+    SCOPED_TRACE(ticked);
+    for (const auto& e : fs::directory_iterator(m_out)) fs::remove(e.path());
+    for (int row = 0; row < rows; ++row)
+      if ((dlg.PortList()->GetItemImage(row) == 1) != (row < ticked)) dlg.OnClickPortList(row);
+    dlg.OnExport();
+    const std::vector<std::string>& written = dlg.Written();
+    ASSERT_EQ(written.size(), 2u * static_cast<size_t>(ticked));
+    std::string expected = "Written to " + m_out.string() + "/:";
+    for (size_t i = 0; i < written.size() && i < 20; ++i) expected += "\n" + written[i];
+    if (written.size() > 20) expected += "\nand " + std::to_string(written.size() - 20) + " more";
+    EXPECT_EQ(dlg.StatusLabel()->text().toStdString(), expected);
   }
 }
 
