@@ -8,6 +8,7 @@
 #include "common/clock_functions.h"
 #include "common/common_test.h"
 #include "tools/tidekit/np159_writer.h"
+#include "tools/tidekit/tidekit.h"
 #include "tide/engine/np159.h"
 
 namespace {
@@ -358,7 +359,8 @@ TEST_F(Np159Test, TideFilesProblemJudgesAFolderOfYearlyFiles) {
   const auto put = [&](const std::string& name, const std::string& bytes) {
     ASSERT_TRUE(Np159Files::WriteFile(folder + "/" + name, bytes));
   };
-  put("taf24.dat", Taf({10, 1, 20, 1, 30, 1, 40, 1}));
+  // The angles of 2024 (those of another year are refused: tested with the kit).
+  put("taf24.dat", TideKit::MakeYear(2024).at("TAF"));
   put("MOON24.DAT", Moon({{{2024, 1, 11, 11, 57}, {2024, 1, 18, 3, 52}, {2024, 1, 25, 17, 54}, {2024, 2, 2, 23, 18}}}));
   put("readme.txt", "anything");
   EXPECT_EQ(TideFilesProblem(folder, {"taf24.dat", "MOON24.DAT", "readme.txt"}, 2024).problem, "");
