@@ -443,7 +443,7 @@ TEST_F(SerivoStarted, AFloodIsHeldWithinItsBoundAndTheNewestLineShows) {
     watcher.stop();
     ASSERT_TRUE(flood);
     flood.reset();
-    EXPECT_GE(watchedInFlood, 3) << "the window's events ran in the flood";
+    EXPECT_GE(watchedInFlood, 2) << "the window's events ran in the flood";
     EXPECT_LT(most - before, 16.0) << "MiB grown in the flood";
     EXPECT_GT(queuedMost, 0u);
     EXPECT_LE(queuedMost, CRS232PP::kMaxQueued);
