@@ -103,6 +103,9 @@ TEST_F(ProgramTest, ALockedKeyringIsWaitedForUntilTheUserUnlocksIt) {
   if (!qgetenv(kPhase).isEmpty()) GTEST_SKIP() << "the other test's phase";
   for (const char* tool : {"dbus-run-session", "gnome-keyring-daemon", "dbus-send", "Xvfb", "xdotool"})
     if (QStandardPaths::findExecutable(tool).isEmpty()) GTEST_SKIP() << "no " << tool;
+  // The prompt the keyring shows, started by the session's bus.
+  if (!fs::exists("/usr/share/dbus-1/services/org.gnome.keyring.SystemPrompter.service"))
+    GTEST_SKIP() << "no keyring prompter (gcr)";
   QProcess xvfb;
   xvfb.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "800x600x24"});
   std::string display;
