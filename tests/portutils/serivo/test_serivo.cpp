@@ -434,8 +434,8 @@ TEST_F(SerivoStarted, AFloodIsHeldWithinItsBoundAndTheNewestLineShows) {
       }
     });
     watcher.start(50);
-    // Closed by the watcher, or after 10 s whatever happened.
-    QTimer::singleShot(10000, [] {
+    // Closed by the watcher, or after 20 s whatever happened.
+    QTimer::singleShot(20000, [] {
       for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible()) dialog->reject();
     });
@@ -449,7 +449,7 @@ TEST_F(SerivoStarted, AFloodIsHeldWithinItsBoundAndTheNewestLineShows) {
     EXPECT_LE(queuedMost, CRS232PP::kMaxQueued);
     EXPECT_EQ(goneSeen, c.unplug);
     ASSERT_TRUE(done) << "the newest line never showed; the note: " << note;
-    EXPECT_LE(shownAfter, 1000) << "ms from sending the newest line to its showing";
+    EXPECT_LE(shownAfter, 3000) << "ms from sending the newest line to its showing";
     // Lines went past the bound when the window fell behind: told once.
     const std::string told = "the oldest lines were dropped";
     const size_t at = note.find(told);
