@@ -1,11 +1,8 @@
 // Serivo, the serial port set-up and monitor program: one page per serial
 // port with its line settings, and the lines arriving on it.
-#include <QApplication>
-#include <QTimer>
-
 #include "platform/application.h"
 #include "portutils/common/screen_shot.h"
-#include "portutils/serivo/serivo_app.h"
+#include "portutils/serivo/serivo_main.h"
 
 namespace {
 
@@ -27,20 +24,5 @@ constexpr const char* kUsage =
 int main(int argc, char** argv) {
   if (const auto status = PortUtils::CheckStart(argc, argv, "serivo", kUsage)) return *status;
   Platform::Application app(argc, argv);
-  QApplication::setApplicationName("Serivo");
-
-  CSerivoApp serivo;
-  QDialog* window = serivo.InitInstance();
-  if (!window) return 0;
-  int status = 0;
-  const QString shotFile = qEnvironmentVariable("SERIVO_SCREENSHOT");
-  if (!shotFile.isEmpty()) {
-    const int after = qEnvironmentVariableIntValue("SERIVO_SCREENSHOT_AFTER");
-    PortUtils::WhenSettled(window, (after > 0 ? after : 4) * 1000, [&] {
-      if (!PortUtils::SaveScreen(shotFile)) status = 1;
-      window->accept();
-    });
-  }
-  window->exec();
-  return status;
+  return SerivoMain();
 }

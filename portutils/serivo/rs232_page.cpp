@@ -1,6 +1,7 @@
 #include "portutils/serivo/rs232_page.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -144,6 +145,7 @@ void CRS232PP::Activate() {
         queue->lines.pop_front();
         ++queue->dropped;
       }
+      queue->most = std::max(queue->most, queue->bytes);
       post = !queue->posted;
       queue->posted = true;
     }
@@ -151,6 +153,16 @@ void CRS232PP::Activate() {
       QMetaObject::invokeMethod(QCoreApplication::instance(), [queue] { Drain(queue); }, Qt::QueuedConnection);
   });
   OnTimer();
+}
+
+size_t CRS232PP::QueuedMost() const {
+  std::lock_guard lock(m_queue->mutex);
+  return m_queue->most;
+}
+
+uint64_t CRS232PP::DroppedLines() const {
+  std::lock_guard lock(m_queue->mutex);
+  return m_queue->dropped;
 }
 
 void CRS232PP::Deactivate() {

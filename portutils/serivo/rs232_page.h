@@ -67,16 +67,21 @@ class CRS232PP : public QWidget {
   CTermCharCombo& TermCharBox() { return *m_termChar; }
   CTimeTagComboEx& TimeTagBox() { return *m_timeTag; }
   QLabel& Note() { return *m_note; }
+  // The most bytes of lines that waited at once for the window since the
+  // page was made, and their bound.
+  size_t QueuedMost() const;
+  // The lines dropped unshown since the page was made.
+  uint64_t DroppedLines() const;
+  static constexpr size_t kMaxQueued = 64 * 1024;
 
  private:
-  // Lines handed over by the reader thread, added on the window thread.
   // Lines the reader thread handed over and the window has not shown yet:
   // at most kMaxQueued bytes, the oldest dropped (and counted) past that.
-  static constexpr size_t kMaxQueued = 64 * 1024;
   struct LineQueue {
     std::mutex mutex;
     std::deque<std::string> lines;
     size_t bytes = 0;
+    size_t most = 0;  // the most bytes that ever waited
     uint64_t dropped = 0;
     bool posted = false;
     CRS232PP* page = nullptr;  // window thread only

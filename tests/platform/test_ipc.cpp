@@ -1,6 +1,7 @@
 // The topic server over a real local socket: the requests and their answers,
 // the advise loop, the line limit, requests waiting for the one that runs,
-// the user-only folder and the refusal of another user's process.
+// the user-only folder, the refusal of another user's process and a peer
+// that floods the topic.
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
@@ -14,10 +15,15 @@
 #include <QLocalSocket>
 #include <QTimer>
 
+#include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "platform/ipc.h"
+#include "testenv/flood.h"
 #include "testenv/test_env.h"
 
 namespace {
@@ -147,6 +153,54 @@ TEST_F(IpcTest, RequestsWaitForTheOneThatRuns) {
   EXPECT_EQ(first.Ask("EXECUTE ASK"), "PROCESSED");
   EXPECT_EQ(second->Line(), "PROCESSED");
   EXPECT_EQ(order, (std::vector<std::string>{"ASK", "ASK answered", "NEXT"}));
+}
+
+// A peer that floods the topic with requests and never reads the answers
+// (a long item's text each): the answers waiting for it stay within their
+// bound, so the process does not grow with the flood; the peer is cut off,
+// and another peer's request after the flood is answered at once.
+TEST_F(IpcTest, AFloodingPeerIsCutOffWithinTheBoundAndTheNextRequestIsAnswered) {
+  server->SetItem("DataBuffer", std::string(4000, 'D'));
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string path = server->SocketPath().string();
+  ASSERT_LT(path.size(), sizeof address.sun_path);
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const double before = TestSupport::ResidentMiB();
+  double most = before;
+  {
+    TestSupport::Flood flood(
+        [fd](const std::string& bytes) {
+          // Fifty requests at a time, each lot answered before the next
+          // comes, so that none waits behind another: only the answers pile
+          // up.
+          const size_t lot = 50 * std::strlen("REQUEST DataBuffer\n");
+          for (size_t sent = 0; sent < bytes.size();) {
+            const ssize_t n = ::send(fd, bytes.data() + sent, std::min(lot, bytes.size() - sent), MSG_NOSIGNAL);
+            if (n <= 0) return false;  // cut off
+            sent += static_cast<size_t>(n);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+          }
+          return true;
+        },
+        "REQUEST DataBuffer\n");
+    QElapsedTimer t;
+    t.start();
+    while (flood.Running() && t.elapsed() < 5000) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      most = std::max(most, TestSupport::ResidentMiB());
+    }
+    // The flood would go on for 1.5 s: it ends early when the peer is cut off.
+    EXPECT_LT(t.elapsed(), 1200) << "the flooding peer was not cut off";
+  }
+  ::close(fd);
+  EXPECT_LT(most - before, 16.0) << "MiB grown in the flood";
+  Client next(server->SocketPath());
+  EXPECT_EQ(next.Ask("EXECUTE YES"), "PROCESSED");
+  EXPECT_EQ(executed, std::vector<std::string>{"YES"});
 }
 
 TEST_F(IpcTest, TheFolderIsTheUsersAlone) {

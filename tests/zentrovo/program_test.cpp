@@ -2,10 +2,11 @@
 // scripts/run; the real desktop keyring (gnome-keyring over the Secret
 // Service, in a D-Bus session of the test's own) keeps the password across a
 // restart, and the program, started offscreen, logs in with it to dovecot and
-// writes Tracking.dat.
+// writes Tracking.dat; locked, it is waited for until the user unlocks it.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
@@ -31,6 +32,17 @@ TEST_F(ProgramTest, ThePasswordSurvivesARestartAndTheProgramChecksWithIt) {
   const QByteArray phase = qgetenv(kPhase);
   if (phase == "write") {
     ASSERT_TRUE(KeychainSecretStore().Write("POP3 Password", Dovecot::kPassword));
+    return;
+  }
+  if (phase == "locked") {
+    // The keyring is locked: it asks the user to unlock it, who takes some
+    // seconds to type the password into its prompt.
+    QElapsedTimer took;
+    took.start();
+    bool answered = false;
+    EXPECT_EQ(KeychainSecretStore().Read("POP3 Password", answered).value_or("(none)"), Dovecot::kPassword);
+    EXPECT_TRUE(answered);
+    EXPECT_GE(took.elapsed(), 5000) << "the user answered the prompt within the earlier limit";
     return;
   }
   if (phase == "read") {
@@ -81,6 +93,59 @@ TEST_F(ProgramTest, ThePasswordSurvivesARestartAndTheProgramChecksWithIt) {
     }
   }
 #endif
+}
+
+// The real keyring, locked: a read asks the user through the desktop's
+// prompt (gcr-prompter on an Xvfb display of the test's own), who types the
+// keyring's password after six seconds; the read waits for it and gets the
+// secret.
+TEST_F(ProgramTest, ALockedKeyringIsWaitedForUntilTheUserUnlocksIt) {
+  if (!qgetenv(kPhase).isEmpty()) GTEST_SKIP() << "the other test's phase";
+  for (const char* tool : {"dbus-run-session", "gnome-keyring-daemon", "dbus-send", "Xvfb", "xdotool"})
+    if (QStandardPaths::findExecutable(tool).isEmpty()) GTEST_SKIP() << "no " << tool;
+  // The prompt the keyring shows, started by the session's bus.
+  if (!fs::exists("/usr/share/dbus-1/services/org.gnome.keyring.SystemPrompter.service"))
+    GTEST_SKIP() << "no keyring prompter (gcr)";
+  QProcess xvfb;
+  xvfb.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "800x600x24"});
+  std::string display;
+  for (int i = 0; i < 100 && display.find('\n') == std::string::npos; ++i)
+    if (xvfb.waitForReadyRead(100)) display += xvfb.readAllStandardOutput().toStdString();
+  if (display.find('\n') == std::string::npos) GTEST_SKIP() << "Xvfb did not start";
+  display = ":" + display.substr(0, display.find('\n'));
+  const std::shared_ptr<void> endXvfb(nullptr, [&xvfb](void*) {
+    xvfb.terminate();
+    xvfb.waitForFinished(5000);
+  });
+
+  const QString self = QCoreApplication::applicationFilePath();
+  const QString filter = "--gtest_filter=ProgramTest.ThePasswordSurvivesARestartAndTheProgramChecksWithIt";
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  // The session's bus starts the prompter on this display.
+  env.insert("DISPLAY", QString::fromStdString(display));
+  p.setProcessEnvironment(env);
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(QStandardPaths::findExecutable("dbus-run-session"),
+          {"--", "sh", "-c",
+           "printf 'unlock' | \"$0\" --unlock --components=secrets >/dev/null || exit 3\n"
+           "ZENTROVO_KEYRING_PHASE=write \"$1\" \"$2\" >/dev/null || exit 4\n"
+           "dbus-send --session --dest=org.freedesktop.secrets --type=method_call --print-reply "
+           "/org/freedesktop/secrets org.freedesktop.Secret.Service.Lock "
+           "array:objpath:/org/freedesktop/secrets/collection/login >/dev/null || exit 3\n"
+           // The user: the prompt shown, the password typed six seconds on.
+           "( for i in $(seq 100); do xdotool search --name 'Unlock' >/dev/null 2>&1 && break; sleep 0.1; done\n"
+           "  sleep 6; xdotool type --delay 20 unlock; xdotool key Return ) >/dev/null 2>&1 &\n"
+           "ZENTROVO_KEYRING_PHASE=locked \"$1\" \"$2\" || exit 5\n",
+           QStandardPaths::findExecutable("gnome-keyring-daemon"), self, filter});
+  if (!p.waitForFinished(60000)) {
+    p.kill();
+    p.waitForFinished(5000);
+    FAIL() << "the read never ended: " << p.readAll().toStdString();
+  }
+  const std::string out = p.readAll().toStdString();
+  if (p.exitCode() == 3) GTEST_SKIP() << "gnome-keyring-daemon did not start or lock: " << out;
+  EXPECT_EQ(p.exitCode(), 0) << out;
 }
 
 // Started to run one check with no tracking-service sender set, the

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QTimer>
 #include <QListWidget>
 #include <QThread>
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,7 +18,9 @@
 #include "../fake_com_ports.h"
 #include "platform/serial.h"
 #include "portutils/fixora/fixora_finder_dlg.h"
+#include "portutils/fixora/fixora_main.h"
 #include "portutils/fixora/fixora_search.h"
+#include "testenv/flood.h"
 #include "testenv/pty_pair.h"
 #include "testenv/test_env.h"
 
@@ -314,31 +323,117 @@ TEST_F(Fixora, FindsAReceiverLogOnAPty) {
   EXPECT_EQ(search.ResultLines(), (Lines{"NMEA Data Found", "COM Port 01", "4800,N,8,1", "GGA / GLL / RMC"}));
 }
 
+// Fixora as its main() starts it, in screenshot mode (it ends once it shows
+// its result, or at the limit without one), on the system's ports: a socat
+// pty mapped by its link as port 1. `watch` is called every 50 ms while the
+// dialog runs.
+class FixoraStarted : public TestSupport::TestEnv {
+ protected:
+  void SetUp() override {
+    TestEnv::SetUp();
+    if (!TestSupport::HaveSocat()) GTEST_SKIP() << "no socat";
+    pty = std::make_unique<TestSupport::PtyPair>(MakeDir("pty"));
+    ASSERT_TRUE(pty->Ready());
+    Platform::Serial::SetPortDevice(1, pty->Link());
+    PortUtils::SetComPortLayer(nullptr);  // the system's ports
+    shot = Home() / "fixora.png";
+    qputenv("FIXORA_SCREENSHOT", QByteArray::fromStdString(shot.string()));
+  }
+  void TearDown() override {
+    qunsetenv("FIXORA_SCREENSHOT");
+    qunsetenv("FIXORA_SCREENSHOT_LIMIT");
+    pty.reset();
+    TestEnv::TearDown();
+  }
+  int Run(int limitSeconds, const std::function<void(const CFixoraFinderDlg&)>& watch) {
+    qputenv("FIXORA_SCREENSHOT_LIMIT", QByteArray::number(limitSeconds));
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dialog = dynamic_cast<CFixoraFinderDlg*>(w); dialog && dialog->isVisible()) watch(*dialog);
+    });
+    watcher.start(50);
+    return FixoraMain();
+  }
+  std::unique_ptr<TestSupport::PtyPair> pty;
+  std::filesystem::path shot;
+};
+
 // Sentences queued on the port before the finder starts (a pty keeps them,
 // where a real UART drops what comes while it is closed) are not credited
-// to the first trial: it hears only what arrives after its open.
-TEST_F(Fixora, TheFirstTrialHearsNothingQueuedBeforeItsOpen) {
-  if (!TestSupport::HaveSocat()) GTEST_SKIP() << "no socat";
-  TestSupport::PtyPair pty(MakeDir("pty"));
-  ASSERT_TRUE(pty.Ready());
-  Platform::Serial::SetPortDevice(1, pty.Link());
-  PortUtils::SetComPortLayer(nullptr);  // the system's ports
+// to the first trial: it hears only what arrives after its open. The search
+// goes on to the limit without a result.
+TEST_F(FixoraStarted, TheFirstTrialHearsNothingQueuedBeforeItsOpen) {
   std::string queued;
   for (int i = 0; i < 3; ++i) queued += "$GPRMC,100000.00,A*00\r\n";
-  ASSERT_TRUE(pty.PeerWrite(queued));
+  ASSERT_TRUE(pty->PeerWrite(queued));
   QThread::msleep(100);
+  int trials = 0;
+  bool seen = false;
+  const int status = Run(3, [&](const CFixoraFinderDlg& dialog) {
+    ASSERT_FALSE(dialog.Search().Ports().empty());
+    ASSERT_EQ(dialog.Search().Ports().front(), 1);
+    Clock().AdvanceMs(250);  // a trial lasts a little over 5 s of the clock
+    trials = dialog.Search().TrialsStarted();
+    seen = seen || dialog.Search().DataSeen();
+  });
+  EXPECT_EQ(status, 1) << "no result by the limit";
+  EXPECT_GT(trials, 1) << "the first setting was taken";
+  EXPECT_FALSE(seen);
+}
 
-  CFixoraFinderDlg dialog;
-  ASSERT_FALSE(dialog.Search().Ports().empty());
-  ASSERT_EQ(dialog.Search().Ports().front(), 1);
-  for (int tick = 0; tick < 12 && dialog.Search().TrialsStarted() == 1; ++tick) {
-    QThread::msleep(20);
-    Clock().AdvanceMs(500);
-    dialog.OnTimer();
-  }
-  EXPECT_GT(dialog.Search().TrialsStarted(), 1) << "the first setting was taken";
-  EXPECT_FALSE(dialog.Search().DataSeen());
-  EXPECT_EQ(dialog.Search().GetState(), FixoraSearch::Searching);
+// A device that floods the port with sentences that are no fix: the dialog
+// goes on handling its events, the process does not grow with the flood,
+// and the RMC sent after it is heard within a second or two (what the
+// device still holds comes first) in the first trial, which finds it.
+TEST_F(FixoraStarted, AFloodNeitherStallsTheDialogNorHidesTheFixAfterIt) {
+  std::unique_ptr<TestSupport::Flood> flood;
+  double before = 0, most = 0;
+  int watchedInFlood = 0;
+  bool fixSent = false;
+  QElapsedTimer sinceFix;
+  qint64 foundAfter = -1;
+  FixoraSearch::State state = FixoraSearch::Searching;
+  int trials = 0;
+  std::vector<std::string> result;
+  const int status = Run(12, [&](const CFixoraFinderDlg& dialog) {
+    if (!flood) {
+      before = TestSupport::ResidentMiB();
+      flood = std::make_unique<TestSupport::Flood>([&](const std::string& b) { return pty->PeerWrite(b); },
+                                                   "$GPTXT,01,01,02,NOISE*13\r\n");
+    }
+    most = std::max(most, TestSupport::ResidentMiB());
+    if (flood->Running()) {
+      ++watchedInFlood;
+      return;
+    }
+    if (!fixSent) {
+      flood->Join();
+      fixSent = pty->PeerWrite(kRmc);
+      sinceFix.start();
+    }
+    const Lines heard = dialog.Search().Heard();
+    if (foundAfter < 0 && std::find(heard.begin(), heard.end(), "RMC String Found") != heard.end()) {
+      foundAfter = sinceFix.elapsed();
+      Clock().AdvanceMs(6000);  // the trial ends at the next tick
+    }
+    state = dialog.Search().GetState();
+    trials = dialog.Search().TrialsStarted();
+    result = dialog.Search().ResultLines();
+  });
+  ASSERT_TRUE(flood);
+  EXPECT_GT(flood->Sent(), 64u * 1024) << "more than a tick takes";
+  EXPECT_GE(watchedInFlood, 10) << "the dialog's events ran in the flood";
+  EXPECT_LT(most - before, 16.0) << "MiB grown in the flood";
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(state, FixoraSearch::NmeaFound);
+  EXPECT_EQ(trials, 1);
+  EXPECT_EQ(result, (Lines{"NMEA Data Found", "COM Port 01", "4800,N,8,1", "RMC"}));
+  EXPECT_GE(foundAfter, 0);
+  EXPECT_LE(foundAfter, 2000) << "ms from the fix to hearing it";
+  const QImage picture(QString::fromStdString(shot.string()));
+  ASSERT_FALSE(picture.isNull()) << "the screenshot was saved";
+  EXPECT_GT(Pixels(picture, qRgb(0, 128, 0)), 200) << "the result in green";
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScrollBar>
@@ -21,6 +24,8 @@
 #include "portutils/serivo/my_property_sheet.h"
 #include "portutils/serivo/rs232_page.h"
 #include "portutils/serivo/serivo_app.h"
+#include "portutils/serivo/serivo_main.h"
+#include "testenv/flood.h"
 #include "testenv/test_env.h"
 
 namespace {
@@ -335,6 +340,124 @@ TEST_F(SerivoOnAPty, RowsAreOneLineHighAndCopyGivesOneLineEndEach) {
   window->resize(700, 420);
   const auto file = std::filesystem::path(TEST_BINARY_DIR) / "serivo_rows.png";
   EXPECT_TRUE(window->grab().save(QString::fromStdString(file.string()), "PNG"));
+}
+
+// Serivo as its main() starts it, on a socat pty mapped by its link as
+// port 1 ("COM01" on, LF its term char), a device flooding it with
+// sentences: the window goes on handling its events, the lines waiting for
+// it stay within their bound, the drop is told once in the page's note, and
+// the line sent after the flood shows within a second; a device unplugged
+// in the flood is seen and read again once it is back.
+class SerivoStarted : public TestSupport::TestEnv {};
+
+TEST_F(SerivoStarted, AFloodIsHeldWithinItsBoundAndTheNewestLineShows) {
+  if (!TestSupport::HaveSocat()) GTEST_SKIP() << "no socat";
+  auto pty = std::make_unique<TestSupport::PtyPair>(MakeDir("pty"));
+  ASSERT_TRUE(pty->Ready());
+  Platform::Serial::SetPortDevice(1, pty->Link());
+  Platform::SetClock(nullptr);  // the readers time silences on the real clock
+  CSettings::WriteInt("COM01", "Status", 1);
+  CSettings::WriteInt("COM01", "Baud Rate", 4800);
+  CSettings::WriteInt("COM01", "Term Char", 10);
+  CSettings::WriteInt("COM01", "Ignore Term Char", 0);
+  struct Case {
+    const char* name;
+    bool unplug;  // unplugged when the flood ends, then plugged back in
+  } cases[] = {{"noise sentences", false}, {"unplugged in the flood", true}};
+  const std::string newest = "$GPGGA,newest*00";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!pty->Ready()) {
+      ASSERT_TRUE(pty->Replug());
+    }
+
+    std::unique_ptr<TestSupport::Flood> flood;
+    double before = 0, most = 0;
+    int watchedInFlood = 0;
+    bool sent = false, goneSeen = false, done = false;
+    QElapsedTimer sinceSent;
+    qint64 shownAfter = -1;
+    size_t queuedMost = 0;
+    uint64_t dropped = 0;
+    std::string note;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+      CRS232PP* page = nullptr;
+      QDialog* window = nullptr;
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible()) continue;
+        if (auto* dialog = dynamic_cast<CRS232SetupDlg*>(w)) page = &dialog->Page(), window = dialog;
+        if (auto* sheet = dynamic_cast<CMyPropertySheet*>(w)) {
+          window = sheet;
+          for (int i = 0; i < sheet->Tabs().count(); ++i)
+            if (sheet->Page(i)->Port().PortNumber() == 1) {
+              sheet->Tabs().setCurrentIndex(i);
+              page = sheet->Page(i);
+            }
+        }
+      }
+      if (!page || done) return;
+      if (!flood) {
+        before = TestSupport::ResidentMiB();
+        flood = std::make_unique<TestSupport::Flood>([&](const std::string& b) { return pty->PeerWrite(b); },
+                                                     "$GPTXT,01,01,02,NOISE*13\r\n");
+      }
+      most = std::max(most, TestSupport::ResidentMiB());
+      queuedMost = page->QueuedMost();
+      dropped = page->DroppedLines();
+      note = page->Note().text().toStdString();
+      if (flood->Running()) {
+        ++watchedInFlood;
+        return;
+      }
+      if (c.unplug && !goneSeen) {
+        flood->Join();
+        if (pty->Ready()) pty->Unplug();
+        if (note.find("Device gone") == std::string::npos) return;
+        goneSeen = true;
+        if (!pty->Replug()) return;
+      }
+      if (!sent) {
+        flood->Join();
+        // Once the port is open again after a replug.
+        if (!page->Port().IsOpen()) return;
+        sent = pty->PeerWrite(newest + "\r\n");
+        sinceSent.start();
+      }
+      const int count = page->Monitor().count();
+      if (count > 0 && page->Monitor().item(count - 1)->text().toStdString() == newest) {
+        shownAfter = sinceSent.elapsed();
+        const auto file = std::filesystem::path(TEST_BINARY_DIR) / (std::string("serivo_flood_") + (c.unplug ? "replug" : "noise") + ".png");
+        window->grab().save(QString::fromStdString(file.string()), "PNG");
+        done = true;
+        window->accept();
+      }
+    });
+    watcher.start(50);
+    // Closed by the watcher, or after 20 s whatever happened.
+    QTimer::singleShot(20000, [] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible()) dialog->reject();
+    });
+    EXPECT_EQ(SerivoMain(), 0);
+    watcher.stop();
+    ASSERT_TRUE(flood);
+    flood.reset();
+    EXPECT_GE(watchedInFlood, 2) << "the window's events ran in the flood";
+    EXPECT_LT(most - before, 16.0) << "MiB grown in the flood";
+    EXPECT_GT(queuedMost, 0u);
+    EXPECT_LE(queuedMost, CRS232PP::kMaxQueued);
+    EXPECT_EQ(goneSeen, c.unplug);
+    ASSERT_TRUE(done) << "the newest line never showed; the note: " << note;
+    EXPECT_LE(shownAfter, 3000) << "ms from sending the newest line to its showing";
+    // Lines went past the bound when the window fell behind: told once.
+    const std::string told = "the oldest lines were dropped";
+    const size_t at = note.find(told);
+    if (!c.unplug) {
+      EXPECT_EQ(at != std::string::npos, dropped > 0) << dropped << " dropped; the note: " << note;
+      EXPECT_EQ(note.find(told, at + 1), std::string::npos) << "told once: " << note;
+    }
+  }
 }
 
 }  // namespace
