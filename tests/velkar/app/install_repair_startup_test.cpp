@@ -513,10 +513,11 @@ class KillTable : public InstallRepairStartup {
       return {"The installation of " + what + " was interrupted; it has been completed.", true};
     };
   }
-  // A staging folder rolled forward whole (renames, indexes, date,
-  // charts.dat, clean-up).
+  // A staging folder without its journal, dropped file by file, and one
+  // rolled forward whole (renames, indexes, date, charts.dat, clean-up).
   static std::set<int> StagedRepairKills(const std::vector<std::string>& steps) {
-    return {FindStep(steps, "write ", "/.install-", "/journal") + 1};
+    const int journal = FindStep(steps, "write ", "/.install-", "/journal");
+    return {journal, journal + 1};
   }
 };
 
@@ -562,9 +563,11 @@ TEST_F(KillTable, ChartUpdateWithItsCopy) {
          return {"The update of chart 4000 was interrupted; it has been completed.", true};
        },
        [](const std::vector<std::string>& steps) {
-         // The copy put back over the updated chart.
+         // The copy put back over the updated chart, and a copy no longer
+         // needed removed file by file.
          const int complete = FindStep(steps, "write ", "/.update-", "/complete");
-         return std::set<int>{FindStep(steps, "write ", "/.update-", ".done", complete)};
+         const int done = FindStep(steps, "write ", "/.update-", ".done", complete);
+         return std::set<int>{done, done + 1};
        }});
 }
 
