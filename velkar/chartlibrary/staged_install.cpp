@@ -254,6 +254,22 @@ void MarkInstalledInChartsDat(const std::string& number) {
   SaveChartsDat();
 }
 
+// The chart an install's "about" names ("chart 4400"), blanks cut; empty
+// when it names none.
+std::string ChartOf(const std::string& what) {
+  if (what.rfind("chart ", 0) != 0) return {};
+  const std::string number = what.substr(6);
+  if (number.empty() || number.size() > 8 || number.find_first_of(" \t\"") != std::string::npos) return {};
+  return number;
+}
+
+bool InChartsDat(const std::string& number) {
+  std::string number8 = number;
+  number8.resize(8, ' ');
+  if (S().ChartSetList.empty()) ReadChartsDat();
+  return IsChartInstalled(number8) != 0;
+}
+
 // Moves the staged files of a journal in (those already moved are gone from
 // the staging folder), rebuilds, dates, does the caller's follow-up, then
 // settles the staging folder. Every step may be done again after a stop.
@@ -511,7 +527,15 @@ void RepairInterruptedInstalls() {
         const std::string what = FirstLine(dir / kAbout);
         std::error_code ec;
         if (stdfs::exists(dir / kJournal, ec)) {
-          RollForward(dir, place, ReadJournal(dir / kJournal), false, true);
+          Journal j = ReadJournal(dir / kJournal);
+          // A journal of a version that wrote no follow-up: a chart it puts
+          // in is entered in charts.dat as its install did, unless it is
+          // entered already (a whole chart updated).
+          if (j.installed.empty() && !j.chartsDat) {
+            const std::string number = ChartOf(what);
+            if (!number.empty() && !InChartsDat(number)) j.installed = number;
+          }
+          RollForward(dir, place, j, false, true);
           installs.push_back({what, kCompleted, place});
         } else {
           Settle(dir, what, kDropped, true);

@@ -381,6 +381,55 @@ TEST_F(InstallRepairStartup, APutBackStoppedAfterItsRenameKeepsTheChart) {
   }
 }
 
+// A chart install stopped after its commit by a version whose journal held
+// only the files: the start that finishes it enters the chart in charts.dat
+// as the install would have, and an update of a whole chart, whose journal
+// names its chart too, leaves charts.dat as it is.
+TEST_F(InstallRepairStartup, AnOlderJournalOfAChartInstallEntersTheChartInChartsDat) {
+  const fs::path reference = Start("reference");
+  NewUpdateCd();
+  const Files before = Snapshot(reference, {"raschts/044", "Dat/charts.dat"});
+  InstallChart4400();
+  ASSERT_EQ(Prompter().Last().text, "Chart 4400 installed.");
+  const Files installed = Snapshot(reference, {"raschts/044", "Dat/charts.dat"});
+  ASSERT_NE(installed.at("Dat/charts.dat"), before.at("Dat/charts.dat"));
+
+  const fs::path charts = Start("charts");
+  NewUpdateCd();
+  ASSERT_EQ(Snapshot(charts, {"raschts/044", "Dat/charts.dat"}), before);
+  // The staging folder as that version left it once its journal was written.
+  const fs::path staging = charts / "raschts" / "044" / ".install-OLDJRN";
+  fs::create_directories(staging);
+  std::ofstream(staging / "about") << "chart 4400\n";
+  std::string journal;
+  int k = 0;
+  for (const auto& [name, bytes] : installed) {
+    const std::string prefix = "raschts/044/";
+    if (name.rfind(prefix, 0) != 0) continue;
+    std::ofstream(staging / std::to_string(k), std::ios::binary) << bytes;
+    journal += "file " + std::to_string(k++) + "\t" + name.substr(prefix.size()) + "\n";
+  }
+  ASSERT_GE(k, 8);
+  std::ofstream(staging / "journal", std::ios::binary) << journal;
+  EXPECT_EQ(Restart(), std::vector<std::string>{"The installation of chart 4400 was interrupted; it has been "
+                                                "completed."});
+  EXPECT_EQ(Bytes(charts / "Dat" / "charts.dat"), installed.at("Dat/charts.dat"));
+  EXPECT_TRUE(Snapshot(charts, {"raschts/044", "Dat/charts.dat"}) == installed);
+  EXPECT_EQ(Leftovers(charts), std::vector<std::string>{});
+
+  // The same journal for chart 4000, entered already: charts.dat stays.
+  const Files entered = Snapshot(charts, {"Dat/charts.dat"});
+  const fs::path update = charts / "raschts" / "040" / ".install-OLDUPD";
+  fs::create_directories(update);
+  std::ofstream(update / "about") << "chart 4000\n";
+  std::ofstream(update / "0", std::ios::binary) << Bytes(charts / "raschts" / "040" / "4000" / "ReadMe.CDV");
+  std::ofstream(update / "journal", std::ios::binary) << "file 0\t4000/ReadMe.CDV\n";
+  EXPECT_EQ(Restart(), std::vector<std::string>{"The installation of chart 4000 was interrupted; it has been "
+                                                "completed."});
+  EXPECT_EQ(Snapshot(charts, {"Dat/charts.dat"}), entered);
+  EXPECT_EQ(Leftovers(charts), std::vector<std::string>{});
+}
+
 // A machine stopped between any two steps of an install (staged writes,
 // journal, renames, notice indexes, publication date, charts.dat, the
 // clean-up) and, for stops that leave each kind of work, between any two
@@ -464,10 +513,11 @@ class KillTable : public InstallRepairStartup {
       return {"The installation of " + what + " was interrupted; it has been completed.", true};
     };
   }
-  // A staging folder rolled forward whole (renames, indexes, date,
-  // charts.dat, clean-up).
+  // A staging folder without its journal, dropped file by file, and one
+  // rolled forward whole (renames, indexes, date, charts.dat, clean-up).
   static std::set<int> StagedRepairKills(const std::vector<std::string>& steps) {
-    return {FindStep(steps, "write ", "/.install-", "/journal") + 1};
+    const int journal = FindStep(steps, "write ", "/.install-", "/journal");
+    return {journal, journal + 1};
   }
 };
 
@@ -513,9 +563,11 @@ TEST_F(KillTable, ChartUpdateWithItsCopy) {
          return {"The update of chart 4000 was interrupted; it has been completed.", true};
        },
        [](const std::vector<std::string>& steps) {
-         // The copy put back over the updated chart.
+         // The copy put back over the updated chart, and a copy no longer
+         // needed removed file by file.
          const int complete = FindStep(steps, "write ", "/.update-", "/complete");
-         return std::set<int>{FindStep(steps, "write ", "/.update-", ".done", complete)};
+         const int done = FindStep(steps, "write ", "/.update-", ".done", complete);
+         return std::set<int>{done, done + 1};
        }});
 }
 

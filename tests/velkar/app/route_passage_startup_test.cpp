@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +28,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "oravel/draw_target.h"
@@ -291,15 +293,23 @@ TEST_F(RoutePassageStartup, DoubleClickOnABestDepartureRowPlansThatTrialsDepartu
               << c << " " << text;
         }
       cell = list.Item(1, row);
+      // The events a window system gives for a double click at the row, in
+      // Qt's order (press, release, press, double click, release), queued at
+      // the form's window as they arrive: the later ones wait in the queue
+      // while the first are handled, and are handled when the planner lets
+      // events run (the chart redraw does) before it is done.
+      d->show();
+      QApplication::processEvents();
       const QPointF at(30, (row - top + 1) * Common::cListBox::RowHeight + Common::cListBox::RowHeight / 2);
-      auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
-        QMouseEvent e(type, at, grid->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
-        QApplication::sendEvent(grid, &e);
-      };
-      send(QEvent::MouseButtonPress, Qt::LeftButton);
-      send(QEvent::MouseButtonRelease, Qt::NoButton);
-      send(QEvent::MouseButtonDblClick, Qt::LeftButton);
-      send(QEvent::MouseButtonRelease, Qt::NoButton);
+      const QPointF inWindow = grid->mapTo(d, at);
+      for (const auto& [type, buttons] : std::vector<std::pair<QEvent::Type, Qt::MouseButtons>>{
+               {QEvent::MouseButtonPress, Qt::LeftButton},
+               {QEvent::MouseButtonRelease, Qt::NoButton},
+               {QEvent::MouseButtonPress, Qt::LeftButton},
+               {QEvent::MouseButtonDblClick, Qt::LeftButton},
+               {QEvent::MouseButtonRelease, Qt::NoButton}})
+        QCoreApplication::postEvent(d->windowHandle(), new QMouseEvent(type, inWindow, d->mapToGlobal(inWindow),
+                                                                       Qt::LeftButton, buttons, Qt::NoModifier));
       QApplication::processEvents();
       stateAfter = PassagePlanning::GetPassagePlanState();
       arrival = PassagePlanning::Results().Legs.back().Arrival;

@@ -309,6 +309,7 @@ FrmRoute::FrmRoute(QWidget* parent) : DialogForm(parent) {
   });
   WINHELP::EnableContextHelp(this);
   StandardLoad();
+  m_shown = Shown();
   g_routeForm = this;
 }
 
@@ -327,8 +328,8 @@ void FrmRoute::Run(const char* procedure, const std::function<void()>& body) {
   if (g_routeForm == this) Push();
 }
 
-void FrmRoute::Pull() {
-  RouteWindowPanel& p = Panel();
+RouteWindowPanel FrmRoute::Shown() const {
+  RouteWindowPanel p;
   p.tab = m_tabs->currentIndex();
   p.name = S8(m_name->text());
   p.description = S8(m_description->toPlainText());
@@ -346,6 +347,35 @@ void FrmRoute::Pull() {
   p.startDate = S8(m_startDate->text());
   p.colour = m_colour->currentIndex();
   p.datum = m_datum[1]->isChecked() ? 1 : 0;
+  return p;
+}
+
+void FrmRoute::Pull() {
+  RouteWindowPanel& p = Panel();
+  const RouteWindowPanel now = Shown();
+  // Only what the user changed since the last Push: the rest of the panel
+  // may be newer than the widgets (a procedure running while events run).
+  auto take = [](auto& field, const auto& shown, const auto& was) {
+    if (shown != was) field = shown;
+  };
+  take(p.tab, now.tab, m_shown.tab);
+  take(p.name, now.name, m_shown.name);
+  take(p.description, now.description, m_shown.description);
+  take(p.displayLegText, now.displayLegText, m_shown.displayLegText);
+  take(p.totTime, now.totTime, m_shown.totTime);
+  take(p.arrDate, now.arrDate, m_shown.arrDate);
+  take(p.arrTime, now.arrTime, m_shown.arrTime);
+  take(p.tidalGain, now.tidalGain, m_shown.tidalGain);
+  take(p.setSpeed, now.setSpeed, m_shown.setSpeed);
+  take(p.useCurrVesPos, now.useCurrVesPos, m_shown.useCurrVesPos);
+  take(p.useTides, now.useTides, m_shown.useTides);
+  take(p.bestDepTime, now.bestDepTime, m_shown.bestDepTime);
+  take(p.calcBasis, now.calcBasis, m_shown.calcBasis);
+  take(p.startTime, now.startTime, m_shown.startTime);
+  take(p.startDate, now.startDate, m_shown.startDate);
+  take(p.colour, now.colour, m_shown.colour);
+  take(p.datum, now.datum, m_shown.datum);
+  m_shown = now;
 }
 
 void FrmRoute::Push() {
@@ -397,6 +427,7 @@ void FrmRoute::Push() {
     if (list->Canvas() && list->VScrollBar()) list->Draw();
   // The planner scrolls its grid to the best departure through the panel.
   if (m_scrollPassage->value() != p.passageScroll) m_scrollPassage->setValue(p.passageScroll);
+  m_shown = Shown();
   m_pushing = false;
 }
 

@@ -19,6 +19,7 @@
 
 #include "velkar/foundation/ui/dialog_form.h"
 #include "velkar/foundation/ui/picture_box.h"
+#include "velkar/routes/route_window.h"
 
 namespace Routes {
 
@@ -92,7 +93,10 @@ class FrmRoute : public Common::DialogForm {
   QScrollBar* VscrollPassage() const { return m_scrollPassage; }
   QProgressBar* GaugeProgress() const { return m_gauge; }
 
-  // The panel into the widgets, and what the user changed back.
+  // The panel into the widgets, and what the user changed back: a widget
+  // the user left as the last Push showed it keeps the panel's value, which
+  // a procedure may have changed since (one that lets events run starts
+  // others before it pushes).
   void Push();
   void Pull();
 
@@ -102,6 +106,8 @@ class FrmRoute : public Common::DialogForm {
 
  private:
   void Run(const char* procedure, const std::function<void()>& body);
+  // The panel's fields the user can change, as the widgets show them.
+  RouteWindowPanel Shown() const;
   QTabWidget* m_tabs;
   QLineEdit *m_name, *m_total, *m_totTime, *m_arrDate, *m_arrTime, *m_speed, *m_tidalGain, *m_startTime, *m_startDate;
   QCheckBox *m_legText, *m_useVessel, *m_useTides, *m_bestDep;
@@ -115,6 +121,7 @@ class FrmRoute : public Common::DialogForm {
   QPlainTextEdit* m_description;
   QProgressBar* m_gauge;
   bool m_pushing = false;
+  RouteWindowPanel m_shown;  // Shown() at the end of the last Push
 };
 
 // The open forms (nullptr while none is).
