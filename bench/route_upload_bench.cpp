@@ -53,7 +53,7 @@ void BM_NamesOnly(benchmark::State& state) {
   for (auto _ : state) {
     std::size_t length = 0;
     for (int i = 1; i <= kPoints; ++i)
-      length += WaypointUpload::MagellanName(route.Points[static_cast<std::size_t>(i)].Name).size();
+      length += WaypointUpload::PointName(route.Points[static_cast<std::size_t>(i)], 1, WaypointUpload::kMagellan).size();
     benchmark::DoNotOptimize(length);
   }
   state.SetItemsProcessed(state.iterations() * kPoints);

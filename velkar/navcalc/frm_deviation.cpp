@@ -91,7 +91,7 @@ FrmDeviation::FrmDeviation(QWidget* parent) : QDialog(parent ? parent : Common::
     m_tag = "OK";
     accept();
   });
-  connect(ComCancel, &QPushButton::clicked, this, [this] { reject(); });
+  connect(ComCancel, &QPushButton::clicked, this, &FrmDeviation::reject);
   Common::CentreForm(this);
   setWindowIcon(Common::ProgramIcon());
 }
@@ -99,6 +99,13 @@ FrmDeviation::FrmDeviation(QWidget* parent) : QDialog(parent ? parent : Common::
 void FrmDeviation::closeEvent(QCloseEvent* event) {
   event->ignore();
   reject();
+}
+
+void FrmDeviation::reject() {
+  // Cancel, Escape and the close box discard what the box holds: the focus
+  // leaving it as the dialog hides takes nothing and refuses nothing.
+  m_typed = false;
+  QDialog::reject();
 }
 
 bool FrmDeviation::eventFilter(QObject* watched, QEvent* event) {

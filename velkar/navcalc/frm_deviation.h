@@ -36,6 +36,8 @@ class FrmDeviation : public QDialog {
   // way is refused with a message and the box shows the entry again. False
   // when refused.
   bool TakeCorrection();
+  // Cancel, Escape and the close box: closes without taking what the box holds.
+  void reject() override;
 
  protected:
   // The close box and the system menu: as Cancel.

@@ -10,12 +10,12 @@ namespace {
 constexpr std::array<const char*, 128> kHigh = {
     // 80: euro, (81), low quote, f-hook, low double quote, ellipsis, dagger, double dagger
     "", "", "'", "f", "\"", "...", "", "",
-    // 88: circumflex, per mille, S caron, single angle quote, OE, (8D), Z caron, (8F)
-    "^", "", "S", "<", "OE", "", "Z", "",
+    // 88: circumflex (dropped: "^" is reserved), per mille, S caron, single angle quote, OE, (8D), Z caron, (8F)
+    "", "", "S", "<", "OE", "", "Z", "",
     // 90: (90), quotes, bullet, en dash, em dash
     "", "'", "'", "\"", "\"", "", "-", "-",
-    // 98: small tilde, trade mark, s caron, single angle quote, oe, (9D), z caron, Y diaeresis
-    "~", "", "s", ">", "oe", "", "z", "Y",
+    // 98: small tilde (dropped: "~" is reserved), trade mark, s caron, single angle quote, oe, (9D), z caron, Y diaeresis
+    "", "", "s", ">", "oe", "", "z", "Y",
     // A0: no-break space, signs and symbols (soft hyphen at AD)
     " ", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
     // B0: signs and symbols
@@ -52,7 +52,9 @@ std::string Ascii(std::string_view cp1252) {
 
 std::string Field(std::string_view cp1252) {
   std::string out = Ascii(cp1252);
-  std::erase_if(out, [](char c) { return c == ',' || c == '*' || c == '$' || c == '!'; });
+  std::erase_if(out, [](char c) {
+    return c == ',' || c == '*' || c == '$' || c == '!' || c == '\\' || c == '^' || c == '~';
+  });
   return out;
 }
 

@@ -16,7 +16,8 @@ namespace DeviceText {
 // is dropped.
 std::string Ascii(std::string_view cp1252);
 // A sentence field: `Ascii`, then without "," "*" "$" "!", which would end
-// the field or start another sentence.
+// the field or start another sentence, and "\\" "^" "~", which NMEA 0183
+// reserves (tag blocks, hexadecimal escapes).
 std::string Field(std::string_view cp1252);
 
 }  // namespace DeviceText

@@ -37,17 +37,15 @@ std::string Upper(std::string text) {
 
 // The name field of point i (1-based) without its comma.
 std::string NameField(const RouteRecord& route, int i, int16_t routeNumber, int16_t form) {
-  const std::string& name = route.Points[static_cast<std::size_t>(i)].Name;
+  const PointRecord& point = route.Points[static_cast<std::size_t>(i)];
   switch (form) {
     case kFuruno: {
-      std::string n = DeviceText::Field(name);
-      WaypointUpload::MakeGPSWaypointName(n);
+      std::string n = WaypointUpload::PointName(point, routeNumber, form);
       n.resize(6, ' ');
       return " " + n;
     }
-    case kMagellan: return WaypointUpload::MagellanName(name);
     case kLeica: return Vb::Format(routeNumber * 100.0 + i - 1, "0000");
-    default: return DeviceText::Field(name);
+    default: return WaypointUpload::PointName(point, routeNumber, form);
   }
 }
 

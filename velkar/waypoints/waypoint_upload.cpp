@@ -96,10 +96,13 @@ bool SendSentence(const std::string& sentence, int16_t form) {
 
 void SetStatus(const std::string& text) { SetPanel(text); }
 
-std::string MagellanName(const std::string& name) {
-  std::string out = name;
-  MakeGPSWaypointName(out);
-  return Upper(DeviceText::Field(out)).substr(0, 6);
+std::string PointName(const PointRecord& point, int16_t routeNumber, int16_t form) {
+  if (form == kLeica) return Digits(routeNumber != 0 ? routeNumber * 100.0 + point.Number - 1 : point.Number, "0000");
+  // Mapped first, then shortened and cut: what is cut is what goes out.
+  std::string name = DeviceText::Field(point.Name);
+  if (form == kFuruno || form == kMagellan) MakeGPSWaypointName(name);
+  if (form == kMagellan) name = Upper(name).substr(0, 6);
+  return name.empty() ? Digits(point.Number, "000000") : name;
 }
 
 bool IsUploadRunning() { return Comm::S().uploadRunning; }
@@ -123,21 +126,8 @@ std::string WaypointSentence(const PointRecord& point, int16_t routeNumber, int1
   body += NmeaOutput::FormatDegreesMinutes(p.lon, true, decimals, true) + (p.lon >= 0 ? ",E," : ",W,");
   const std::string name = DeviceText::Field(point.Name);
   const std::string description = DeviceText::Field(point.Description);
-  std::string nameField;
-  if (form == kLeica) {
-    nameField = Digits(routeNumber != 0 ? routeNumber * 100.0 + point.Number - 1 : point.Number, "0000");
-  } else if (name.empty()) {
-    nameField = Digits(point.Number, "000000");
-  } else if (form == kFuruno) {
-    nameField = name;
-    MakeGPSWaypointName(nameField);
-  } else if (form == kMagellan) {
-    nameField = MagellanName(name);
-  } else {
-    nameField = name;
-  }
   if (form == kMagellan) body += "0,M,";
-  body += nameField;
+  body += PointName(point, routeNumber, form);
   switch (form) {
     case kFuruno: body += ",,@r" + description + ",A,,,,,"; break;
     case kMagellan: body += "," + Upper(description).substr(0, 20) + ","; break;

@@ -39,9 +39,14 @@ void RunUpload(const std::function<bool()>& send);
 // events run once.
 bool SendSentence(const std::string& sentence, int16_t form);
 void SetStatus(const std::string& text);
-// A point's name in the MAGELLAN form: MakeGPSWaypointName, then upper case
-// cut to 6 characters (R3.WP10 goes out as R3W10, not as a second R3.WP1).
-std::string MagellanName(const std::string& name);
+// The name a point goes out under in `form`, the one place that makes it:
+// the waypoint sentence's name field, and the name the route sentences give
+// the same point. The stored name mapped by DeviceText::Field, then in the
+// FURUNO and MAGELLAN forms shortened by MakeGPSWaypointName (R3.WP10 goes
+// out as R3W10, not as a second R3.WP1), MAGELLAN upper case cut to 6
+// characters; the point's number ("000001") when nothing is left; LEICA
+// the number of the point in its route.
+std::string PointName(const PointRecord& point, int16_t routeNumber, int16_t form);
 
 // True while an upload is under way.
 bool IsUploadRunning();

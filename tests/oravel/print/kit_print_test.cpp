@@ -3,6 +3,7 @@
 // title block, and the failures of a page.
 #include <gtest/gtest.h>
 
+#include <QImageReader>
 #include <QWidget>
 #include <vector>
 
@@ -224,8 +225,10 @@ TEST_F(OravelPrintKitTest, ALargeLogoPrintsAndAnAbsurdOneIsLeftOut) {
   EXPECT_GT(navy(), 50);
   const std::string png =
       std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\xea\x60\0\0\xea\x60\x08\x02\0\0\0", 29) +
-      "\x7a\x5e\x5d\x4e" + std::string(64, '\0');
+      "\x0f\xb0\xe2\x15" + std::string("\0\0\0\0IDAT\x35\xaf\x06\x1e\0\0\0\0IEND\xae\x42\x60\x82", 24);
   WriteFile("program/Kestavo.bmp", png);
+  // A whole header, its size readable: the bound is what refuses it.
+  EXPECT_EQ(QImageReader(QString::fromStdString((ProgramDir() / "Kestavo.bmp").string())).size(), QSize(60000, 60000));
   EXPECT_EQ(PrintJob(1), std::vector<int>{1});
   EXPECT_EQ(navy(), 0);
 }

@@ -3,8 +3,8 @@
 // route slots and a route of 32767 points (and one less). Each is opened the
 // user's way, drawn, clicked, listed or shown in its window, and one more is
 // refused with error 6 (the one less takes it); the route of 32767 points
-// also goes to a GPS on a pty in the two forms that check its names. The
-// files are made here.
+// has its names checked for an export in the two forms that check them, and
+// a shorter route goes to a GPS on a pty. The files are made here.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTest>
 
 #include <algorithm>
 #include <atomic>
@@ -81,14 +82,20 @@ struct Case {
   int16_t form = 0;  // RouteExport: the waypoint output form
 };
 
-// One route "Big" of n points: the first and the last apart, the rest packed.
-std::string BigRouteFile(int n) {
-  std::string lines = "\"Big\",1,\"\"," + std::to_string(n) + ",-1,#TRUE#,4\r\n";
-  lines += PointLine("P1", 1, kLat - 90, kLon - 250, true);
-  for (int i = 2; i < n; ++i) lines += PointLine("P" + std::to_string(i), i, ClusterLat(i), ClusterLon(i), true, 0);
-  lines += PointLine("P" + std::to_string(n), n, kLat - 90, kLon + 150, true);
-  return "\"Ver 2.25\"\r\n\"Big\"\r\n" + lines;
+// The lines of route `name` numbered `number`, of n points <prefix>1 ..
+// <prefix>n (the last named `last` when given): the first and the last apart,
+// the rest packed.
+std::string RouteLines(const std::string& name, int number, int n, const std::string& prefix,
+                       const std::string& last = "") {
+  std::string lines = "\"" + name + "\"," + std::to_string(number) + ",\"\"," + std::to_string(n) + ",-1,#TRUE#,4\r\n";
+  lines += PointLine(prefix + "1", 1, kLat - 90, kLon - 250, true);
+  for (int i = 2; i < n; ++i) lines += PointLine(prefix + std::to_string(i), i, ClusterLat(i), ClusterLon(i), true, 0);
+  lines += PointLine(last.empty() ? prefix + std::to_string(n) : last, n, kLat - 90, kLon + 150, true);
+  return lines;
 }
+
+// One route "Big" of n points P1 .. Pn.
+std::string BigRouteFile(int n) { return "\"Ver 2.25\"\r\n\"Big\"\r\n" + RouteLines("Big", 1, n, "P"); }
 
 class LargestTables : public TestSupport::TestEnv, public ::testing::WithParamInterface<Case> {
  protected:
@@ -455,25 +462,36 @@ void LargestTables::RoutePoints(int n) {
   EXPECT_EQ(pointAt(2, 1), pointAt(1, count));
 }
 
-// The route list window's "Export to GPS" of the whole route: its names are
-// checked for clashes in one pass, and every sentence reaches the receiver.
+// The route list window's "Export to GPS". Route "Big" of n points, its
+// last one sent under the first one's name (P1 and "P1°" both go out as P1):
+// refused before the port opens, so its names are all checked, in one pass.
+// Route "Few" of 700 points (117 route sentences): every sentence reaches the
+// receiver. The whole largest route at a pty's pace, one MAGELLAN reply a
+// sentence, is the upload bench's case: minutes under load, for no fault a
+// shorter route would not show.
 void LargestTables::RouteExport(int n, int16_t form) {
   if (!TestSupport::HaveSocat()) GTEST_SKIP() << "socat is not installed";
   pair = std::make_unique<TestSupport::PtyPair>(MakeDir("pty"));
   if (!pair->Ready()) GTEST_SKIP() << "no pty pair";
   Platform::Serial::SetPortDevice(kGpsPort, pair->Device());
-  WriteFile("stick/big.rte", BigRouteFile(n));
+  constexpr int kFew = 700;
+  WriteFile("stick/big.rte", "\"Ver 2.25\"\r\n\"Big\"\r\n" + RouteLines("Big", 1, n, "P", "P1\xB0") +
+                                 RouteLines("Few", 2, kFew, "F"));
   Start();
   if (HasFatalFailure()) return;
   WaypointTest::AnswerBrowse(Prompter(), Home() / "stick", "big.rte");
   ASSERT_TRUE(StartedProgram::ClickMenu("MRoutesMain", "MRoutes", 10));
   ASSERT_EQ(Errors(), "");
+  ASSERT_EQ(Routes::S().RouteCount, 2);
   ASSERT_EQ(Routes::Route(1)->PointCount, n);
   Comm::S().settings.Fixora = kGpsPort;
   Comm::S().settings.WPMode = form;
   StartPeer();
   Prompter().Clear();
-  Prompter().QueueForm([](QDialog* list) {
+  Prompter().QueueForm([this](QDialog* list) {
+    Prompter().QueueMsgBox(Mb::OK);  // the refusal
+    list->findChild<QPushButton*>("ComExport")->click();
+    QTest::keyClick(list->findChild<Common::PictureBox*>("PicRoutes"), Qt::Key_Down);
     list->findChild<QPushButton*>("ComExport")->click();
     list->close();
     return 0;
@@ -487,14 +505,15 @@ void LargestTables::RouteExport(int n, int16_t form) {
     seen = received.size();
   }
   StopPeer();
-  EXPECT_EQ(Errors(), "");
-  // Every line whole, with its checksum; the waypoints in order, then the
-  // route sentences of six names each.
+  EXPECT_EQ(Errors(), "The route points P1 and P1\xB0 would both be sent to the GPS as P1.\r\n"
+                      "Please rename one of them before exporting the route.\n");
+  // Every line whole, with its checksum; only route 2's waypoints, in order,
+  // then its route sentences of six names each.
   const bool magellan = form == 2;
   const std::string waypoint = magellan ? "$PMGNWPL," : "$PFEC,GPwpl,";
   const std::string route = magellan ? "$PMGNRTE," : "$GPRTE,";
   int waypoints = 0, routes = 0, bad = 0;
-  std::string lastWaypoint, lastRoute;
+  std::string firstWaypoint, lastWaypoint, lastRoute;
   for (std::size_t at = 0, end = 0; (end = received.find("\r\n", at)) != std::string::npos; at = end + 2) {
     const std::string line = received.substr(at, end - at);
     if (line.empty() || line == "$$") continue;
@@ -502,7 +521,7 @@ void LargestTables::RouteExport(int n, int16_t form) {
     if (line[0] != '$' || star == std::string::npos || line.substr(star) != Comm::NMEAChecksum(line.substr(1, star - 1)))
       ++bad;
     if (line.rfind(waypoint, 0) == 0) {
-      ++waypoints;
+      if (++waypoints == 1) firstWaypoint = line;
       lastWaypoint = line;
     } else if (line.rfind(route, 0) == 0) {
       ++routes;
@@ -510,14 +529,15 @@ void LargestTables::RouteExport(int n, int16_t form) {
     }
   }
   EXPECT_EQ(bad, 0);
-  EXPECT_EQ(waypoints, n);
-  EXPECT_NE(lastWaypoint.find(",P" + std::to_string(n) + ","), std::string::npos) << lastWaypoint;
-  EXPECT_EQ(routes, (n + 5) / 6);
-  const std::string total = std::to_string((n + 5) / 6);
+  EXPECT_EQ(waypoints, kFew);
+  EXPECT_NE(firstWaypoint.find(",F1,"), std::string::npos) << firstWaypoint;
+  EXPECT_NE(lastWaypoint.find(",F" + std::to_string(kFew) + ","), std::string::npos) << lastWaypoint;
+  EXPECT_EQ(routes, (kFew + 5) / 6);
+  const std::string total = std::to_string((kFew + 5) / 6);
   EXPECT_EQ(lastRoute.rfind(route + total + "," + total + ",", 0), 0u) << lastRoute;
-  EXPECT_NE(lastRoute.find("P" + std::to_string(n)), std::string::npos) << lastRoute;
+  EXPECT_NE(lastRoute.find("F" + std::to_string(kFew)), std::string::npos) << lastRoute;
   if (!magellan) {
-    EXPECT_NE(received.find("$PFEC,GPrtc," + std::to_string(n) + ",Big*"), std::string::npos);
+    EXPECT_NE(received.find("$PFEC,GPrtc," + std::to_string(kFew) + ",Few*"), std::string::npos);
   }
 }
 

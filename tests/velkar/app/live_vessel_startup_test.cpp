@@ -19,8 +19,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -29,6 +31,7 @@
 #include "platform/beep.h"
 #include "platform/fs.h"
 #include "platform/serial.h"
+#include "platform/text.h"
 #include "testenv/pty_pair.h"
 #include "testenv/test_env.h"
 #include "tests/velkar/app/started_program.h"
@@ -387,6 +390,49 @@ TEST_F(LiveVesselStartup, ManOverboardRaisedOnLineIsClearedOffLineWithoutItNothi
     TearDown();
     SetUp();
   }
+}
+
+// A waypoint named as a user may type it (letters outside ASCII, signs that
+// end a field or that NMEA 0183 reserves) activated in GPS mode: every line
+// of the steering output on the port is whole, printable, without a
+// reserved sign, its fields where they belong.
+TEST_F(LiveVesselStartup, SteeringSentencesToAWaypointWithAMappedNameAreWholeAndPrintable) {
+  if (!Start()) GTEST_SKIP() << "no socat pty pair, or the start failed";
+  // The identifiers are the third to fifth characters of the name as sent.
+  Waypoints::S().WaypointTable.at(1).Name = Platform::Text::Utf8ToCp1252("WPˆ˜\\^~,Ærø*2");
+  GpsModeOn();
+  if (HasFatalFailure()) return;
+  Prompter().QueueMsgBox(Mb::Yes);  // the course change, when the autopilot is asked
+  Waypoints::S().SelectedWaypoint = 2;
+  Waypoints::ActivateWaypoint();
+  ASSERT_EQ(Vessel::GetActiveWaypoint().Name, Waypoints::S().WaypointTable.at(1).Name);
+  std::string sent;
+  for (int i = 0; i < 3; ++i) sent += Tick(2.0);
+  int steering = 0;
+  for (std::size_t at = 0, end = 0; (end = sent.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    const std::string line = sent.substr(at, end - at);
+    SCOPED_TRACE(line);
+    ASSERT_GE(line.size(), 4u);
+    EXPECT_EQ(line[0], '$');
+    for (const char c : line.substr(1)) {
+      EXPECT_TRUE(c >= 0x20 && c <= 0x7E);
+      EXPECT_EQ(std::string("$!\\^~").find(c), std::string::npos);
+    }
+    const std::size_t star = line.rfind('*');
+    if (star != std::string::npos) {
+      EXPECT_EQ(line.substr(star), Comm::NMEAChecksum(line.substr(1, star - 1)));
+    }
+    const std::string body = line.substr(1, star == std::string::npos ? std::string::npos : star - 1);
+    const auto fields = std::count(body.begin(), body.end(), ',') + 1;
+    const std::string type = body.substr(2, 3);
+    // The sentence and its fields: a name never adds one.
+    const std::map<std::string, long> kFields = {{"RMB", 14}, {"WPL", 6}, {"BOD", 7}};
+    if (const auto known = kFields.find(type); known != kFields.end()) {
+      EXPECT_EQ(fields, known->second);
+    }
+    steering += type == "RMB" || type == "WPL" || type == "BOD" || type == "APB" || type == "BWC";
+  }
+  EXPECT_GT(steering, 0) << sent;
 }
 
 }  // namespace

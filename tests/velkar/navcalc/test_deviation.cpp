@@ -371,29 +371,42 @@ TEST_F(NavCalcDeviation, TypedValuesAreTakenOnLeavingAndBoundedBy90) {
   }
 }
 
-// Cancel pressed while the box holds a value beyond the bound closes the
-// editor at once: the value is discarded, not refused first.
-TEST_F(NavCalcDeviation, CancelAfterAnOutOfRangeValueClosesAtOnce) {
-  S().DeviationTable[0] = 1.5f;
-  bool closed = false;
-  Prompter().QueueForm([&](QDialog* d) {
-    auto* f = static_cast<FrmDeviation*>(d);
-    f->show();
-    QApplication::setActiveWindow(f);
-    f->TxtCorrection->setFocus();
-    f->TxtCorrection->selectAll();
-    EXPECT_EQ(QApplication::focusWidget(), f->TxtCorrection);
-    QTest::keyClicks(f->TxtCorrection, "99999");
-    // The press gives the button the focus, as a click by the user does.
-    QTest::mouseClick(f->ComCancel, Qt::LeftButton);
-    closed = !f->isVisible();
-    if (!closed) f->ComCancel->click();
-    return d->result();
-  });
-  Deviation::ShowFrmDeviation();
-  EXPECT_TRUE(closed);
-  for (const auto& r : Prompter().Records()) EXPECT_NE(r.kind, "MsgBox") << r.text;
-  EXPECT_EQ(S().DeviationTable[0], 1.5f);
+// Cancel, Escape or the close box while the deviation box holds a value
+// beyond the bound closes the editor at once: the value is discarded, not
+// refused first.
+TEST_F(NavCalcDeviation, LeavingAfterAnOutOfRangeValueClosesAtOnce) {
+  struct Way {
+    const char* what;
+    void (*leave)(FrmDeviation*);
+  } ways[] = {
+      // The press gives the button the focus, as a click by the user does.
+      {"Cancel", [](FrmDeviation* f) { QTest::mouseClick(f->ComCancel, Qt::LeftButton); }},
+      {"Escape", [](FrmDeviation* f) { QTest::keyClick(f->TxtCorrection, Qt::Key_Escape); }},
+      {"close box", [](FrmDeviation* f) { f->close(); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.what);
+    Prompter().Clear();
+    S().DeviationTable[0] = 1.5f;
+    bool closed = false;
+    Prompter().QueueForm([&](QDialog* d) {
+      auto* f = static_cast<FrmDeviation*>(d);
+      f->show();
+      QApplication::setActiveWindow(f);
+      f->TxtCorrection->setFocus();
+      f->TxtCorrection->selectAll();
+      EXPECT_EQ(QApplication::focusWidget(), f->TxtCorrection);
+      QTest::keyClicks(f->TxtCorrection, "99999");
+      way.leave(f);
+      closed = !f->isVisible();
+      if (!closed) f->ComCancel->click();
+      return d->result();
+    });
+    Deviation::ShowFrmDeviation();
+    EXPECT_TRUE(closed);
+    for (const auto& r : Prompter().Records()) EXPECT_NE(r.kind, "MsgBox") << r.text;
+    EXPECT_EQ(S().DeviationTable[0], 1.5f);
+  }
 }
 
 // The editor's designed controls; 36 steps either way come back; the close

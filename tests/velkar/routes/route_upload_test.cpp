@@ -4,6 +4,7 @@
 // rightly, wrongly or not at all.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -150,8 +151,12 @@ TEST(RouteSentences, RefusedBeforeAnythingIsSent) {
       {Named({"Öl", "Ol"}), 1, kFuruno, "Öl and Ol would both be sent to the GPS as Ol."},
       {Named({"Ærø", "AERO"}), 1, kNmea0183, ""},
       {Named({"Straße 1", "Strasse 2"}), 1, kMagellan, "would both be sent to the GPS as STRASS."},
-      // Names that leave nothing to send.
-      {Named({"°", "§"}), 1, kFuruno, "° and § would both be sent to the GPS as a blank name."},
+      // Names that leave nothing to send go out as their point numbers,
+      // which another point's name may be.
+      {Named({"°", "§"}), 1, kFuruno, ""},
+      {Named({"°", "§"}), 1, kMagellan, ""},
+      {Named({"°", "000001"}), 1, kFuruno, "° and 000001 would both be sent to the GPS as 000001."},
+      {Named({"°", "000001"}), 1, kMagellan, "° and 000001 would both be sent to the GPS as 000001."},
   };
   for (const Row& r : rows) {
     const std::string reason = Platform::Text::Cp1252ToUtf8(RouteUpload::RefusalReason(r.route, r.number, r.form));
@@ -159,6 +164,81 @@ TEST(RouteSentences, RefusedBeforeAnythingIsSent) {
       EXPECT_EQ(reason, "") << r.number;
     else
       EXPECT_NE(reason.find(r.reason), std::string::npos) << reason << "\n" << r.reason;
+  }
+}
+
+// The fields of a sentence between "$" and "*".
+std::vector<std::string> Fields(const std::string& sentence) {
+  std::vector<std::string> out;
+  const std::string body = sentence.substr(1, sentence.rfind('*') - 1);
+  for (std::size_t at = 0;;) {
+    const std::size_t comma = body.find(',', at);
+    out.push_back(body.substr(at, comma - at));
+    if (comma == std::string::npos) return out;
+    at = comma + 1;
+  }
+}
+
+TEST(RouteSentences, EachPointIsNamedAsItsWaypointSentenceNamesIt) {
+  // Names that change on the way out: nothing left once mapped, a route
+  // point name whose last character is not sent, a letter outside ASCII.
+  const RouteRecord route = Named({"°", "a", "R3.WP12°", "b", "Ærø Ost", "c"});
+  struct Row {
+    int16_t form;
+    std::size_t nameField;  // of the waypoint sentence
+    std::vector<std::string> names;
+  } rows[] = {
+      {kNmea0183, 5, {"000001", "a", "R3.WP12", "b", "AEro Ost", "c"}},
+      {kFuruno, 6, {"000001", "a", "R3W12", "b", "AEro Ost", "c"}},
+      {kMagellan, 7, {"000001", "A", "R3W12", "B", "AERO O", "C"}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.form);
+    std::string sent;
+    std::vector<std::string> fromWaypoints, fromRoute;
+    for (int i = 1; i <= route.PointCount; ++i) {
+      const std::string line = WaypointUpload::WaypointSentence(route.Points[static_cast<std::size_t>(i)], 3, r.form);
+      sent += line;
+      fromWaypoints.push_back(Fields(line).at(r.nameField));
+    }
+    for (const std::string& line : RouteUpload::RouteSentences(route, 3, r.form)) {
+      sent += line;
+      const std::vector<std::string> f = Fields(line);
+      if (f[0] != "GPRTE" && f[0] != "PMGNRTE") continue;
+      for (std::size_t k = 5; k < f.size(); ++k) {
+        if (r.form != kFuruno) {
+          fromRoute.push_back(f[k]);
+        } else if (!f[k].empty()) {
+          // " " and the name padded or cut to 6: the receiver's name.
+          ASSERT_EQ(f[k].size(), 7u) << f[k];
+          fromRoute.push_back(f[k].substr(1, f[k].find_last_not_of(' ')));
+        }
+      }
+    }
+    EXPECT_EQ(fromWaypoints, r.names);
+    std::vector<std::string> expectedRoute = r.names;
+    if (r.form == kFuruno)
+      for (std::string& n : expectedRoute) n = n.substr(0, 6);
+    EXPECT_EQ(fromRoute, expectedRoute);
+    if (r.form != kMagellan || QStandardPaths::findExecutable("gpsbabel").isEmpty()) continue;
+    // gpsbabel's MAGELLAN reader makes a route of the points whose names
+    // name a waypoint it read. It takes a name and a symbol a point, so of
+    // these names, that carry none, it reads the 1st, 3rd and 5th as names.
+    QTemporaryDir dir;
+    const QString in = dir.filePath("sent.txt");
+    QFile file(in);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(sent.c_str());
+    file.close();
+    QProcess babel;
+    babel.start("gpsbabel", {"-r", "-i", "magellan", "-f", in, "-o", "unicsv", "-F", "-"});
+    ASSERT_TRUE(babel.waitForFinished(30000));
+    const std::string read = babel.readAllStandardOutput().toStdString();
+    std::size_t at = 0;
+    for (const char* name : {"\"000001\"", "\"R3W12\"", "\"AERO O\""}) {
+      at = read.find(name, at);
+      EXPECT_NE(at, std::string::npos) << name << " in\n" << read;
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -337,8 +338,9 @@ TEST_F(PointDialogTest, LargePicturesAreViewedScaledAndAbsurdOnesRefused) {
   fs::remove(big);
 
   // Pictures bounded by what their readers decode: a 16-bit PNG decodes at
-  // 8 bytes a pixel (141 MB, past Qt's default limit); a JPEG of 272 million
-  // pixels (1 GB at 4 bytes a pixel) is decoded at the size shown.
+  // 8 bytes a pixel (141 MB, past Qt's default limit); a colour JPEG of 272
+  // million pixels (1.09 GB at the 4 bytes a pixel it decodes to, past the
+  // 1 GiB ceiling) is decoded at the size shown.
   struct Big {
     const char* name;
     QImage::Format format;
@@ -346,7 +348,7 @@ TEST_F(PointDialogTest, LargePicturesAreViewedScaledAndAbsurdOnesRefused) {
     QRgb colour;
   } bigOnes[] = {
       {"deep.png", QImage::Format_RGBA64, QSize(4200, 4200), qRgb(0, 0, 255)},
-      {"wide.jpg", QImage::Format_Grayscale8, QSize(17000, 16000), qRgb(255, 255, 255)},
+      {"wide.jpg", QImage::Format_RGB888, QSize(17000, 16000), qRgb(255, 255, 255)},
   };
   for (const Big& b : bigOnes) {
     SCOPED_TRACE(b.name);
@@ -378,8 +380,10 @@ TEST_F(PointDialogTest, LargePicturesAreViewedScaledAndAbsurdOnesRefused) {
   Write(Home() / "huge.bmp", header(60000, 60000, 0));
   const std::string png =
       std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\xea\x60\0\0\xea\x60\x08\x02\0\0\0", 29) +
-      "\x7a\x5e\x5d\x4e" + std::string(64, '\0');
+      "\x0f\xb0\xe2\x15" + std::string("\0\0\0\0IDAT\x35\xaf\x06\x1e\0\0\0\0IEND\xae\x42\x60\x82", 24);
   Write(Home() / "huge.png", png);
+  // A whole header, its size readable: the bound is what refuses it.
+  EXPECT_EQ(QImageReader(QString::fromStdString((Home() / "huge.png").string())).size(), QSize(60000, 60000));
   for (const char* name : {"huge.bmp", "huge.png"}) {
     Prompter().Clear();
     Waypoints::ShowAttachment((Home() / name).string());

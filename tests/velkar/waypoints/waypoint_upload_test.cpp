@@ -92,6 +92,12 @@ TEST(WaypointSentence, TheFourFormsAndTheirEdges) {
        "$GPWPL,0000.000,N,00000.000,E,0004 ARO OST   GROSSE - S*"},
       {"MAGELLAN sharp s before the cut", Cp("Straßenbucht", 5, "«Œuvre» © 2€"), 0, F::kMagellan,
        "$PMGNWPL,0000.000,N,00000.000,E,0,M,STRASS,OEUVRE  2,*"},
+      // The characters NMEA 0183 reserves stay out, typed or mapped.
+      {"reserved signs NMEA 0183", Cp("A\\B^C~DˆE˜F", 6, ""), 0, F::kNmea0183, "$GPWPL,0000.00,N,00000.00,E,ABCDEF*"},
+      {"reserved signs FURUNO", Cp("x^1", 6, "a\\b~cˆ˜"), 0, F::kFuruno,
+       "$PFEC,GPwpl,0000.00,N,00000.00,E,x1,,@rabc,A,,,,,*"},
+      {"reserved signs MAGELLAN", Cp("~ˆ^", 6, "\\x"), 0, F::kMagellan, "$PMGNWPL,0000.000,N,00000.000,E,0,M,000006,X,*"},
+      {"reserved signs LEICA", Cp("Ost^2", 6, "~"), 0, F::kLeica, "$GPWPL,0000.000,N,00000.000,E,0006 OST2      *"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
