@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -25,6 +26,7 @@
 #include "tools/chartkit/chartkit.h"
 #include "velkar/chartdisplay/chart.h"
 #include "velkar/chartdisplay/chart_view.h"
+#include "velkar/chartdisplay/display_services.h"
 #include "velkar/chartdisplay/zoom_to_chart.h"
 #include "velkar/foundation/gen_funcs.h"
 #include "velkar/foundation/registry.h"
@@ -130,6 +132,40 @@ TEST_F(DisplayHooksStartup, ZoomRectangleTooltipAndCursorLabel) {
   // Near the left edge the rectangle stays inside the picture.
   StartedProgram::MovePointer(picture, {40, 220});
   EXPECT_EQ(rect->x(), 0);
+
+  // The overview raster ends before the picture does: the rectangle keeps
+  // to the raster, near its corners too, and is gone once the pointer has
+  // left the raster, beyond its edges or out of the picture.
+  int32_t h = 0, v = 0;
+  ChartViewServices::GetScrollValues(h, v);
+  const QRect raster(0, 0, std::min(picture->width(), Chart::S().chartWidth - h),
+                     std::min(picture->height(), Chart::S().chartHeight - v));
+  ASSERT_LT(raster.bottom() + 30, picture->height());
+  ASSERT_LT(raster.right() + 30, picture->width());
+  const struct {
+    const char* where;
+    QPoint at;
+    bool shown;
+  } places[] = {
+      {"near the raster's bottom edge", {at.x(), raster.bottom() - 30}, true},
+      {"below the raster", {at.x(), raster.bottom() + 20}, false},
+      {"near the raster's bottom right corner", raster.bottomRight() - QPoint(30, 30), true},
+      {"on the raster's margin below its plan", {at.x(), raster.bottom() - 3}, true},
+      {"right of the raster", {raster.right() + 20, at.y()}, false},
+      {"beyond the corner", raster.bottomRight() + QPoint(20, 20), false},
+      {"back on the raster", at, true},
+  };
+  for (const auto& place : places) {
+    SCOPED_TRACE(place.where);
+    StartedProgram::MovePointer(picture, place.at);
+    EXPECT_EQ(rect->isVisible(), place.shown);
+    if (place.shown) {
+      EXPECT_TRUE(raster.contains(rect->geometry())) << rect->geometry().bottom();
+    }
+  }
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(picture, &leave);
+  EXPECT_FALSE(rect->isVisible()) << "out of the picture";
 
   // A console tip over the latitude label; a mouse event on the chart
   // hides it.
