@@ -42,6 +42,8 @@
 #include "velkar/mainwindow/tool_tip.h"
 #include "velkar/mainwindow/toolbars.h"
 #include "velkar/vessel/vessel.h"
+#include "velkar/waypoints/waypoint_chart.h"
+#include "velkar/waypoints/waypoint_db.h"
 #include "velkar/vessel/vessel_services.h"
 
 namespace {
@@ -209,32 +211,56 @@ TEST_F(DisplayHooksStartup, ProgramOptionsBearingUnitAndAutoscrollTime) {
 // The active waypoint's label as the console shows it, and the chart
 // popup's "Charts Available" at a point: the full-resolution chart centred there.
 TEST_F(DisplayHooksStartup, ActiveWaypointLabelAndHiResAtThePopupsPoint) {
-  Start();
-  if (HasFatalFailure()) return;
-  PlaceVessel({300, 220});
-  if (HasFatalFailure()) return;
-  Console::ValueLabel(3, 0)->setText("Fairway");
-  EXPECT_EQ(VesselHooks::H().GetLabWP(0), "Fairway");
+  // The popup's way to the full-resolution raster at its point: the chart
+  // list (its Open button).
+  const struct {
+    const char* item;
+    bool list;
+  } ways[] = {{"&Charts Available", true}};
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.item);
+    Start([this] {
+      WriteFile("user/Waypoint/qlx00000.way", "\"ONE\",\"qlx00001.way\"\r\n");
+      WriteFile("user/Waypoint/qlx00001.way",
+                "\"Ver 2.25\"\r\n\"ONE\"\r\n\"Fairway\",1,\"\",197352,16632,0,1,.5,1,0,\"\"\r\n");
+    });
+    if (HasFatalFailure()) return;
+    PlaceVessel({300, 220});
+    if (HasFatalFailure()) return;
+    // The active waypoint's label, read back after its activation.
+    Waypoints::OpenWaypointDBByName("ONE");
+    ASSERT_EQ(Waypoints::S().WaypointCount, 1);
+    Waypoints::S().SelectedWaypoint = 1;
+    Waypoints::ActivateWaypoint();
+    ASSERT_EQ(Vessel::GetActiveWaypoint().Name, "Fairway");
+    EXPECT_EQ(VesselHooks::H().GetLabWP(0), "Fairway");
 
-  const QPoint at(250, 180);
-  const CursorRecord c = [&] {
-    StartedProgram::MovePointer(picture, at);
-    return GenFuncs::GetCursorLatLong();
-  }();
-  Prompter().QueueForm([](QDialog* d) {
-    auto* form = dynamic_cast<Zooming::FrmZoomToChart*>(d);
-    EXPECT_NE(form, nullptr);
-    if (form) form->ComOpen()->click();
-    return 1;
-  });
-  StartedProgram::ChoosePopupItem("&Charts Available");
-  StartedProgram::ClickPicture(picture, at, true);
-  EXPECT_FALSE(Chart::IsLoResChart());
-  // The point is now at the picture's centre.
-  StartedProgram::MovePointer(picture, {picture->width() / 2, picture->height() / 2});
-  const CursorRecord centre = GenFuncs::GetCursorLatLong();
-  EXPECT_NEAR(centre.wgs84.lat, c.wgs84.lat, 10);
-  EXPECT_NEAR(centre.wgs84.lon, c.wgs84.lon, 10);
+    const QPoint at(250, 180);
+    const CursorRecord c = [&] {
+      StartedProgram::MovePointer(picture, at);
+      return GenFuncs::GetCursorLatLong();
+    }();
+    if (way.list) {
+      Prompter().QueueForm([](QDialog* d) {
+        auto* form = dynamic_cast<Zooming::FrmZoomToChart*>(d);
+        EXPECT_NE(form, nullptr);
+        if (form) form->ComOpen()->click();
+        return 1;
+      });
+    }
+    ASSERT_TRUE(Chart::IsLoResChart());
+    StartedProgram::ChoosePopupItem(way.item);
+    StartedProgram::ClickPicture(picture, at, true);
+    EXPECT_FALSE(Chart::IsLoResChart());
+    // The point is now at the picture's centre.
+    StartedProgram::MovePointer(picture, {picture->width() / 2, picture->height() / 2});
+    const CursorRecord centre = GenFuncs::GetCursorLatLong();
+    EXPECT_NEAR(centre.wgs84.lat, c.wgs84.lat, 10);
+    EXPECT_NEAR(centre.wgs84.lon, c.wgs84.lon, 10);
+    Waypoints::Reset();
+    TearDown();
+    SetUp();
+  }
 }
 
 }  // namespace
