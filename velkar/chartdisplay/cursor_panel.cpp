@@ -78,9 +78,10 @@ CursorRecord ShowCursorPosition() {
             2, VesselOptionServices::FormatVesselBearing(0, static_cast<float>(course)) +
                    VesselOptionServices::VesselBearingUnit(1) + (greatCircle ? " GC" : " RL"));
       }
-      if (IsZoomRectShown() && Chart::IsLoResChart() && ChartViewServices::GetMouseMode() == 0)
-        ShowZoomRect(cursor);
     }
+    // The rectangle follows the pointer off the plans too, over the raster's
+    // margins and beyond its edges, where it goes.
+    if (IsZoomRectShown() && Chart::IsLoResChart() && ChartViewServices::GetMouseMode() == 0) ShowZoomRect(cursor);
     MainLayoutServices::RefreshCursorLabel();
     return cursor;
   } catch (const std::exception&) {
@@ -95,10 +96,21 @@ void ShowZoomRect(const CursorRecord& cursor) {
   int pictureWidth = 0, pictureHeight = 0;
   MainWindowServices::ChartPictureSize(pictureWidth, pictureHeight);
   if (ratio <= 0) return;
-  const int width = static_cast<int>(Vb::RoundEven(pictureWidth / ratio));
-  const int height = static_cast<int>(Vb::RoundEven(pictureHeight / ratio));
-  const int left = std::min(std::max(p.x - width / 2, 0), pictureWidth - width);
-  const int top = std::min(std::max(p.y - height / 2, 0), pictureHeight - height);
+  // The raster as the picture shows it: from the picture's top left corner
+  // to the raster's far edges, where the raster ends before the picture.
+  int32_t h = 0, v = 0;
+  ChartViewServices::GetScrollValues(h, v);
+  const int rasterWidth = static_cast<int>(std::clamp<int64_t>(int64_t{Chart::S().chartWidth} - h, 0, pictureWidth));
+  const int rasterHeight = static_cast<int>(std::clamp<int64_t>(int64_t{Chart::S().chartHeight} - v, 0, pictureHeight));
+  // A pointer beyond the raster marks nothing to zoom into.
+  if (p.x < 0 || p.y < 0 || p.x >= rasterWidth || p.y >= rasterHeight) {
+    ChartViewServices::HideZoomRect();
+    return;
+  }
+  const int width = std::min(rasterWidth, static_cast<int>(Vb::RoundEven(pictureWidth / ratio)));
+  const int height = std::min(rasterHeight, static_cast<int>(Vb::RoundEven(pictureHeight / ratio)));
+  const int left = std::min(std::max(p.x - width / 2, 0), rasterWidth - width);
+  const int top = std::min(std::max(p.y - height / 2, 0), rasterHeight - height);
   MainLayoutServices::ShowZoomRect(left, top, width, height, fill);
 }
 

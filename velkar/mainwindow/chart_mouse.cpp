@@ -166,6 +166,10 @@ bool ChartMouseAdapter::eventFilter(QObject* watched, QEvent* event) {
       ChartMouseEvent(kMove, button);
       return false;
     }
+    case QEvent::Leave:
+      // The pointer left the chart: the rectangle around it goes with it.
+      m_zoomRect->hide();
+      return false;
     case QEvent::Resize:
       // Only through the chart display's hook for now: the window's own
       // layout at start must not move the first view.

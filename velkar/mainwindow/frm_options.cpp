@@ -29,13 +29,13 @@ std::string ToCp(const QString& text) { return Platform::Text::ToCp1252(text); }
 QCheckBox* Check(QWidget* page, const char* name, const char* caption, int x, int y, int w = 300) {
   auto* box = new QCheckBox(QString::fromLatin1(caption), page);
   box->setObjectName(QString::fromLatin1(name));
-  box->setGeometry(x, y, w, 20);
+  box->setGeometry(x, y, std::max(w, box->sizeHint().width()), 20);
   return box;
 }
 
 QLabel* Label(QWidget* page, const char* caption, int x, int y, int w) {
   auto* label = new QLabel(QString::fromLatin1(caption), page);
-  label->setGeometry(x, y, w, 20);
+  label->setGeometry(x, y, std::max(w, label->sizeHint().width()), 20);
   return label;
 }
 
@@ -51,8 +51,10 @@ std::array<QRadioButton*, N> OptionFrame(QWidget* page, const char* frameCaption
   for (std::size_t i = 0; i < N; ++i) {
     buttons[i] = new QRadioButton(QString::fromLatin1(captions[i]), frame);
     buttons[i]->setObjectName(QString("%1_%2").arg(QString::fromLatin1(name)).arg(i));
-    buttons[i]->setGeometry(8, 18 + 20 * static_cast<int>(i), w - 12, 20);
+    buttons[i]->setGeometry(8, 18 + 20 * static_cast<int>(i), std::max(w - 12, buttons[i]->sizeHint().width()), 20);
     group->addButton(buttons[i]);
+    // The frame holds each caption whole, with its margin.
+    frame->resize(std::max(frame->width(), buttons[i]->geometry().right() + 5), frame->height());
   }
   buttons[0]->setChecked(true);
   return buttons;
@@ -63,7 +65,8 @@ QComboBox* LabelCombo(QWidget* page, const char* name, int x, int y) {
   combo->setObjectName(QString::fromLatin1(name));
   for (int mode = 0; mode < 4; ++mode)
     combo->addItem(QString::fromLatin1(ChartDisplay::LabelModeCaption(mode)), mode);
-  combo->setGeometry(x, y, 112, 22);
+  // "Name & Position" shows whole at the dialog's font.
+  combo->setGeometry(x, y, std::max(112, combo->sizeHint().width()), 22);
   return combo;
 }
 
@@ -113,14 +116,17 @@ FrmOptions::FrmOptions(QWidget* parent) : DialogForm(parent) {
   m_zoomRect->setChecked(true);
   m_activeCoord = Check(display, "ChkActiveCoordDisplay", "Active Position Display", 8, 100, 150);
   m_activeCoord->setChecked(true);
+  // The label defaults' frame starts after the check boxes beside it, its
+  // combos after the widest of their captions.
   auto* labels = new QGroupBox("Label Defaults", display);
-  labels->setGeometry(160, 4, 178, 104);
-  Label(labels, "Waypoint", 8, 20, 55);
-  Label(labels, "Route", 8, 48, 55);
-  Label(labels, "Boundary", 8, 76, 55);
-  m_waypointLabel = LabelCombo(labels, "ComboDefWaypointLabel", 60, 19);
-  m_routeLabel = LabelCombo(labels, "ComboDefRouteLabel", 60, 47);
-  m_boundaryLabel = LabelCombo(labels, "ComboDefBoundaryLabel", 60, 75);
+  labels->setGeometry(std::max(160, std::max(m_zoomRect->geometry().right(), m_activeCoord->geometry().right()) + 3),
+                      4, 178, 104);
+  int comboLeft = 60;
+  for (auto [caption, y] : {std::pair{"Waypoint", 20}, std::pair{"Route", 48}, std::pair{"Boundary", 76}})
+    comboLeft = std::max(comboLeft, Label(labels, caption, 8, y, 50)->geometry().right() + 2);
+  m_waypointLabel = LabelCombo(labels, "ComboDefWaypointLabel", comboLeft, 19);
+  m_routeLabel = LabelCombo(labels, "ComboDefRouteLabel", comboLeft, 47);
+  m_boundaryLabel = LabelCombo(labels, "ComboDefBoundaryLabel", comboLeft, 75);
   m_tab->addTab(display, "Display");
 
   // Units
@@ -170,6 +176,15 @@ FrmOptions::FrmOptions(QWidget* parent) : DialogForm(parent) {
   m_tab->addTab(sailing, "Ranges/Bearings");
 
   std::tie(m_cancel, m_ok) = AddCancelOk(2700, 4020, 2610);
+  // The label defaults' frame holds its combos with the design's margin and
+  // ends at 338 pixels; as far as it reaches beyond, the window and its tabs
+  // grow and the buttons keep to the right edge.
+  labels->resize(std::max(labels->width(), m_waypointLabel->geometry().right() + 7), labels->height());
+  if (const int grow = labels->geometry().right() - 338; grow > 0) {
+    setFixedWidth(width() + grow);
+    m_tab->resize(m_tab->width() + grow, m_tab->height());
+    for (QWidget* w : {static_cast<QWidget*>(m_cancel), static_cast<QWidget*>(m_ok)}) w->move(w->x() + grow, w->y());
+  }
   connect(m_ok, &QPushButton::clicked, this, [this] {
     SetTag("OK");
     hide();

@@ -498,8 +498,12 @@ void DatabaseClick(int16_t index, const DatabaseMenuOps& ops) {
 
 void RoutesClick(int16_t index) {
   const auto& s = MenuServices::H();
+  // The save's failure reaches the exit raised; the menu reports it.
+  const MenuServices::Action save = [] {
+    Platform::ErrorTail("SaveRouteDB", [] { Call(MainModules::H().SaveRouteDB); });
+  };
   DatabaseClick(index, {MainModules::H().ViewRouteDB, s.CreateNewRouteDB, s.OpenExistingRouteDB,
-                        MainModules::H().SaveRouteDB, s.CloseRouteDB, s.DeleteRouteDB, s.ExportRouteDB,
+                        save, s.CloseRouteDB, s.DeleteRouteDB, s.ExportRouteDB,
                         s.ImportRouteDB, MainWindowLinks::H().CreateNewRoute});
 }
 

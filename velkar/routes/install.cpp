@@ -50,7 +50,7 @@ ChartObjects::CursorAction CursorCommand(const char* procedure, void (*body)(con
 void Install() {
   MainModules::Hooks& m = MainModules::H();
   m.InitRoutesData = InitRoutesData;
-  m.SaveRouteDB = SaveRouteDB;
+  m.SaveRouteDB = SaveRouteDBOrRaise;
   m.ProjectRoutePoints = ProjectRoutePoints;
   m.OpenRouteDBByName = [](const std::string& name) {
     Platform::ErrorTail("OpenRouteDBByName", [&] { OpenRouteDBByName(name); });

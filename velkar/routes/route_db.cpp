@@ -197,7 +197,7 @@ void InitRoutesData() {
   });
 }
 
-void SaveRouteDB() {
+void SaveRouteDBOrRaise() {
   State& s = S();
   if (s.RouteDBName.empty()) return;
   std::string target = s.RouteDBFile;
@@ -216,8 +216,13 @@ void SaveRouteDB() {
         const std::string where = (s.RoutesFolder / target).string();
         std::string text = e.description;
         if (text.find(where) == std::string::npos) text = where + ": " + text;
-        ErrorReport::ReportError("SaveRouteDB", Platform::VbError(e.number, text));
+        throw Platform::VbError(e.number, text);
       });
+}
+
+void SaveRouteDB() {
+  Platform::CatchVbError(SaveRouteDBOrRaise,
+                         [](const Platform::VbError& e) { ErrorReport::ReportError("SaveRouteDB", e); });
 }
 
 void OpenRouteDB() {

@@ -61,6 +61,9 @@ void InitRoutesData();
 // and registers it in the index once the file is whole. Failures are
 // reported as "SaveRouteDB" and change neither the file nor the index.
 void SaveRouteDB();
+// The same save, its failure raised (with the file's path) to the caller,
+// as the exit needs it to offer Retry or Cancel.
+void SaveRouteDBOrRaise();
 // Reads RouteDBFile into the table, then the passage plan is cleared and
 // the points placed on the open chart. A file that cannot be read whole
 // keeps the complete routes, is reported as "OpenRouteDB" and marked

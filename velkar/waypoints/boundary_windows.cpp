@@ -104,14 +104,16 @@ void TakeHighlightedMark() {
 }
 
 // A row of captions and controls laid out left to right: a caption (a label
-// or a check box) is at least as wide as its text; whatever follows one that
-// grew starts after it, a control keeping its right edge.
-void FitRow(std::initializer_list<QWidget*> row) {
+// or a check box) is at least as wide as its text, a combo box as its widest
+// item; whatever follows one that grew starts after it, a control keeping its
+// right edge while it stays as wide as it needs. Returns the row's right edge.
+int FitRow(std::initializer_list<QWidget*> row) {
   int right = -1;  // the right edge of the one before
   for (QWidget* w : row) {
     QRect g = w->geometry();
     const bool caption = qobject_cast<QLabel*>(w) != nullptr || qobject_cast<QCheckBox*>(w) != nullptr;
-    if (caption) g.setWidth(std::max(g.width(), w->sizeHint().width()));
+    const int need = caption || qobject_cast<QComboBox*>(w) ? w->sizeHint().width() : 0;
+    if (caption) g.setWidth(std::max(g.width(), need));
     if (right >= 0 && g.left() <= right + 4) {
       if (caption) {
         g.moveLeft(right + 5);
@@ -119,9 +121,11 @@ void FitRow(std::initializer_list<QWidget*> row) {
         g.setLeft(right + 5);
       }
     }
+    g.setWidth(std::max(g.width(), need));
     w->setGeometry(g);
     right = g.right();
   }
+  return right;
 }
 
 }  // namespace
@@ -212,10 +216,6 @@ FrmBoundary::FrmBoundary(QWidget* parent) : DialogForm(parent) {
   m_colour = new QComboBox(general);
   m_colour->setObjectName("ColourCombo");
   m_colour->setGeometry(at(4575, 960, 1740, 330));
-  // Each caption of the row shows whole at the font in use: a caption wider
-  // than its place pushes the control after it right, which gives up as
-  // much of its width.
-  FitRow({m_filled, patternLabel, m_pattern, colourLabel, m_colour});
   auto* frame = new QGroupBox(general);
   frame->setObjectName("Frame1");
   frame->setGeometry(at(180, 1395, 6135, 615));
@@ -224,6 +224,7 @@ FrmBoundary::FrmBoundary(QWidget* parent) : DialogForm(parent) {
   m_entryExit[1] = new QRadioButton("Alarm On Vessel Exit", frame);
   m_entryExit[1]->setGeometry(Twips(2790, 210, 2300, 300));
   m_entryExit[0]->setChecked(true);
+  for (QRadioButton* option : m_entryExit) option->resize(std::max(option->width(), option->sizeHint().width()), option->height());
   (new QLabel("Description", general))->setGeometry(at(180, 2040, 1500, 210));
   m_description = new QPlainTextEdit(general);
   m_description->setObjectName("TxtDescription");
@@ -254,10 +255,27 @@ FrmBoundary::FrmBoundary(QWidget* parent) : DialogForm(parent) {
   m_datum[1] = new QRadioButton("Chart", datums);
   m_datum[1]->setGeometry(Twips(150, 570, 1000, 285));
   m_datum[0]->setChecked(true);
+  // The datum names show whole in their frame, which grows into the room on
+  // its right as far as they need.
+  for (QRadioButton* option : m_datum) {
+    option->resize(std::max(option->width(), option->sizeHint().width()), option->height());
+    datums->resize(std::max(datums->width(), option->geometry().right() + option->x()), datums->height());
+  }
   for (QRadioButton* option : m_datum)
     connect(option, &QRadioButton::clicked, this, [] { Platform::ErrorTail("OptDatum", FillBoundaryMarksList); });
   for (int i = 0; i < 16; ++i) m_colour->addItem(QIcon(ColourSwatch(i)), kColourNames[i]);
   for (int i = 0; i < 6; ++i) m_pattern->addItem(QIcon(PatternSwatch(i)), kPatternNames[i]);
+  // Each caption and each combo item of the row shows whole at the font in
+  // use: one wider than its place pushes what follows right. What the row
+  // then needs beyond the name box's right edge widens the window, the tabs
+  // and the controls as wide as the page.
+  const int overflow = FitRow({m_filled, patternLabel, m_pattern, colourLabel, m_colour}) - m_name->geometry().right();
+  if (overflow > 0) {
+    setFixedWidth(width() + overflow);
+    for (QWidget* w : {static_cast<QWidget*>(m_tabs), static_cast<QWidget*>(m_name), static_cast<QWidget*>(frame),
+                       static_cast<QWidget*>(m_description)})
+      w->resize(w->width() + overflow, w->height());
+  }
   WINHELP::EnableContextHelp(this);
   StandardLoad();
 }

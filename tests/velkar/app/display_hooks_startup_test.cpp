@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -25,6 +26,7 @@
 #include "tools/chartkit/chartkit.h"
 #include "velkar/chartdisplay/chart.h"
 #include "velkar/chartdisplay/chart_view.h"
+#include "velkar/chartdisplay/display_services.h"
 #include "velkar/chartdisplay/zoom_to_chart.h"
 #include "velkar/foundation/gen_funcs.h"
 #include "velkar/foundation/registry.h"
@@ -40,6 +42,8 @@
 #include "velkar/mainwindow/tool_tip.h"
 #include "velkar/mainwindow/toolbars.h"
 #include "velkar/vessel/vessel.h"
+#include "velkar/waypoints/waypoint_chart.h"
+#include "velkar/waypoints/waypoint_db.h"
 #include "velkar/vessel/vessel_services.h"
 
 namespace {
@@ -131,6 +135,40 @@ TEST_F(DisplayHooksStartup, ZoomRectangleTooltipAndCursorLabel) {
   StartedProgram::MovePointer(picture, {40, 220});
   EXPECT_EQ(rect->x(), 0);
 
+  // The overview raster ends before the picture does: the rectangle keeps
+  // to the raster, near its corners too, and is gone once the pointer has
+  // left the raster, beyond its edges or out of the picture.
+  int32_t h = 0, v = 0;
+  ChartViewServices::GetScrollValues(h, v);
+  const QRect raster(0, 0, std::min(picture->width(), Chart::S().chartWidth - h),
+                     std::min(picture->height(), Chart::S().chartHeight - v));
+  ASSERT_LT(raster.bottom() + 30, picture->height());
+  ASSERT_LT(raster.right() + 30, picture->width());
+  const struct {
+    const char* where;
+    QPoint at;
+    bool shown;
+  } places[] = {
+      {"near the raster's bottom edge", {at.x(), raster.bottom() - 30}, true},
+      {"below the raster", {at.x(), raster.bottom() + 20}, false},
+      {"near the raster's bottom right corner", raster.bottomRight() - QPoint(30, 30), true},
+      {"on the raster's margin below its plan", {at.x(), raster.bottom() - 3}, true},
+      {"right of the raster", {raster.right() + 20, at.y()}, false},
+      {"beyond the corner", raster.bottomRight() + QPoint(20, 20), false},
+      {"back on the raster", at, true},
+  };
+  for (const auto& place : places) {
+    SCOPED_TRACE(place.where);
+    StartedProgram::MovePointer(picture, place.at);
+    EXPECT_EQ(rect->isVisible(), place.shown);
+    if (place.shown) {
+      EXPECT_TRUE(raster.contains(rect->geometry())) << rect->geometry().bottom();
+    }
+  }
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(picture, &leave);
+  EXPECT_FALSE(rect->isVisible()) << "out of the picture";
+
   // A console tip over the latitude label; a mouse event on the chart
   // hides it.
   QMouseEvent over(QEvent::MouseMove, QPointF(5, 5), latitude->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
@@ -173,32 +211,56 @@ TEST_F(DisplayHooksStartup, ProgramOptionsBearingUnitAndAutoscrollTime) {
 // The active waypoint's label as the console shows it, and the chart
 // popup's "Charts Available" at a point: the full-resolution chart centred there.
 TEST_F(DisplayHooksStartup, ActiveWaypointLabelAndHiResAtThePopupsPoint) {
-  Start();
-  if (HasFatalFailure()) return;
-  PlaceVessel({300, 220});
-  if (HasFatalFailure()) return;
-  Console::ValueLabel(3, 0)->setText("Fairway");
-  EXPECT_EQ(VesselHooks::H().GetLabWP(0), "Fairway");
+  // The popup's way to the full-resolution raster at its point: the chart
+  // list (its Open button).
+  const struct {
+    const char* item;
+    bool list;
+  } ways[] = {{"&Charts Available", true}};
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.item);
+    Start([this] {
+      WriteFile("user/Waypoint/qlx00000.way", "\"ONE\",\"qlx00001.way\"\r\n");
+      WriteFile("user/Waypoint/qlx00001.way",
+                "\"Ver 2.25\"\r\n\"ONE\"\r\n\"Fairway\",1,\"\",197352,16632,0,1,.5,1,0,\"\"\r\n");
+    });
+    if (HasFatalFailure()) return;
+    PlaceVessel({300, 220});
+    if (HasFatalFailure()) return;
+    // The active waypoint's label, read back after its activation.
+    Waypoints::OpenWaypointDBByName("ONE");
+    ASSERT_EQ(Waypoints::S().WaypointCount, 1);
+    Waypoints::S().SelectedWaypoint = 1;
+    Waypoints::ActivateWaypoint();
+    ASSERT_EQ(Vessel::GetActiveWaypoint().Name, "Fairway");
+    EXPECT_EQ(VesselHooks::H().GetLabWP(0), "Fairway");
 
-  const QPoint at(250, 180);
-  const CursorRecord c = [&] {
-    StartedProgram::MovePointer(picture, at);
-    return GenFuncs::GetCursorLatLong();
-  }();
-  Prompter().QueueForm([](QDialog* d) {
-    auto* form = dynamic_cast<Zooming::FrmZoomToChart*>(d);
-    EXPECT_NE(form, nullptr);
-    if (form) form->ComOpen()->click();
-    return 1;
-  });
-  StartedProgram::ChoosePopupItem("&Charts Available");
-  StartedProgram::ClickPicture(picture, at, true);
-  EXPECT_FALSE(Chart::IsLoResChart());
-  // The point is now at the picture's centre.
-  StartedProgram::MovePointer(picture, {picture->width() / 2, picture->height() / 2});
-  const CursorRecord centre = GenFuncs::GetCursorLatLong();
-  EXPECT_NEAR(centre.wgs84.lat, c.wgs84.lat, 10);
-  EXPECT_NEAR(centre.wgs84.lon, c.wgs84.lon, 10);
+    const QPoint at(250, 180);
+    const CursorRecord c = [&] {
+      StartedProgram::MovePointer(picture, at);
+      return GenFuncs::GetCursorLatLong();
+    }();
+    if (way.list) {
+      Prompter().QueueForm([](QDialog* d) {
+        auto* form = dynamic_cast<Zooming::FrmZoomToChart*>(d);
+        EXPECT_NE(form, nullptr);
+        if (form) form->ComOpen()->click();
+        return 1;
+      });
+    }
+    ASSERT_TRUE(Chart::IsLoResChart());
+    StartedProgram::ChoosePopupItem(way.item);
+    StartedProgram::ClickPicture(picture, at, true);
+    EXPECT_FALSE(Chart::IsLoResChart());
+    // The point is now at the picture's centre.
+    StartedProgram::MovePointer(picture, {picture->width() / 2, picture->height() / 2});
+    const CursorRecord centre = GenFuncs::GetCursorLatLong();
+    EXPECT_NEAR(centre.wgs84.lat, c.wgs84.lat, 10);
+    EXPECT_NEAR(centre.wgs84.lon, c.wgs84.lon, 10);
+    Waypoints::Reset();
+    TearDown();
+    SetUp();
+  }
 }
 
 }  // namespace

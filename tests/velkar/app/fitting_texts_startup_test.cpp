@@ -1,7 +1,8 @@
 // Captions at the font the started program uses show whole: each text's
 // width is measured against its control, the point dialog's label combo
 // (closed) and the boundary properties' "Filled" and "Pattern" captions,
-// which no control after them overlaps; the lists of points at their widest
+// which no control after them overlaps, and its combos at their widest
+// items; the lists of points at their widest
 // positions.
 #include <gtest/gtest.h>
 
@@ -14,6 +15,10 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTabWidget>
+
+#include <string>
+#include <vector>
 
 #include "platform/text.h"
 #include "testenv/test_env.h"
@@ -62,6 +67,15 @@ TEST_F(FittingTexts, PointDialogAndBoundaryPropertiesShowTheirCaptionsWhole) {
   EXPECT_GE(pattern->width(), QFontMetrics(pattern->font()).horizontalAdvance("Pattern"));
   EXPECT_LT(filled->geometry().right(), pattern->geometry().left());
   EXPECT_LT(pattern->geometry().right(), form.PatternCombo()->geometry().left());
+  // Every pattern and colour shows whole in its combo, "Horizontal Cross"
+  // and "Light Magenta" too, and every other control of both pages.
+  auto* tabs = form.findChild<QTabWidget*>("SSTab1");
+  ASSERT_NE(tabs, nullptr);
+  for (int page = 0; page < tabs->count(); ++page) {
+    tabs->setCurrentIndex(page);
+    EXPECT_EQ(StartedProgram::ClippedOrOverlapping(&form), "") << tabs->tabText(page).toStdString();
+    StartedProgram::SaveShot(&form, "boundary_properties_" + std::to_string(page));
+  }
 }
 
 // The waypoint list's four columns (44 + 120 + 90 + 90 pixels) stand clear of
@@ -114,6 +128,29 @@ TEST_F(FittingTexts, PointListsShowTheirWidestPositionsWhole) {
     for (int c = 1; c <= shown.list.Cols(); ++c) right += shown.list.ColumnWidth(c);
     EXPECT_LE(right, shown.bar->geometry().left());
   }
+}
+
+// Program Options, opened from the General menu: each page's captions and
+// combos whole, the label defaults' "Name & Position" too, the buttons inside
+// the window.
+TEST_F(FittingTexts, ProgramOptionsShowTheirCaptionsAndItemsWhole) {
+  ASSERT_TRUE(StartedProgram::StartOnDemoChart(Prompter(), MakeDir("charts"), MakeDir("user")));
+  std::vector<std::string> pages;
+  Prompter().QueueForm([&pages](QDialog* d) {
+    auto* tabs = d->findChild<QTabWidget*>("SSTab1");
+    EXPECT_NE(tabs, nullptr);
+    if (!tabs) return 0;
+    for (int page = 0; page < tabs->count(); ++page) {
+      tabs->setCurrentIndex(page);
+      pages.push_back(tabs->tabText(page).toStdString());
+      EXPECT_EQ(StartedProgram::ClippedOrOverlapping(d), "") << pages.back();
+      StartedProgram::SaveShot(d, "options_" + std::to_string(page));
+    }
+    d->close();
+    return 0;
+  });
+  ASSERT_TRUE(StartedProgram::ClickMenu("MGeneralMain", "MGeneral", 0));
+  EXPECT_EQ(pages.size(), 5u);
 }
 
 }  // namespace

@@ -23,9 +23,11 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "outside/communications/binding/communications_binding.h"
 #include "platform/fs.h"
+#include "velkar/mainwindow/module_hooks.h"
 #include "platform/printer.h"
 #include "platform/serial.h"
 #include "testenv/pty_pair.h"
@@ -205,14 +207,15 @@ void LargestTables::Waypoints(int n) {
   Start();
   if (HasFatalFailure()) return;
 
-  // One more than the table holds: refused, and the extra slot not kept.
-  WaypointTest::AnswerList(Prompter(), 1);
-  ASSERT_TRUE(StartedProgram::ClickMenu("MWayPtsMain", "MWayPts", 3));
-  EXPECT_NE(Errors().find("More than 32767 waypoints"), std::string::npos) << Errors();
-  EXPECT_LE(::Waypoints::S().WaypointTable.size(), static_cast<std::size_t>(kMax));
-  Prompter().Clear();
-
-  Prompter().QueueMsgBox(Mb::No);  // the part read is not saved over the file
+  if (n == kMax) {
+    // One more than the table holds: refused, and the extra slot not kept.
+    WaypointTest::AnswerList(Prompter(), 1);
+    ASSERT_TRUE(StartedProgram::ClickMenu("MWayPtsMain", "MWayPts", 3));
+    EXPECT_NE(Errors().find("More than 32767 waypoints"), std::string::npos) << Errors();
+    EXPECT_LE(::Waypoints::S().WaypointTable.size(), static_cast<std::size_t>(kMax));
+    Prompter().Clear();
+    Prompter().QueueMsgBox(Mb::No);  // the part read is not saved over the file
+  }
   WaypointTest::AnswerList(Prompter(), 0);
   ASSERT_TRUE(StartedProgram::ClickMenu("MWayPtsMain", "MWayPts", 3));
   ASSERT_EQ(::Waypoints::GetWaypointDBName(), "MAX");
@@ -242,13 +245,27 @@ void LargestTables::Waypoints(int n) {
   });
   ASSERT_TRUE(StartedProgram::ClickMenu("MWayPtsMain", "MWayPts", 0));
   EXPECT_EQ(rows, n);
-  // One more by the "Waypoint" button: error 6, nothing added.
+  // One more by the "Waypoint" button: at the limit error 6, nothing added;
+  // one below it the last slot taken, and saved with the others.
   Prompter().Clear();
   Toolbars::ToolbarButtonClick("Waypoint");
   WaypointTest::AnswerPointDialog(Prompter(), true);
   StartedProgram::ClickPicture(picture, last + QPoint(30, 30));
-  EXPECT_NE(Errors().find("Overflow"), std::string::npos) << Errors();
-  EXPECT_EQ(::Waypoints::S().WaypointCount, n);
+  if (n == kMax) {
+    EXPECT_NE(Errors().find("Overflow"), std::string::npos) << Errors();
+    EXPECT_EQ(::Waypoints::S().WaypointCount, n);
+    return;
+  }
+  MainModules::H().HandleChartKey(27);
+  EXPECT_EQ(Errors(), "");
+  ASSERT_EQ(::Waypoints::S().WaypointCount, kMax);
+  ASSERT_TRUE(StartedProgram::ClickMenu("MWayPtsMain", "MWayPts", 4));
+  EXPECT_EQ(Errors(), "");
+  const std::vector<std::string> saved = Platform::Fs::ReadLines(Home() / "user/Waypoint/qlx00001.way");
+  ASSERT_EQ(saved.size(), 2u + kMax);
+  EXPECT_EQ(saved.back().rfind("\"" + ::Waypoints::S().WaypointTable.at(kMax - 1).Name + "\"," + std::to_string(kMax) + ",", 0),
+            0u)
+      << saved.back();
 }
 
 void LargestTables::BoundarySlots(int n) {
@@ -554,7 +571,8 @@ TEST_P(LargestTables, OpenDrawClickListAndOneMore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AtTheLimit, LargestTables,
-                         ::testing::Values(Case{Kind::Waypoints, kMax, "Waypoints"},
+                         ::testing::Values(Case{Kind::Waypoints, kMax - 1, "WaypointsOneLess"},
+                                           Case{Kind::Waypoints, kMax, "Waypoints"},
                                            Case{Kind::Boundaries, kMax, "Boundaries"},
                                            Case{Kind::Marks, kMax, "BoundaryMarks"},
                                            Case{Kind::RouteSlots, kMax - 1, "RouteSlotsOneLess"},

@@ -48,6 +48,7 @@
 #include "velkar/mainwindow/quorvel_main.h"
 #include "velkar/mainwindow/toolbars.h"
 #include "velkar/ports/comm.h"
+#include "velkar/routes/route_table.h"
 #include "velkar/vessel/alarms.h"
 #include "velkar/vessel/frm_alarm.h"
 #include "velkar/vessel/vessel.h"
@@ -70,6 +71,7 @@ class LiveVesselStartup : public StartedProgram::Test {
     Communications::CloseComPort(kPort);
     pair.reset();
     Waypoints::Reset();
+    Routes::Reset();
     Comm::Reset();
     StartedProgram::Test::TearDown();
   }
@@ -173,10 +175,20 @@ class LiveVesselStartup : public StartedProgram::Test {
 
   // The database file made a folder with something in it: no file can be
   // renamed over it, so its save fails.
-  void BlockSave() {
-    fs::remove(DataFile());
-    fs::create_directories(DataFile() / "held");
+  void BlockSave() { BlockSave(DataFile()); }
+  static void BlockSave(const fs::path& file) {
+    fs::remove(file);
+    fs::create_directories(file / "held");
   }
+  // The route database "Harbour": one route, "Entry".
+  void WriteRoutes() {
+    WriteFile("user/Routes/qlx00000.rte", "\"Harbour\",\"qlx00001.rte\"\r\n");
+    WriteFile("user/Routes/qlx00001.rte",
+              "\"Ver 2.25\"\r\n\"Harbour\"\r\n\"Entry\",1,\"\",2,-1,#TRUE#,12\r\n"
+              "\"E1\",1,\"\",197340,16720,0,3,.5,1,0,\"\",0\r\n"
+              "\"E2\",2,\"\",197400,16800,0,1,-.3,1,0,\"\",-1\r\n");
+  }
+  fs::path RouteFile() const { return Home() / "user" / "Routes" / "qlx00001.rte"; }
   void FreeSave() { fs::remove_all(DataFile()); }
   fs::path DataFile() const { return Home() / "user" / "Waypoint" / "qlx00001.way"; }
   std::string Saved() const { return fs::is_regular_file(DataFile()) ? Platform::Fs::ReadAll(DataFile()) : ""; }
@@ -197,16 +209,32 @@ const std::vector<std::pair<const char*, std::function<void()>>>& UserExits() {
 }
 
 TEST_F(LiveVesselStartup, CancelAtAFailingSaveLeavesAllAsItWasRetrySavesAndEnds) {
-  for (const auto& [how, exit] : UserExits()) {
-    SCOPED_TRACE(how);
+  // The database whose save fails: the waypoints (by either exit), or the
+  // route database opened beside them with a change not yet saved.
+  struct Row {
+    std::size_t exit;
+    bool routes;
+  };
+  for (const Row row : {Row{0, false}, Row{1, false}, Row{0, true}}) {
+    const auto& [how, exit] = UserExits()[row.exit];
+    SCOPED_TRACE(std::string(how) + (row.routes ? ", the route save failing" : ""));
+    if (row.routes) WriteRoutes();
     if (!Start()) GTEST_SKIP() << "no socat pty pair, or the start failed";
     GoLive();
     if (HasFatalFailure()) return;
-    BlockSave();
+    if (row.routes) {
+      MainModules::H().OpenRouteDBByName("HARBOUR");
+      ASSERT_EQ(Routes::S().RouteCount, 1);
+      Routes::S().RouteTable[1].Name = "Renamed";
+    }
+    const fs::path blocked = row.routes ? RouteFile() : DataFile();
+    BlockSave(blocked);
+    Prompter().Clear();
     Prompter().QueueMsgBox(Mb::Cancel);
     exit();
     ASSERT_EQ(Prompter().Records().size(), 1u);
-    EXPECT_EQ(Prompter().Last().text.rfind("Error in 'SaveWaypointDB'", 0), 0u);
+    EXPECT_EQ(Prompter().Last().text.rfind(row.routes ? "Error in 'SaveRouteDB'" : "Error in 'SaveWaypointDB'", 0), 0u)
+        << Prompter().Last().text;
     EXPECT_EQ(ended, 0);
     EXPECT_TRUE(QuorvelMain::S().MainWindow->isVisible());
     // All as it was: on line, steering to WP002, the anchor alarm and its
@@ -222,12 +250,18 @@ TEST_F(LiveVesselStartup, CancelAtAFailingSaveLeavesAllAsItWasRetrySavesAndEnds)
     EXPECT_NE(sent.find("APB,"), std::string::npos) << sent;
     EXPECT_EQ(Waypoints::S().WaypointCount, 2);
 
-    // Retry after the folder is freed saves both waypoints and ends.
+    // Retry after the folder is freed saves and ends.
     Prompter().Clear();
-    Prompter().QueueAfter([this] { FreeSave(); }, Mb::Retry);
+    Prompter().QueueAfter([blocked] { fs::remove_all(blocked); }, Mb::Retry);
     exit();
     EXPECT_EQ(ended, 1);
     EXPECT_NE(Saved().find("\"WP002\""), std::string::npos);
+    if (row.routes) {
+      EXPECT_TRUE(fs::is_regular_file(RouteFile()));
+      if (fs::is_regular_file(RouteFile())) {
+        EXPECT_NE(Platform::Fs::ReadAll(RouteFile()).find("\"Renamed\""), std::string::npos);
+      }
+    }
     EXPECT_EQ(Communications::ComPortStatus(kPort), 0);
 
     TearDown();
@@ -291,10 +325,16 @@ TEST_F(LiveVesselStartup, EndedFromOutsideItSavesLogsClosesThePortAndEndsWithout
 }
 
 TEST_F(LiveVesselStartup, EndedFromOutsideWithASaveFailingOrTheExitsQuestionOpen) {
+  WriteRoutes();
   if (!Start()) GTEST_SKIP() << "no socat pty pair, or the start failed";
   GoLive();
   if (HasFatalFailure()) return;
-  // A route database, saved although the waypoint save fails.
+  // A route database with a change not yet saved, saved although the
+  // waypoint save fails.
+  MainModules::H().OpenRouteDBByName("HARBOUR");
+  ASSERT_EQ(Routes::S().RouteCount, 1);
+  Routes::S().RouteTable[1].Name = "Renamed";
+  Prompter().Clear();
   BlockSave();
   testing::internal::CaptureStderr();
   Signal(SIGTERM);
@@ -302,6 +342,7 @@ TEST_F(LiveVesselStartup, EndedFromOutsideWithASaveFailingOrTheExitsQuestionOpen
   EXPECT_EQ(ended, 1);
   EXPECT_TRUE(Prompter().Records().empty()) << Prompter().Last().text;
   EXPECT_NE(told.find("Error in 'SaveWaypointDB'"), std::string::npos) << told;
+  EXPECT_NE(Platform::Fs::ReadAll(RouteFile()).find("\"Renamed\""), std::string::npos);
   EXPECT_TRUE(fs::is_regular_file(DayLog()));
   EXPECT_EQ(Communications::ComPortStatus(kPort), 0);
   TearDown();

@@ -2,10 +2,19 @@
 // short saves leave them: files an editor saved with a UTF-8 byte-order mark
 // (waypoints, boundaries, routes and their index files) read whole; the
 // temporary files of interrupted saves are gone after a start, wherever the
-// program writes that way, while a user's dot-file and near-miss names stay.
+// program writes that way, while a user's dot-file and near-miss names stay;
+// a save killed from outside at its rename leaves the old file, and the next
+// start removes the copy it left.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -18,8 +27,11 @@
 #include "tests/velkar/waypoints/dialog_answers.h"
 #include "tools/chartkit/chartkit.h"
 #include "velkar/foundation/registry.h"
+#include "velkar/foundation/ui/picture_box.h"
+#include "velkar/mainwindow/frm_main.h"
 #include "velkar/mainwindow/module_hooks.h"
 #include "velkar/mainwindow/quorvel_main.h"
+#include "velkar/mainwindow/toolbars.h"
 #include "velkar/routes/route_table.h"
 #include "velkar/waypoints/boundary_db.h"
 #include "velkar/waypoints/waypoint_db.h"
@@ -124,6 +136,80 @@ TEST_F(PointFilesStartup, LeftoversOfInterruptedSavesAreGoneAfterAStart) {
   EXPECT_TRUE(fs::is_symlink(Home() / "user/Waypoint/.qlx00009.way.Lnk123"));
   EXPECT_EQ(Platform::Fs::ReadAll(Home() / "user/Waypoint/qlx00001.way"), old);
   EXPECT_FALSE(fs::exists(iniLeftover));
+}
+
+// The dot-files of the database folder.
+std::vector<std::string> Hidden(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().filename().string().front() == '.') names.push_back(entry.path().filename().string());
+  return names;
+}
+
+// WayPoints > Save Database in a copy of the started program (a forked
+// child) that strace kills at the rename of the file it wrote: then a new
+// start finds the old file whole and no copy left beside it.
+TEST_F(PointFilesStartup, ASaveKilledAtItsRenameLeavesTheOldFileAndTheNextStartNoCopy) {
+  const QString strace = QStandardPaths::findExecutable("strace");
+  if (strace.isEmpty()) GTEST_SKIP() << "no strace";
+  const std::string old = "\"Ver 2.25\"\r\n\"ONE\"\r\n\"WP001\",1,\"\",197352,16632,0,1,.5,1,0,\"\"\r\n";
+  WriteFile("user/Waypoint/qlx00000.way", "\"ONE\",\"qlx00001.way\"\r\n");
+  WriteFile("user/Waypoint/qlx00001.way", old);
+  const fs::path folder = Home() / "user/Waypoint";
+  ASSERT_TRUE(StartedProgram::StartOnDemoChart(Prompter(), MakeDir("charts"), Home() / "user"));
+  Waypoints::OpenWaypointDBByName("ONE");
+  // WP002 added on the chart by the "Waypoint" button, not yet saved.
+  Toolbars::ToolbarButtonClick("Waypoint");
+  WaypointTest::AnswerPointDialog(Prompter(), true);
+  StartedProgram::ClickPicture(QuorvelMain::S().MainWindow->PicMain(), {200, 150});
+  MainModules::H().HandleChartKey(27);
+  ASSERT_EQ(Waypoints::S().WaypointCount, 2);
+  Prompter().Clear();
+
+  int go[2];
+  ASSERT_EQ(::pipe(go), 0);
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(go[1]);
+    ::prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY);
+    char byte = 0;
+    if (::read(go[0], &byte, 1) != 1) ::_exit(2);
+    StartedProgram::ClickMenu("MWayPtsMain", "MWayPts", 4);
+    ::_exit(1);  // the save ended without the kill
+  }
+  ::close(go[0]);
+  QProcess tracer;
+  tracer.setProcessChannelMode(QProcess::MergedChannels);
+  tracer.start(strace, {"-p", QString::number(child), "-e", "trace=rename,renameat,renameat2", "-e",
+                        "inject=rename,renameat,renameat2:signal=SIGKILL"});
+  // strace tells when it holds the child.
+  std::string told;
+  while (told.find("attached") == std::string::npos && tracer.waitForReadyRead(5000))
+    told += tracer.readAll().toStdString();
+  const bool attached = told.find("attached") != std::string::npos;
+  if (!attached) ::kill(child, SIGKILL);
+  (void)!::write(go[1], "g", 1);
+  ::close(go[1]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  tracer.waitForFinished(5000);
+  if (!attached) GTEST_SKIP() << "strace could not attach: " << told;
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << told << tracer.readAll().toStdString();
+  // Killed between the write and the rename: the copy is beside the old file.
+  const std::vector<std::string> left = Hidden(folder);
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left.front().rfind(".qlx00001.way.", 0), 0u) << left.front();
+  EXPECT_EQ(Platform::Fs::ReadAll(folder / "qlx00001.way"), old);
+
+  // The next start.
+  Waypoints::Reset();
+  StartedProgram::ResetModules();
+  ASSERT_TRUE(StartedProgram::StartOnDemoChart(Prompter(), Home() / "charts", Home() / "user"));
+  EXPECT_TRUE(Hidden(folder).empty());
+  EXPECT_EQ(Platform::Fs::ReadAll(folder / "qlx00001.way"), old);
+  Waypoints::OpenWaypointDBByName("ONE");
+  EXPECT_EQ(Waypoints::S().WaypointCount, 1);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFontMetrics>
@@ -217,6 +218,14 @@ std::string ClippedOrOverlapping(const QWidget* form) {
         out += "clipped: " + name(w) + " needs " + std::to_string(need.width()) + "x" +
                std::to_string(need.height()) + ", has " + std::to_string(w->width()) + "x" +
                std::to_string(w->height()) + "\n";
+    }
+    // A combo box shows each of its items whole, the widest too, beside
+    // its icon and the arrow: Qt's style says how wide that makes it.
+    if (const auto* combo = qobject_cast<const QComboBox*>(w); combo && combo->count() > 0) {
+      const int need = combo->sizeHint().width();
+      if (need > w->width())
+        out += "clipped: " + name(w) + " items need " + std::to_string(need) + ", has " + std::to_string(w->width()) +
+               "\n";
     }
     if (!QRect(QPoint(0, 0), parent->size()).contains(w->geometry()))
       out += "outside its parent: " + name(w) + "\n";

@@ -58,9 +58,10 @@ void ChoosePopupItem(const std::string& caption, std::string* shownTitle = nullp
 
 // What a form shows badly at the font it runs with: a caption (label, button,
 // check or option box) narrower or lower than its text needs, a control
-// reaching out of its parent, two sibling controls overlapping, a list's
-// column narrower than its heading needs, or its last column narrower than
-// a cell needs before the scroll bar. One line each, "" when all is shown whole; hidden
+// reaching out of its parent, two sibling controls overlapping, a combo box
+// narrower than its widest item needs, a list's column narrower than its
+// heading needs, or its last column narrower than a cell needs before the
+// scroll bar. One line each, "" when all is shown whole; hidden
 // controls are left out.
 std::string ClippedOrOverlapping(const QWidget* form);
 // The form's picture saved as build/shots/`name`.png.

@@ -38,7 +38,10 @@ void SavePages(QWidget& form, QTabWidget* tabs, const std::string& name) {
 TEST_F(OptionsFormsTest, OptionsFormPagesAndDesignerValues) {
   FrmOptions form;
   EXPECT_EQ(form.windowTitle(), "Options");
-  EXPECT_EQ(form.size(), QSize(352, 201));
+  // The design's size, wider where the font in use needs it for the
+  // captions and items to show whole.
+  EXPECT_EQ(form.height(), 201);
+  EXPECT_GE(form.width(), 352);
   QTabWidget* tabs = form.SSTab1();
   ASSERT_EQ(tabs->count(), 5);
   const QStringList captions = {"General", "Display", "Units", "Alarms", "Ranges/Bearings"};

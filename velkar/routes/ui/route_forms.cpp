@@ -219,6 +219,21 @@ FrmRoute::FrmRoute(QWidget* parent) : DialogForm(parent) {
   m_print = Button(plan, "CommPrintPassage", "Print", Tw(3660, 3560, 1260, 375));
   m_calc = Button(plan, "CommCalcRoute", "Calc", Tw(4980, 3560, 1260, 375));
   for (int k = 0; k < 16; ++k) m_colour->addItem(Swatch(k), QString::fromLatin1(kRouteColours[static_cast<size_t>(k)].Name));
+  // The colour combo shows its widest name whole at the font in use; what it
+  // then needs beyond the frame beside it widens the window, moving the frame
+  // and the buttons below it right.
+  if (const int need = m_colour->sizeHint().width(); need > m_colour->width()) {
+    const int gap = frame2->x() - m_colour->geometry().right();
+    m_colour->resize(need, m_colour->height());
+    const int overflow = m_colour->geometry().right() + gap - frame2->x();
+    if (overflow > 0) {
+      setFixedWidth(width() + overflow);
+      for (QWidget* w : {static_cast<QWidget*>(m_tabs), static_cast<QWidget*>(m_gauge), static_cast<QWidget*>(plan)})
+        w->resize(w->width() + overflow, w->height());
+      for (QWidget* w : {static_cast<QWidget*>(frame2), static_cast<QWidget*>(m_print), static_cast<QWidget*>(m_calc)})
+        w->move(w->x() + overflow, w->y());
+    }
+  }
   m_tabs->addTab(general, QStringLiteral("General"));
 
   // Legs
