@@ -3,13 +3,19 @@
 // in MB/s; beside a plain read of the same bytes and ezdxf's readfile of the
 // same file, which python3 times (manual time). And drawings of 20,000 and
 // 50,000 blocks, each inserted once, read and expanded, beside ezdxf reading
-// them and expanding every INSERT (virtual_entities).
+// them and expanding every INSERT (virtual_entities). ezdxf's answers are
+// checked: as many entities (and expanded entities) as the reader's, and the
+// first line where the reader puts it. BENCH_PYTHON names the interpreter
+// with ezdxf (/usr/bin/python3 when unset).
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "bench/peer_check.h"
 #include "bench/scratch_folder.h"
 #include "outside/database/dxf_reader.h"
 #include "platform/fs.h"
@@ -96,25 +102,49 @@ void BM_ReadBytesOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadBytesOnly)->Unit(benchmark::kMillisecond);
 
-// ezdxf.readfile of the same file: the best of three, as python measures it.
+// Runs `script` (python, no single quotes) on `file` through ezdxf and reads
+// the `count` numbers of its one line; stops the bench when it fails.
+std::vector<double> RunEzdxf(const std::string& script, const std::filesystem::path& file, size_t count) {
+  const char* python = std::getenv("BENCH_PYTHON");
+  const std::string command = std::string("'") + (python && *python ? python : "/usr/bin/python3") + "' -c '" +
+                              script + "' '" + file.string() + "'";
+  const std::string output = file.string() + ".ezdxf.txt";
+  BenchPeer::Run("ezdxf", command, "/dev/null", output);
+  std::vector<double> values;
+  const std::string text = BenchPeer::ReadText(output);
+  if (!BenchPeer::ReadNumbers(text, count, values)) BenchPeer::Fail("ezdxf", "no answer: " + BenchPeer::FirstLine(text));
+  return values;
+}
+
+void ExpectEqual(const char* what, double peer, double reader) {
+  if (!(std::fabs(peer - reader) <= 1e-9 * std::max(1.0, std::fabs(reader))))
+    BenchPeer::Fail("ezdxf", std::string(what) + " is " + std::to_string(peer) + ", the reader's " +
+                                 std::to_string(reader));
+}
+
+// ezdxf.readfile of the same file: the best of three, as python measures it;
+// then the modelspace's size and its first line's start.
 void BM_EzdxfReadfile(benchmark::State& state) {
   const Drawing& d = TheDrawing();
   static double seconds = [&] {
-    const std::string command =
-        "/usr/bin/python3 -c 'import sys, timeit, ezdxf\n"
-        "print(min(timeit.repeat(lambda: ezdxf.readfile(sys.argv[1]), number=1, repeat=3)))' " +
-        d.file.string() + " 2>/dev/null";
-    double s = -1;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-      if (std::fscanf(pipe, "%lf", &s) != 1) s = -1;
-      pclose(pipe);
-    }
-    return s;
+    const std::vector<double> answer = RunEzdxf(
+        "import sys, timeit, ezdxf\n"
+        "def read():\n"
+        "    global doc\n"
+        "    doc = ezdxf.readfile(sys.argv[1])\n"
+        "t = min(timeit.repeat(read, number=1, repeat=3))\n"
+        "m = doc.modelspace()\n"
+        "print(t, len(m), m[0].dxf.start.x, m[0].dxf.start.y)",
+        d.file, 4);
+    DataBase::CDxf dxf;
+    dxf.SetPath(d.file.string());
+    const DataBase::DxfReadResult r = DataBase::ReadDxfFile(dxf);
+    if (!r.ok || dxf.m_entities.empty()) BenchPeer::Fail("dxf_reader_bench", "the reader refuses the drawing");
+    ExpectEqual("the number of entities", answer[1], static_cast<double>(dxf.m_entities.size()));
+    ExpectEqual("the first line's x", answer[2], dxf.m_entities[0].p[0].x);
+    ExpectEqual("the first line's y", answer[3], dxf.m_entities[0].p[0].y);
+    return answer[0];
   }();
-  if (seconds < 0) {
-    state.SkipWithError("python3 with python3-ezdxf failed");
-    return;
-  }
   for (auto _ : state) state.SetIterationTime(seconds);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * d.size));
 }
@@ -169,26 +199,24 @@ void BM_ReadBlocks(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadBlocks)->Arg(20000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
-// ezdxf reading the same file and expanding every INSERT, once.
+// ezdxf reading the same file and expanding every INSERT, once; it must
+// expand as many entities as the reader.
 void BM_EzdxfReadBlocks(benchmark::State& state) {
   const BlockDrawing& d = TheBlockDrawing(static_cast<int>(state.range(0)));
-  const std::string command =
-      "/usr/bin/python3 -c 'import sys, time, ezdxf\n"
+  const std::vector<double> answer = RunEzdxf(
+      "import sys, time, ezdxf\n"
       "t = time.perf_counter(); doc = ezdxf.readfile(sys.argv[1]); n = 0\n"
       "for i in doc.modelspace().query(\"INSERT\"): n += len(list(i.virtual_entities()))\n"
-      "print(time.perf_counter() - t, n)' " +
-      d.file.string() + " 2>/dev/null";
-  double seconds = -1, expanded = 0;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    if (std::fscanf(pipe, "%lf %lf", &seconds, &expanded) != 2) seconds = -1;
-    pclose(pipe);
-  }
-  if (seconds < 0) {
-    state.SkipWithError("python3 with python3-ezdxf failed");
-    return;
-  }
-  for (auto _ : state) state.SetIterationTime(seconds);
-  state.counters["expanded"] = expanded;
+      "print(time.perf_counter() - t, n)",
+      d.file, 2);
+  DataBase::CDxf dxf;
+  dxf.SetPath(d.file.string());
+  if (!DataBase::ReadDxfFile(dxf).ok) BenchPeer::Fail("dxf_reader_bench", "the reader refuses the drawing");
+  double expanded = 0;
+  for (const auto& entity : dxf.m_entities) expanded += entity.expanded ? 1 : 0;
+  ExpectEqual("the number of expanded entities", answer[1], expanded);
+  for (auto _ : state) state.SetIterationTime(answer[0]);
+  state.counters["expanded"] = answer[1];
 }
 BENCHMARK(BM_EzdxfReadBlocks)->Arg(20000)->Arg(50000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 

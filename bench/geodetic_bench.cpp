@@ -1,6 +1,7 @@
 // A million UTM zone 30 conversions each way through the Geodetic library,
-// and PROJ's cs2cs converting the same points (from a file, output to
-// /dev/null) measured in the same run. Items per second compare the two.
+// and PROJ's cs2cs converting the same points (from a file, output to a
+// file) measured in the same run. Items per second compare the two; cs2cs's
+// answers are checked against the library's.
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/peer_check.h"
 #include "bench/projected_points.h"
 #include "geodetic/projection.h"
 #include "geodetic/spheroid.h"
@@ -67,18 +69,23 @@ void BM_GeodeticUtmInverse(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kPoints);
 }
 
-void RunCs2cs(benchmark::State& state, const std::string& options, const std::string& input) {
-  const std::string command = "cs2cs -f %.4f " + options + " < '" + input + "' > /dev/null";
-  for (auto _ : state) {
-    if (std::system(command.c_str()) != 0) state.SkipWithError("cs2cs failed");
-  }
+const char* const kUtm30 = "+proj=longlat +datum=WGS84 +no_defs +to +proj=utm +zone=30 +datum=WGS84 +units=m +no_defs";
+
+void BM_Cs2csUtmForward(benchmark::State& state) {
+  Points& p = Shared();
+  const std::string output = p.folder.filePath("cs2cs-forward.txt").toStdString();
+  for (auto _ : state) BenchPeer::Run("cs2cs", std::string("cs2cs -f %.4f ") + kUtm30, p.geographicFile, output);
+  BenchPeer::CheckColumns("cs2cs", output, kPoints, {p.E[0], p.N[0]}, 1e-3);
   state.SetItemsProcessed(state.iterations() * kPoints);
 }
 
-const char* const kUtm30 = "+proj=longlat +datum=WGS84 +no_defs +to +proj=utm +zone=30 +datum=WGS84 +units=m +no_defs";
-
-void BM_Cs2csUtmForward(benchmark::State& state) { RunCs2cs(state, kUtm30, Shared().geographicFile); }
-void BM_Cs2csUtmInverse(benchmark::State& state) { RunCs2cs(state, std::string("-I ") + kUtm30, Shared().gridFile); }
+void BM_Cs2csUtmInverse(benchmark::State& state) {
+  Points& p = Shared();
+  const std::string output = p.folder.filePath("cs2cs-inverse.txt").toStdString();
+  for (auto _ : state) BenchPeer::Run("cs2cs", std::string("cs2cs -f %.10f -I ") + kUtm30, p.gridFile, output);
+  BenchPeer::CheckColumns("cs2cs", output, kPoints, {p.lon[0], p.lat[0]}, 1e-8);
+  state.SetItemsProcessed(state.iterations() * kPoints);
+}
 
 }  // namespace
 

@@ -2,7 +2,7 @@
 // (876,951 lines) and from the node file that load writes; Debian's Swiss
 // NTv2 grid (CHENYX06.gsb) loaded, and a million Forward and Inverse calls
 // on it, next to PROJ's cs2cs with +nadgrids on the same points and grid in
-// the same run.
+// the same run, its answers checked against the grid's.
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/peer_check.h"
 #include "geodetic/ntv2_grid.h"
 #include "geodetic/osgb_grid.h"
 #include "grid_files.h"
@@ -139,20 +140,28 @@ void BM_NTv2Inverse(benchmark::State& state) {
   });
 }
 
-void RunCs2cs(benchmark::State& state, const std::string& direction, const std::string& input) {
+void RunCs2cs(benchmark::State& state, const std::string& direction, const std::string& input,
+             const std::vector<double>& first) {
   if (input.empty()) return state.SkipWithError("no CHENYX06.gsb (proj-data)");
   const std::string command = "PROJ_NETWORK=OFF cs2cs -f %.10f " + direction +
                               " +proj=longlat +ellps=bessel +nadgrids=" + kSwissGrid.string() +
-                              " +no_defs +to +proj=longlat +ellps=GRS80 +towgs84=0,0,0 +no_defs < '" + input +
-                              "' > /dev/null";
-  for (auto _ : state) {
-    if (std::system(command.c_str()) != 0) state.SkipWithError("cs2cs failed");
-  }
+                              " +no_defs +to +proj=longlat +ellps=GRS80 +towgs84=0,0,0 +no_defs";
+  const std::string output = Shared().folder.filePath("cs2cs-output.txt").toStdString();
+  for (auto _ : state) BenchPeer::Run("cs2cs", command, input, output);
+  BenchPeer::CheckColumns("cs2cs", output, kPoints, first, 1e-8);
   state.SetItemsProcessed(state.iterations() * kPoints);
 }
 
-void BM_Cs2csNTv2Forward(benchmark::State& state) { RunCs2cs(state, "", Shared().geographicFile); }
-void BM_Cs2csNTv2Inverse(benchmark::State& state) { RunCs2cs(state, "-I", Shared().shiftedFile); }
+void BM_Cs2csNTv2Forward(benchmark::State& state) {
+  const Setup& s = Shared();
+  if (s.lat.empty()) return state.SkipWithError("no CHENYX06.gsb (proj-data)");
+  RunCs2cs(state, "", s.geographicFile, {s.shiftedLon[0] / kToRad, s.shiftedLat[0] / kToRad});
+}
+void BM_Cs2csNTv2Inverse(benchmark::State& state) {
+  const Setup& s = Shared();
+  if (s.lat.empty()) return state.SkipWithError("no CHENYX06.gsb (proj-data)");
+  RunCs2cs(state, "-I", s.shiftedFile, {s.lon[0], s.lat[0]});
+}
 
 }  // namespace
 

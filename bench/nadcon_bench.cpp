@@ -2,7 +2,8 @@
 // 46 regions, which loads every region pair before it, then a million
 // lookups in that region once it is held. Beside them, PROJ's cs2cs with
 // +nadgrids on the NTv2 twin of the same grid, the same points, in the same
-// run: one point (start-up and grid open), then the million.
+// run: one point (start-up and grid open), then the million, its answers
+// checked against the library's.
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/peer_check.h"
 #include "common/data_folders.h"
 #include "geodetic/datum.h"
 #include "grid_files.h"
@@ -103,26 +105,19 @@ void BM_LookupsInHeldRegion(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kPoints);
 }
 
-std::string Cs2csCommand(const std::string& input) {
-  return "PROJ_NETWORK=OFF cs2cs -f %.10f +proj=longlat +ellps=GRS80 +nadgrids=" + Shared().twin +
-         " +no_defs +to +proj=longlat +ellps=GRS80 +towgs84=0,0,0 +no_defs < '" + input + "'";
-}
-
 void Cs2cs(benchmark::State& state, const std::string& input, int count) {
-  // The peer must shift the point, not report it outside its grid ("*").
-  char first = '*';
-  if (FILE* check = popen(Cs2csCommand(Shared().onePoint).c_str(), "r")) {
-    first = static_cast<char>(std::fgetc(check));
-    pclose(check);
-  }
-  if (first == '*' || first == EOF) {
-    state.SkipWithError("cs2cs does not shift the point through the twin grid");
-    return;
-  }
-  const std::string command = Cs2csCommand(input) + " > /dev/null";
-  for (auto _ : state) {
-    if (std::system(command.c_str()) != 0) state.SkipWithError("cs2cs failed");
-  }
+  Setup& s = Shared();
+  const std::string command = "PROJ_NETWORK=OFF cs2cs -f %.10f +proj=longlat +ellps=GRS80 +nadgrids=" + s.twin +
+                              " +no_defs +to +proj=longlat +ellps=GRS80 +towgs84=0,0,0 +no_defs";
+  const std::string output = s.folder.filePath("cs2cs-output.txt").toStdString();
+  for (auto _ : state) BenchPeer::Run("cs2cs", command, input, output);
+  // The peer must shift the point through the twin grid as the library does,
+  // not report it outside its grid ("*").
+  CDatum datum;
+  double lat = 0, lon = 0;
+  if (!datum.NadconForward(s.lat[0], s.lon[0], lat, lon, datum.GetNadconRecord(1), 2))
+    BenchPeer::Fail("nadcon_bench", "the library finds no region for the first point");
+  BenchPeer::CheckColumns("cs2cs", output, static_cast<size_t>(count), {lon, lat}, 1e-8);
   state.SetItemsProcessed(state.iterations() * count);
 }
 

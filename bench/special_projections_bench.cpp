@@ -1,7 +1,9 @@
 // A million conversions each way with the oblique stereographic ("Levant
 // Oblique"), the RSO ("R.S.O." "Borneo") and the 1927 Transverse Mercator
 // tables ("Alabama (East)"), next to PROJ's cct running the same operation on
-// the same points (from a file, output to /dev/null) in the same run.
+// the same points (from a file, output to a file) in the same run. cct's
+// answers are checked: a line for every point and the first point as the
+// library's.
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/peer_check.h"
 #include "bench/projected_points.h"
 #include "geodetic/projection.h"
 #include "geodetic/spheroid.h"
@@ -39,8 +42,9 @@ const Case kCases[] = {
 struct Points : ProjectedPoints {
   CSpheroid spheroid;
   std::unique_ptr<CProjection> projection;
+  std::string output;
 
-  Points(const Case& c, const QTemporaryDir& folder) {
+  Points(const Case& c, const QTemporaryDir& folder) : output(folder.filePath(QString::number(c.type) + "-cct.txt").toStdString()) {
     projection = std::make_unique<CProjection>();
     projection->SetSpheroid(&spheroid);
     projection->SetProjection(c.index, c.type, 0);
@@ -89,13 +93,16 @@ void Inverse(benchmark::State& state, int which) {
   state.SetItemsProcessed(state.iterations() * kPoints);
 }
 
+// cct reads "x y" with the height and time fixed (-z 0 -t 0): without them
+// it takes a two-column line for an error and prints that.
 void Cct(benchmark::State& state, int which, bool inverse) {
   Points& p = Shared(which);
-  const std::string command = std::string("cct -d 4 ") + (inverse ? "-I " : "") + kCases[which].cct + " < '" +
-                              (inverse ? p.gridFile : p.geographicFile) + "' > /dev/null";
-  for (auto _ : state) {
-    if (std::system(command.c_str()) != 0) state.SkipWithError("cct failed");
-  }
+  const std::string command = std::string("cct -z 0 -t 0 ") + (inverse ? "-d 10 -I " : "-d 4 ") + kCases[which].cct;
+  for (auto _ : state) BenchPeer::Run("cct", command, inverse ? p.gridFile : p.geographicFile, p.output);
+  if (inverse)
+    BenchPeer::CheckColumns("cct", p.output, kPoints, {p.lon[0], p.lat[0]}, 1e-8);
+  else
+    BenchPeer::CheckColumns("cct", p.output, kPoints, {p.E[0], p.N[0]}, 1e-3);
   state.SetItemsProcessed(state.iterations() * kPoints);
 }
 

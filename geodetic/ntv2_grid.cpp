@@ -1,12 +1,15 @@
 #include "geodetic/ntv2_grid.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 #include "common/data_folders.h"
 #include "geodetic/binary_fields.h"
+#include "geodetic/reach.h"
 #include "platform/fs.h"
 
 namespace {
@@ -241,19 +244,62 @@ int CNTv2Grid::Shift(double phi, double lambda, double* outPhi, double* outLambd
   return index;
 }
 
+// Moves a point outside every grid onto the nearest point of the nearest
+// top-level grid, when that lies within `allowanceSeconds`: half a step of
+// the lookup's truncation (to 1e-5 second) inside its edge, so that the
+// truncation keeps it on the grid. False, the point unchanged, when none is
+// that near.
+bool CNTv2Grid::OntoGrid(double& phi, double& lambda, double allowanceSeconds) const {
+  constexpr double kToSeconds = kRadiansToTenMicroSeconds * 0.00001, kHalfStep = 0.000005;
+  const double lat = phi * kToSeconds, lon = -lambda * kToSeconds;
+  double best = allowanceSeconds, bestLat = 0, bestLon = 0;
+  bool found = false;
+  for (const CNTv2SubGrid& g : m_subGrids) {
+    if (g.m_parent != "NONE") continue;
+    // The longitude as the turn nearest the grid writes it.
+    const double centre = (g.m_eLong + g.m_wLong) / 2;
+    const double near = centre + std::remainder(lon - centre, 1296000.0);
+    const double onLat = std::clamp(lat, g.m_sLat + kHalfStep, g.m_nLat - kHalfStep);
+    const double onLon = std::clamp(near, g.m_eLong + kHalfStep, g.m_wLong - kHalfStep);
+    const double distance = std::hypot(onLat - lat, onLon - near);
+    if (distance <= best) {
+      best = distance;
+      bestLat = onLat;
+      bestLon = onLon;
+      found = true;
+    }
+  }
+  if (!found) return false;
+  phi = bestLat / kToSeconds;
+  lambda = -bestLon / kToSeconds;
+  return true;
+}
+
+// Fixed-point iteration x <- x - (F(x) - y). An estimate that steps outside
+// the grids (the image of a point on a south edge lies beyond it when the
+// shift points south) takes the shift of the nearest grid point; the answer
+// itself must lie on a grid, or a rounding beyond one (the shared
+// allowance), as cs2cs -I has it.
 int CNTv2Grid::Inverse(double phi, double lambda, double* outPhi, double* outLambda, double* latAccuracy,
                        double* longAccuracy) const {
   if (!IsLoaded()) return -1;
   double estimatePhi = phi, estimateLambda = lambda;
   for (int round = 0; round < 10; ++round) {
     double shiftedPhi = 0, shiftedLambda = 0, accuracyLat = 0, accuracyLong = 0;
-    const int index = Shift(estimatePhi, estimateLambda, &shiftedPhi, &shiftedLambda, &accuracyLat, &accuracyLong);
+    double lookPhi = estimatePhi, lookLambda = estimateLambda;
+    int index = Shift(lookPhi, lookLambda, &shiftedPhi, &shiftedLambda, &accuracyLat, &accuracyLong);
+    if (index < 0 && OntoGrid(lookPhi, lookLambda, std::numeric_limits<double>::infinity()))
+      index = Shift(lookPhi, lookLambda, &shiftedPhi, &shiftedLambda, &accuracyLat, &accuracyLong);
     if (index < 0) return -1;
-    const double dPhi = shiftedPhi - phi;
-    const double dLambda = shiftedLambda - lambda;
+    const double dPhi = shiftedPhi - lookPhi + estimatePhi - phi;
+    const double dLambda = shiftedLambda - lookLambda + estimateLambda - lambda;
     estimatePhi -= dPhi;
     estimateLambda -= dLambda;
     if (std::fabs(dPhi) * kRadiansToMilliSeconds <= 1 && std::fabs(dLambda) * kRadiansToMilliSeconds <= 1) {
+      double onPhi = estimatePhi, onLambda = estimateLambda;
+      if (Shift(onPhi, onLambda, nullptr, nullptr, nullptr, nullptr) < 0 &&
+          !OntoGrid(onPhi, onLambda, Reach::kSlackSeconds))
+        return -1;
       if (outPhi) *outPhi = estimatePhi;
       if (outLambda) *outLambda = estimateLambda;
       if (latAccuracy) *latAccuracy = accuracyLat;

@@ -107,6 +107,7 @@ class CNTv2Grid {
   int Find(double latitude, double longitude) const;
   int Shift(double phi, double lambda, double* outPhi, double* outLambda, double* latAccuracy,
             double* longAccuracy) const;
+  bool OntoGrid(double& phi, double& lambda, double allowanceSeconds) const;
 
   std::vector<CNTv2SubGrid> m_subGrids;
   std::string m_folder;

@@ -190,12 +190,19 @@ bool CProjection::StereographicInverse(double E, double N, double& phi, double& 
       // latitude (to e^8), then a Newton step on the isometric latitude,
       // which leaves well under a micrometre; a start that the step still
       // moves by more than that goes on by Newton on sin(phi).
+      // Near a pole the sine rounds to 1 and says nothing (1e-6 degrees off
+      // 0.1 m): the isometric latitudes are taken from the tangent, sine
+      // over cosine, each from its own parts.
+      if (const double r = std::hypot(sc, cc); r > 0) {
+        sc /= r;
+        cc /= r;
+      }
       double sinPhi = sc, cosPhi = cc;
-      if (!(sc > -1 && sc < 1)) {
+      if (!(cc > 0)) {
         phi = sc > 0 ? kHalfPi : -kHalfPi;
         cosPhi = 0;
       } else {
-        const double psi = std::atanh(sc);
+        const double psi = std::asinh(sc / cc);
         const double e2 = e * e, e4 = e2 * e2, e6 = e4 * e2, e8 = e6 * e2;
         const double sin2 = 2 * sc * cc, cos2 = (cc - sc) * (cc + sc);
         const double sin4 = 2 * sin2 * cos2, cos4 = (cos2 - sin2) * (cos2 + sin2);
@@ -210,7 +217,7 @@ bool CProjection::StereographicInverse(double E, double N, double& phi, double& 
         double s0 = sc, c0 = cc;
         SmallTurns::TurnBy(correction, s0, c0);
         const double slope = (1 - e2) / ((1 - e2 * s0 * s0) * c0);  // d(isometric latitude) / d(phi)
-        const double delta = (sp.GetIsometricLatitude(s0) - psi) / slope;
+        const double delta = (std::asinh(s0 / c0) - e * std::atanh(e * s0) - psi) / slope;
         if (std::isfinite(delta) && std::fabs(delta) < 1e-9) {
           phi = start - delta;
           sinPhi = s0 - c0 * delta;

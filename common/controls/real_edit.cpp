@@ -132,6 +132,9 @@ void CRealEdit::focusInEvent(QFocusEvent* e) {
 
 void CRealEdit::focusOutEvent(QFocusEvent* e) {
   CMyEdit::focusOutEvent(e);
+  // A field showing no value that the user only passed through (typing
+  // replaces the text) keeps showing none, not 0.
+  if (WindowText() == "n/a") return;
   SetValue(GetValue());
 }
 

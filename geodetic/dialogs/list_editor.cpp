@@ -23,16 +23,23 @@ namespace GeodeticDialogs {
 
 namespace {
 
-// A button's caption in a face small enough for the button's width (the
-// layout's 30 units hold "CSV" and "Print" but not "Spreadsheet").
+// A button's caption in the buttons' own face: one too wide for the button
+// (the layout's 30 units hold "CSV" and "Print" but not "Spreadsheet") goes
+// on two lines, the first as long as the room takes ("Spread", "sheet").
 void FitCaption(QPushButton* button) {
-  QFont font = button->font();
   const QStyle* style = button->style();
   const int room = button->width() - style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) -
                    2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
-  while (font.pointSizeF() > 5 && QFontMetrics(font).horizontalAdvance(button->text()) > room)
-    font.setPointSizeF(font.pointSizeF() - 0.5);
-  button->setFont(font);
+  const QFontMetrics metrics(button->font());
+  const QString caption = button->text();
+  if (caption.contains('\n') || metrics.horizontalAdvance(caption) <= room) return;
+  for (qsizetype cut = caption.size() - 1; cut > 0; --cut) {
+    const QString first = caption.left(cut).trimmed(), second = caption.mid(cut).trimmed();
+    if (metrics.horizontalAdvance(first) <= room && metrics.horizontalAdvance(second) <= room) {
+      button->setText(first + '\n' + second);
+      return;
+    }
+  }
 }
 
 // The editors' button pictures: a globe (spheroids) or a grid with a north

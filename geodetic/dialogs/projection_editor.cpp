@@ -78,6 +78,14 @@ struct ParameterStatics {
     }
   }
   void Show(const CProjection& p) {
+    // A State Plane table row (methods 1 and 2) keeps its zone's constants
+    // in the tables: it sets no origin or scale factor of its own, and the
+    // ones the projection held before would show.
+    if (p.GetType() == PROJ_STATE_PLANE && (p.GetMethod() == 1 || p.GetMethod() == 2)) {
+      for (QLabel* value : std::initializer_list<QLabel*>{latitude, longitude, scale, ratio}) value->clear();
+      falseOrigin.Show(p);
+      return;
+    }
     latitude->SetAngle(p.GetOriginLatitude());
     longitude->SetAngle(p.GetOriginLongitude());
     falseOrigin.Show(p);

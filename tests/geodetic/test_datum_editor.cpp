@@ -203,3 +203,28 @@ TEST_F(DatumEditorTest, AddEditAndRemoveADatumWhoseTitleHoldsPoints) {
 }
 
 }  // namespace
+
+namespace {
+
+// The three export buttons under the list keep one face; a caption wider
+// than its button goes on two lines that each fit ("Spreadsheet" was once
+// shrunk to half the size of "CSV" and "Print" instead).
+TEST_F(DatumEditorTest, ExportButtonsShareOneFaceAndShowTheirWholeCaptions) {
+  RunEditor([](CDatumEditor* e) {
+    const struct {
+      int id;
+      const char* caption;
+    } buttons[] = {{32377, "Spreadsheet"}, {32376, "CSV"}, {32380, "Print"}};
+    for (const auto& b : buttons) {
+      const auto* button = Child<QPushButton>(e, b.id);
+      ASSERT_NE(button, nullptr) << b.caption;
+      EXPECT_EQ(button->font(), e->font()) << b.caption;
+      const QFontMetrics metrics(button->font());
+      for (const QString& line : button->text().split('\n'))
+        EXPECT_LT(metrics.horizontalAdvance(line), button->width()) << line.toStdString();
+      EXPECT_EQ(button->text().remove('\n').toStdString(), b.caption);
+    }
+  });
+}
+
+}  // namespace

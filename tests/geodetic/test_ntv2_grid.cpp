@@ -1,6 +1,7 @@
 #include <QProcess>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -177,6 +178,56 @@ TEST_F(NTv2Test, TheAntimeridianTakesEitherSign) {
     // cct +proj=hgridshift +grids=nzgd2kgrid0005.gsb: 180.0001812117 -39.9982223282
     EXPECT_NEAR(phi / d, -39.9982223282, 1e-9) << lon;
     EXPECT_NEAR(std::remainder(lambda / d - 180.0001812117, 360.0), 0, 1e-9) << lon;
+  }
+}
+
+// Points on the edges and corners of proj-data's New Zealand grid (48-34 S,
+// 166 E-180): the forward takes each, and the inverse takes its image as
+// printed to a ten-billionth of a degree and gives the point back, as
+// cs2cs -I does where it answers, though the image may lie beyond the grid
+// and the answer a rounding beyond it.
+TEST_F(NTv2Test, EdgePointsComeBackFromTheirPrintedImage) {
+  const fs::path file = "/usr/share/proj/nzgd2kgrid0005.gsb";
+  if (!fs::exists(file)) GTEST_SKIP() << "proj-data's nzgd2kgrid0005.gsb is not installed";
+  CNTv2Grid grid;
+  ASSERT_TRUE(grid.LoadBytes(Platform::Fs::ReadAll(file)));
+  const std::vector<std::pair<double, double>> edges = {{166, -48}, {170.25, -48}, {180, -48}, {180, -41.5},
+                                                        {-180, -41.5}, {166, -40.05}, {172.5, -34}, {166, -34}};
+  std::vector<std::pair<double, double>> printed;
+  for (const auto& [lon, lat] : edges) {
+    double phi = 0, lambda = 0;
+    ASSERT_GE(grid.Forward(lat * kToRad, lon * kToRad, &phi, &lambda), 0) << lon << " " << lat;
+    char line[64];
+    std::snprintf(line, sizeof line, "%.10f %.10f", lambda / kToRad, phi / kToRad);
+    double lonImage = 0, latImage = 0;
+    ASSERT_EQ(std::sscanf(line, "%lf %lf", &lonImage, &latImage), 2);
+    printed.emplace_back(lonImage, latImage);
+  }
+  const std::vector<Peer> inverse = GridPeer::Cs2cs(file.string(), "intl", printed, true);
+  ASSERT_EQ(inverse.size(), edges.size());
+  for (size_t i = 0; i < edges.size(); ++i) {
+    const auto [lon, lat] = edges[i];
+    double phi = 0, lambda = 0;
+    ASSERT_GE(grid.Inverse(printed[i].second * kToRad, printed[i].first * kToRad, &phi, &lambda), 0)
+        << lon << " " << lat;
+    // cs2cs -I refuses every image beyond the grid; the shift carries
+    // the points of every edge but the south one out of it. There the point
+    // itself is the answer. Along the south edge cs2cs answers.
+    if (lat == -48 && lon < 180) {
+      EXPECT_FALSE(inverse[i].outside) << lon << " " << lat;
+    }
+    if (!inverse[i].outside) {
+      EXPECT_NEAR(phi / kToRad, inverse[i].lat, 1e-8) << lon << " " << lat;
+      EXPECT_NEAR(std::remainder(lambda / kToRad - inverse[i].lon, 360.0), 0, 1e-8) << lon << " " << lat;
+    }
+    EXPECT_NEAR(phi / kToRad, lat, 1e-8) << lon << " " << lat;
+    EXPECT_NEAR(std::remainder(lambda / kToRad - lon, 360.0), 0, 1e-8) << lon << " " << lat;
+  }
+  // Images whose points lie beyond the grid stay refused: 36 seconds
+  // south of it (the shift is 5.5 seconds north), 0.01 degree west, far off.
+  for (const auto& [lon, lat] : std::vector<std::pair<double, double>>{{170.25, -48.01}, {165.99, -40}, {150, -40}}) {
+    double phi = 0, lambda = 0;
+    EXPECT_LT(grid.Inverse(lat * kToRad, lon * kToRad, &phi, &lambda), 0) << lon << " " << lat;
   }
 }
 

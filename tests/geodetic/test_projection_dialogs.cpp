@@ -130,6 +130,47 @@ TEST_F(ProjectionDialogTest, ScaleFactorTakesNoMinus) {
             IDCANCEL);
 }
 
+// OK with a value no projection can use says which and why, keeps the
+// dialog open and writes nothing: a scale factor of 5 on the Transverse
+// Mercator, a scale of 0.001 on the one-parallel Lambert at 30 degrees.
+TEST_F(ProjectionDialogTest, OkWithAValueNoProjectionCanUseSaysWhyAndStays) {
+  struct Case {
+    bool lambert;
+    const char* scale;           // typed in the scale factor, or none
+    const char *first, *second;  // the parallels typed (the second: two of them), or none
+    const char* named;
+  };
+  const Case cases[] = {{false, "5", nullptr, nullptr, "scale factor 5 is outside"},
+                        {true, "0.001", "30", nullptr, "scale factor 0.001 is outside"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    const auto body = [&](QDialog* d) {
+      if (c.second) {
+        EXPECT_TRUE(Child<CGeodeticCombo>(d, 28135)->Choose("Two Standard Parallel"));
+      }
+      if (c.first) TypeDegrees(Child<CAngleEdit>(d, 28050), c.first);
+      if (c.second) TypeDegrees(Child<CAngleEdit>(d, 28153), c.second);
+      if (c.scale) Type(Child<CScaleFactorEdit>(d, 28117), c.scale);
+      Prompter().QueueMsgBox(IDOK);
+      EXPECT_NE(Ok(d), QDialog::Accepted);
+      EXPECT_EQ(Prompter().Last().kind, "MsgBox");
+      EXPECT_NE(Prompter().Last().text.find(c.named), std::string::npos) << Prompter().Last().text;
+      return static_cast<int>(QDialog::Rejected);
+    };
+    if (c.lambert) {
+      CEditLambert dlg;
+      EXPECT_EQ(Run(dlg, body), IDCANCEL);
+    } else {
+      CEditProjection dlg;
+      dlg.m_Type = PROJ_TRANSVERSE_MERCATOR;
+      EXPECT_EQ(Run(dlg, body), IDCANCEL);
+    }
+    EXPECT_FALSE(AskedForTitle());
+    EXPECT_EQ(Platform::Fs::List(m_folder, "*").size(), 0u);
+    EXPECT_EQ(Prompter().Unanswered(), 0);
+  }
+}
+
 TEST_F(ProjectionDialogTest, CancelInThePromptOrAFailedSaveKeepsTheDialogOpen) {
   CEditMercator dlg;
   fs::create_directory(fs::path(m_folder) / "Blocked.~LM");

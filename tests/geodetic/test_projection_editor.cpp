@@ -232,6 +232,30 @@ TEST_F(ProjectionEditorTest, PickerOffersTheSpheroidsProjectionsAndOnlyOkKeepsTh
   EXPECT_EQ(Prompter().Unanswered(), 0);
 }
 
+// Choosing a State Plane table row after a projection with an origin and a
+// scale factor shows the origin and scale empty: the tables hold them, and
+// the earlier projection's values once stayed on show.
+TEST_F(ProjectionEditorTest, PickerShowsNoOriginOrScaleForAStatePlaneTableRow) {
+  CSpheroid clarke;
+  CProjection projection;
+  projection.SetSpheroid(&clarke);
+  ASSERT_TRUE(projection.SetProjection(0, PROJ_STATE_PLANE, 0));  // Clarke 1866, the tables' spheroid
+  ASSERT_TRUE(projection.SetProjection(4, PROJ_LAMBERT, 0));      // "Puerto Rico", on the same spheroid
+  ASSERT_NE(projection.GetOriginLatitude(), 0);
+  CSelectProjection picker;
+  picker.SetProjection(&projection);
+  Prompter().QueueForm([&](QDialog* d) {
+    EXPECT_FALSE(Child<QLabel>(d, 28096)->text().isEmpty());
+    EXPECT_FALSE(Child<QLabel>(d, 28150)->text().isEmpty());
+    EXPECT_TRUE(Child<CGeodeticCombo>(d, 28136)->Choose(CProjection::TypeNameOf(PROJ_STATE_PLANE)));
+    EXPECT_EQ(projection.GetType(), PROJ_STATE_PLANE);
+    for (int id : {28096, 28102, 28150, 28152}) EXPECT_TRUE(Child<QLabel>(d, id)->text().isEmpty()) << id;
+    return static_cast<int>(QDialog::Rejected);
+  });
+  EXPECT_EQ(picker.DoModal(), IDCANCEL);
+  EXPECT_EQ(Prompter().Unanswered(), 0);
+}
+
 TEST_F(ProjectionEditorTest, PropertySheetChoosesThePageByTypeAndMethod) {
   CSpheroid s;
   CProjection p;

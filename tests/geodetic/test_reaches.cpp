@@ -316,7 +316,8 @@ TEST_F(StereographicPoleTest, ObliqueAndEquatorialRowsReachThePolesWithinAMillim
                                  "+a=" + Number(a),
                                  "+b=" + Number(b)};
     std::vector<std::pair<double, double>> points;
-    for (double lat : {90.0, 89.99999, 89.999, 89.99, -89.99, -89.999, -89.99999, -90.0})
+    for (double lat : {90.0, 89.99999999, 89.9999999, 89.999999, 89.99999, 89.999, 89.99, -89.99, -89.999, -89.99999,
+                       -89.999999, -89.9999999, -89.99999999, -90.0})
       for (double lon : {0.0, 39.15, -120.0}) points.emplace_back(lon, lat);
     std::ostringstream in;
     in.precision(15);

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <random>
 
@@ -69,6 +70,27 @@ TEST_F(RealEditTest, OverflowShowsTheMarkerAndKeepsTheValue) {
   Focus(e, QEvent::FocusOut);
   EXPECT_EQ(e->text(), "************");
   EXPECT_EQ(e->GetValue(), 1e12);
+}
+
+// Tabbing through a field that shows no value ("n/a") leaves it showing
+// none, in each kind of number field; a number typed over it is taken.
+TEST_F(RealEditTest, PassingThroughAFieldWithNoValueLeavesIt) {
+  const std::function<CRealEdit*()> makers[] = {[this] { return Make<CRealEdit>(); },
+                                                 [this] { return Make<CDistanceEdit>(); },
+                                                 [this] { return Make<CScaleFactorEdit>(); }};
+  for (const auto& make : makers) {
+    CRealEdit* e = make();
+    e->SetValue(kNoValue);
+    ASSERT_EQ(e->text(), "n/a");
+    Focus(e, QEvent::FocusIn);
+    Focus(e, QEvent::FocusOut);
+    EXPECT_EQ(e->text(), "n/a") << e->metaObject()->className();
+    EXPECT_EQ(e->StoredValue(), kNoValue) << e->metaObject()->className();
+    Focus(e, QEvent::FocusIn);
+    QTest::keyClicks(e, "7");
+    Focus(e, QEvent::FocusOut);
+    EXPECT_EQ(e->GetValue(), 7) << e->metaObject()->className();
+  }
 }
 
 TEST_F(RealEditTest, Typing) {
