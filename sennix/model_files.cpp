@@ -81,9 +81,12 @@ int ReadHarmonicsHeader(const std::string& path, HarmonicsHeader& header) {
   if (valid) {
     h.headerSize = 44 + 4 * int64_t(h.n);
     h.recordSize = 16 + 48 * int64_t(h.n);
-    // Every record must have an address a file can hold.
+    // Every record must have an address a file can hold, in the harmonics
+    // file and in the extra-data file beside it (whose records are larger
+    // than a harmonics record of one constituent).
     const int64_t nodes = int64_t(h.rows) * h.cols;
-    valid = nodes <= (std::numeric_limits<int64_t>::max() - h.headerSize) / h.recordSize - 1;
+    constexpr int64_t most = std::numeric_limits<int64_t>::max();
+    valid = nodes <= (most - h.headerSize) / h.recordSize - 1 && nodes <= most / kExtraDataRecordBytes - 1;
   }
   if (!valid) {
     ShowMessage("Harmonics file header out of range");
@@ -109,7 +112,7 @@ int64_t HarmonicsRecordOffset(const HarmonicsHeader& header, int row, int col) {
 }
 
 int64_t ExtraDataRecordOffset(const HarmonicsHeader& header, int row, int col) {
-  return ((int64_t(row) - 1) * header.cols + col) * 128;
+  return ((int64_t(row) - 1) * header.cols + col) * kExtraDataRecordBytes;
 }
 
 bool LatitudeMatches(const HarmonicsHeader& header, double recordLatitude, double nodeLatitude) {

@@ -38,6 +38,7 @@ int ReadHarmonicsHeader(const std::string& path, HarmonicsHeader& header);
 int64_t HarmonicsRecordOffset(const HarmonicsHeader& header, int row, int col);
 int64_t ExtraDataRecordOffset(const HarmonicsHeader& header, int row, int col);
 constexpr int kExtraDataValues = 16;
+constexpr int64_t kExtraDataRecordBytes = 128;  // one node's record of the extra-data file
 
 // The record's stored position lies within a tenth of the spacing of the node.
 bool LatitudeMatches(const HarmonicsHeader& header, double recordLatitude, double nodeLatitude);

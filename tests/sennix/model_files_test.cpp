@@ -97,6 +97,16 @@ TEST_F(SennixModel, BadHeadersAreRefused) {
       {"constituent 116", [](GridModel& m) { m.numbers[1] = 116; }, 0, range},
       {"constituent 0", [](GridModel& m) { m.numbers[0] = 0; }, 0, range},
       {"grid too large to address", [](GridModel& m) { m.rows = m.cols = 0x7fffffff; }, 0, range},
+      // One constituent: the harmonics records (64 bytes) could be
+      // addressed, the extra data's 128-byte records could not.
+      {"grid too large for the extra data's addresses",
+       [](GridModel& m) {
+         m.n = 1;
+         m.numbers = {31};
+         m.rows = 0x7fffffff;
+         m.cols = 0x3000000;
+       },
+       0, range},
       {"cut in the numbers", [](GridModel&) {}, 46, shortRead},
       {"cut before n", [](GridModel&) {}, 42, shortRead},
       {"empty file", [](GridModel&) {}, 0xffff, shortRead},

@@ -5,14 +5,35 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <string_view>
 
 #include "outside/communications/ais/ais_decoder.h"
 #include "outside/communications/communications.h"
 #include "tools/aisdump/ais_json.h"
 
+// The seed replays' reach check (fuzz_support); weak, as the program built on
+// its own for the tests (ais_standalone) runs without it.
+namespace Fuzz {
+[[gnu::weak]] void Expect(std::initializer_list<const char*> steps);
+[[gnu::weak]] void Reached(const char* step);
+}  // namespace Fuzz
+
+namespace {
+
+void Reached(const char* step) {
+  if (Fuzz::Reached) Fuzz::Reached(step);
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const QTimeZone utc = QTimeZone::utc();
+  static const bool expected = [] {
+    if (Fuzz::Expect) Fuzz::Expect({"a target decoded", "a JSON line written"});
+    return true;
+  }();
+  (void)expected;
   std::string_view input(reinterpret_cast<const char*>(data), size);
   Ais::Decoder decoder(8);  // small, so that a full table is reached too
   Ais::LineDecoder lines;
@@ -24,14 +45,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     input.remove_prefix(end == std::string_view::npos ? input.size() : end + 1);
     now += 1000;
     decoder.Decode(line, now);
-    if (lines.Feed(line)) (void)json.Line(lines.Body());
+    if (lines.Feed(line) && !json.Line(lines.Body()).empty()) Reached("a JSON line written");
     if (line.size() % 7 == 0) decoder.Table().Timeout(static_cast<double>(line.size()), now);
   }
   uint8_t record[AIS_RECORD_SIZE + 1];
   record[AIS_RECORD_SIZE] = 0xA5;
   const Ais::TargetTable& table = decoder.Table();
   for (int i = -1; i <= table.Count(); ++i)
-    if (const Ais::Target* t = table.At(i)) Ais::WriteRecord(*t, utc, record);
+    if (const Ais::Target* t = table.At(i)) {
+      Reached("a target decoded");
+      Ais::WriteRecord(*t, utc, record);
+    }
   if (const Ais::Target* own = table.Own()) Ais::WriteRecord(*own, utc, record);
   if (record[AIS_RECORD_SIZE] != 0xA5) std::abort();  // wrote past the record
   return 0;

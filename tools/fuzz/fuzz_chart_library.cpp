@@ -84,6 +84,7 @@ void MakeApplication(int& argc, char** argv) { new QApplication(argc, argv); }
 void ReadEverything() {
   Chart::NewChart("4000");
   if (!Chart::IsNoChart()) {
+    Fuzz::Reached("a chart opened");
     for (int p = Chart::GetFirstPlan(); p <= Chart::GetLastPlan(); ++p) {
       const auto plan = static_cast<int16_t>(p);
       (void)Chart::GetPlanTitle(plan);
@@ -97,6 +98,7 @@ void ReadEverything() {
   std::vector<ChartListRecord> list;
   ChartCat::GetChartCatChartManInfo(1, list);
   ChartCat::GetChartCatChartManInfo(2, list);
+  if (!list.empty()) Fuzz::Reached("a chart listed");
   std::vector<std::string> charts;
   ChartCat::ChartSelectFromLL({-1.0 * 3600, 50.75 * 3600}, charts);
   (void)ChartCat::GetChartCatLatestNotice(Root(), "4000");
@@ -122,6 +124,7 @@ void ReadEverything() {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   Fuzz::Init(argc, argv, &MakeApplication);  // the chart error list is a window
+  Fuzz::Expect({"a chart opened", "a chart listed"});
   Globals::S().SettingsSection = Globals::EditionSection(1);
   Globals::S().ProgramTitle = "Fuzz";
   fs::create_directories(Fuzz::Folder() / "charts");

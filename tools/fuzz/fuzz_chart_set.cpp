@@ -36,6 +36,7 @@ void WriteKitChart() {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   Fuzz::Init(argc, argv);
+  Fuzz::Expect({"a chart opened", "a raster read"});
   WriteKitChart();
   if (const char* seeds = std::getenv("FUZZ_WRITE_SEEDS")) {
     std::filesystem::create_directories(seeds);
@@ -58,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (OpenChart(g_written.headerPath.c_str(), &g_layout, lineLength) == 1) {
     Oravel::ChartObject& chart = Oravel::TheChart();
     const std::string raster = SetFile(which == 4 ? 4 : 3);
-    Oravel::ReadChartRaster(chart, 200, 150, raster, 0);
+    Fuzz::Reached("a chart opened");
+    if (Oravel::ReadChartRaster(chart, 200, 150, raster, 0)) Fuzz::Reached("a raster read");
   }
   CloseChart();
   return 0;

@@ -9,6 +9,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   Fuzz::Init(argc, argv);
+  Fuzz::Expect({"a datum file loaded", "a point transformed"});
   return 0;
 }
 
@@ -31,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                          datum->LoadGridShiftFile("Fuzz")};
   for (bool ok : loaded) {
     if (!ok) continue;
-    datum->Transform(&a, &b, 1);
+    Fuzz::Reached("a datum file loaded");
+    if (datum->Transform(&a, &b, 1)) Fuzz::Reached("a point transformed");
     datum->Transform(&a, &b, -1);
     datum->SetFileName("Back");
     datum->SaveGridShiftFile();

@@ -22,6 +22,7 @@ void MakeApplication(int& argc, char** argv) { new QApplication(argc, argv); }
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   Fuzz::Init(argc, argv, &MakeApplication);  // the zoom to chart form needs widgets
+  Fuzz::Expect({"a target received"});
   return 0;
 }
 
@@ -44,7 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // What the parser keeps stays inside its table.
   if (s.HighestDde < 0 || s.HighestDde >= Targets::kDdeSlots) std::abort();
   if (s.ParseErrors < 0 || s.ParseErrors > 10) std::abort();
-  for (const auto& t : s.Targets)
+  for (const auto& t : s.Targets) {
+    if (t.Received) Fuzz::Reached("a target received");
     if (t.Received && (!std::isfinite(t.Position.wgs84.lat) || !std::isfinite(t.Position.wgs84.lon))) std::abort();
+  }
   return 0;
 }

@@ -7,6 +7,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   Fuzz::Init(argc, argv);
+  Fuzz::Expect({"a drawing read"});
   return 0;
 }
 
@@ -19,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DataBase::CDxf dxf;
   const DataBase::DxfReadResult r = DataBase::ReadDxf(bytes, dxf, {}, limits);
   if (!r.ok && !dxf.m_entities.empty()) __builtin_trap();  // a failed read keeps nothing
+  if (r.ok && !dxf.m_entities.empty()) Fuzz::Reached("a drawing read");
   DataBase::CDig dig;
   DataBase::ReadDig(bytes, dig);
   DataBase::CDtm dtm;

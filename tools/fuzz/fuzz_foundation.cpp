@@ -8,6 +8,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   Fuzz::Init(argc, argv);
+  Fuzz::Expect({"a position read", "a date read"});
   return 0;
 }
 
@@ -18,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Fuzz::ClearPrompts();
   // None of them may throw: a bad text is "false", a zero position or date.
   std::string lat = f[0], lon = f[1];
-  GenFuncs::ParseLatLong(lat, lon);
+  if (GenFuncs::ParseLatLong(lat, lon)) Fuzz::Reached("a position read");
   GenFuncs::ParseCatalogueLatLong(f[0], f[1]);
-  GenFuncs::ParseDateText(f[2]);
+  if (GenFuncs::ParseDateText(f[2]) != 0) Fuzz::Reached("a date read");
   return 0;
 }

@@ -5,6 +5,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   Fuzz::Init(argc, argv);
+  Fuzz::Expect({"a name matched", "a safe relative name"});
   return 0;
 }
 
@@ -16,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view pattern = input.substr(0, zero);
   const std::string_view name = input.substr(zero + 1);
   if (pattern.size() > 200 || name.size() > 200) return 0;  // the matcher is quadratic at worst
-  Platform::Fs::WildcardMatch(pattern, name);
-  Platform::Fs::SafeRelative(name);
+  if (Platform::Fs::WildcardMatch(pattern, name)) Fuzz::Reached("a name matched");
+  if (Platform::Fs::SafeRelative(name)) Fuzz::Reached("a safe relative name");
   Platform::Fs::FromBackslash(name);
   return 0;
 }

@@ -70,6 +70,7 @@ void Grid(std::string_view bytes, bool text) {
     COsgbGrid grid;
     LoadGrid(grid, folder);
     first = Probe(grid);
+    if (grid.IsLoaded()) Fuzz::Reached("a grid loaded");
     if (!text || !grid.IsLoaded()) return;
   }
   // The node file written from the text gives the same grid on its own.
@@ -108,6 +109,7 @@ void ProjectionFile(std::string_view bytes) {
   projection.SetFolder(folder.string());
   projection.SetSpheroid(&spheroid);
   if (!projection.LoadFile("user", PROJ_TRANSVERSE_MERCATOR)) return;
+  Fuzz::Reached("a projection loaded");
   Convert(projection);
   // A loaded projection saves, and its file loads back to the same file.
   if (!projection.SaveFile("copy")) std::abort();
@@ -128,6 +130,7 @@ void SpheroidFile(std::string_view bytes) {
   CSpheroid spheroid;
   spheroid.SetPath(folder.string());
   if (!spheroid.LoadFile("user")) return;
+  Fuzz::Reached("a spheroid loaded");
   if (!spheroid.SaveFile("copy")) std::abort();
   CSpheroid again;
   again.SetPath(folder.string());
@@ -150,6 +153,7 @@ void SpheroidFile(std::string_view bytes) {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   Fuzz::Init(argc, argv);
+  Fuzz::Expect({"a grid loaded", "a projection loaded", "a spheroid loaded"});
   return 0;
 }
 

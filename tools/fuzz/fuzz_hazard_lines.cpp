@@ -10,6 +10,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   Fuzz::Init(argc, argv);
+  Fuzz::Expect({"a .kis vertex stored", "a track vertex stored"});
   return 0;
 }
 
@@ -38,12 +39,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     lastPosition = position;
   });
   Check(kis, true);
+  if (kis.Size() > 1) Fuzz::Reached("a .kis vertex stored");
   if (report.skipped > 0 && report.firstSkipped == 0) std::abort();
 
   Overlays::OverlayVertexList track;
   std::size_t asked = 0;
   Tervik::ReadTervikText(text, track, [&](bool) { return ++asked > 0; });
   Check(track, false);
+  if (track.Size() > 1) Fuzz::Reached("a track vertex stored");
   for (std::size_t k = 1; k < track.Size(); ++k)
     if (track.colour[k] != Tervik::kTrackColour) std::abort();
   return 0;

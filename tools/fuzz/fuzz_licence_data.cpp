@@ -49,6 +49,7 @@ void MakeApplication(int& argc, char** argv) { new QApplication(argc, argv); }
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   Fuzz::Init(argc, argv, &MakeApplication);  // the chart error list is a window
+  Fuzz::Expect({"a chart install planned"});
   WriteKitCd();
   if (const char* seeds = std::getenv("FUZZ_WRITE_SEEDS")) {
     std::filesystem::create_directories(seeds);
@@ -73,7 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LicenceDataCD::ReadAllChartCDData(g_root, "RC7       ");
   LicenceDataCD::ReadAllUpdateCDData(g_root, "WK50_26   ");
   ChartSet::CdIndex index(g_root);
-  (void)ChartSet::PlanCdInstall(index, {"2100    ", "2110    ", "4000    ", "9999    "}, 0, ChartSet::kLastChartCd);
+  if (!ChartSet::PlanCdInstall(index, {"2100    ", "2110    ", "4000    ", "9999    "}, 0, ChartSet::kLastChartCd)
+           .charts.empty())
+    Fuzz::Reached("a chart install planned");
   LicenceDataCD::Reset();
   return 0;
 }

@@ -57,11 +57,19 @@ void SendKey(Common::PictureBox& canvas, int which) {
 
 void Step(Input& in, Common::cListBox& list, Common::PictureBox& canvas, QScrollBar& bar) {
   switch (in.Byte() % 16) {
-    case 0: list.AddColumn(in.Text(), in.Int(-20, 400)); break;
+    case 0: {
+      // Each argument read in its turn: the order a call's arguments are
+      // worked out in is the compiler's, and a seed means the same to every build.
+      const std::string title = in.Text();
+      list.AddColumn(title, in.Int(-20, 400));
+      break;
+    }
     case 1: list.ClearColumns(); break;
     case 2: {
       const int column = in.Int(-1, Common::cListBox::MaxCellColumns + 2);
-      list.Item(column, in.Int(-1, kMaxRows), in.Text());
+      const int row = in.Int(-1, kMaxRows);
+      list.Item(column, row, in.Text());
+      Fuzz::Reached("a cell written");
       break;
     }
     case 3: {
@@ -99,6 +107,7 @@ void MakeApplication(int& argc, char** argv) { new QApplication(argc, argv); }
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   Fuzz::Init(argc, argv, &MakeApplication);  // widgets need the full application
+  Fuzz::Expect({"a cell written"});
   return 0;
 }
 

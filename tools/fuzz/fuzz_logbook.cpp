@@ -57,6 +57,7 @@ void LogFile(const std::string& bytes) {
   if (!Logs::SaveLog() || s.Log.LogDate == 0) return;
   const fs::path saved = s.LogsFolder / (Logs::DateDigits(s.Log.LogDate) + ".log");
   Require(Platform::Fs::ReadAll(saved) == expected);
+  Fuzz::Reached("a log saved");
 }
 
 void TrackRoundTrip(const std::string& bytes) {
@@ -91,6 +92,7 @@ void TrackFile(const std::string& bytes) {
       [&] { again = Tracks::ReadTrackBytes(Platform::Fs::ReadAll(s.TracksFolder / "20260101.trk")); },
       [](const Platform::VbError&) {}));
   Require(again.size() == store.size());
+  if (!store.empty()) Fuzz::Reached("a track saved");
 }
 
 void WriteSeeds(const fs::path& folder) {
@@ -120,6 +122,7 @@ void WriteSeeds(const fs::path& folder) {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   Fuzz::Init(argc, argv, &MakeApplication);
+  Fuzz::Expect({"a log saved", "a track saved"});
   Globals::S().SettingsSection = Globals::EditionSection(1);
   Globals::S().ProgramTitle = "Fuzz";
   Globals::S().UserDataFolder = Fuzz::Folder() / "user";

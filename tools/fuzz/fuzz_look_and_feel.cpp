@@ -7,6 +7,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   Fuzz::Init(argc, argv);
+  Fuzz::Expect({"a value loaded"});
   return 0;
 }
 
@@ -39,6 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   file.AddText("Font Name", &name);
   file.AddInt("Font Weight", &number);
   file.Load("Fuzz");
+  if (flag || small || medium || number || colour || f != 0 || d != 0 || !text.empty() || !name.empty())
+    Fuzz::Reached("a value loaded");
 
   if (const auto placement = ParseWindowPlacement(bytes)) FormatWindowPlacement(*placement);
   return 0;

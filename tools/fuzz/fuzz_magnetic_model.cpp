@@ -46,6 +46,7 @@ void Declinations(Plenara::CMagneticModel& model) {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   Fuzz::Init(argc, argv);
+  Fuzz::Expect({"a model read", "an IGRF table converted"});
   return 0;
 }
 
@@ -56,11 +57,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (data[0] % 2 == 0) {
     model.ReadModels(text);
     CheckModels(model);
-    if (model.HasModel()) Declinations(model);
+    if (model.HasModel()) {
+      Fuzz::Reached("a model read");
+      Declinations(model);
+    }
     return 0;
   }
   const std::string file = Plenara::IgrfTableToModelFile(text);
   if (file.empty()) return 0;
+  Fuzz::Reached("an IGRF table converted");
   // Every model written reads back with all its coefficients.
   size_t headers = 0;
   for (size_t at = 0; at < file.size(); at = file.find('\n', at) + 1) {

@@ -5,6 +5,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   Fuzz::Init(argc, argv);
+  Fuzz::Expect({"a grid read", "a point in the grid"});
   return 0;
 }
 
@@ -13,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   NadconHeader header, again;
   std::vector<float> values, longitudes;
   if (!CDatum::ReadNadconFile(bytes, header, values)) return 0;
+  Fuzz::Reached("a grid read");
   CDatum::ReadNadconFile(bytes, again, longitudes, &header);
   NadconRecord record;
   record.header = header;
@@ -20,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   record.longitudeShifts = longitudes;
   double row = 0, column = 0;
   int irow = 0, icol = 0;
-  CDatum::NadconInGrid(header.ymin + header.dy / 2, header.xmin + header.dx / 2, record, &row, &column, &irow, &icol);
+  if (CDatum::NadconInGrid(header.ymin + header.dy / 2, header.xmin + header.dx / 2, record, &row, &column, &irow, &icol))
+    Fuzz::Reached("a point in the grid");
   return 0;
 }

@@ -7,6 +7,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   Fuzz::Init(argc, argv);
+  Fuzz::Expect({"a model read"});
   return 0;
 }
 
@@ -20,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int degree = 0;
     MagVar::CoefficientTable table;
     if (MagVar::ReadCoefficientFile(path, degree, table) == 0) {
+      Fuzz::Reached("a model read");
       MagVar::Reset();
       MagVar::S().FieldModelDegree = static_cast<int16_t>(degree);
       MagVar::S().FieldModelCoefficients = MagVar::ScaleFieldModel(degree, table);

@@ -7,12 +7,14 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   Fuzz::Init(argc, argv);
+  Fuzz::Expect({"a grid loaded", "a point shifted both ways"});
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static CNTv2Grid* grid = new CNTv2Grid;  // made after Init has set the folders
   if (!grid->LoadBytes(Fuzz::Bytes(data, size))) return 0;
+  Fuzz::Reached("a grid loaded");
   constexpr double kToRadians = 4.84813681109536e-6;  // one arc second
   for (int i = 0; i < grid->SubGridCount() && i < 64; ++i) {
     const CNTv2SubGrid* g = grid->GetSubGrid(i);
@@ -22,8 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       for (double lon : lons) {
         grid->FindSubGrid(lat, lon);
         double phi = 0, lambda = 0, a = 0, b = 0;
-        grid->Forward(lat * kToRadians, -lon * kToRadians, &phi, &lambda, &a, &b);
-        grid->Inverse(lat * kToRadians, -lon * kToRadians, &phi, &lambda, &a, &b);
+        if (grid->Forward(lat * kToRadians, -lon * kToRadians, &phi, &lambda, &a, &b) >= 0 &&
+            grid->Inverse(lat * kToRadians, -lon * kToRadians, &phi, &lambda, &a, &b) >= 0)
+          Fuzz::Reached("a point shifted both ways");
       }
     }
   }

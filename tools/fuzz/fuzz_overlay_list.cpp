@@ -70,6 +70,7 @@ void Walk(const Overlays::OverlayVertexList& list) {
   Platform::Dc dc(&image);
   Overlays::DrawOverlay(dc, list, 1);
   Overlays::DrawOverlay(dc, list, 2);  // from the kept pieces
+  if (list.Size() > 1) Fuzz::Reached("vertices walked and drawn");
 }
 
 void ListInput(std::string_view bytes) {
@@ -113,12 +114,18 @@ void FolderInput(std::string_view bytes) {
   Overlays::OverlayFileSet set;
   const Overlays::FileReader read = [](std::string_view text, const std::string&, Overlays::OverlayVertexList& list,
                                        const std::function<void(std::size_t)>&) {
+    // The GDD reader fills a list of its own (it starts by clearing it);
+    // a folder's files add up, as the folder readers add their vertices.
+    Overlays::OverlayVertexList one;
     Overlays::LoadReport report;
-    Dxf::ReadGDDText(text, list, report);
+    Dxf::ReadGDDText(text, one, report);
+    for (std::size_t k = 1; k < one.Size(); ++k)
+      if (one.colour[k] != Overlays::kEndMarker) list.AddVertex(one.latitude[k], one.longitude[k], one.colour[k], one.flag[k]);
   };
   Overlays::LoadOverlayFiles(set, folder.string(), Overlays::ListOverlayFiles(folder.string(), "*.GDD"), read, {});
   Require(set.fileStart.size() <= set.files.size());
   for (size_t i = 0; i <= set.files.size(); ++i) Require(set.FirstVertexOf(i) < std::max<size_t>(set.list.Size(), 1));
+  if (!set.files.empty() && set.list.Size() > 1) Fuzz::Reached("overlay files loaded");
   Walk(set.list);
 }
 
@@ -128,6 +135,7 @@ void MakeApplication(int& argc, char** argv) { new QApplication(argc, argv); }
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   Fuzz::Init(argc, argv, &MakeApplication);
+  Fuzz::Expect({"vertices walked and drawn", "overlay files loaded"});
   Globals::S().SettingsSection = Globals::EditionSection(1);
   Globals::S().ProgramTitle = "Fuzz";
   fs::create_directories(Fuzz::Folder() / "charts");

@@ -5,6 +5,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   Fuzz::Init(argc, argv);
+  Fuzz::Expect({"a plan read"});
   return 0;
 }
 
@@ -14,6 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Oravel::ChartPlan plan;
   std::string error;
   if (!Oravel::ParsePlanFile(file, 40, plan, &error)) return 0;
+  Fuzz::Reached("a plan read");
   Oravel::CheckFailureMessage(plan, 0, "PLAN.P00");
   double lon = 0, lat = 0;
   int32_t x = 0, y = 0;

@@ -103,6 +103,7 @@ void WaypointDatabase(const std::string& bytes) {
   Platform::VbError error;
   Require(Waypoints::ReadWaypointFile(Platform::Fs::ReadAll(s.WaypointFolder / "qlx00001.way"), file, error));
   Require(file.points.size() == tableSize);
+  if (tableSize > 1) Fuzz::Reached("waypoints saved and read back");
 }
 
 void BoundaryDatabase(const std::string& bytes) {
@@ -120,6 +121,7 @@ void BoundaryDatabase(const std::string& bytes) {
   Platform::VbError error;
   Require(Boundaries::ReadBoundaryFile(Platform::Fs::ReadAll(s.BoundaryFolder / "qlx00001.bdy"), file, error));
   Require(file.boundaries.size() == tableSize);
+  if (tableSize > 1) Fuzz::Reached("boundaries saved and read back");
 }
 
 void RouteDatabase(const std::string& bytes) {
@@ -138,6 +140,7 @@ void RouteDatabase(const std::string& bytes) {
   Platform::VbError error;
   Require(Routes::ReadRouteFile(Platform::Fs::ReadAll(s.RoutesFolder / "qlx00001.rte"), file, error));
   Require(static_cast<int>(file.routes.size()) - 1 == count);
+  if (count > 0) Fuzz::Reached("routes saved and read back");
 }
 
 // The index read, rewritten through the program's writer and read back;
@@ -166,6 +169,7 @@ void IndexFile(const std::string& bytes) {
   Require(again.size() == entries.size());
   DBCatalogue::WriteIndex(index, again);
   Require(Platform::Fs::ReadAll(index) == written);
+  if (!entries.empty()) Fuzz::Reached("an index rewritten");
 }
 
 void WriteSeeds(const fs::path& folder) {
@@ -195,6 +199,7 @@ void WriteSeeds(const fs::path& folder) {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   Fuzz::Init(argc, argv, &MakeApplication);  // the attachment window is a form
+  Fuzz::Expect({"waypoints saved and read back", "boundaries saved and read back", "routes saved and read back", "an index rewritten"});
   Globals::S().SettingsSection = Globals::EditionSection(1);
   Globals::S().ProgramTitle = "Fuzz";
   ErrorReport::Install();

@@ -11,6 +11,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   Fuzz::Init(argc, argv);
+  Fuzz::Expect({"a layout read"});
   return 0;
 }
 
@@ -23,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 0: {
       Fuzz::WriteFile(program / "Settings.txt", file);
       const Oravel::Print::PrintLayout layout = Oravel::Print::ReadPrintLayout();
+      if (!(layout == Oravel::Print::PrintLayout{})) Fuzz::Reached("a layout read");
       Oravel::Print::LogoFile(layout);
       break;
     }

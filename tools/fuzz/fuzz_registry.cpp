@@ -7,6 +7,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   Fuzz::Init(argc, argv);
+  Fuzz::Expect({"a value read"});
   return 0;
 }
 
@@ -21,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Fuzz::WriteFile(file, Fuzz::Bytes(data, size));
   try {
     for (const std::string& name : R::ValueNames(path)) {
+      Fuzz::Reached("a value read");
       R::ReadString(path, name);
       R::ReadDword(path, name);
       R::ReadBinary(path, name);

@@ -137,6 +137,7 @@ void InstallGoodYear() {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   Fuzz::Init(argc, argv);
+  Fuzz::Expect({"an archive installed", "an archive refused"});
   for (const auto& [kind, bytes] : TideKit::MakeYear(kYear))
     g_good[kind + std::to_string(kYear % 100) + ".DAT"] = bytes;
   InstallGoodYear();
@@ -161,6 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       });
 
   const auto after = Listing(dataFolder);
+  Fuzz::Reached(installed ? "an archive installed" : "an archive refused");
   if (!installed) {
     if (after != before) std::abort();  // a refused archive changed the data folder
   } else {

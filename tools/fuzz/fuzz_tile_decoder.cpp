@@ -9,6 +9,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   Fuzz::Init(argc, argv);
+  Fuzz::Expect({"a table built", "a tile decoded"});
   return 0;
 }
 
@@ -20,10 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (bodyLength > size) bodyLength = size;
   Oravel::TileDecodeTable table{};
   if (!Oravel::BuildDecodeTable(Fuzz::Bytes(data, bodyLength), table)) return 0;
+  Fuzz::Reached("a table built");
   // The stream in a buffer of its own exact size, so a read past it is caught.
   std::vector<uint8_t> stream(data + bodyLength, data + size);
   std::vector<uint8_t> tile(Oravel::kTilePixels, 0xEE);
   const size_t used = Oravel::DecodeTile(stream.data(), stream.size(), tile.data(), table);
   if (used > stream.size()) std::abort();
+  if (used > 0) Fuzz::Reached("a tile decoded");
   return 0;
 }

@@ -11,6 +11,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   Fuzz::Init(argc, argv);
+  Fuzz::Expect({"a chart checked", "an update merged"});
   return 0;
 }
 
@@ -28,8 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Fuzz::WriteFile(folder / "C.CHR", parts[1]);
   Fuzz::WriteFile(folder / "U.UPI", parts[2]);
   Fuzz::WriteFile(folder / "U.UPR", parts[3]);
-  Oravel::CheckChartCrc(folder / "C.CHI");
+  if (Oravel::CheckChartCrc(folder / "C.CHI")) Fuzz::Reached("a chart checked");
   std::string error;
-  Oravel::MergeChartUpdate(folder / "C.CHI", folder / "U.UPI", checks, checks + 4, &error);
+  if (Oravel::MergeChartUpdate(folder / "C.CHI", folder / "U.UPI", checks, checks + 4, &error))
+    Fuzz::Reached("an update merged");
   return 0;
 }

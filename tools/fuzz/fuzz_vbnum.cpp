@@ -9,6 +9,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   Fuzz::Init(argc, argv);
+  Fuzz::Expect({"a number read"});
   return 0;
 }
 
@@ -16,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<std::string_view> fields =
       Fuzz::Fields(Fuzz::Bytes(data, size), std::string_view("\0", 1), 2);
   const std::string_view text = fields[0], pattern = fields[1];
-  Vb::IsNumeric(text);
+  if (Vb::IsNumeric(text)) Fuzz::Reached("a number read");
   double value = 0;
   try {
     value = Vb::Val(text);

@@ -42,6 +42,7 @@ void TrackingFile(const std::string& bytes) {
   FindHighestTrackedIndex();
   const TrackingState& s = Tracking();
   Require(s.HighestTracked >= -1 && s.HighestTracked < static_cast<int>(s.Vessels.size()));
+  if (s.HighestTracked >= 0) Fuzz::Reached("a tracked vessel read");
   for (int i = 0; i <= s.HighestTracked; ++i) {
     (void)TrackedVesselName(static_cast<int16_t>(i));
     (void)TrackedVesselReports(static_cast<int16_t>(i));
@@ -59,6 +60,7 @@ void PositionFile(const std::string& bytes) {
   const int16_t result = Vessel::ReadPositionFile(lon, lat, time, name, course, speed);
   Require(result >= 0 && result <= 2);
   if (result != 0) {
+    Fuzz::Reached("an own position read");
     // A base the vessel can be placed at.
     Require(std::isfinite(lon) && std::isfinite(lat) && std::fabs(lat) <= 324000 && std::fabs(lon) <= 648000);
     Require(std::isfinite(course) && std::isfinite(speed) && std::isfinite(time));
@@ -69,6 +71,7 @@ void PositionFile(const std::string& bytes) {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   Fuzz::Init(argc, argv);
+  Fuzz::Expect({"a tracked vessel read", "an own position read"});
   Globals::S().SettingsSection = Globals::EditionSection(1);
   Globals::S().ProgramTitle = "Fuzz";
   Globals::S().ChartDataFolder = Fuzz::Folder() / "chartdata";

@@ -14,6 +14,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   Fuzz::Init(argc, argv);
+  Fuzz::Expect({"a plain report read", "an XML report read", "a route written"});
   return 0;
 }
 
@@ -23,15 +24,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PositionReport report;
   switch (data[0]) {
     case 0:
-      ParsePlainReport(text, report);
+      if (ParsePlainReport(text, report)) Fuzz::Reached("a plain report read");
       break;
     case 1:
-      ParseXmlReport(text, report);
+      if (ParseXmlReport(text, report)) Fuzz::Reached("an XML report read");
       break;
     default: {
       const auto& folder = Fuzz::Folder();
       Fuzz::WriteFile(folder / "Vessel.rte", text);
       if (!WriteVesselRoute(folder, "Vessel", "18/11/2004 14:53:07", 50.5, -1.25)) std::abort();
+      Fuzz::Reached("a route written");
       break;
     }
   }

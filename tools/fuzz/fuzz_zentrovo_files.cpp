@@ -37,6 +37,7 @@ void TrackingList(std::string_view bytes) {
   if (!file.SaveTrackingFile()) std::abort();
   TrackingFile again(folder);
   if (again.LoadTrackingFile() != TrackingFile::LoadResult::Read || again.Text() != saved) std::abort();
+  Fuzz::Reached("a tracking list saved and read back");
 }
 
 void ProcessedList(std::string_view bytes) {
@@ -71,12 +72,14 @@ void ProcessedList(std::string_view bytes) {
   // None of the old mailbox's own lines stay (lines without a port may).
   for (const std::string& line : Platform::Fs::SplitLines(Platform::Fs::ReadAll(file)))
     if (line.rfind(account + "\t", 0) == 0) std::abort();
+  Fuzz::Reached("a processed list carried over");
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   Fuzz::Init(argc, argv);
+  Fuzz::Expect({"a tracking list saved and read back", "a processed list carried over"});
   return 0;
 }
 

@@ -102,10 +102,16 @@ PY
       fi
       ;;
     navcalc)
-      # The magnetic model the program ships (choice byte 1: the model reader).
+      # The newest model of the one the program ships, in the yearly model
+      # file's form (a title line; degree, radius, epoch; then n m g h a
+      # term; choice byte 1: the model reader).
       if [ -f "$bin/Global/IGRF14.COF" ]; then
         mkdir -p "$out/navcalc"
-        { printf '\001'; cat "$bin/Global/IGRF14.COF"; } >"$out/navcalc/model"
+        { printf '\001'; awk 'substr($0, 1, 3) == "   " { header = NR; title = $1; epoch = $2; degree = $3; n = 0 }
+            header && NR > header { split(substr($0, 5), v, " ")
+                                    term[++n] = substr($0, 1, 2) + 0 " " substr($0, 3, 2) + 0 " " v[1] " " v[2] }
+            END { print title; print degree, "6371.2", epoch; for (i = 1; i <= n; ++i) print term[i] }' \
+            "$bin/Global/IGRF14.COF"; } >"$out/navcalc/model"
       else
         missing "$bin/Global/IGRF14.COF" navcalc
       fi

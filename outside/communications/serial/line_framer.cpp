@@ -86,7 +86,10 @@ bool LineFramer::Next(std::string& line) {
     }
     const size_t start = m_pos;
     const uint64_t number = m_inputLine;
+    // The line's own bytes are passed at once: none is a CR, so an LF that
+    // ends it is a line end of its own even after a bare CR before it.
     m_pos = end;
+    m_afterCr = false;
     Skip();  // the CR or LF
     if (last == '\r' && m_pos < size && m_buffer[m_pos] == '\n') Skip();
     const size_t length = end - start + (last == '\r' ? 2 : 1);

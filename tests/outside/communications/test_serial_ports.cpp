@@ -91,6 +91,32 @@ TEST(LineFramer, LogCommentsAndLineNumbers) {
   EXPECT_EQ(Lines(port).size(), 6u);
 }
 
+// The line a sentence began on counts every CR, LF and CR LF before it,
+// whether the sentence before ended in a bare CR and whether the bytes come
+// whole, byte by byte or in pieces (a dropped long line counts too).
+TEST(LineFramer, LineNumbersAfterABareCarriageReturn) {
+  using Numbered = std::vector<std::pair<std::string, uint64_t>>;
+  const std::string longLine = "$" + std::string(300, 'x');
+  const std::vector<std::pair<std::string, Numbered>> cases = {
+      {"$A,1\r$B,2\n$C,3\n", {{"$A,1\r\n", 1}, {"$B,2\n", 2}, {"$C,3\n", 3}}},
+      {"\r$B,2\n\n$C,3\r\n", {{"$B,2\n", 2}, {"$C,3\r\n", 4}}},
+      {"$A,1\r" + longLine + "\n$C,3\n", {{"$A,1\r\n", 1}, {"$C,3\n", 3}}},
+      {"$A,1\n\n\r" + longLine + "\n$C,3\n", {{"$A,1\n", 1}, {"$C,3\n", 5}}},
+  };
+  for (const auto& [log, expected] : cases) {
+    for (size_t piece : {log.size(), size_t{1}, size_t{7}}) {
+      Serial::LineFramer f(true);
+      Numbered got;
+      std::string line;
+      for (size_t at = 0; at < log.size(); at += piece) {
+        f.Feed(std::string_view(log).substr(at, piece));
+        while (f.Next(line)) got.emplace_back(line, f.LineNumber());
+      }
+      EXPECT_EQ(got, expected) << "pieces of " << piece << ": " << log.substr(0, 12);
+    }
+  }
+}
+
 TEST(LineFramer, PortMapSettingText) {
   auto map = Platform::Serial::ParsePortMap(" 1=/dev/ttyUSB0, 2 = /dev/pts/7,x=/dev/a,0=/dev/b,3=,9");
   ASSERT_EQ(map.size(), 2u);
