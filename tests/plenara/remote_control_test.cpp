@@ -410,7 +410,8 @@ TEST_F(RemoteControlTest, ClosingTheDialogWithinTheFlashIsSafe) {
     EXPECT_EQ(m_dialog == nullptr, destroy);
     if (!destroy) {
       EXPECT_FALSE(m_dialog->isVisible());
-      EXPECT_TRUE(LitLamps().empty()) << "the hidden dialog's lamp went out";
+      // A loaded machine may fire the flash's timer late; the lamp must still go out.
+      EXPECT_TRUE(WaitFor([&] { return LitLamps().empty(); })) << "the hidden dialog's lamp went out";
     }
     m_dialog.reset();
     m_remote.reset();
