@@ -209,17 +209,35 @@ TEST_F(DisplayHooksStartup, ProgramOptionsBearingUnitAndAutoscrollTime) {
 }
 
 // The active waypoint's label as the console shows it, and the chart
-// popup's "Charts Available" at a point: the full-resolution chart centred there.
+// popup's "Charts Available" and "Chart Scale In" at a point: the
+// full-resolution chart centred there.
 TEST_F(DisplayHooksStartup, ActiveWaypointLabelAndHiResAtThePopupsPoint) {
-  // The popup's way to the full-resolution raster at its point: the chart
-  // list (its Open button).
+  // The popup's ways to the full-resolution raster at its point: the chart
+  // list (its Open button), and the scale command, which needs a larger-scale
+  // chart installed over the point: a copy of the demo chart at 1:25 000.
   const struct {
     const char* item;
     bool list;
-  } ways[] = {{"&Charts Available", true}};
+    const char* chart;  // the chart shown afterwards
+  } ways[] = {{"&Charts Available", true, "4000"}, {"Chart Scale &In", false, "4001"}};
   for (const auto& way : ways) {
     SCOPED_TRACE(way.item);
-    Start([this] {
+    const bool larger = std::string(way.chart) != "4000";
+    Start([this, larger] {
+      if (larger) {
+        const std::string charts = (Home() / "charts").string();
+        const ChartKit::ChartDescription demo = ChartKit::DemoChart();
+        ChartKit::ChartDescription copy = demo;
+        copy.number = "4001";
+        copy.plans[0].scale = 25000;
+        ChartKit::WriteCatalogue(
+            {{demo, ChartKit::WriteChart(demo, charts)}, {copy, ChartKit::WriteChart(copy, charts)}}, charts);
+        auto line = [](const ChartKit::ChartDescription& c) {
+          return "\"" + c.prefix + "\",\"" + c.number + "    \",\"" + c.title + "\",\"1:" +
+                 std::to_string(c.plans[0].scale) + "\",-1\r\n";
+        };
+        WriteFile("charts/Dat/charts.dat", line(demo) + line(copy));
+      }
       WriteFile("user/Waypoint/qlx00000.way", "\"ONE\",\"qlx00001.way\"\r\n");
       WriteFile("user/Waypoint/qlx00001.way",
                 "\"Ver 2.25\"\r\n\"ONE\"\r\n\"Fairway\",1,\"\",197352,16632,0,1,.5,1,0,\"\"\r\n");
@@ -251,6 +269,7 @@ TEST_F(DisplayHooksStartup, ActiveWaypointLabelAndHiResAtThePopupsPoint) {
     ASSERT_TRUE(Chart::IsLoResChart());
     StartedProgram::ChoosePopupItem(way.item);
     StartedProgram::ClickPicture(picture, at, true);
+    EXPECT_EQ(Chart::GetChartNumber(), way.chart);
     EXPECT_FALSE(Chart::IsLoResChart());
     // The point is now at the picture's centre.
     StartedProgram::MovePointer(picture, {picture->width() / 2, picture->height() / 2});
