@@ -34,6 +34,8 @@ void RemoveWriteLeftovers() {
   // deviation table.
   sweep(g.ChartDatFolder, {{"dat", "hdr", "hrm"}, true, {}});
   sweep(g.ProgramDatFolder, {{"dat"}, false, {}});
+  // The settled marks of installs staged in the chart data folder itself.
+  sweep(g.ChartFolder, {{"done"}, false, {}});
   // Updated charts: the files copied over their namesakes and the engine's
   // merged raster and index.
   const stdfs::path charts = below(g.ChartFolder, "raschts");

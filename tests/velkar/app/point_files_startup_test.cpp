@@ -112,13 +112,16 @@ TEST_F(PointFilesStartup, LeftoversOfInterruptedSavesAreGoneAfterAStart) {
       "charts/Dat/.charts.dat.Xy12ab",      "charts/Dat/.Solent.hdr.part",
       "charts/raschts/040/4000/.4000.HDR.q1w2e3", "charts/raschts/040/4000/chrAb12Cd",
       "charts/raschts/040/4000/chiAb12Cd",
+      // An install's settled mark, written beside its staging folder: in the
+      // chart data folder itself for a CD, beside the chart for an update.
+      "charts/..install-a1B2c3.done.Q5uiCt", "charts/raschts/040/..update-4000.done.Zx9Yw8",
   };
   // A user's dot-files and near-miss names.
   const std::vector<std::string> kept = {
       "user/Waypoint/.notes",           "user/Waypoint/.qlx00001.way.Ab12C",
       "user/Waypoint/qlx00001.way.Ab12Cd", "user/Waypoint/.qlx00001.txt.Ab12Cd",
       "user/Logs/.hidden.log.part",     "charts/Dat/.charts.dat.Ab-2Cd",
-      "charts/raschts/040/4000/chrAb12Cde",
+      "charts/raschts/040/4000/chrAb12Cde", "charts/.mine.txt.Ab12Cd",
   };
   for (const auto& name : leftovers) WriteFile(name, "x");
   for (const auto& name : kept) WriteFile(name, "x");
