@@ -9,6 +9,9 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -37,6 +40,7 @@
 #include "platform/fs.h"
 #include "plenara/grid_frame.h"
 #include "plenara/grid_view.h"
+#include "plenara/render.h"
 
 namespace fs = std::filesystem;
 using Dravlo::CMainFrame;
@@ -615,6 +619,78 @@ TEST_F(DravloProgramTest, MtextShowsItsWordsLineByLine) {
   };
   EXPECT_TRUE(redIn(0, -20));
   EXPECT_TRUE(redIn(-100.0 / 3, -160.0 / 3));
+  // Nothing above the insertion point nor left of it: the block hangs from
+  // its top left corner, where centred text would cross both.
+  const auto redInBox = [&](double west, double north, double east, double south) {
+    long x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    View().Gxy(west, north, x0, y0);
+    View().Gxy(east, south, x1, y1);
+    for (long y = y0; y <= y1; ++y)
+      for (long x = x0; x <= x1; ++x)
+        if (image.valid(static_cast<int>(x), static_cast<int>(y)) &&
+            (image.pixel(static_cast<int>(x), static_cast<int>(y)) & 0xFFFFFF) == 0xFF0000)
+          return true;
+    return false;
+  };
+  EXPECT_FALSE(redInBox(-60, 40, 120, 1)) << "above the insertion point";
+  EXPECT_FALSE(redInBox(-60, 40, -1, -80)) << "left of the insertion point";
+}
+
+// Texts with the degree, plus-minus and diameter signs (%%d, %%p, %%c) and
+// letters beyond ASCII, in ezdxf's R12 (TEXT only), R2000, R2018 and
+// ANSI_1251 drawings: the glyphs Dravlo draws are those of the words as
+// ezdxf reads them, drawn in the view's font at the same place.
+TEST_F(DravloProgramTest, TextsShowTheirSignsAndLetters) {
+  const std::string python = TestSupport::PythonWith("ezdxf");
+  if (python.empty()) GTEST_SKIP() << "python3-ezdxf is needed";
+  QProcess peer;
+  peer.start(QString::fromStdString(python),
+             {QString(TEST_SOURCE_DIR) + "/text_peer.py", QString::fromStdString(Home().string())});
+  ASSERT_TRUE(peer.waitForFinished(60000));
+  ASSERT_EQ(peer.exitCode(), 0) << peer.readAllStandardError().toStdString();
+  const QJsonArray drawings = QJsonDocument::fromJson(peer.readAllStandardOutput()).array();
+  ASSERT_EQ(drawings.size(), 4);
+  // Text pixels: red, the texts' colour, over the black view.
+  const auto red = [](QRgb c) { return qRed(c) > 128 && qGreen(c) < 64 && qBlue(c) < 64; };
+  for (const QJsonValue& d : drawings) {
+    const std::string file = d["file"].toString().toStdString();
+    SCOPED_TRACE(file);
+    Prompter().Clear();
+    List({file});
+    Start();
+    ASSERT_TRUE(Prompter().Records().empty()) << Prompter().Records()[0].text;
+    const QImage shown = Picture();
+    for (const QJsonValue& t : d["texts"].toArray()) {
+      const bool mtext = t["kind"].toString() == "MTEXT";
+      const std::string words = t["shown"].toString().toStdString();
+      SCOPED_TRACE(t["kind"].toString().toStdString() + " " + words);
+      // The same words in the view's font where the view puts them.
+      QImage expected(shown.size(), QImage::Format_RGB32);
+      expected.fill(Qt::black);
+      {
+        Platform::Dc dc(&expected);
+        dc.SetTextEncoding(Platform::Dc::TextEncoding::Utf8);
+        double x = 0, y = 0;
+        View().DGxy(t["insert"][0].toDouble(), t["insert"][1].toDouble(), x, y);
+        DrawTextLines(&dc, x, y, {words}, 0, mtext ? TextVAlign::Top : TextVAlign::Baseline, Platform::Rgb(255, 0, 0),
+                      static_cast<int>(t["height"].toDouble() * View().GetScaleFactor()), 0, 5.0 / 3);
+      }
+      // Compared over the band of the text's own lines.
+      long left = 0, top = 0, right = 0, bottom = 0;
+      const double n = t["insert"][1].toDouble();
+      View().Gxy(-5, mtext ? n + 3 : n + 14, left, top);
+      View().Gxy(0, mtext ? n - 15 : n - 5, right, bottom);
+      int drawn = 0, differ = 0;
+      for (int y = static_cast<int>(std::max(0L, top)); y < std::min<long>(shown.height(), bottom); ++y)
+        for (int x = static_cast<int>(std::max(0L, left)); x < shown.width(); ++x) {
+          const bool a = red(shown.pixel(x, y)), b = red(expected.pixel(x, y));
+          drawn += b;
+          differ += a != b;
+        }
+      EXPECT_GT(drawn, 50);
+      EXPECT_LE(differ, drawn / 20) << "of " << drawn << " pixels of the words";
+    }
+  }
 }
 
 // Files that are no drawing are refused naming the file; a drawing far
