@@ -590,13 +590,6 @@ int Dc::TextAscent() const {
   return CurrentFont(local).metrics.ascent();
 }
 
-Dc::FontHeights Dc::TextHeights() const {
-  if (!m_device) return {};
-  std::unique_ptr<FontEntry> local;
-  const QFontMetrics& m = CurrentFont(local).metrics;
-  return {m.ascent(), m.descent(), m.capHeight(), m.xHeight()};
-}
-
 // Texts drawn from their kept glyphs: plain horizontal text in a plain font
 // on an image or pixmap, which draws exactly as the painter draws the text.
 static bool DrawsFromGlyphs(const std::string& text, const FontChoice& font, const QPaintDevice* device) {

@@ -223,11 +223,6 @@ class Dc {
   // widening/heightening `rect` to the text. Returns the text height.
   int DrawText(const std::string& text, Rect& rect, int flags);
   int TextAscent() const;
-  // The current font's heights in pixels.
-  struct FontHeights {
-    int ascent = 0, descent = 0, capHeight = 0, xHeight = 0;
-  };
-  FontHeights TextHeights() const;
 
   // Block transfers from an image (or from another Dc on an image).
   void BitBlt(int x, int y, int width, int height, const QImage& source, int sx, int sy,

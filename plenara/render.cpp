@@ -1,5 +1,7 @@
 #include "plenara/render.h"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPalette>
 #include <algorithm>
@@ -464,9 +466,12 @@ void DrawTextLines(Dc* dc, double x, double y, const std::vector<std::string>& l
   dc->SetFont(font);
   // The small letters and descenders in the font's proportions to its
   // capitals, for capitals of the text's height.
-  const Dc::FontHeights heights = dc->TextHeights();
-  const double toText = heights.capHeight > 0 ? pixelHeight / static_cast<double>(heights.capHeight) : 1;
-  const TextMeasures m{static_cast<double>(pixelHeight), heights.xHeight * toText, heights.descent * toText,
+  QFont face(QString::fromStdString(font.face));
+  face.setPixelSize(pixelHeight);
+  face.setWeight(QFont::Normal);
+  const QFontMetricsF heights(face);
+  const double toText = heights.capHeight() > 0 ? pixelHeight / heights.capHeight() : 1;
+  const TextMeasures m{static_cast<double>(pixelHeight), heights.xHeight() * toText, heights.descent() * toText,
                        lineStep * pixelHeight};
   std::vector<double> widths;
   for (const std::string& line : lines) widths.push_back(dc->TextExtent(line).cx);

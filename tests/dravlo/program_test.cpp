@@ -872,40 +872,62 @@ TEST_F(DravloProgramTest, TheScreenshotIsTakenWhileALoadErrorShows) {
 
 // A load that outlasts the wait before the screenshot (its progress lets the
 // timer fire) holds the picture until the drawing is loaded and drawn: the
-// red lines fill the view, no half-loaded view with its progress box.
+// red lines fill the view, no half-loaded view with its progress box. Two
+// loads: 150,000 lines read, and 20,000 blocks each inserted once, whose
+// expansion follows the reading.
 TEST_F(DravloProgramTest, TheScreenshotWaitsForTheLoadToEnd) {
 #if !defined(DRAVLO_PATH)
   GTEST_SKIP() << "the program is not built";
 #else
+  const auto line = [](double e, double n, double to) {
+    return "0\nLINE\n8\n0\n62\n1\n10\n" + std::to_string(e) + "\n20\n" + std::to_string(n) + "\n11\n" +
+           std::to_string(e + to) + "\n21\n" + std::to_string(n + to) + "\n";
+  };
   std::string lines;
-  for (int i = 0; i < 150000; ++i) {
-    const double e = 450000 + (i % 500) * 2.0, n = 5500000 + (i / 500) * 2.0;
-    lines += "0\nLINE\n8\n0\n62\n1\n10\n" + std::to_string(e) + "\n20\n" + std::to_string(n) + "\n11\n" +
-             std::to_string(e + 2) + "\n21\n" + std::to_string(n + 2) + "\n";
+  for (int i = 0; i < 150000; ++i) lines += line(450000 + (i % 500) * 2.0, 5500000 + (i / 500) * 2.0, 2);
+  std::string blocks, inserts;
+  for (int i = 0; i < 20000; ++i) {
+    const std::string name = "B" + std::to_string(i);
+    blocks += "0\nBLOCK\n8\n0\n2\n" + name + "\n70\n0\n10\n0\n20\n0\n" + line(0, 0, 4) + "0\nENDBLK\n8\n0\n";
+    inserts += "0\nINSERT\n8\n0\n2\n" + name + "\n10\n" + std::to_string(450000 + (i % 200) * 4.0) + "\n20\n" +
+               std::to_string(5500000 + (i / 200) * 4.0) + "\n";
   }
-  const fs::path drawing = WriteFile("many.dxf", "0\nSECTION\n2\nENTITIES\n" + lines + "0\nENDSEC\n0\nEOF\n");
-  const fs::path config = Home() / "program-config";
-  WriteFile("program-config/" + std::string(kCompanyVostrel) + "/dravlo.ini",
-            "[Digitized]\nNo Files=dword:00000001\nFile Name 0=" + drawing.string() + "\n");
-  const fs::path shot = Home() / "loaded.png";
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("XDG_CONFIG_HOME", QString::fromStdString(config.string()));
-  env.insert("QT_QPA_PLATFORM", "offscreen");
-  env.insert("DRAVLO_SCREENSHOT", QString::fromStdString(shot.string()));
-  env.insert("DRAVLO_SCREENSHOT_AFTER", "1");
-  QProcess program;
-  program.setProcessEnvironment(env);
-  program.setProcessChannelMode(QProcess::MergedChannels);
-  program.start(DRAVLO_PATH, {});
-  ASSERT_TRUE(program.waitForFinished(30000));
-  EXPECT_EQ(program.exitCode(), 0) << program.readAll().toStdString();
-  const QImage image(QString::fromStdString(shot.string()));
-  ASSERT_FALSE(image.isNull());
-  int red = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x)
-      if ((image.pixel(x, y) & 0xFFFFFF) == 0xFF0000) ++red;
-  EXPECT_GT(red, image.width() * image.height() / 10);
+  // The share of the picture the loaded drawing paints red.
+  const struct {
+    const char* what;
+    std::string text;
+    int share;
+  } cases[] = {
+      {"lines", "0\nSECTION\n2\nENTITIES\n" + lines + "0\nENDSEC\n0\nEOF\n", 10},
+      {"blocks", "0\nSECTION\n2\nBLOCKS\n" + blocks + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + inserts +
+                     "0\nENDSEC\n0\nEOF\n", 20},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path drawing = WriteFile(std::string(c.what) + ".dxf", c.text);
+    const fs::path config = Home() / "program-config";
+    WriteFile("program-config/" + std::string(kCompanyVostrel) + "/dravlo.ini",
+              "[Digitized]\nNo Files=dword:00000001\nFile Name 0=" + drawing.string() + "\n");
+    const fs::path shot = Home() / (std::string(c.what) + ".png");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString(config.string()));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("DRAVLO_SCREENSHOT", QString::fromStdString(shot.string()));
+    env.insert("DRAVLO_SCREENSHOT_AFTER", "1");
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(DRAVLO_PATH, {});
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitCode(), 0) << program.readAll().toStdString();
+    const QImage image(QString::fromStdString(shot.string()));
+    ASSERT_FALSE(image.isNull());
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if ((image.pixel(x, y) & 0xFFFFFF) == 0xFF0000) ++red;
+    EXPECT_GT(red, image.width() * image.height() / c.share);
+  }
 #endif
 }
 
