@@ -38,6 +38,7 @@ struct ExportResult {
   std::filesystem::path file;
   std::string message;  // why it failed, or a warning on success
   size_t leftOut = 0;   // figures left out of the file written: a point of each failed to convert
+  size_t unmoved = 0;   // entities copied without their conversion: of a kind the copy does not know
 };
 
 // The three set-up pieces an export dialog takes from the main frame.

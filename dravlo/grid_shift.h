@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "dravlo/export_support.h"
 
@@ -25,6 +27,8 @@ struct ShiftedText {
   std::string error;    // when not ok
   size_t moved = 0;     // positions rewritten
   size_t failed = 0;    // positions the shift could not convert, copied unchanged
+  // Entity kinds the copy does not know, with their counts: copied unchanged.
+  std::vector<std::pair<std::string, size_t>> unknown;
   bool cancelled = false;
 };
 

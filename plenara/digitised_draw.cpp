@@ -6,9 +6,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "outside/database/records.h"
 #include "plenara/grid_view.h"
+#include "plenara/render.h"
 
 using DataBase::CDig;
 using DataBase::CDtm;
@@ -39,6 +42,36 @@ int DtmIndex(double value, double origin, double cell, int count) {
   const double f = std::floor((value - origin) / cell);
   if (f > count) return -2;
   return static_cast<int>(f);
+}
+
+// A TEXT or MTEXT placed by its alignment as DXF viewers place it: an
+// MTEXT's lines (its line breaks) one below the other, each a line and two
+// thirds of the height below the one before, the block hung from, centred
+// on or stood on its insertion point by its attachment; a TEXT's one line
+// by its horizontal and vertical alignment about its alignment point.
+void DrawDxfText(const CGridView& view, Platform::Dc* dc, const CDxfEntity& e, COLORREF colour) {
+  const int pixels = static_cast<int>(e.height * view.GetScaleFactor());
+  if (pixels <= 0) return;
+  const int horizontal = e.justification % 8, vertical = e.justification / 8;
+  const TextAlignment alignment = DxfTextAlignment(e.name == "MTEXT", e.justification);
+  // Left on the baseline stands on the insertion point, aligned and fitted
+  // texts between it and the alignment point, the others on the alignment
+  // point; an MTEXT on its insertion point.
+  tagXY at{e.p[0].x, e.p[0].y};
+  if (e.name != "MTEXT") {
+    if (horizontal == 3 || horizontal == 5) at = {(e.p[0].x + e.p[1].x) / 2, (e.p[0].y + e.p[1].y) / 2};
+    else if (horizontal != 0 || vertical != 0) at = {e.p[1].x, e.p[1].y};
+  }
+  std::vector<std::string> lines;
+  for (size_t from = 0;;) {
+    const size_t to = e.text.find('\n', from);
+    lines.push_back(e.text.substr(from, to == std::string::npos ? std::string::npos : to - from));
+    if (to == std::string::npos) break;
+    from = to + 1;
+  }
+  double x = 0, y = 0;
+  view.DGxy(at.x, at.y, x, y);
+  DrawTextLines(dc, x, y, lines, alignment.horizontal, alignment.vertical, colour, pixels, e.rotation, 5.0 / 3);
 }
 
 // One entity with its pen selected, the context's state left to the caller.
@@ -89,20 +122,9 @@ void DrawFigure(const CGridView& view, Platform::Dc* dc, const CDxf& dxf, const 
       view.DrawPolygon(dc, corners, 5, {0, 1, fill, -1});
       break;
     }
-    case DataBase::kDxfText: {
-      // A text of several lines (an MTEXT's line breaks): each line below
-      // the one before, a line and two thirds of the height apart.
-      const double a = e.rotation * kDegreesToRadians, step = e.height * 5 / 3;
-      size_t from = 0;
-      for (int line = 0; from <= e.text.size(); ++line) {
-        size_t to = e.text.find('\n', from);
-        if (to == std::string::npos) to = e.text.size();
-        view.DrawTextA(dc, e.p[0].x + line * step * std::sin(a), e.p[0].y - line * step * std::cos(a),
-                       e.justification, fill, e.text.substr(from, to - from), e.height, e.width, e.rotation);
-        from = to + 1;
-      }
+    case DataBase::kDxfText:
+      DrawDxfText(view, dc, e, fill);
       break;
-    }
     default:
       break;
   }

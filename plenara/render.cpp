@@ -1,5 +1,7 @@
 #include "plenara/render.h"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPalette>
 #include <algorithm>
@@ -411,6 +413,78 @@ void DrawJustifiedText(Dc* dc, int x, int y, TEXT_JUSTIFICATION justification, C
   }
   dc->SetTextAlign(align);
   dc->TextOut(x, ty, text);
+}
+
+std::vector<std::pair<double, double>> PlaceTextLines(const std::vector<double>& widths, int horizontal,
+                                                      TextVAlign vertical, const TextMeasures& m) {
+  std::vector<std::pair<double, double>> placed;
+  if (widths.empty()) return placed;
+  // Baselines measured down from the block's top.
+  const auto baseline = [&](size_t i) { return -(m.cap + static_cast<double>(i) * m.lineStep); };
+  const double last = baseline(widths.size() - 1);
+  double anchorY = 0;
+  switch (vertical) {
+    case TextVAlign::Top: anchorY = 0; break;
+    case TextVAlign::SmallCentre: anchorY = (baseline(0) + m.xHeight + last) / 2; break;
+    case TextVAlign::CapitalCentre: anchorY = (baseline(0) + m.cap + last) / 2; break;
+    case TextVAlign::Baseline: anchorY = last; break;
+    case TextVAlign::Bottom: anchorY = last - m.descender; break;
+  }
+  for (size_t i = 0; i < widths.size(); ++i) {
+    const double x = horizontal == 1 ? -widths[i] / 2 : horizontal == 2 ? -widths[i] : 0;
+    placed.emplace_back(x, baseline(i) - anchorY);
+  }
+  return placed;
+}
+
+TextAlignment DxfTextAlignment(bool mtext, int justification) {
+  const int horizontal = justification % 8, vertical = justification / 8;
+  if (mtext)
+    return {std::clamp(horizontal, 0, 2), vertical == 3   ? TextVAlign::Top
+                                          : vertical == 2 ? TextVAlign::SmallCentre
+                                                          : TextVAlign::Bottom};
+  // Aligned (3), middle (4) and fit (5) centre their one line; the middle
+  // on its small letters.
+  if (horizontal > 2) return {1, horizontal == 4 ? TextVAlign::SmallCentre : TextVAlign::Baseline};
+  return {horizontal, vertical == 1   ? TextVAlign::Bottom
+                      : vertical == 2 ? TextVAlign::CapitalCentre
+                      : vertical == 3 ? TextVAlign::Top
+                                      : TextVAlign::Baseline};
+}
+
+void DrawTextLines(Dc* dc, double x, double y, const std::vector<std::string>& lines, int horizontal,
+                   TextVAlign vertical, COLORREF colour, int pixelHeight, double angle, double lineStep) {
+  if (lines.empty() || pixelHeight <= 0) return;
+  StateGuard guard(dc);
+  dc->SetBackMode(Platform::BackMode::Transparent);
+  dc->SetTextColour(GetPaletteAdjustedColour(colour));
+  Platform::FontChoice font;
+  font.face = "Verdana";
+  font.height = -pixelHeight;
+  font.weight = 400;
+  font.escapement = static_cast<int>(std::trunc(angle * 10));
+  dc->SetFont(font);
+  // The small letters and descenders in the font's proportions to its
+  // capitals, for capitals of the text's height.
+  QFont face(QString::fromStdString(font.face));
+  face.setPixelSize(pixelHeight);
+  face.setWeight(QFont::Normal);
+  const QFontMetricsF heights(face);
+  const double toText = heights.capHeight() > 0 ? pixelHeight / heights.capHeight() : 1;
+  const TextMeasures m{static_cast<double>(pixelHeight), heights.xHeight() * toText, heights.descent() * toText,
+                       lineStep * pixelHeight};
+  std::vector<double> widths;
+  for (const std::string& line : lines) widths.push_back(dc->TextExtent(line).cx);
+  const std::vector<std::pair<double, double>> placed = PlaceTextLines(widths, horizontal, vertical, m);
+  const double a = angle * M_PI / 180, c = std::cos(a), s = std::sin(a);
+  dc->SetTextAlign(Platform::Ta::Baseline | Platform::Ta::Left);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].empty()) continue;
+    // The text's frame has y up, the picture's y runs down.
+    const auto [dx, dy] = placed[i];
+    dc->TextOut(static_cast<int>(std::lround(x + dx * c - dy * s)), static_cast<int>(std::lround(y - (dx * s + dy * c))),
+                lines[i]);
+  }
 }
 
 void DrawSolidArrowHead(Dc* dc, int x, int y, double bearing, COLORREF colour, int length) {

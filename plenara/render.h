@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <QImage>
 
@@ -82,6 +84,36 @@ PLENARA_API int DrawPolyShape(Platform::Dc* dc, const Platform::Point* points, i
 // point, angle in degrees anticlockwise.
 PLENARA_API void DrawJustifiedText(Platform::Dc* dc, int x, int y, TEXT_JUSTIFICATION justification,
                                    COLORREF colour, const std::string& text, int height, int width, double angle);
+// A block of text lines placed as DXF drawings place them. Horizontal:
+// 0 left, 1 centre, 2 right. Vertical: the line the anchor lies on.
+enum class TextVAlign { Top, SmallCentre, Baseline, Bottom, CapitalCentre };
+// Capital and small-letter heights, the descender and the baseline step
+// from one line to the next, in the units of the line widths.
+struct TextMeasures {
+  double cap = 0, xHeight = 0, descender = 0, lineStep = 0;
+};
+// The left end of each line's baseline from the anchor, in the text's own
+// frame (x along the text, y up): the first line's capitals hang from the
+// top, the last line's descenders stand on the bottom, the middle is
+// halfway between the first line's small letters (capitals) and the last
+// baseline.
+PLENARA_API std::vector<std::pair<double, double>> PlaceTextLines(const std::vector<double>& widths, int horizontal,
+                                                                  TextVAlign vertical, const TextMeasures& m);
+// A DXF text's alignment from the drawing reader's code, horizontal + 8 x
+// vertical: a TEXT's codes 72 and 73, an MTEXT's column 0-2 and row 3 top,
+// 2 middle, 1 bottom.
+struct TextAlignment {
+  int horizontal = 0;
+  TextVAlign vertical = TextVAlign::Baseline;
+};
+PLENARA_API TextAlignment DxfTextAlignment(bool mtext, int justification);
+// The lines drawn so about the anchor (x, y) in pixels, turned by the angle
+// in degrees anticlockwise, placed for a text `pixelHeight` high (a DXF
+// text's height, its capitals) and drawn in a font of that character
+// height, baselines `lineStep` text heights apart.
+PLENARA_API void DrawTextLines(Platform::Dc* dc, double x, double y, const std::vector<std::string>& lines,
+                               int horizontal, TextVAlign vertical, COLORREF colour, int pixelHeight, double angle,
+                               double lineStep);
 PLENARA_API void DrawSolidArrowHead(Platform::Dc* dc, int x, int y, double bearing, COLORREF colour, int length);
 // A framed white box with the text centred in it, placed by the code; the
 // selected pen, font and text colour draw it.

@@ -927,11 +927,13 @@ class Reader {
           e.rotation = std::atan2(direction.y, direction.x) * 180 / kPi;
         }
         const int attach = static_cast<int>(value(71, 1));
-        e.justification = attach >= 1 && attach <= 9 ? ((attach - 1) % 3) + 4 * (3 - (attach - 1) / 3) : 0;
+        e.justification = attach >= 1 && attach <= 9 ? ((attach - 1) % 3) + 8 * (3 - (attach - 1) / 3) : 24;
         e.width = 1;
       } else {
         e.text = PlainText(m_text.Utf8() ? DecodeUnicodeEscapes(e.text) : m_text(e.text));
-        e.justification = static_cast<int>(value(72, 0)) + 4 * static_cast<int>(value(73, 0));
+        const double across = value(72, 0), along = value(73, 0);
+        e.justification = (across >= 0 && across <= 5 ? static_cast<int>(across) : 0) +
+                          8 * (along >= 0 && along <= 3 ? static_cast<int>(along) : 0);
       }
     } else if (n == "LWPOLYLINE") {
       e.type = kDxfLwPolyline;

@@ -191,6 +191,68 @@ TEST_F(ExportProgramTest, ShiftCopiesMoveHatchEdgesAndEmbeddedObjectsRightly) {
   EXPECT_EQ(s["ellipse_axes_kept"].toInt(), 1);
 }
 
+// Every entity kind ezdxf writes, in an R2018 and an R12 drawing, copied
+// from zone 30 to zone 31: each point of each entity as ezdxf's own
+// translation tells it, a position where cs2cs puts it, a vector (a
+// MULTILEADER's block scale, text direction and plane axes among them)
+// kept exactly, heights kept, paper space kept. A kind the copy does not
+// know is copied unchanged, named with its count, and the status is 1.
+TEST_F(ExportProgramTest, ShiftCopiesMoveEveryKindEzdxfWrites) {
+  if (TestSupport::PythonWith("ezdxf").empty()) GTEST_SKIP() << "python3-ezdxf is needed";
+  const fs::path r2018 = Home() / "kinds.dxf", r12 = Home() / "kinds12.dxf";
+  const QJsonArray written = ShiftPeer({"kinds", QString::fromStdString(r2018.string()),
+                                        QString::fromStdString(r12.string())});
+  ASSERT_EQ(written.size(), 1);
+  const Run run = Export("shift", {r2018.string(), r12.string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const QJsonArray zones = QJsonArray::fromStringList(
+      {"+proj=utm", "+zone=30", "+datum=WGS84", "+to", "+proj=utm", "+zone=31", "+datum=WGS84"});
+  QJsonArray jobs;
+  for (const fs::path& drawing : {r2018, r12}) {
+    QJsonObject job;
+    job["input"] = QString::fromStdString(drawing.string());
+    job["copy"] = QString::fromStdString((Home() / ("_" + drawing.stem().string() + ".DXF")).string());
+    job["cs2cs"] = zones;
+    jobs.append(job);
+  }
+  const QJsonArray summaries = ShiftPeer({"points", QString::fromUtf8(QJsonDocument(jobs).toJson())});
+  ASSERT_EQ(summaries.size(), 2);
+  for (qsizetype i = 0; i < 2; ++i) {
+    const QJsonObject s = summaries[i].toObject();
+    SCOPED_TRACE(jobs[i].toObject()["input"].toString().toStdString());
+    EXPECT_TRUE(s["counts_equal"].toBool());
+    EXPECT_GE(s["positions"].toInt(), i == 0 ? 100 : 25);
+    EXPECT_GE(s["vectors"].toInt(), i == 0 ? 40 : 1);
+    EXPECT_LE(s["worst_mm"].toDouble(), 1.0);
+    EXPECT_TRUE(s["bad"].toArray().isEmpty()) << QJsonDocument(s["bad"].toArray()).toJson().toStdString();
+  }
+  // Every kind ezdxf wrote was met.
+  const QStringList kinds = summaries[0].toObject()["kinds"].toVariant().toStringList();
+  for (const QJsonValue& kind : written[0].toObject()["R2018"].toArray())
+    EXPECT_TRUE(kinds.contains(kind.toString())) << kind.toString().toStdString();
+  EXPECT_TRUE(kinds.contains("MULTILEADER"));
+
+  // A proxy entity spliced in: copied as it is, named, status 1.
+  std::string text = Platform::Fs::ReadAll(r12);
+  const std::string proxy = "  0\nACAD_PROXY_ENTITY\n  5\nFFF0\n  8\n0\n 10\n700001.0\n 20\n5600001.0\n";
+  const size_t entities = text.find("ENTITIES");
+  ASSERT_NE(entities, std::string::npos);
+  text.insert(text.find("  0\n", entities), proxy);
+  const std::string spliced = WriteFile("proxy.dxf", text).string();
+  const Run proxied = Export("shift", {spliced});
+  EXPECT_EQ(proxied.status, 1) << proxied.err;
+  EXPECT_NE(proxied.err.find("copied unmoved: 1 ACAD_PROXY_ENTITY."), std::string::npos) << proxied.err;
+  QJsonObject job;
+  job["input"] = QString::fromStdString(spliced);
+  job["copy"] = QString::fromStdString((Home() / "_proxy.DXF").string());
+  job["cs2cs"] = zones;
+  job["expect_unknown"] = QJsonArray{"ACAD_PROXY_ENTITY"};
+  const QJsonArray proxySummary = ShiftPeer({"points", QString::fromUtf8(QJsonDocument(QJsonArray{job}).toJson())});
+  ASSERT_EQ(proxySummary.size(), 1);
+  EXPECT_TRUE(proxySummary[0].toObject()["bad"].toArray().isEmpty())
+      << QJsonDocument(proxySummary[0].toObject()["bad"].toArray()).toJson().toStdString();
+}
+
 #endif
 
 }  // namespace

@@ -120,6 +120,71 @@ TEST(ShiftDxfText, PositionsMoveAndEverythingElseStays) {
     EXPECT_EQ(Copy(Entities(c.in)), Crlf(Entities(c.out))) << c.what;
 }
 
+// Kinds whose codes change meaning inside the entity: a MULTILEADER's
+// block scale, its context's normals, directions and plane axes stay while
+// its base point, text and block locations, plane origin, leader points and
+// leader line vertices move; an attribute's embedded MTEXT moves its
+// insertion point and keeps its direction; an MPOLYGON keeps its pattern
+// offset; paper space keeps its sheet co-ordinates; a kind the copy does
+// not know is copied unchanged and named with its count.
+TEST(ShiftDxfText, EachKindMovesItsPositionsOnly) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> in, out;
+    std::vector<std::pair<std::string, size_t>> unknown;
+  } cases[] = {
+      {"multileader",
+       {"  0", "MULTILEADER", "300", "CONTEXT_DATA{", " 10", "5", " 20", "6", " 11", "0", " 21", "0", " 12", "7",
+        " 22", "8", " 13", "1", " 23", "0", " 14", "0", " 24", "0", " 15", "9", " 25", "10", " 16", "2", " 26", "2",
+        "110", "11", "120", "12", "111", "1", "121", "0", "112", "0", "122", "1", "302", "LEADER{", " 10", "13", " 20",
+        "14", " 11", "-1", " 21", "0", " 12", "15", " 22", "16", "304", "LEADER_LINE{", " 10", "17", " 20", "18",
+        " 11", "19", " 21", "20", "305", "}", "303", "}", "301", "}", " 10", "1", " 20", "1", " 30", "1"},
+       {"  0", "MULTILEADER", "300", "CONTEXT_DATA{", " 10", "1005.000", " 20", "-1994.000", " 11", "0", " 21", "0",
+        " 12", "1007.000", " 22", "-1992.000", " 13", "1", " 23", "0", " 14", "0", " 24", "0", " 15", "1009.000",
+        " 25", "-1990.000", " 16", "2", " 26", "2", "110", "1011.000", "120", "-1988.000", "111", "1", "121", "0",
+        "112", "0", "122", "1", "302", "LEADER{", " 10", "1013.000", " 20", "-1986.000", " 11", "-1", " 21", "0",
+        " 12", "1015.000", " 22", "-1984.000", "304", "LEADER_LINE{", " 10", "1017.000", " 20", "-1982.000", " 11",
+        "1019.000", " 21", "-1980.000", "305", "}", "303", "}", "301", "}", " 10", "1", " 20", "1", " 30", "1"},
+       {}},
+      {"attribute with an embedded MTEXT",
+       {"  0", "ATTRIB", " 10", "1", " 20", "2", " 11", "3", " 21", "4", "101", "Embedded Object", " 10", "5", " 20",
+        "6", " 11", "0.6", " 21", "0.8"},
+       {"  0", "ATTRIB", " 10", "1001.000", " 20", "-1998.000", " 11", "1003.000", " 21", "-1996.000", "101",
+        "Embedded Object", " 10", "1005.000", " 20", "-1994.000", " 11", "0.6", " 21", "0.8"},
+       {}},
+      {"mpolygon: a line edge's end moves, the offset after the paths stays",
+       {"  0", "MPOLYGON", " 10", "0", " 20", "0", " 91", "1", " 92", "1", " 93", "1", " 72", "1", " 10", "1", " 20",
+        "2", " 11", "3", " 21", "4", " 75", "0", " 11", "0.5", " 21", "0.25"},
+       {"  0", "MPOLYGON", " 10", "0", " 20", "0", " 91", "1", " 92", "1", " 93", "1", " 72", "1", " 10", "1001.000",
+        " 20", "-1998.000", " 11", "1003.000", " 21", "-1996.000", " 75", "0", " 11", "0.5", " 21", "0.25"},
+       {}},
+      {"helix axis and spline tangents",
+       {"  0", "HELIX", " 12", "0", " 22", "1", " 10", "1", " 20", "2", " 11", "3", " 21", "4"},
+       {"  0", "HELIX", " 12", "0", " 22", "1", " 10", "1001.000", " 20", "-1998.000", " 11", "1003.000", " 21",
+        "-1996.000"},
+       {}},
+      {"paper space",
+       {"  0", "LINE", " 67", "1", " 10", "10", " 20", "10", " 11", "280", " 21", "10", "  0", "LINE", " 10", "1",
+        " 20", "2"},
+       {"  0", "LINE", " 67", "1", " 10", "10", " 20", "10", " 11", "280", " 21", "10", "  0", "LINE", " 10",
+        "1001.000", " 20", "-1998.000"},
+       {}},
+      {"kinds not known",
+       {"  0", "ACAD_PROXY_ENTITY", " 10", "1", " 20", "2", "  0", "AEC_WALL", " 10", "3", " 20", "4", "  0",
+        "ACAD_PROXY_ENTITY", " 10", "5", " 20", "6", "  0", "POINT", " 10", "7", " 20", "8"},
+       {"  0", "ACAD_PROXY_ENTITY", " 10", "1", " 20", "2", "  0", "AEC_WALL", " 10", "3", " 20", "4", "  0",
+        "ACAD_PROXY_ENTITY", " 10", "5", " 20", "6", "  0", "POINT", " 10", "1007.000", " 20", "-1992.000"},
+       {{"ACAD_PROXY_ENTITY", 2}, {"AEC_WALL", 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Dravlo::ShiftedText out = Dravlo::ShiftDxfText(Dxf(Entities(c.in)), kShift);
+    ASSERT_TRUE(out.ok) << out.error;
+    EXPECT_EQ(out.text, Crlf(Entities(c.out)));
+    EXPECT_EQ(out.unknown, c.unknown);
+  }
+}
+
 // A layer named for the entities does not open them; the section ends at
 // its ENDSEC; a last line without its pair is kept.
 TEST(ShiftDxfText, TheEntitySectionIsFoundByItsMarkers) {

@@ -9,6 +9,9 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -37,6 +40,7 @@
 #include "platform/fs.h"
 #include "plenara/grid_frame.h"
 #include "plenara/grid_view.h"
+#include "plenara/render.h"
 
 namespace fs = std::filesystem;
 using Dravlo::CMainFrame;
@@ -615,6 +619,78 @@ TEST_F(DravloProgramTest, MtextShowsItsWordsLineByLine) {
   };
   EXPECT_TRUE(redIn(0, -20));
   EXPECT_TRUE(redIn(-100.0 / 3, -160.0 / 3));
+  // Nothing above the insertion point nor left of it: the block hangs from
+  // its top left corner, where centred text would cross both.
+  const auto redInBox = [&](double west, double north, double east, double south) {
+    long x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    View().Gxy(west, north, x0, y0);
+    View().Gxy(east, south, x1, y1);
+    for (long y = y0; y <= y1; ++y)
+      for (long x = x0; x <= x1; ++x)
+        if (image.valid(static_cast<int>(x), static_cast<int>(y)) &&
+            (image.pixel(static_cast<int>(x), static_cast<int>(y)) & 0xFFFFFF) == 0xFF0000)
+          return true;
+    return false;
+  };
+  EXPECT_FALSE(redInBox(-60, 40, 120, 1)) << "above the insertion point";
+  EXPECT_FALSE(redInBox(-60, 40, -1, -80)) << "left of the insertion point";
+}
+
+// Texts with the degree, plus-minus and diameter signs (%%d, %%p, %%c) and
+// letters beyond ASCII, in ezdxf's R12 (TEXT only), R2000, R2018 and
+// ANSI_1251 drawings: the glyphs Dravlo draws are those of the words as
+// ezdxf reads them, drawn in the view's font at the same place.
+TEST_F(DravloProgramTest, TextsShowTheirSignsAndLetters) {
+  const std::string python = TestSupport::PythonWith("ezdxf");
+  if (python.empty()) GTEST_SKIP() << "python3-ezdxf is needed";
+  QProcess peer;
+  peer.start(QString::fromStdString(python),
+             {QString(TEST_SOURCE_DIR) + "/text_peer.py", QString::fromStdString(Home().string())});
+  ASSERT_TRUE(peer.waitForFinished(60000));
+  ASSERT_EQ(peer.exitCode(), 0) << peer.readAllStandardError().toStdString();
+  const QJsonArray drawings = QJsonDocument::fromJson(peer.readAllStandardOutput()).array();
+  ASSERT_EQ(drawings.size(), 4);
+  // Text pixels: red, the texts' colour, over the black view.
+  const auto red = [](QRgb c) { return qRed(c) > 128 && qGreen(c) < 64 && qBlue(c) < 64; };
+  for (const QJsonValue& d : drawings) {
+    const std::string file = d["file"].toString().toStdString();
+    SCOPED_TRACE(file);
+    Prompter().Clear();
+    List({file});
+    Start();
+    ASSERT_TRUE(Prompter().Records().empty()) << Prompter().Records()[0].text;
+    const QImage shown = Picture();
+    for (const QJsonValue& t : d["texts"].toArray()) {
+      const bool mtext = t["kind"].toString() == "MTEXT";
+      const std::string words = t["shown"].toString().toStdString();
+      SCOPED_TRACE(t["kind"].toString().toStdString() + " " + words);
+      // The same words in the view's font where the view puts them.
+      QImage expected(shown.size(), QImage::Format_RGB32);
+      expected.fill(Qt::black);
+      {
+        Platform::Dc dc(&expected);
+        dc.SetTextEncoding(Platform::Dc::TextEncoding::Utf8);
+        double x = 0, y = 0;
+        View().DGxy(t["insert"][0].toDouble(), t["insert"][1].toDouble(), x, y);
+        DrawTextLines(&dc, x, y, {words}, 0, mtext ? TextVAlign::Top : TextVAlign::Baseline, Platform::Rgb(255, 0, 0),
+                      static_cast<int>(t["height"].toDouble() * View().GetScaleFactor()), 0, 5.0 / 3);
+      }
+      // Compared over the band of the text's own lines.
+      long left = 0, top = 0, right = 0, bottom = 0;
+      const double n = t["insert"][1].toDouble();
+      View().Gxy(-5, mtext ? n + 3 : n + 14, left, top);
+      View().Gxy(0, mtext ? n - 15 : n - 5, right, bottom);
+      int drawn = 0, differ = 0;
+      for (int y = static_cast<int>(std::max(0L, top)); y < std::min<long>(shown.height(), bottom); ++y)
+        for (int x = static_cast<int>(std::max(0L, left)); x < shown.width(); ++x) {
+          const bool a = red(shown.pixel(x, y)), b = red(expected.pixel(x, y));
+          drawn += b;
+          differ += a != b;
+        }
+      EXPECT_GT(drawn, 50);
+      EXPECT_LE(differ, drawn / 20) << "of " << drawn << " pixels of the words";
+    }
+  }
 }
 
 // Files that are no drawing are refused naming the file; a drawing far
@@ -796,40 +872,62 @@ TEST_F(DravloProgramTest, TheScreenshotIsTakenWhileALoadErrorShows) {
 
 // A load that outlasts the wait before the screenshot (its progress lets the
 // timer fire) holds the picture until the drawing is loaded and drawn: the
-// red lines fill the view, no half-loaded view with its progress box.
+// red lines fill the view, no half-loaded view with its progress box. Two
+// loads: 150,000 lines read, and 20,000 blocks each inserted once, whose
+// expansion follows the reading.
 TEST_F(DravloProgramTest, TheScreenshotWaitsForTheLoadToEnd) {
 #if !defined(DRAVLO_PATH)
   GTEST_SKIP() << "the program is not built";
 #else
+  const auto line = [](double e, double n, double to) {
+    return "0\nLINE\n8\n0\n62\n1\n10\n" + std::to_string(e) + "\n20\n" + std::to_string(n) + "\n11\n" +
+           std::to_string(e + to) + "\n21\n" + std::to_string(n + to) + "\n";
+  };
   std::string lines;
-  for (int i = 0; i < 150000; ++i) {
-    const double e = 450000 + (i % 500) * 2.0, n = 5500000 + (i / 500) * 2.0;
-    lines += "0\nLINE\n8\n0\n62\n1\n10\n" + std::to_string(e) + "\n20\n" + std::to_string(n) + "\n11\n" +
-             std::to_string(e + 2) + "\n21\n" + std::to_string(n + 2) + "\n";
+  for (int i = 0; i < 150000; ++i) lines += line(450000 + (i % 500) * 2.0, 5500000 + (i / 500) * 2.0, 2);
+  std::string blocks, inserts;
+  for (int i = 0; i < 20000; ++i) {
+    const std::string name = "B" + std::to_string(i);
+    blocks += "0\nBLOCK\n8\n0\n2\n" + name + "\n70\n0\n10\n0\n20\n0\n" + line(0, 0, 4) + "0\nENDBLK\n8\n0\n";
+    inserts += "0\nINSERT\n8\n0\n2\n" + name + "\n10\n" + std::to_string(450000 + (i % 200) * 4.0) + "\n20\n" +
+               std::to_string(5500000 + (i / 200) * 4.0) + "\n";
   }
-  const fs::path drawing = WriteFile("many.dxf", "0\nSECTION\n2\nENTITIES\n" + lines + "0\nENDSEC\n0\nEOF\n");
-  const fs::path config = Home() / "program-config";
-  WriteFile("program-config/" + std::string(kCompanyVostrel) + "/dravlo.ini",
-            "[Digitized]\nNo Files=dword:00000001\nFile Name 0=" + drawing.string() + "\n");
-  const fs::path shot = Home() / "loaded.png";
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("XDG_CONFIG_HOME", QString::fromStdString(config.string()));
-  env.insert("QT_QPA_PLATFORM", "offscreen");
-  env.insert("DRAVLO_SCREENSHOT", QString::fromStdString(shot.string()));
-  env.insert("DRAVLO_SCREENSHOT_AFTER", "1");
-  QProcess program;
-  program.setProcessEnvironment(env);
-  program.setProcessChannelMode(QProcess::MergedChannels);
-  program.start(DRAVLO_PATH, {});
-  ASSERT_TRUE(program.waitForFinished(30000));
-  EXPECT_EQ(program.exitCode(), 0) << program.readAll().toStdString();
-  const QImage image(QString::fromStdString(shot.string()));
-  ASSERT_FALSE(image.isNull());
-  int red = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x)
-      if ((image.pixel(x, y) & 0xFFFFFF) == 0xFF0000) ++red;
-  EXPECT_GT(red, image.width() * image.height() / 10);
+  // The share of the picture the loaded drawing paints red.
+  const struct {
+    const char* what;
+    std::string text;
+    int share;
+  } cases[] = {
+      {"lines", "0\nSECTION\n2\nENTITIES\n" + lines + "0\nENDSEC\n0\nEOF\n", 10},
+      {"blocks", "0\nSECTION\n2\nBLOCKS\n" + blocks + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + inserts +
+                     "0\nENDSEC\n0\nEOF\n", 20},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path drawing = WriteFile(std::string(c.what) + ".dxf", c.text);
+    const fs::path config = Home() / "program-config";
+    WriteFile("program-config/" + std::string(kCompanyVostrel) + "/dravlo.ini",
+              "[Digitized]\nNo Files=dword:00000001\nFile Name 0=" + drawing.string() + "\n");
+    const fs::path shot = Home() / (std::string(c.what) + ".png");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString(config.string()));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("DRAVLO_SCREENSHOT", QString::fromStdString(shot.string()));
+    env.insert("DRAVLO_SCREENSHOT_AFTER", "1");
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(DRAVLO_PATH, {});
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitCode(), 0) << program.readAll().toStdString();
+    const QImage image(QString::fromStdString(shot.string()));
+    ASSERT_FALSE(image.isNull());
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if ((image.pixel(x, y) & 0xFFFFFF) == 0xFF0000) ++red;
+    EXPECT_GT(red, image.width() * image.height() / c.share);
+  }
 #endif
 }
 

@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -15,6 +19,7 @@
 #include "outside/database/records.h"
 #include "platform/dc.h"
 #include "plenara/grid_view.h"
+#include "plenara/render.h"
 #include "tests/plenara/grid_canvas.h"
 
 namespace {
@@ -221,6 +226,98 @@ TEST_F(DigitisedDrawTest, Figures) {
   EXPECT_TRUE(LitNear(kE - 50, kN + 30));
   EXPECT_TRUE(LitNear(kE - 70, kN + 30));
   EXPECT_EQ(At(kE + 50, kN + 20), Platform::Rgb(4, 2, 0));
+}
+
+// Each line of a text placed as ezdxf's drawing add-on places it, the nine
+// MTEXT attachments and every TEXT alignment, for the same line widths and
+// font measures.
+TEST(DxfTextPlacement, LinesAsEzdxfPlacesThem) {
+  const std::string python = TestSupport::PythonWith("ezdxf.addons.drawing");
+  if (python.empty()) GTEST_SKIP() << "python3-ezdxf is needed";
+  const TextMeasures m{10, 5.2, 2.7, 10 * 5.0 / 3};
+  const std::vector<double> widths{30, 12.5, 47};
+  QStringList args{QString(TEST_SOURCE_DIR) + "/text_peer.py", "10", "5.2", "2.7"};
+  for (const double w : widths) args << QString::number(w);
+  QProcess p;
+  p.start(QString::fromStdString(python), args);
+  ASSERT_TRUE(p.waitForFinished(30000));
+  ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  const QJsonArray cases = QJsonDocument::fromJson(p.readAllStandardOutput()).array();
+  ASSERT_EQ(cases.size(), 9 + 15);
+  for (const QJsonValue& value : cases) {
+    const QJsonObject c = value.toObject();
+    const bool mtext = c["mtext"].toBool();
+    const int justification = c["h"].toInt() + 8 * c["v"].toInt();
+    SCOPED_TRACE((mtext ? "MTEXT " : "TEXT ") + std::to_string(c["h"].toInt()) + "," + std::to_string(c["v"].toInt()));
+    const TextAlignment a = DxfTextAlignment(mtext, justification);
+    const auto placed =
+        PlaceTextLines(mtext ? widths : std::vector<double>{widths[0]}, a.horizontal, a.vertical,
+                       {m.cap, m.xHeight, m.descender, mtext ? m.lineStep : 0});
+    const QJsonArray expected = c["offsets"].toArray();
+    ASSERT_EQ(placed.size(), static_cast<size_t>(expected.size()));
+    for (size_t i = 0; i < placed.size(); ++i) {
+      EXPECT_NEAR(placed[i].first, expected[static_cast<qsizetype>(i)][0].toDouble(), 1e-9) << "line " << i;
+      EXPECT_NEAR(placed[i].second, expected[static_cast<qsizetype>(i)][1].toDouble(), 1e-9) << "line " << i;
+    }
+  }
+}
+
+// A two-line MTEXT as drawn for each attachment, and turned: its ink hangs
+// from, centres on or stands on the insertion point, left, centred or right
+// of it, as in ezdxf's pictures.
+TEST_F(DigitisedDrawTest, MtextAttachmentsPlaceTheBlock) {
+  const struct {
+    int attachment;
+    double rotation;
+  } cases[] = {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 0}, {9, 0}, {1, 90}, {9, 90}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("attachment " + std::to_string(c.attachment) + " turned " + std::to_string(c.rotation));
+    CDxf dxf;
+    Distinct(dxf);
+    CDxfEntity text;
+    text.type = DataBase::kDxfText;
+    text.name = "MTEXT";
+    text.colour = 1;
+    text.p[0] = text.p[1] = {kE, kN, 0};
+    text.height = 12;  // about 38 pixels
+    text.rotation = c.rotation;
+    text.text = "Hollow\nHeld";
+    text.justification = (c.attachment - 1) % 3 + 8 * (3 - (c.attachment - 1) / 3);
+    dxf.m_entities = {text};
+    Clear();
+    m_view->DrawDxf(m_dc.get(), &dxf);
+    // The ink's box in pixels, y down.
+    int l = INT_MAX, r = INT_MIN, t = INT_MAX, b = INT_MIN;
+    for (int y = 0; y < m_image.height(); ++y)
+      for (int x = 0; x < m_image.width(); ++x)
+        if ((m_image.pixel(x, y) & 0xFFFFFF) != 0) l = std::min(l, x), r = std::max(r, x), t = std::min(t, y), b = std::max(b, y);
+    ASSERT_LE(l, r) << "nothing drawn";
+    const Platform::Point at = Pixel(kE, kN);
+    const double h = 12 * m_view->GetScaleFactor();
+    if (c.rotation == 90) {
+      // Reading upwards: the top of the text is to the left, its start below.
+      if (c.attachment == 1) {
+        EXPECT_GE(l, at.x - 1);
+        EXPECT_LE(b, at.y + 1);
+      } else {
+        EXPECT_LE(r, at.x + 1);
+        EXPECT_GE(t, at.y - 1);
+      }
+      continue;
+    }
+    const int column = (c.attachment - 1) % 3, row = (c.attachment - 1) / 3;
+    const double across[] = {static_cast<double>(l), (l + r) / 2.0, static_cast<double>(r)};
+    EXPECT_NEAR(across[column], at.x, 0.2 * h) << l << ".." << r << " about " << at.x;
+    if (row == 0) {
+      EXPECT_GE(t, at.y - 1);
+      EXPECT_LE(t, at.y + 0.5 * h);
+    } else if (row == 1) {
+      EXPECT_NEAR((t + b) / 2.0, at.y, 0.3 * h) << t << ".." << b << " about " << at.y;
+    } else {
+      EXPECT_LE(b, at.y + 1);
+      EXPECT_GE(b, at.y - 0.5 * h);
+    }
+  }
 }
 
 TEST_F(DigitisedDrawTest, DigitisedPointsByPenCode) {

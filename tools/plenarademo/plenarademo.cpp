@@ -5,9 +5,6 @@
 //   plenara-demo [--screenshot FILE]
 #include <QApplication>
 #include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
-#include <QTimer>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -26,6 +23,7 @@
 #include "plenara/remote_control.h"
 #include "plenara/trail.h"
 #include "plenara/vessel.h"
+#include "portutils/common/screen_shot.h"
 
 namespace {
 
@@ -165,12 +163,6 @@ std::vector<AlphaGroup> AisGroups(const CAlphaAis& wnd) {
   return {g};
 }
 
-bool SaveScreen(const QString& file) {
-  QScreen* screen = QGuiApplication::primaryScreen();
-  const QPixmap shot = screen ? screen->grabWindow(0) : QPixmap();
-  return !shot.isNull() && shot.save(file, "PNG");
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -242,8 +234,10 @@ int main(int argc, char** argv) {
 
   int status = 0;
   if (!screenshot.isEmpty()) {
-    QTimer::singleShot(2000, &app, [&] {
-      if (!SaveScreen(screenshot)) {
+    // Two seconds in, or once work under way then (a load) has ended and
+    // been drawn.
+    PortUtils::WhenSettled(&app, 2000, [&] {
+      if (!PortUtils::SaveScreen(screenshot)) {
         std::fprintf(stderr, "plenara-demo: could not write %s\n", screenshot.toLocal8Bit().constData());
         status = 1;
       }

@@ -112,7 +112,7 @@ void ExpectGeometry(const CDxfEntity& e, const QJsonObject& d, bool sameHandles)
     ExpectPoint(e.p[0], d["insert"], what);
     EXPECT_NEAR(e.height, d["height"].toDouble(), kTol) << what;
     EXPECT_NEAR(e.rotation, d["rotation"].toDouble(), kTol) << what;
-    EXPECT_EQ(e.justification, d["halign"].toInt() + 4 * d["valign"].toInt()) << what;
+    EXPECT_EQ(e.justification, d["halign"].toInt() + 8 * d["valign"].toInt()) << what;
     EXPECT_EQ(QString::fromStdString(e.text), d["text"].toString()) << what;
   } else if (type == "MTEXT") {
     ExpectPoint(e.p[0], d["insert"], what);
