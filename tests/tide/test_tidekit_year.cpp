@@ -3,9 +3,7 @@
 // high and low waters, hours from high water and springs.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <map>
 
 #include "common/clock_functions.h"
@@ -184,30 +182,6 @@ TEST_F(TideKitYearTest, TidalAnglesAndFactorsAgreeWithXtidesTables) {
   }
   std::printf("tide kit against XTide, 1 July 1901-2099: angles within %.4f deg, factors within %.5f\n", worstAngle,
               worstFactor);
-}
-
-// TAF rows hold no year, so their angles are judged against the year's
-// own: every kit year from 1901 to 2099 passes as itself, and fails as the
-// year before, the year after and the year 19 years on (the moon's phases
-// nearly repeat after 19 years).
-TEST_F(TideKitYearTest, TafAnglesAreJudgedAsTheYearTheyClaim) {
-  for (int year = 1901; year <= 2099; ++year) {
-    SCOPED_TRACE(year);
-    const std::string taf = TideKit::MakeYear(year).at("TAF");
-    EXPECT_EQ(Np159Records::TafYearProblem(taf, year), "");
-    for (const int other : {year - 1, year + 1, year + 19})
-      EXPECT_NE(Np159Records::TafYearProblem(taf, other), "") << other;
-  }
-  // A day without data (factors of nought) is passed over; a day whose
-  // angle is a degree off is named.
-  std::string taf = TideKit::MakeYear(kYear).at("TAF");
-  std::fill(taf.begin() + 64 * 9, taf.begin() + 64 * 10, '\0');
-  EXPECT_EQ(Np159Records::TafYearProblem(taf, kYear), "");
-  double angle = 0;
-  std::memcpy(&angle, taf.data() + 64 * 20 + 48, sizeof angle);
-  angle = std::fmod(angle + 1, 360);
-  std::memcpy(taf.data() + 64 * 20 + 48, &angle, sizeof angle);
-  EXPECT_EQ(Np159Records::TafYearProblem(taf, kYear), "record 21: tidal angles of another year than 2026");
 }
 
 }  // namespace

@@ -326,10 +326,7 @@ TideFileProblem TideFilesProblem(const std::string& folder, const std::vector<st
     // A file replaces the one of its name, which the engine reads as the
     // year nearest the loaded one: its own rows cannot move it to another century.
     const int year = NearestYearEnding(yy, loadedYear);
-    const std::string bytes = ReadOrEmpty(folder + "/" + name);
-    std::string problem = Np159Records::RecordsProblem(kind, bytes, year);
-    // TAF rows hold no year: their angles must be the year's own.
-    if (problem.empty() && kind == "TAF") problem = Np159Records::TafYearProblem(bytes, year);
+    const std::string problem = Np159Records::RecordsProblem(kind, ReadOrEmpty(folder + "/" + name), year);
     if (!problem.empty()) return {name, "is not tidal data of " + std::to_string(year) + " (" + problem + ")"};
     if (year == loadedYear) loadedKinds.insert(kind);
   }

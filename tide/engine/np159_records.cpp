@@ -1,6 +1,5 @@
 #include "tide/engine/np159_records.h"
 
-#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -8,7 +7,6 @@
 
 #include "common/clock_functions.h"
 #include "common/utilities.h"
-#include "sennix/constituents.h"
 
 namespace Np159Records {
 
@@ -213,40 +211,6 @@ std::string RecordsProblem(std::string_view kind, std::string_view bytes, int ye
           return phase ? "a monthly phase beyond a turn" : "a monthly amplitude beyond 100 m";
       return {};
     });
-  return {};
-}
-
-std::string TafYearProblem(std::string_view bytes, int year) {
-  static const std::array<int, 4> numbers = [] {
-    std::array<int, 4> n{};
-    const char* names[4] = {"M2", "S2", "K1", "O1"};
-    for (int j = 1; j <= Sennix::kConstituentCount; ++j)
-      for (int c = 0; c < 4; ++c)
-        if (std::string_view(Sennix::Constituent(j).name) == names[c]) n[c] = j;
-    return n;
-  }();
-  constexpr double kTolerance = 0.5;  // degrees
-  const std::vector<TidalFactorDef> days = ReadTaf(bytes);
-  const int inYear = DayOfYear(31, 12, year);
-  Sennix::ConstituentTable table;
-  for (size_t i = 0; i < days.size(); ++i) {
-    const TidalFactorDef& f = days[i];
-    if (f.m2Factor == 0 || f.s2Factor == 0 || f.k1Factor == 0 || f.o1Factor == 0) continue;
-    const int day = static_cast<int>(i) + 1;
-    if (day > inYear + 1) break;  // beyond the next 1 January: read by no day of the year
-    if (day <= inYear)
-      Sennix::PrepareDay(day, year, table);
-    else
-      Sennix::PrepareDay(1, year + 1, table);
-    const std::array<double, 4> angles = {f.m2Angle, f.s2Angle, f.k1Angle, f.o1Angle};
-    for (size_t c = 0; c < 4; ++c) {
-      const int j = numbers[c];
-      double diff = std::fabs(angles[c] - Sennix::Normalise360(-(table.V0[j] + table.u[j])));
-      diff = std::min(diff, 360 - diff);
-      if (!(diff <= kTolerance))
-        return Numbered(i, std::string("tidal angles of another year than ") + std::to_string(year));
-    }
-  }
   return {};
 }
 

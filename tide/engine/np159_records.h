@@ -77,13 +77,6 @@ std::vector<Monthly> ReadMonthly(std::string_view bytes);
 // year (lunations across its ends). A trailing partial record is ignored,
 // as the readers ignore it. The answer names the record ("record 3: ...").
 std::string RecordsProblem(std::string_view kind, std::string_view bytes, int year);
-// Why the bytes of a TAF file are not the tidal angles of `year`; "" when
-// they are. TAF records hold no year: each day's M2, S2, K1 and O1 angles
-// are judged against -(V0 + u) of that day at 00:00 UTC (the last record
-// is the next 1 January's), within half a degree; a day with a factor of
-// nought (no data) is passed over. Any two years from 1901 to 2099 differ
-// by more than 1.6 degrees on some day.
-std::string TafYearProblem(std::string_view bytes, int year);
 // The full year a yearly file's two-digit name stands for, read from its
 // MOON rows: the year ending in `yy` nearest their first new moon; `yy`
 // itself (in this century) when there are none.
