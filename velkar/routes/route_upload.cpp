@@ -63,9 +63,12 @@ std::vector<std::string> RouteSentences(const RouteRecord& route, int16_t routeN
   const std::string number = Vb::Format(routeNumber, "00");
   const int count = Points(route);
   // The names of each sentence: six, or fewer where six would pass the
-  // longest sentence (counted with the widest header the count allows).
+  // longest sentence (counted with the widest header the count allows: a
+  // sentence a point at most, and the description's).
   std::vector<std::vector<std::string>> groups;
-  const std::size_t frame = 1 + type.size() + 1 + 3 + 1 + 3 + 1 + mode.size() + 1 + number.size() + 1 + 3 + 2;
+  const std::size_t digits = std::max<std::size_t>(3, std::to_string(count + 1).size());
+  const std::size_t frame =
+      1 + type.size() + 1 + digits + 1 + digits + 1 + mode.size() + 1 + number.size() + 1 + 3 + 2;
   for (int i = 1; i <= count;) {
     std::vector<std::string> names;
     std::size_t length = frame;

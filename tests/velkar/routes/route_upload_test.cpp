@@ -61,6 +61,21 @@ std::string Join(const std::vector<std::string>& v) {
   return out;
 }
 
+// Past 999 sentences the count and the sentence's number take four digits
+// and more; three names that fill a sentence whose numbers have three take
+// two sentences there.
+TEST(RouteSentences, ThousandsOfSentencesKeepWithinTheLongestSentence) {
+  constexpr int kPoints = 3600;
+  RouteRecord route = Route("R1", kPoints);
+  for (int i = 1; i <= kPoints; ++i) {
+    const std::string n = std::to_string(i);
+    route.Points[static_cast<std::size_t>(i)].Name = std::string(18 - n.size(), 'N') + n;
+  }
+  const std::vector<std::string> got = RouteUpload::RouteSentences(route, 1, kNmea0183);
+  ASSERT_GT(got.size(), 999u);
+  for (const std::string& line : got) ASSERT_LE(line.size(), 82u) << line;
+}
+
 TEST(RouteSentences, TheWorkedExampleAndTheFormsEdges) {
   RouteRecord reserved = Route("R3", 2);
   reserved.Points[1].Name = "A,B*C$D!E\r\nF";
