@@ -196,6 +196,17 @@ TEST_F(Serivo, HelpWithoutADisplay) {
   EXPECT_TRUE(program.readAllStandardError().contains("no display"));
 }
 
+// The pty's link as port 1, "COM01" on at 4800 baud with LF as its term
+// char; the readers time silences on the real clock.
+void PtyAsCom01(const TestSupport::PtyPair& pty) {
+  Platform::Serial::SetPortDevice(1, pty.Link());
+  Platform::SetClock(nullptr);
+  CSettings::WriteInt("COM01", "Status", 1);
+  CSettings::WriteInt("COM01", "Baud Rate", 4800);
+  CSettings::WriteInt("COM01", "Term Char", 10);
+  CSettings::WriteInt("COM01", "Ignore Term Char", 0);
+}
+
 // Serivo as its main() starts it, on the system's ports: a socat pty mapped
 // by its link as port 1, "COM01" on with LF as its term char.
 class SerivoOnAPty : public TestSupport::TestEnv {
@@ -205,12 +216,7 @@ class SerivoOnAPty : public TestSupport::TestEnv {
     if (!TestSupport::HaveSocat()) GTEST_SKIP() << "no socat";
     pty = std::make_unique<TestSupport::PtyPair>(MakeDir("pty"));
     ASSERT_TRUE(pty->Ready());
-    Platform::Serial::SetPortDevice(1, pty->Link());
-    Platform::SetClock(nullptr);  // the readers time silences on the real clock
-    CSettings::WriteInt("COM01", "Status", 1);
-    CSettings::WriteInt("COM01", "Baud Rate", 4800);
-    CSettings::WriteInt("COM01", "Term Char", 10);
-    CSettings::WriteInt("COM01", "Ignore Term Char", 0);
+    PtyAsCom01(*pty);
     CSettings::WriteInt("COM01", "TimeoutInterval", 1);  // a silence in seconds
     app = std::make_unique<CSerivoApp>();
     window = app->InitInstance();
@@ -354,12 +360,7 @@ TEST_F(SerivoStarted, AFloodIsHeldWithinItsBoundAndTheNewestLineShows) {
   if (!TestSupport::HaveSocat()) GTEST_SKIP() << "no socat";
   auto pty = std::make_unique<TestSupport::PtyPair>(MakeDir("pty"));
   ASSERT_TRUE(pty->Ready());
-  Platform::Serial::SetPortDevice(1, pty->Link());
-  Platform::SetClock(nullptr);  // the readers time silences on the real clock
-  CSettings::WriteInt("COM01", "Status", 1);
-  CSettings::WriteInt("COM01", "Baud Rate", 4800);
-  CSettings::WriteInt("COM01", "Term Char", 10);
-  CSettings::WriteInt("COM01", "Ignore Term Char", 0);
+  PtyAsCom01(*pty);
   struct Case {
     const char* name;
     bool unplug;  // unplugged when the flood ends, then plugged back in
