@@ -16,6 +16,7 @@
 #include <QLocale>
 #include <QProcess>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <filesystem>
@@ -787,6 +788,9 @@ TEST_F(MarivexAppTest, WhatTheUserDoesDuringAnExportNeverChangesWhatItWrites) {
           duringTheRun = !exporter->CancelButton()->isHidden();
           row.act(frame, *exporter);
         });
+        // The run lets events through at most every 50 ms; on a fast machine
+        // its last ports take less, so it is held here past that wait.
+        QThread::msleep(60);
       });
       // The user presses Export once the dialog is up, and Escape after the run.
       QTimer::singleShot(0, exporter, [exporter] {
