@@ -101,13 +101,7 @@ class DeviceTextStartup : public TestSupport::TestEnv {
     for (std::size_t at = 0, end = 0; (end = captured.find("\r\n", at)) != std::string::npos; at = end + 2)
       if (captured.compare(at, 1, "$") == 0 && captured.compare(at, 2, "$$") != 0)
         sentences += captured.substr(at, end + 2 - at);
-    const fs::path in = WriteFile("captured.txt", sentences), out = Home() / "read.csv";
-    QProcess babel;
-    babel.start("gpsbabel", {"-i", format, "-f", QString::fromStdString(in.string()), "-o", "unicsv", "-F",
-                             QString::fromStdString(out.string())});
-    babel.waitForFinished(30000);
-    QFile csv(QString::fromStdString(out.string()));
-    return csv.open(QIODevice::ReadOnly) ? csv.readAll().toStdString() : "";
+    return StartedProgram::ReadWithGpsbabel(format, WriteFile("captured.txt", sentences), Home() / "read.csv");
   }
 
   std::unique_ptr<TestSupport::PtyPair> pair;

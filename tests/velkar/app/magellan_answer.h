@@ -2,6 +2,9 @@
 // and each whole $PMGN sentence is answered with its own checksum.
 #pragma once
 
+#include <QFile>
+#include <QProcess>
+#include <filesystem>
 #include <mutex>
 #include <string>
 
@@ -28,6 +31,18 @@ inline void AnswerAsMagellan(TestSupport::PtyPair& pair, const std::string& got,
     const std::string body = "PMGNCSM," + line.substr(star + 1, 2);
     pair.PeerWrite("$" + body + Comm::NMEAChecksum(body) + "\r\n");
   }
+}
+
+// What gpsbabel's reader `format` takes from the file `in`, as unicsv
+// (written to `out`); "" when it reads nothing.
+inline std::string ReadWithGpsbabel(const char* format, const std::filesystem::path& in,
+                                    const std::filesystem::path& out) {
+  QProcess babel;
+  babel.start("gpsbabel", {"-i", format, "-f", QString::fromStdString(in.string()), "-o", "unicsv", "-F",
+                           QString::fromStdString(out.string())});
+  babel.waitForFinished(30000);
+  QFile csv(QString::fromStdString(out.string()));
+  return csv.open(QIODevice::ReadOnly) ? csv.readAll().toStdString() : "";
 }
 
 }  // namespace StartedProgram

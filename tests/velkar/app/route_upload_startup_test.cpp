@@ -154,13 +154,7 @@ class RouteUploadStartup : public TestSupport::TestEnv {
   }
   // What gpsbabel's reader `format` takes from `captured`, as unicsv.
   std::string Gpsbabel(const char* format, const std::string& captured) {
-    const fs::path in = WriteFile("captured.txt", captured), out = Home() / "read.csv";
-    QProcess babel;
-    babel.start("gpsbabel", {"-i", format, "-f", QString::fromStdString(in.string()), "-o", "unicsv", "-F",
-                             QString::fromStdString(out.string())});
-    babel.waitForFinished(30000);
-    QFile csv(QString::fromStdString(out.string()));
-    return csv.open(QIODevice::ReadOnly) ? csv.readAll().toStdString() : "";
+    return StartedProgram::ReadWithGpsbabel(format, WriteFile("captured.txt", captured), Home() / "read.csv");
   }
 
   std::unique_ptr<TestSupport::PtyPair> pair;
