@@ -158,33 +158,20 @@ class InstallRepairStartup : public TestSupport::TestEnv {
   }
   // Chart Manager, "Single Chart", Install with chart 4400 (from the kit's
   // RC2) the selected row of the list.
-  void InstallChart4400() {
-    Prompter().QueueForm([](QDialog* d) {
-      auto* form = dynamic_cast<ChartManager::FrmChartManager*>(d);
-      EXPECT_NE(form, nullptr);
-      if (!form) return 0;
-      Common::cListBox& grid = ChartManager::S().grid;
-      grid.ClearRows();
-      grid.Item(1, 1, "4400    ");
-      grid.Selected(1);
-      form->findChild<QPushButton*>(QStringLiteral("ComInstall"))->click();
-      form->reject();
-      return 0;
-    });
-    Prompter().QueueMsgBox(Mb::OK);
-    ASSERT_TRUE(StartedProgram::ClickMenu("MChartMain", "MChart", 0));
-  }
+  void InstallChart4400() { SingleChart("4400    ", "ComInstall"); }
   // Chart Manager, "Single Chart", Update with chart 4000 the selected row.
-  void UpdateChart4000() {
-    Prompter().QueueForm([](QDialog* d) {
+  void UpdateChart4000() { SingleChart("4000    ", "ComUpdate"); }
+  // Chart Manager with `chart` the list's selected row: presses `button`.
+  void SingleChart(const char* chart, const char* button) {
+    Prompter().QueueForm([chart, button](QDialog* d) {
       auto* form = dynamic_cast<ChartManager::FrmChartManager*>(d);
       EXPECT_NE(form, nullptr);
       if (!form) return 0;
       Common::cListBox& grid = ChartManager::S().grid;
       grid.ClearRows();
-      grid.Item(1, 1, "4000    ");
+      grid.Item(1, 1, chart);
       grid.Selected(1);
-      form->findChild<QPushButton*>(QStringLiteral("ComUpdate"))->click();
+      form->findChild<QPushButton*>(QString::fromLatin1(button))->click();
       form->reject();
       return 0;
     });
