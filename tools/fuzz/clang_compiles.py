@@ -47,7 +47,7 @@ def run(job):
 
 failed = 0
 try:
-    with ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+    with ThreadPoolExecutor(max_workers=int(os.environ.get('SUITE_CLANG_JOBS') or os.cpu_count() or 2)) as pool:
         for file, code, err in pool.map(run, jobs):
             if code != 0:
                 failed += 1

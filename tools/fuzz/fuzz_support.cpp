@@ -25,6 +25,13 @@ void Init(int* argc, char*** argv, AppMaker makeApp) {
   std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/suite-fuzz-XXXXXX";
   const char* made = ::mkdtemp(pattern.data());
   g_folder = made ? made : "/tmp";
+  // A run ended by its time limit or its run count leaves through exit(): the
+  // folder goes with it (a run stopped by a finding keeps it for a look).
+  if (made)
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(g_folder, ec);
+    });
   for (const char* sub : {"config", "data", "docs", "runtime", "program", "program/dat"})
     std::filesystem::create_directories(g_folder / sub);
   // Qt takes a runtime folder only when its owner alone may use it.
