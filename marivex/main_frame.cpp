@@ -16,6 +16,7 @@
 #include "tide/export_tides_to_csv.h"
 #include "tide/tide_job.h"
 #include "tide/tide_view.h"
+#include "tide/yearcheck/taf_year.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ QString Text(const std::string& cp1252) { return Platform::Text::FromCp1252(cp12
 DataArchives::StagedCheck CheckTideFiles(const CNP159& engine) {
   const int loadedYear = engine.m_Year ? engine.m_Year : GetLocalYear();
   return [loadedYear](const std::string& folder, const std::vector<std::string>& names) {
-    const TideFileProblem found = TideFilesProblem(folder, names, loadedYear);
+    const TideFileProblem found = TideFilesProblem(folder, names, loadedYear, TafYearProblem);
     return DataArchives::StagedProblem{found.name, found.problem};
   };
 }

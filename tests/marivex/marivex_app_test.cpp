@@ -470,6 +470,10 @@ TEST_F(MarivexAppTest, ArchivesOfImpossibleTidalDataAreRefusedAndNothingChanges)
     files[name] = bytes;
     return files;
   };
+  const auto without = [](std::map<std::string, std::string> files, const std::string& name) {
+    files.erase(name);
+    return files;
+  };
   std::string garbage(1792, '\0');
   for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>((i * 2654435761u) >> 13);
   std::string nanTaf = kit.at("TAF26.DAT");
@@ -494,6 +498,12 @@ TEST_F(MarivexAppTest, ArchivesOfImpossibleTidalDataAreRefusedAndNothingChanges)
       // Self-consistent data of another century, named as this year's.
       {"the kit of 1926", kitOf(kYear - 100), "MOON26.DAT"},
       {"the MOON file of 1926 alone", {{"MOON26.DAT", kitOf(kYear - 100).at("MOON26.DAT")}}, "MOON26.DAT"},
+      // TAF rows hold no year: their angles tell it, also 19 years on,
+      // where the moon's phases come back to nearly the same days.
+      {"the kit of 1926 without its MOON file", without(kitOf(kYear - 100), "MOON26.DAT"), "TAF26.DAT"},
+      {"the TAF file of 1926", with("TAF26.DAT", kitOf(kYear - 100).at("TAF26.DAT")), "TAF26.DAT"},
+      {"the TAF file of 2045", with("TAF26.DAT", kitOf(kYear + 19).at("TAF45.DAT")), "TAF26.DAT"},
+      {"the TAF file of 2027", with("TAF26.DAT", kitOf(kYear + 1).at("TAF27.DAT")), "TAF26.DAT"},
   };
   const fs::path volume = MakeDir("media/TIDES");
   for (const bool media : {false, true}) {

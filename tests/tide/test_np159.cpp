@@ -10,6 +10,7 @@
 #include "tools/tidekit/np159_writer.h"
 #include "tools/tidekit/tidekit.h"
 #include "tide/engine/np159.h"
+#include "tide/yearcheck/taf_year.h"
 
 namespace {
 
@@ -363,20 +364,20 @@ TEST_F(Np159Test, TideFilesProblemJudgesAFolderOfYearlyFiles) {
   put("taf24.dat", TideKit::MakeYear(2024).at("TAF"));
   put("MOON24.DAT", Moon({{{2024, 1, 11, 11, 57}, {2024, 1, 18, 3, 52}, {2024, 1, 25, 17, 54}, {2024, 2, 2, 23, 18}}}));
   put("readme.txt", "anything");
-  EXPECT_EQ(TideFilesProblem(folder, {"taf24.dat", "MOON24.DAT", "readme.txt"}, 2024).problem, "");
+  EXPECT_EQ(TideFilesProblem(folder, {"taf24.dat", "MOON24.DAT", "readme.txt"}, 2024, TafYearProblem).problem, "");
   put("Part324.DAT", Port("0001", "Port", "Land", 10, 95, kConstants, 0));
-  const TideFileProblem found = TideFilesProblem(folder, {"taf24.dat", "MOON24.DAT", "Part324.DAT"}, 2024);
+  const TideFileProblem found = TideFilesProblem(folder, {"taf24.dat", "MOON24.DAT", "Part324.DAT"}, 2024, TafYearProblem);
   EXPECT_EQ(found.name, "Part324.DAT");
   EXPECT_NE(found.problem.find("of 2024"), std::string::npos) << found.problem;
   // 1950's moon rows in a file named for 50 stand for 1950 beside 1950 and
   // for 2050 beside 2026: there they are refused, by their own rows or not.
   put("MOON50.DAT", Moon({{{1950, 1, 18, 4, 0}, {1950, 1, 25, 12, 0}, {1950, 2, 2, 8, 0}, {1950, 2, 10, 2, 0}}}));
-  EXPECT_EQ(TideFilesProblem(folder, {"MOON50.DAT"}, 1950).problem, "");
-  const TideFileProblem later = TideFilesProblem(folder, {"MOON50.DAT"}, 2026);
+  EXPECT_EQ(TideFilesProblem(folder, {"MOON50.DAT"}, 1950, TafYearProblem).problem, "");
+  const TideFileProblem later = TideFilesProblem(folder, {"MOON50.DAT"}, 2026, TafYearProblem);
   EXPECT_EQ(later.name, "MOON50.DAT");
   EXPECT_EQ(later.problem.rfind("is not tidal data of 2050", 0), 0u) << later.problem;
   put("MOON51.DAT", Moon({{{1950, 1, 18, 4, 0}, {1950, 1, 25, 12, 0}, {1950, 2, 2, 8, 0}, {1950, 2, 10, 2, 0}}}));
-  EXPECT_EQ(TideFilesProblem(folder, {"MOON51.DAT"}, 1950).name, "MOON51.DAT");
+  EXPECT_EQ(TideFilesProblem(folder, {"MOON51.DAT"}, 1950, TafYearProblem).name, "MOON51.DAT");
   // The two digits stand for the year nearest the loaded one.
   for (const auto& [yy, loaded, year] : std::vector<std::tuple<int, int, int>>{
            {26, 2026, 2026}, {27, 2026, 2027}, {25, 2026, 2025}, {75, 2026, 2075}, {77, 2026, 1977}, {0, 2099, 2100}})

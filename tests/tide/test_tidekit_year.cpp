@@ -3,7 +3,9 @@
 // high and low waters, hours from high water and springs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 
 #include "common/clock_functions.h"
@@ -12,6 +14,7 @@
 #include "sennix/prediction.h"
 #include "tide/engine/np159.h"
 #include "tide/engine/np159_records.h"
+#include "tide/yearcheck/taf_year.h"
 #include "tools/tidekit/tidekit.h"
 #include "xtide_tables.h"
 
@@ -173,7 +176,11 @@ TEST_F(TideKitYearTest, TidalAnglesAndFactorsAgreeWithXtidesTables) {
       diff = std::min(diff, 360 - diff);
       worstAngle = std::max(worstAngle, diff);
       worstFactor = std::max(worstFactor, std::fabs(angleAndFactor.second - x.nodeFactor[i]));
-      // M2, S2 and K1 keep within 0.045 degrees; O1 reaches 0.071 (2098).
+      // M2, S2 and K1 keep within 0.045 degrees. O1 reaches 0.071 (2098):
+      // the harmonic core takes O1's nodal angle u from a three-term series
+      // in N (10.80 sin N - 1.34 sin 2N + 0.19 sin 3N degrees), which departs
+      // from the full 2 xi - nu that XTide's tables hold by up to 0.048
+      // degrees; with the full form O1 would keep within 0.047.
       ASSERT_LE(diff, name == "O1" ? 0.08 : 0.05) << angleAndFactor.first << " against " << expected;
       ASSERT_NEAR(angleAndFactor.second, x.nodeFactor[i], 0.001);
     }
@@ -182,6 +189,29 @@ TEST_F(TideKitYearTest, TidalAnglesAndFactorsAgreeWithXtidesTables) {
   }
   std::printf("tide kit against XTide, 1 July 1901-2099: angles within %.4f deg, factors within %.5f\n", worstAngle,
               worstFactor);
+}
+
+// TAF rows hold no year, so their angles are judged against the year's
+// own: every kit year from 1901 to 2099 passes as itself, and fails as the
+// year before, the year after and the year 19 years on (the moon's phases
+// nearly repeat after 19 years).
+TEST_F(TideKitYearTest, TafAnglesAreJudgedAsTheYearTheyClaim) {
+  for (int year = 1901; year <= 2099; ++year) {
+    SCOPED_TRACE(year);
+    const std::string taf = TideKit::MakeYear(year).at("TAF");
+    EXPECT_EQ(TafYearProblem(taf, year), "");
+    for (const int other : {year - 1, year + 1, year + 19}) EXPECT_NE(TafYearProblem(taf, other), "") << other;
+  }
+  // A day without data (factors of nought) is passed over; a day whose
+  // angle is a degree off is named.
+  std::string taf = TideKit::MakeYear(kYear).at("TAF");
+  std::fill(taf.begin() + 64 * 9, taf.begin() + 64 * 10, '\0');
+  EXPECT_EQ(TafYearProblem(taf, kYear), "");
+  double angle = 0;
+  std::memcpy(&angle, taf.data() + 64 * 20 + 48, sizeof angle);
+  angle = std::fmod(angle + 1, 360);
+  std::memcpy(taf.data() + 64 * 20 + 48, &angle, sizeof angle);
+  EXPECT_EQ(TafYearProblem(taf, kYear), "record 21: tidal angles of another year than " + std::to_string(kYear));
 }
 
 }  // namespace

@@ -317,7 +317,8 @@ void CNP159::ToggleDisplayPorts() {
 
 int NearestYearEnding(int yy, int year) { return year - (((year % 100 - yy) % 100 + 150) % 100 - 50); }
 
-TideFileProblem TideFilesProblem(const std::string& folder, const std::vector<std::string>& names, int loadedYear) {
+TideFileProblem TideFilesProblem(const std::string& folder, const std::vector<std::string>& names, int loadedYear,
+                                 const TafYearCheck& tafYear) {
   std::string kind;
   int yy = 0;
   std::set<std::string> loadedKinds;  // the kinds of the loaded year that come
@@ -326,7 +327,9 @@ TideFileProblem TideFilesProblem(const std::string& folder, const std::vector<st
     // A file replaces the one of its name, which the engine reads as the
     // year nearest the loaded one: its own rows cannot move it to another century.
     const int year = NearestYearEnding(yy, loadedYear);
-    const std::string problem = Np159Records::RecordsProblem(kind, ReadOrEmpty(folder + "/" + name), year);
+    const std::string bytes = ReadOrEmpty(folder + "/" + name);
+    std::string problem = Np159Records::RecordsProblem(kind, bytes, year);
+    if (problem.empty() && kind == "TAF" && tafYear) problem = tafYear(bytes, year);
     if (!problem.empty()) return {name, "is not tidal data of " + std::to_string(year) + " (" + problem + ")"};
     if (year == loadedYear) loadedKinds.insert(kind);
   }

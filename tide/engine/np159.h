@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/angle.h"
@@ -127,11 +129,16 @@ class CNP159 {
 // files pass. Each file is judged against the year it would stand for, the
 // year ending in its two digits nearest `loadedYear`, whatever its own rows
 // say; and when files of the loaded year come, that year as it would stand
-// after (each kind as it comes, else as installed) must load.
+// after (each kind as it comes, else as installed) must load. TAF records
+// hold no year: `tafYear` tells why a TAF file's bytes are not the year's
+// own ("" when they are; TafYearProblem of tide/yearcheck, which the engine
+// does not link); an empty one leaves their year unjudged.
 struct TideFileProblem {
   std::string name, problem;
 };
-TideFileProblem TideFilesProblem(const std::string& folder, const std::vector<std::string>& names, int loadedYear);
+using TafYearCheck = std::function<std::string(std::string_view bytes, int year)>;
+TideFileProblem TideFilesProblem(const std::string& folder, const std::vector<std::string>& names, int loadedYear,
+                                 const TafYearCheck& tafYear);
 // The year ending in the two digits `yy` nearest `year`.
 int NearestYearEnding(int yy, int year);
 

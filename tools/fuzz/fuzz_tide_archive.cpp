@@ -22,6 +22,7 @@
 #include "platform/fs.h"
 #include "tide/engine/np159.h"
 #include "tide/engine/np159_records.h"
+#include "tide/yearcheck/taf_year.h"
 #include "tools/fuzz/fuzz_support.h"
 #include "tools/tidekit/tidekit.h"
 
@@ -157,7 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool installed = UnzipDataFiles(
       archive.string(), "Tide Data", "Tides\\", nullptr,
       [](const std::string& folder, const std::vector<std::string>& names) -> DataArchives::StagedProblem {
-        const TideFileProblem found = TideFilesProblem(folder, names, kYear);
+        const TideFileProblem found = TideFilesProblem(folder, names, kYear, TafYearProblem);
         return {found.name, found.problem};
       });
 
@@ -179,7 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!changed.empty()) {
       // The files that came pass the same judgement once in place, and the
       // good year loads as the program's reload reads it.
-      if (!TideFilesProblem(TideFolder().string(), changed, kYear).problem.empty()) std::abort();
+      if (!TideFilesProblem(TideFolder().string(), changed, kYear, TafYearProblem).problem.empty()) std::abort();
       CNP159 engine;
       engine.LoadYear(kYear);
       if (!engine.m_LoadProblem.empty()) std::abort();
