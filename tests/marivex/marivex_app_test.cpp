@@ -504,6 +504,8 @@ TEST_F(MarivexAppTest, ArchivesOfImpossibleTidalDataAreRefusedAndNothingChanges)
       {"the TAF file of 1926", with("TAF26.DAT", kitOf(kYear - 100).at("TAF26.DAT")), "TAF26.DAT"},
       {"the TAF file of 2045", with("TAF26.DAT", kitOf(kYear + 19).at("TAF45.DAT")), "TAF26.DAT"},
       {"the TAF file of 2027", with("TAF26.DAT", kitOf(kYear + 1).at("TAF27.DAT")), "TAF26.DAT"},
+      {"a TAF file of January only", {{"TAF26.DAT", kit.at("TAF26.DAT").substr(0, 31 * 64)}}, "TAF26.DAT"},
+      {"an empty TAF file", {{"TAF26.DAT", ""}}, "TAF26.DAT"},
   };
   const fs::path volume = MakeDir("media/TIDES");
   for (const bool media : {false, true}) {

@@ -212,6 +212,24 @@ TEST_F(TideKitYearTest, TafAnglesAreJudgedAsTheYearTheyClaim) {
   angle = std::fmod(angle + 1, 360);
   std::memcpy(taf.data() + 64 * 20 + 48, &angle, sizeof angle);
   EXPECT_EQ(TafYearProblem(taf, kYear), "record 21: tidal angles of another year than " + std::to_string(kYear));
+
+  // A table short of the year leaves its later days without tides; a file
+  // whose every factor of one constituent is nought is still judged by the
+  // others, and one with no factor at all tells no year.
+  const std::string good = TideKit::MakeYear(kYear).at("TAF");
+  std::string other = TideKit::MakeYear(kYear + 1).at("TAF");
+  for (size_t r = 0; r + 64 <= other.size(); r += 64) std::fill(other.begin() + r + 56, other.begin() + r + 64, '\0');
+  std::string none = good;
+  std::fill(none.begin(), none.end(), '\0');
+  const struct {
+    const char* what;
+    std::string bytes;
+  } refused[] = {{"empty", ""},
+                 {"January only", good.substr(0, 31 * 64)},
+                 {"without the next 1 January", good.substr(0, good.size() - 64)},
+                 {"next year's, O1 factors nought", other},
+                 {"every factor nought", none}};
+  for (const auto& row : refused) EXPECT_NE(TafYearProblem(row.bytes, kYear), "") << row.what;
 }
 
 }  // namespace

@@ -10,8 +10,9 @@
 #include <string_view>
 
 // Why the bytes of a TAF file are not the tidal angles of `year`; "" when
-// they are. Each day is judged within half a degree (the last record is the
-// next 1 January's); a day with a factor of nought (no data) is passed over.
+// they are. The file holds a record for every day and the next 1 January's;
+// each angle is judged within half a degree, but for a constituent whose
+// factor is nought that day (no data), and at least one angle is judged.
 // Any two years from 1901 to 2099 differ by more than 1.6 degrees on some
 // day. The answer names the record ("record 21: ...").
 std::string TafYearProblem(std::string_view bytes, int year);
