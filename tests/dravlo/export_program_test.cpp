@@ -28,10 +28,13 @@ class ExportProgramTest : public CommonTest {
     fs::create_directories(m_out);
     // The main program's data folder; drawings in UTM zone 31 on WGS84, no
     // datum shift, copies from zone 30.
+    SetProjections(30, 31, 0);
+  }
+  void SetProjections(int from, int to, int datumType) {
     WriteFile("settings/Vostrel Technology Limited/dravlo.ini",
               "[Paths]\nMain Program Data=" + m_out.string() + "\n[Settings]\nProjection Name (From)=" +
-                  CProjection::GetUTMZoneName(30) + "\nProjection Name=" + CProjection::GetUTMZoneName(31) +
-                  "\nDatum Type=dword:00000000\n");
+                  CProjection::GetUTMZoneName(from) + "\nProjection Name=" + CProjection::GetUTMZoneName(to) +
+                  "\nDatum Type=dword:0000000" + std::to_string(datumType) + "\n");
   }
   struct Run {
     int status = -1;
@@ -192,21 +195,25 @@ TEST_F(ExportProgramTest, ShiftCopiesMoveHatchEdgesAndEmbeddedObjectsRightly) {
 }
 
 // Every entity kind ezdxf writes, in an R2018 and an R12 drawing, copied
-// from zone 30 to zone 31: each point of each entity as ezdxf's own
+// through a datum shift within zone 30 that converts every point, however
+// far from the drawing: each point of each entity as ezdxf's own
 // translation tells it, a position where cs2cs puts it, a vector (a
-// MULTILEADER's block scale, text direction and plane axes among them)
-// kept exactly, heights kept, paper space kept. A kind the copy does not
-// know is copied unchanged, named with its count, and the status is 1.
+// MULTILEADER's block scale, text direction and plane axes, an MPOLYGON's
+// pattern offset among them) kept exactly, heights kept, paper space kept.
+// A kind the copy does not know is copied unchanged, named with its count,
+// and the status is 1.
 TEST_F(ExportProgramTest, ShiftCopiesMoveEveryKindEzdxfWrites) {
   if (TestSupport::PythonWith("ezdxf").empty()) GTEST_SKIP() << "python3-ezdxf is needed";
   const fs::path r2018 = Home() / "kinds.dxf", r12 = Home() / "kinds12.dxf";
   const QJsonArray written = ShiftPeer({"kinds", QString::fromStdString(r2018.string()),
                                         QString::fromStdString(r12.string())});
   ASSERT_EQ(written.size(), 1);
+  SetProjections(30, 30, 1);
   const Run run = Export("shift", {r2018.string(), r12.string()});
   ASSERT_EQ(run.status, 0) << run.err;
-  const QJsonArray zones = QJsonArray::fromStringList(
-      {"+proj=utm", "+zone=30", "+datum=WGS84", "+to", "+proj=utm", "+zone=31", "+datum=WGS84"});
+  const QJsonArray zones =
+      QJsonArray::fromStringList({"+proj=utm", "+zone=30", "+datum=WGS84", "+to", "+proj=utm", "+zone=30",
+                                  "+ellps=intl", "+towgs84=-89.5,-93.8,-123.1,0,0,-0.156,1.2"});
   QJsonArray jobs;
   for (const fs::path& drawing : {r2018, r12}) {
     QJsonObject job;
@@ -221,8 +228,11 @@ TEST_F(ExportProgramTest, ShiftCopiesMoveEveryKindEzdxfWrites) {
     const QJsonObject s = summaries[i].toObject();
     SCOPED_TRACE(jobs[i].toObject()["input"].toString().toStdString());
     EXPECT_TRUE(s["counts_equal"].toBool());
-    EXPECT_GE(s["positions"].toInt(), i == 0 ? 100 : 25);
-    EXPECT_GE(s["vectors"].toInt(), i == 0 ? 40 : 1);
+    // The copy moved exactly the points ezdxf's translation moves and kept
+    // exactly those it keeps.
+    EXPECT_GT(s["positions"].toInt(), 0);
+    EXPECT_EQ(s["moved"].toInt(), s["positions"].toInt());
+    EXPECT_EQ(s["kept"].toInt(), s["vectors"].toInt() + s["zero"].toInt());
     EXPECT_LE(s["worst_mm"].toDouble(), 1.0);
     EXPECT_TRUE(s["bad"].toArray().isEmpty()) << QJsonDocument(s["bad"].toArray()).toJson().toStdString();
   }
