@@ -378,8 +378,11 @@ ExportResult ExportGridShiftCopy(const ExportSetup& setup, const ExportProgress&
   }
   if (!WriteWhole(result.file, shifted.text, result)) return result;
   std::string told;
+  result.unconverted = shifted.failed;
   if (shifted.failed > 0)
-    told = std::to_string(shifted.failed) + " points could not be converted and were copied unchanged.";
+    told = std::to_string(shifted.failed) +
+           (shifted.failed == 1 ? " point could not be converted and was copied unchanged."
+                                : " points could not be converted and were copied unchanged.");
   if (!shifted.unknown.empty()) {
     std::string kinds;
     for (const auto& [name, count] : shifted.unknown) {

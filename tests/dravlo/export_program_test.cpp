@@ -122,9 +122,10 @@ TEST_F(ExportProgramTest, NothingToWriteWritesNoFile) {
 
 // A line whose points lie far outside the projection's reach is left out
 // whole from the GDD and the route database (never written near 0 N 0 E),
-// the message names the file and the count, and the status is 1; the good
-// line is written, its route points byte for byte as the main program's
-// files have them.
+// and copied unchanged into the grid-shift copy; the message names the
+// count (and the file an export leaves it out of), and the status is 1; the
+// good line is written, its route points byte for byte as the main
+// program's files have them, and moved in the copy.
 TEST_F(ExportProgramTest, FiguresThatFailToConvertAreLeftOut) {
   const std::string far = WriteFile("far.dxf", Lines(Line(450000, 5500000, 450100, 5500100) +
                                                      Line(800000, 9200000, 800100, 9200100)))
@@ -132,12 +133,16 @@ TEST_F(ExportProgramTest, FiguresThatFailToConvertAreLeftOut) {
   const struct {
     const char* command;
     fs::path file;
-  } cases[] = {{"gdd", m_out / "AutoCAD" / "far.GDD"}, {"routes", m_out / "routes" / "far.RTE"}};
+    std::string told;
+  } cases[] = {
+      {"gdd", m_out / "AutoCAD" / "far.GDD", "1 figure was left out of " + (m_out / "AutoCAD" / "far.GDD").string()},
+      {"routes", m_out / "routes" / "far.RTE", "1 figure was left out of " + (m_out / "routes" / "far.RTE").string()},
+      {"shift", Home() / "_far.DXF", "2 points could not be converted and were copied unchanged."}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
     const Run run = Export(c.command, {far});
     EXPECT_EQ(run.status, 1) << run.err;
-    EXPECT_NE(run.err.find("1 figure was left out of " + c.file.string()), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(far + ": " + c.told), std::string::npos) << run.err;
     const std::string text = Platform::Fs::ReadAll(c.file);
     const QStringList lines = QString::fromStdString(text).split("\r\n", Qt::SkipEmptyParts);
     if (std::string(c.command) == "gdd") {
@@ -146,13 +151,20 @@ TEST_F(ExportProgramTest, FiguresThatFailToConvertAreLeftOut) {
       for (const QString& l : lines) {
         EXPECT_TRUE(l.startsWith("49.")) << l.toStdString();
       }
-    } else {
+    } else if (std::string(c.command) == "routes") {
       // The version and description, one route of two points.
       ASSERT_EQ(lines.size(), 5) << text;
       EXPECT_EQ(lines[2], "\"L1\",1,\"\",2,-1,#FALSE#,1");
       const QRegularExpression point(R"(^"L1",[12],"",17\d{4}\.\d{6},8\d{3}\.\d{6},23,0,\.5,1,0,"",0$)");
       EXPECT_TRUE(point.match(lines[3]).hasMatch()) << lines[3].toStdString();
       EXPECT_TRUE(point.match(lines[4]).hasMatch()) << lines[4].toStdString();
+    } else {
+      // The far line's values as they were, the good line's moved.
+      for (const char* kept : {"800000.000000", "9200000.000000", "800100.000000", "9200100.000000"})
+        EXPECT_TRUE(lines.contains(kept)) << kept;
+      EXPECT_FALSE(lines.contains("450000.000000"));
+      const std::string input = Platform::Fs::ReadAll(far);
+      EXPECT_EQ(lines.size(), QString::fromStdString(input).split("\n", Qt::SkipEmptyParts).size());
     }
   }
 }

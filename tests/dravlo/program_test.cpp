@@ -38,6 +38,7 @@
 #include "outside/controls/property_sheet.h"
 #include "outside/database/load_dxf.h"
 #include "platform/fs.h"
+#include "platform/text.h"
 #include "plenara/grid_frame.h"
 #include "plenara/grid_view.h"
 #include "plenara/render.h"
@@ -225,6 +226,49 @@ TEST_F(DravloProgramTest, EachExportRunsOncePerDrawingAndCancelSkipsOnlyThatDraw
     EXPECT_EQ(Prompter().Pending(), 0u);
     EXPECT_FALSE(FoundUnder(c.folder, c.first));
     EXPECT_TRUE(FoundUnder(c.folder, c.second));
+  }
+}
+
+// A drawing with a line far outside the projection's reach: each export
+// writes what it could and tells, with a warning's icon, what it left out
+// or copied unconverted, quoting the drawing's name as the box shows it.
+TEST_F(DravloProgramTest, ExportsWrittenShortOfTheDrawingWarn) {
+  const fs::path user = Home() / "Kestavo User";
+  fs::create_directories(user);
+  SetMainProgramUserData("Pelvoran", user.string() + "/");
+  SetProjections(30, 31, 0);
+  const std::string far = WriteFile("Fär.dxf", "0\nSECTION\n2\nENTITIES\n"
+                                               "0\nLINE\n8\n0\n10\n450000\n20\n5500000\n11\n450100\n21\n5500100\n"
+                                               "0\nLINE\n8\n0\n10\n800000\n20\n9200000\n11\n800100\n21\n9200100\n"
+                                               "0\nENDSEC\n0\nEOF\n")
+                              .string();
+  List({far});
+  Start();
+  const struct {
+    int command;
+    fs::path folder;
+    const char* file;
+    std::string told;
+  } cases[] = {
+      {Dravlo::ID_EXPORT_GDD, user, "Fär.GDD", "1 figure was left out of "},
+      {Dravlo::ID_EXPORT_ROUTES, user, "Fär.RTE", "1 figure was left out of "},
+      {Dravlo::ID_GRID_SHIFT, Home(), "_Fär.DXF", "2 points could not be converted and were copied unchanged."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    Prompter().Clear();
+    AnswerExports({true});
+    EXPECT_TRUE(Frame().OnCommand(c.command));
+    EXPECT_TRUE(FoundUnder(c.folder, c.file));
+    std::vector<Platform::PromptRecord> boxes;
+    for (const auto& r : Prompter().Records())
+      if (r.kind == "MsgBox") boxes.push_back(r);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(Platform::Mb::IconOf(boxes[0].flags), Platform::Mb::Exclamation);
+    EXPECT_NE(boxes[0].text.find(Platform::Text::Utf8ToCp1252(c.told)), std::string::npos) << boxes[0].text;
+    if (c.command != Dravlo::ID_GRID_SHIFT) {
+      EXPECT_NE(boxes[0].text.find(Platform::Text::Utf8ToCp1252(c.file)), std::string::npos) << boxes[0].text;
+    }
   }
 }
 
