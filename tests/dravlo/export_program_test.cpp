@@ -11,6 +11,7 @@
 
 #include "dravlo_test.h"
 #include "platform/fs.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -166,6 +167,54 @@ TEST_F(ExportProgramTest, FiguresThatFailToConvertAreLeftOut) {
       const std::string input = Platform::Fs::ReadAll(far);
       EXPECT_EQ(lines.size(), QString::fromStdString(input).split("\n", Qt::SkipEmptyParts).size());
     }
+  }
+}
+
+// Texts of the route files in Windows-1252, as the main program reads
+// them: a drawing's name it can hold is the description, read back by the
+// main program's route reader and by iconv, and lists the file in the
+// index; one it can't hold becomes '?' for each such character, its file
+// is written but left out of the index, both told, and the status is 1.
+TEST_F(ExportProgramTest, RouteFilesHoldTheirTextsInWindows1252) {
+  const std::string figures = Line(450000, 5500000, 450100, 5500100);
+  const struct {
+    std::string name;         // of the drawing, UTF-8
+    std::string description;  // as the main program shows it, UTF-8
+    bool listed;
+  } cases[] = {{"Ström_R2018", "Ström_R2018", true}, {"Курс_ß", "????_ß", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string drawing = WriteFile(c.name + ".dxf", Lines(figures)).string();
+    const Run run = Export("routes", {drawing});
+    EXPECT_EQ(run.status, c.listed ? 0 : 1) << run.err;
+    const fs::path file = m_out / "routes" / (c.name + ".RTE");
+    const fs::path index = m_out / "routes" / "qlx00000.RTE";
+    ASSERT_TRUE(fs::exists(file));
+    const std::string bytes = Platform::Fs::ReadAll(file);
+    const size_t second = bytes.find("\r\n") + 2;
+    EXPECT_EQ(bytes.substr(second, bytes.find("\r\n", second) - second),
+              "\"" + Platform::Text::Utf8ToCp1252(c.description) + "\"");
+    const auto iconv = [](const fs::path& f) {
+      QProcess p;
+      p.start("iconv", {"-f", "CP1252", "-t", "UTF-8", QString::fromStdString(f.string())});
+      EXPECT_TRUE(p.waitForFinished(10000));
+      EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+      return QString::fromUtf8(p.readAllStandardOutput()).split("\r\n", Qt::SkipEmptyParts);
+    };
+    EXPECT_EQ(iconv(file).at(1), QString::fromStdString("\"" + c.description + "\""));
+    const QString line = QString::fromStdString("\"" + c.description + "\",\"" + c.name + ".RTE\"");
+    EXPECT_EQ(iconv(index).contains(line), c.listed) << iconv(index).join('|').toStdString();
+    if (!c.listed) {
+      EXPECT_NE(run.err.find("as '?'"), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find("The route index can't list " + file.string()), std::string::npos) << run.err;
+    }
+#if defined(RTEDUMP_PATH)
+    QProcess dump;
+    dump.start(RTEDUMP_PATH, {QString::fromStdString(file.string())});
+    EXPECT_TRUE(dump.waitForFinished(10000));
+    const QJsonObject head = QJsonDocument::fromJson(dump.readAllStandardOutput().split('\n').at(0)).object();
+    EXPECT_EQ(head["name"].toString(), QString::fromStdString(c.description));
+#endif
   }
 }
 
