@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
+#include <algorithm>
 #include <filesystem>
 
 #include "dravlo_test.h"
@@ -215,6 +217,62 @@ TEST_F(ExportProgramTest, RouteFilesHoldTheirTextsInWindows1252) {
     const QJsonObject head = QJsonDocument::fromJson(dump.readAllStandardOutput().split('\n').at(0)).object();
     EXPECT_EQ(head["name"].toString(), QString::fromStdString(c.description));
 #endif
+  }
+}
+
+// Leftovers of names shaped as our temporary files ("." target ".XXXXXX").
+std::vector<std::string> Leftovers(const fs::path& folder) {
+  std::vector<std::string> found;
+  const QRegularExpression shape(R"(^\..+\.[A-Za-z0-9]{6}$)");
+  for (const fs::directory_entry& e : fs::directory_iterator(folder))
+    if (shape.match(QString::fromStdString(e.path().filename().string())).hasMatch())
+      found.push_back(e.path().filename().string());
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+// Each export killed at its rename (strace injecting SIGKILL) keeps the old
+// file and leaves its temporary file; the next run removes that leftover
+// and writes the file, and leaves alone every other file, the temporary
+// files of other kinds among them.
+TEST_F(ExportProgramTest, AKilledWriteLeavesNothingAfterTheNextRun) {
+  if (QStandardPaths::findExecutable("strace").isEmpty()) GTEST_SKIP() << "strace is needed";
+  const std::string drawing = WriteFile("whole.dxf", Lines(Line(450000, 5500000, 450100, 5500100))).string();
+  const struct {
+    const char* command;
+    fs::path file;
+    std::vector<std::string> bystanders;  // in the same folder
+  } cases[] = {
+      {"gdd", m_out / "AutoCAD" / "whole.GDD", {".notes.txt.Ab12Cd", ".whole.GDD.part", "whole.GDD.Ab12Cd"}},
+      {"routes", m_out / "routes" / "whole.RTE", {".notes.txt.Ab12Cd", ".whole.RTE.tmp"}},
+      {"shift", Home() / "_whole.DXF", {".whole.dxf.Ab12Cd", ".notes.txt.Ab12Cd"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    const Run first = Export(c.command, {drawing});
+    ASSERT_EQ(first.status, 0) << first.err;
+    const std::string old = Platform::Fs::ReadAll(c.file);
+    const fs::path folder = c.file.parent_path();
+    for (const std::string& b : c.bystanders) Platform::Fs::AtomicWrite(folder / b, "not ours");
+    QProcess killed;
+    killed.start("strace", {"-f", "-o", "/dev/null", "-e", "inject=rename:signal=SIGKILL", DRAVLO_EXPORT_PATH,
+                            "--settings-home", QString::fromStdString(m_settings.string()), c.command,
+                            QString::fromStdString(drawing)});
+    ASSERT_TRUE(killed.waitForFinished(30000));
+    EXPECT_NE(killed.exitCode(), 0);
+    EXPECT_EQ(Platform::Fs::ReadAll(c.file), old);
+    std::vector<std::string> left = Leftovers(folder);
+    std::erase_if(left, [&](const std::string& n) {
+      return std::find(c.bystanders.begin(), c.bystanders.end(), n) != c.bystanders.end();
+    });
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].substr(0, left[0].size() - 6), "." + c.file.filename().string() + ".");
+
+    const Run next = Export(c.command, {drawing});
+    EXPECT_EQ(next.status, 0) << next.err;
+    EXPECT_FALSE(fs::exists(folder / left[0]));
+    EXPECT_EQ(Platform::Fs::ReadAll(c.file), old);
+    for (const std::string& b : c.bystanders) EXPECT_TRUE(fs::exists(folder / b)) << b;
   }
 }
 

@@ -272,6 +272,22 @@ TEST_F(DravloProgramTest, ExportsWrittenShortOfTheDrawingWarn) {
   }
 }
 
+// A settings write killed before its rename leaves its temporary file
+// beside the settings; the next start removes it, and nothing else.
+TEST_F(DravloProgramTest, StartRemovesWhatAKilledSettingsWriteLeft) {
+  List({});
+  const fs::path folder = ConfigHome() / std::string(kCompanyVostrel);
+  const std::string ini = CSettings::GetApplicationName() + ".ini";
+  ASSERT_TRUE(fs::exists(folder / ini));
+  const std::vector<std::string> ours = {"." + ini + ".Ab12Cd"};
+  const std::vector<std::string> others = {".notes.txt.Ab12Cd", "." + ini + ".part", ini + ".Ab12Cd"};
+  for (const auto& names : {ours, others})
+    for (const std::string& n : names) Platform::Fs::AtomicWrite(folder / n, "x");
+  Start();
+  for (const std::string& n : ours) EXPECT_FALSE(fs::exists(folder / n)) << n;
+  for (const std::string& n : others) EXPECT_TRUE(fs::exists(folder / n)) << n;
+}
+
 // With nothing listed the exports offer nothing and the zoom goes to the
 // all-zero box: the views are centred on 0, 0.
 TEST_F(DravloProgramTest, AnEmptySetExportsNothingAndZoomsToTheZeroBox) {
