@@ -10,6 +10,7 @@
 #include "dravlo/grid_shift.h"
 #include "dravlo/route_export.h"
 #include "platform/prompter.h"
+#include "platform/text.h"
 
 namespace Dravlo {
 
@@ -77,9 +78,14 @@ void CExportDlg::OnOK() {
   }
   m_ok->setEnabled(true);
   if (m_cancelled) return;
+  // A copy written short of what was asked is a warning, not news; the
+  // message quotes paths and names in UTF-8, the box reads Windows-1252.
   if (!m_result.message.empty())
-    Platform::GetPrompter().MsgBox(m_result.message, m_result.ok ? Platform::Mb::Information : Platform::Mb::Critical,
-                                   windowTitle().toStdString());
+    Platform::GetPrompter().MsgBox(Platform::Text::Utf8ToCp1252(m_result.message),
+                                   !m_result.ok              ? Platform::Mb::Critical
+                                   : m_result.Incomplete()   ? Platform::Mb::Exclamation
+                                                             : Platform::Mb::Information,
+                                   Platform::Text::ToCp1252(windowTitle()));
   accept();
 }
 

@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     }
     if (!result.message.empty()) std::fprintf(stderr, "%s: %s\n", args[at].c_str(), result.message.c_str());
     std::printf("%s\n", result.file.string().c_str());
-    if (result.leftOut > 0 || result.unmoved > 0) ++failures;
+    if (result.Incomplete()) ++failures;
   }
   return failures == 0 ? 0 : 1;
 }

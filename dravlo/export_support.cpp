@@ -9,6 +9,7 @@
 #include "common/settings.h"
 #include "platform/errors.h"
 #include "platform/fs.h"
+#include "platform/write_leftovers.h"
 
 namespace fs = std::filesystem;
 
@@ -40,6 +41,16 @@ bool CheckSetup(const ExportSetup& setup, const ExportProgress& progress, Export
 }
 
 bool WriteWhole(const fs::path& file, std::string_view bytes, ExportResult& result) {
+  // What an earlier write of this kind left when it was killed before its
+  // rename: our temporary shape for a file of this extension ("_" first
+  // for the grid-shift copies beside the drawings), nothing else.
+  const std::string name = file.filename().string();
+  const size_t dot = name.rfind('.');
+  if (dot != std::string::npos && dot > 0) {
+    Platform::Fs::LeftoverShapes shapes{{name.substr(dot + 1)}, false, {}, {}};
+    if (name.front() == '_') shapes.targetStart = "_";
+    Platform::Fs::RemoveWriteLeftovers(file.parent_path(), shapes);
+  }
   try {
     Platform::Fs::AtomicWrite(file, bytes);
   } catch (const Platform::VbError& e) {

@@ -39,6 +39,11 @@ struct ExportResult {
   std::string message;  // why it failed, or a warning on success
   size_t leftOut = 0;   // figures left out of the file written: a point of each failed to convert
   size_t unmoved = 0;   // entities copied without their conversion: of a kind the copy does not know
+  size_t unconverted = 0;  // points copied unchanged: they could not be converted
+  size_t unlisted = 0;     // files written that the main program's index can't list
+  // Written, but not all of it as asked: a figure left out, something copied
+  // unconverted, a file the main program won't list.
+  bool Incomplete() const { return ok && (leftOut > 0 || unmoved > 0 || unconverted > 0 || unlisted > 0); }
 };
 
 // The three set-up pieces an export dialog takes from the main frame.

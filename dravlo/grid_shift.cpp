@@ -137,8 +137,9 @@ struct EntityState {
   bool embedded = false;     // an MTEXT, ATTRIB or ATTDEF past its group 101 ("Embedded Object")
   bool polylinePath = false; // a HATCH boundary path of vertices, not edges
   int edge = 0;              // a HATCH edge's type: 1 line, 2 arc, 3 ellipse, 4 spline
+  bool faceRecord = false;   // a polyface mesh's face VERTEX (70 = 128): its point is a placeholder
   bool paths = false;        // a HATCH past its path count (91): before it 10/20 is the elevation point
-  bool pathsDone = false;    // a HATCH or MPOLYGON past its paths (its style, 75)
+  bool pathsDone = false;    // a HATCH or MPOLYGON past its paths: its pattern, offset and seed points
   // A MULTILEADER's nesting: its context, a leader in it, a leader line in that.
   bool context = false, leader = false, leaderLine = false;
 
@@ -166,10 +167,20 @@ struct EntityState {
     int v = 0;
     const std::string_view t = Trim(value);
     if (std::from_chars(t.data(), t.data() + t.size(), v).ec != std::errc()) v = 0;
-    if (code == 91) paths = true;
-    else if (code == 92) polylinePath = (v & 2) != 0, edge = 0;
-    else if (code == 72 && !polylinePath) edge = v;
-    else if (code == 75 && paths) pathsDone = true;
+    if (pathsDone) return;
+    if (code == 91) {
+      paths = true;
+      pathsDone = v <= 0;  // no path at all
+    } else if (code == 92) {
+      polylinePath = (v & 2) != 0, edge = 0;
+    } else if (code == 72 && !polylinePath) {
+      edge = v;
+    } else if (paths && (code == 75 || code == 76 || code == 98 || code == 99)) {
+      // The first pair after the last path that no path holds: a HATCH's
+      // style (75) or pattern type (76), an MPOLYGON's pattern type (76; it
+      // has no style), a seed point count (98) or the degenerate path count (99).
+      pathsDone = true;
+    }
   }
 };
 
@@ -177,7 +188,7 @@ struct EntityState {
 // scale rather than a position: such values are copied.
 bool IsVectorCode(const EntityState& state, int code) {
   if (state.name.empty()) return false;  // pairs before the section's first entity
-  if (!state.kind || state.paper) return true;
+  if (!state.kind || state.paper || state.faceRecord) return true;
   if (state.Multileader()) {
     // Outside its context: 10 the block's scale. In a leader line every
     // point is a position; in a leader 11 is the dogleg's direction; in
@@ -207,6 +218,21 @@ std::string Format(double v, int decimals) {
   char text[64];
   std::snprintf(text, sizeof text, "%.*f", std::clamp(decimals, 3, 15), v);
   return text;
+}
+
+// Whether the VERTEX whose pairs start at line `from` is a polyface mesh's
+// face record: its flags (70, written after its point) say 128 without 64.
+bool FaceRecord(const std::vector<std::string_view>& lines, size_t from) {
+  for (size_t i = from; i + 1 < lines.size(); i += 2) {
+    const std::optional<int> code = GroupCode(lines[i]);
+    if (code == 0) break;
+    if (code != 70) continue;
+    int flags = 0;
+    const std::string_view v = Trim(lines[i + 1]);
+    if (std::from_chars(v.data(), v.data() + v.size(), flags).ec != std::errc()) return false;
+    return (flags & 128) != 0 && (flags & 64) == 0;
+  }
+  return false;
 }
 
 struct Held {
@@ -272,6 +298,7 @@ ShiftedText ShiftDxfText(std::string_view input, const PointShift& shift, const 
     if (code == 0) {
       flush();
       entity.Start(value == "SECTION" ? std::string_view() : value);
+      if (inEntities && value == "VERTEX") entity.faceRecord = FaceRecord(lines, i + 2);
       if (inEntities && !entity.kind && value != "ENDSEC") ++unknown[std::string(value)];
       if (value == "SECTION") sectionOpened = true;
       if (value == "ENDSEC") inEntities = false;
@@ -351,8 +378,11 @@ ExportResult ExportGridShiftCopy(const ExportSetup& setup, const ExportProgress&
   }
   if (!WriteWhole(result.file, shifted.text, result)) return result;
   std::string told;
+  result.unconverted = shifted.failed;
   if (shifted.failed > 0)
-    told = std::to_string(shifted.failed) + " points could not be converted and were copied unchanged.";
+    told = std::to_string(shifted.failed) +
+           (shifted.failed == 1 ? " point could not be converted and was copied unchanged."
+                                : " points could not be converted and were copied unchanged.");
   if (!shifted.unknown.empty()) {
     std::string kinds;
     for (const auto& [name, count] : shifted.unknown) {

@@ -1,8 +1,11 @@
 #include "dravlo/route_export.h"
 
+#include <optional>
+
 #include "common/route_lines.h"
 #include "platform/errors.h"
 #include "platform/fs.h"
+#include "platform/text.h"
 
 namespace Dravlo {
 
@@ -83,17 +86,23 @@ std::string RouteIndexText(const std::filesystem::path& folder) {
     // The file name stands between double quotes: one that holds a quote
     // or a line break could not.
     if (name.find_first_of("\"\r\n") != std::string::npos) continue;
+    const std::optional<std::string> listed = Platform::Fs::PathToCp1252(name);
+    if (!listed) continue;
     std::string description;
     if (!FirstTwoLines(folder / name, description)) continue;
-    index += description + ",\"" + name + "\"\r\n";
+    index += description + ",\"" + *listed + "\"\r\n";
   }
   return index;
 }
 
 ExportResult ExportRoutes(const ExportSetup& setup, const ExportProgress& progress) {
-  const std::string name = setup.drawing ? RouteLines::FieldText(setup.drawing->m_name) : std::string();
+  // The file is named as the drawing is (the file system's own bytes); the
+  // description inside is Windows-1252, as every text of a route file.
+  const std::string fileName = setup.drawing ? RouteLines::FieldText(setup.drawing->m_name) : std::string();
+  const QString shown = Platform::Text::FromUtf8OrCp1252(fileName);
+  const std::string name = Platform::Text::ToCp1252(shown);
   ExportResult result = ExportUnderInstall(
-      setup, "routes", name + ".RTE",
+      setup, "routes", fileName + ".RTE",
       [&](const DegreesOf& degrees, const ExportProgress& step, size_t* failed, bool* cancelled) {
         std::string text = RouteText(*setup.drawing, name, degrees, step, failed, cancelled);
         // A route file of no route is nothing to write.
@@ -102,6 +111,17 @@ ExportResult ExportRoutes(const ExportSetup& setup, const ExportProgress& progre
       },
       progress);
   if (!result.ok) return result;
+  const auto tell = [&](const std::string& text) {
+    result.message += (result.message.empty() ? "" : " ") + text;
+  };
+  if (Platform::Text::FromCp1252(name) != shown)
+    tell("The description in " + result.file.string() + " shows each character of the drawing's name that " +
+         "Windows-1252 can't hold as '?': \"" + Platform::Text::Cp1252ToUtf8(name) + "\".");
+  if (!Platform::Fs::PathToCp1252(result.file.filename())) {
+    result.unlisted = 1;
+    tell("The route index can't list " + result.file.string() +
+         ": its name has characters Windows-1252 can't hold; rename the drawing to list it.");
+  }
   const std::filesystem::path folder = result.file.parent_path();
   ExportResult index;
   if (!WriteWhole(Platform::Fs::Resolve(folder, kRouteIndexName), RouteIndexText(folder), index)) {

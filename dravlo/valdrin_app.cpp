@@ -15,6 +15,7 @@
 #include "outside/language/language.h"
 #include "platform/messages.h"
 #include "platform/prompter.h"
+#include "platform/write_leftovers.h"
 #include "plenara/grid_frame.h"
 #include "plenara/grid_view.h"
 
@@ -67,6 +68,8 @@ bool CValdrinApp::OnFileNew() {
 
 bool CValdrinApp::InitInstance() {
   SetRegistryKey(std::string(kCompanyVostrel));
+  // What a settings write killed before its rename left beside the file.
+  Platform::Registry::RemoveWriteLeftovers(CSettings::GetKeyPath(nullptr));
   m_recentFiles = LoadRecentFileList(kRecentFiles);
   Language::SelectLanguage();
   m_template = std::make_unique<CSingleDocTemplate>(CSingleDocTemplate{128, kTemplateString});

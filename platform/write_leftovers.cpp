@@ -23,6 +23,7 @@ bool SameLetters(const std::string& a, const std::string& b) {
 // A target name the shapes cover: "<stem>.<one of the extensions>".
 bool IsTarget(const std::string& target, const LeftoverShapes& shapes) {
   if (target.empty()) return false;
+  if (!shapes.targetStart.empty() && target.rfind(shapes.targetStart, 0) != 0) return false;
   if (shapes.extensions.empty()) return true;
   const std::size_t dot = target.rfind('.');
   if (dot == std::string::npos || dot == 0) return false;

@@ -20,6 +20,9 @@ struct LeftoverShapes {
   // "<prefix>XXXXXX" exactly, a temporary file the chart engine names by a
   // prefix ("chr", "chi").
   std::vector<std::string> prefixes;
+  // When not empty: only targets whose name starts with this ("_" for the
+  // grid-shift copies beside the drawings).
+  std::string targetStart = {};
 };
 
 // True when `name` has one of the shapes.

@@ -7,10 +7,13 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
+#include <algorithm>
 #include <filesystem>
 
 #include "dravlo_test.h"
 #include "platform/fs.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -28,10 +31,13 @@ class ExportProgramTest : public CommonTest {
     fs::create_directories(m_out);
     // The main program's data folder; drawings in UTM zone 31 on WGS84, no
     // datum shift, copies from zone 30.
+    SetProjections(30, 31, 0);
+  }
+  void SetProjections(int from, int to, int datumType) {
     WriteFile("settings/Vostrel Technology Limited/dravlo.ini",
               "[Paths]\nMain Program Data=" + m_out.string() + "\n[Settings]\nProjection Name (From)=" +
-                  CProjection::GetUTMZoneName(30) + "\nProjection Name=" + CProjection::GetUTMZoneName(31) +
-                  "\nDatum Type=dword:00000000\n");
+                  CProjection::GetUTMZoneName(from) + "\nProjection Name=" + CProjection::GetUTMZoneName(to) +
+                  "\nDatum Type=dword:0000000" + std::to_string(datumType) + "\n");
   }
   struct Run {
     int status = -1;
@@ -119,9 +125,10 @@ TEST_F(ExportProgramTest, NothingToWriteWritesNoFile) {
 
 // A line whose points lie far outside the projection's reach is left out
 // whole from the GDD and the route database (never written near 0 N 0 E),
-// the message names the file and the count, and the status is 1; the good
-// line is written, its route points byte for byte as the main program's
-// files have them.
+// and copied unchanged into the grid-shift copy; the message names the
+// count (and the file an export leaves it out of), and the status is 1; the
+// good line is written, its route points byte for byte as the main
+// program's files have them, and moved in the copy.
 TEST_F(ExportProgramTest, FiguresThatFailToConvertAreLeftOut) {
   const std::string far = WriteFile("far.dxf", Lines(Line(450000, 5500000, 450100, 5500100) +
                                                      Line(800000, 9200000, 800100, 9200100)))
@@ -129,12 +136,16 @@ TEST_F(ExportProgramTest, FiguresThatFailToConvertAreLeftOut) {
   const struct {
     const char* command;
     fs::path file;
-  } cases[] = {{"gdd", m_out / "AutoCAD" / "far.GDD"}, {"routes", m_out / "routes" / "far.RTE"}};
+    std::string told;
+  } cases[] = {
+      {"gdd", m_out / "AutoCAD" / "far.GDD", "1 figure was left out of " + (m_out / "AutoCAD" / "far.GDD").string()},
+      {"routes", m_out / "routes" / "far.RTE", "1 figure was left out of " + (m_out / "routes" / "far.RTE").string()},
+      {"shift", Home() / "_far.DXF", "2 points could not be converted and were copied unchanged."}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
     const Run run = Export(c.command, {far});
     EXPECT_EQ(run.status, 1) << run.err;
-    EXPECT_NE(run.err.find("1 figure was left out of " + c.file.string()), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(far + ": " + c.told), std::string::npos) << run.err;
     const std::string text = Platform::Fs::ReadAll(c.file);
     const QStringList lines = QString::fromStdString(text).split("\r\n", Qt::SkipEmptyParts);
     if (std::string(c.command) == "gdd") {
@@ -143,14 +154,125 @@ TEST_F(ExportProgramTest, FiguresThatFailToConvertAreLeftOut) {
       for (const QString& l : lines) {
         EXPECT_TRUE(l.startsWith("49.")) << l.toStdString();
       }
-    } else {
+    } else if (std::string(c.command) == "routes") {
       // The version and description, one route of two points.
       ASSERT_EQ(lines.size(), 5) << text;
       EXPECT_EQ(lines[2], "\"L1\",1,\"\",2,-1,#FALSE#,1");
       const QRegularExpression point(R"(^"L1",[12],"",17\d{4}\.\d{6},8\d{3}\.\d{6},23,0,\.5,1,0,"",0$)");
       EXPECT_TRUE(point.match(lines[3]).hasMatch()) << lines[3].toStdString();
       EXPECT_TRUE(point.match(lines[4]).hasMatch()) << lines[4].toStdString();
+    } else {
+      // The far line's values as they were, the good line's moved.
+      for (const char* kept : {"800000.000000", "9200000.000000", "800100.000000", "9200100.000000"})
+        EXPECT_TRUE(lines.contains(kept)) << kept;
+      EXPECT_FALSE(lines.contains("450000.000000"));
+      const std::string input = Platform::Fs::ReadAll(far);
+      EXPECT_EQ(lines.size(), QString::fromStdString(input).split("\n", Qt::SkipEmptyParts).size());
     }
+  }
+}
+
+// Texts of the route files in Windows-1252, as the main program reads
+// them: a drawing's name it can hold is the description, read back by the
+// main program's route reader and by iconv, and lists the file in the
+// index; one it can't hold becomes '?' for each such character, its file
+// is written but left out of the index, both told, and the status is 1.
+TEST_F(ExportProgramTest, RouteFilesHoldTheirTextsInWindows1252) {
+  const std::string figures = Line(450000, 5500000, 450100, 5500100);
+  const struct {
+    std::string name;         // of the drawing, UTF-8
+    std::string description;  // as the main program shows it, UTF-8
+    bool listed;
+  } cases[] = {{"Ström_R2018", "Ström_R2018", true}, {"Курс_ß", "????_ß", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string drawing = WriteFile(c.name + ".dxf", Lines(figures)).string();
+    const Run run = Export("routes", {drawing});
+    EXPECT_EQ(run.status, c.listed ? 0 : 1) << run.err;
+    const fs::path file = m_out / "routes" / (c.name + ".RTE");
+    const fs::path index = m_out / "routes" / "qlx00000.RTE";
+    ASSERT_TRUE(fs::exists(file));
+    const std::string bytes = Platform::Fs::ReadAll(file);
+    const size_t second = bytes.find("\r\n") + 2;
+    EXPECT_EQ(bytes.substr(second, bytes.find("\r\n", second) - second),
+              "\"" + Platform::Text::Utf8ToCp1252(c.description) + "\"");
+    const auto iconv = [](const fs::path& f) {
+      QProcess p;
+      p.start("iconv", {"-f", "CP1252", "-t", "UTF-8", QString::fromStdString(f.string())});
+      EXPECT_TRUE(p.waitForFinished(10000));
+      EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+      return QString::fromUtf8(p.readAllStandardOutput()).split("\r\n", Qt::SkipEmptyParts);
+    };
+    EXPECT_EQ(iconv(file).at(1), QString::fromStdString("\"" + c.description + "\""));
+    const QString line = QString::fromStdString("\"" + c.description + "\",\"" + c.name + ".RTE\"");
+    EXPECT_EQ(iconv(index).contains(line), c.listed) << iconv(index).join('|').toStdString();
+    if (!c.listed) {
+      EXPECT_NE(run.err.find("as '?'"), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find("The route index can't list " + file.string()), std::string::npos) << run.err;
+    }
+#if defined(RTEDUMP_PATH)
+    QProcess dump;
+    dump.start(RTEDUMP_PATH, {QString::fromStdString(file.string())});
+    EXPECT_TRUE(dump.waitForFinished(10000));
+    const QJsonObject head = QJsonDocument::fromJson(dump.readAllStandardOutput().split('\n').at(0)).object();
+    EXPECT_EQ(head["name"].toString(), QString::fromStdString(c.description));
+#endif
+  }
+}
+
+// Leftovers of names shaped as our temporary files ("." target ".XXXXXX").
+std::vector<std::string> Leftovers(const fs::path& folder) {
+  std::vector<std::string> found;
+  const QRegularExpression shape(R"(^\..+\.[A-Za-z0-9]{6}$)");
+  for (const fs::directory_entry& e : fs::directory_iterator(folder))
+    if (shape.match(QString::fromStdString(e.path().filename().string())).hasMatch())
+      found.push_back(e.path().filename().string());
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+// Each export killed at its rename (strace injecting SIGKILL) keeps the old
+// file and leaves its temporary file; the next run removes that leftover
+// and writes the file, and leaves alone every other file, the temporary
+// files of other kinds among them.
+TEST_F(ExportProgramTest, AKilledWriteLeavesNothingAfterTheNextRun) {
+  if (QStandardPaths::findExecutable("strace").isEmpty()) GTEST_SKIP() << "strace is needed";
+  const std::string drawing = WriteFile("whole.dxf", Lines(Line(450000, 5500000, 450100, 5500100))).string();
+  const struct {
+    const char* command;
+    fs::path file;
+    std::vector<std::string> bystanders;  // in the same folder
+  } cases[] = {
+      {"gdd", m_out / "AutoCAD" / "whole.GDD", {".notes.txt.Ab12Cd", ".whole.GDD.part", "whole.GDD.Ab12Cd"}},
+      {"routes", m_out / "routes" / "whole.RTE", {".notes.txt.Ab12Cd", ".whole.RTE.tmp"}},
+      {"shift", Home() / "_whole.DXF", {".whole.dxf.Ab12Cd", ".notes.txt.Ab12Cd"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    const Run first = Export(c.command, {drawing});
+    ASSERT_EQ(first.status, 0) << first.err;
+    const std::string old = Platform::Fs::ReadAll(c.file);
+    const fs::path folder = c.file.parent_path();
+    for (const std::string& b : c.bystanders) Platform::Fs::AtomicWrite(folder / b, "not ours");
+    QProcess killed;
+    killed.start("strace", {"-f", "-o", "/dev/null", "-e", "inject=rename:signal=SIGKILL", DRAVLO_EXPORT_PATH,
+                            "--settings-home", QString::fromStdString(m_settings.string()), c.command,
+                            QString::fromStdString(drawing)});
+    ASSERT_TRUE(killed.waitForFinished(30000));
+    EXPECT_NE(killed.exitCode(), 0);
+    EXPECT_EQ(Platform::Fs::ReadAll(c.file), old);
+    std::vector<std::string> left = Leftovers(folder);
+    std::erase_if(left, [&](const std::string& n) {
+      return std::find(c.bystanders.begin(), c.bystanders.end(), n) != c.bystanders.end();
+    });
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].substr(0, left[0].size() - 6), "." + c.file.filename().string() + ".");
+
+    const Run next = Export(c.command, {drawing});
+    EXPECT_EQ(next.status, 0) << next.err;
+    EXPECT_FALSE(fs::exists(folder / left[0]));
+    EXPECT_EQ(Platform::Fs::ReadAll(c.file), old);
+    for (const std::string& b : c.bystanders) EXPECT_TRUE(fs::exists(folder / b)) << b;
   }
 }
 
@@ -192,21 +314,25 @@ TEST_F(ExportProgramTest, ShiftCopiesMoveHatchEdgesAndEmbeddedObjectsRightly) {
 }
 
 // Every entity kind ezdxf writes, in an R2018 and an R12 drawing, copied
-// from zone 30 to zone 31: each point of each entity as ezdxf's own
+// through a datum shift within zone 30 that converts every point, however
+// far from the drawing: each point of each entity as ezdxf's own
 // translation tells it, a position where cs2cs puts it, a vector (a
-// MULTILEADER's block scale, text direction and plane axes among them)
-// kept exactly, heights kept, paper space kept. A kind the copy does not
-// know is copied unchanged, named with its count, and the status is 1.
+// MULTILEADER's block scale, text direction and plane axes, an MPOLYGON's
+// pattern offset among them) kept exactly, heights kept, paper space kept.
+// A kind the copy does not know is copied unchanged, named with its count,
+// and the status is 1.
 TEST_F(ExportProgramTest, ShiftCopiesMoveEveryKindEzdxfWrites) {
   if (TestSupport::PythonWith("ezdxf").empty()) GTEST_SKIP() << "python3-ezdxf is needed";
   const fs::path r2018 = Home() / "kinds.dxf", r12 = Home() / "kinds12.dxf";
   const QJsonArray written = ShiftPeer({"kinds", QString::fromStdString(r2018.string()),
                                         QString::fromStdString(r12.string())});
   ASSERT_EQ(written.size(), 1);
+  SetProjections(30, 30, 1);
   const Run run = Export("shift", {r2018.string(), r12.string()});
   ASSERT_EQ(run.status, 0) << run.err;
-  const QJsonArray zones = QJsonArray::fromStringList(
-      {"+proj=utm", "+zone=30", "+datum=WGS84", "+to", "+proj=utm", "+zone=31", "+datum=WGS84"});
+  const QJsonArray zones =
+      QJsonArray::fromStringList({"+proj=utm", "+zone=30", "+datum=WGS84", "+to", "+proj=utm", "+zone=30",
+                                  "+ellps=intl", "+towgs84=-89.5,-93.8,-123.1,0,0,-0.156,1.2"});
   QJsonArray jobs;
   for (const fs::path& drawing : {r2018, r12}) {
     QJsonObject job;
@@ -221,8 +347,11 @@ TEST_F(ExportProgramTest, ShiftCopiesMoveEveryKindEzdxfWrites) {
     const QJsonObject s = summaries[i].toObject();
     SCOPED_TRACE(jobs[i].toObject()["input"].toString().toStdString());
     EXPECT_TRUE(s["counts_equal"].toBool());
-    EXPECT_GE(s["positions"].toInt(), i == 0 ? 100 : 25);
-    EXPECT_GE(s["vectors"].toInt(), i == 0 ? 40 : 1);
+    // The copy moved exactly the points ezdxf's translation moves and kept
+    // exactly those it keeps.
+    EXPECT_GT(s["positions"].toInt(), 0);
+    EXPECT_EQ(s["moved"].toInt(), s["positions"].toInt());
+    EXPECT_EQ(s["kept"].toInt(), s["vectors"].toInt() + s["zero"].toInt());
     EXPECT_LE(s["worst_mm"].toDouble(), 1.0);
     EXPECT_TRUE(s["bad"].toArray().isEmpty()) << QJsonDocument(s["bad"].toArray()).toJson().toStdString();
   }

@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QTimer>
+#include <QProgressDialog>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTreeWidget>
@@ -38,6 +40,7 @@
 #include "outside/controls/property_sheet.h"
 #include "outside/database/load_dxf.h"
 #include "platform/fs.h"
+#include "platform/text.h"
 #include "plenara/grid_frame.h"
 #include "plenara/grid_view.h"
 #include "plenara/render.h"
@@ -226,6 +229,65 @@ TEST_F(DravloProgramTest, EachExportRunsOncePerDrawingAndCancelSkipsOnlyThatDraw
     EXPECT_FALSE(FoundUnder(c.folder, c.first));
     EXPECT_TRUE(FoundUnder(c.folder, c.second));
   }
+}
+
+// A drawing with a line far outside the projection's reach: each export
+// writes what it could and tells, with a warning's icon, what it left out
+// or copied unconverted, quoting the drawing's name as the box shows it.
+TEST_F(DravloProgramTest, ExportsWrittenShortOfTheDrawingWarn) {
+  const fs::path user = Home() / "Kestavo User";
+  fs::create_directories(user);
+  SetMainProgramUserData("Pelvoran", user.string() + "/");
+  SetProjections(30, 31, 0);
+  const std::string far = WriteFile("Fär.dxf", "0\nSECTION\n2\nENTITIES\n"
+                                               "0\nLINE\n8\n0\n10\n450000\n20\n5500000\n11\n450100\n21\n5500100\n"
+                                               "0\nLINE\n8\n0\n10\n800000\n20\n9200000\n11\n800100\n21\n9200100\n"
+                                               "0\nENDSEC\n0\nEOF\n")
+                              .string();
+  List({far});
+  Start();
+  const struct {
+    int command;
+    fs::path folder;
+    const char* file;
+    std::string told;
+  } cases[] = {
+      {Dravlo::ID_EXPORT_GDD, user, "Fär.GDD", "1 figure was left out of "},
+      {Dravlo::ID_EXPORT_ROUTES, user, "Fär.RTE", "1 figure was left out of "},
+      {Dravlo::ID_GRID_SHIFT, Home(), "_Fär.DXF", "2 points could not be converted and were copied unchanged."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    Prompter().Clear();
+    AnswerExports({true});
+    EXPECT_TRUE(Frame().OnCommand(c.command));
+    EXPECT_TRUE(FoundUnder(c.folder, c.file));
+    std::vector<Platform::PromptRecord> boxes;
+    for (const auto& r : Prompter().Records())
+      if (r.kind == "MsgBox") boxes.push_back(r);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(Platform::Mb::IconOf(boxes[0].flags), Platform::Mb::Exclamation);
+    EXPECT_NE(boxes[0].text.find(Platform::Text::Utf8ToCp1252(c.told)), std::string::npos) << boxes[0].text;
+    if (c.command != Dravlo::ID_GRID_SHIFT) {
+      EXPECT_NE(boxes[0].text.find(Platform::Text::Utf8ToCp1252(c.file)), std::string::npos) << boxes[0].text;
+    }
+  }
+}
+
+// A settings write killed before its rename leaves its temporary file
+// beside the settings; the next start removes it, and nothing else.
+TEST_F(DravloProgramTest, StartRemovesWhatAKilledSettingsWriteLeft) {
+  List({});
+  const fs::path folder = ConfigHome() / std::string(kCompanyVostrel);
+  const std::string ini = CSettings::GetApplicationName() + ".ini";
+  ASSERT_TRUE(fs::exists(folder / ini));
+  const std::vector<std::string> ours = {"." + ini + ".Ab12Cd"};
+  const std::vector<std::string> others = {".notes.txt.Ab12Cd", "." + ini + ".part", ini + ".Ab12Cd"};
+  for (const auto& names : {ours, others})
+    for (const std::string& n : names) Platform::Fs::AtomicWrite(folder / n, "x");
+  Start();
+  for (const std::string& n : ours) EXPECT_FALSE(fs::exists(folder / n)) << n;
+  for (const std::string& n : others) EXPECT_TRUE(fs::exists(folder / n)) << n;
 }
 
 // With nothing listed the exports offer nothing and the zoom goes to the
@@ -998,6 +1060,96 @@ TEST_F(DravloProgramTest, VectorChartPropertiesRedrawOnlyAfterAChange) {
   EXPECT_EQ(Forms("DxfProperties"), 2u);
   EXPECT_LT(LitPixels(), shown / 2);
   EXPECT_GT(View().GetBackgroundBuilds(), builds);
+}
+
+// Charts > Properties names the layers as the drawing does, in an R2018
+// file (UTF-8) and an R2000 one (Windows-1252) written by ezdxf: the
+// dialog's own item reads "Läyer_ß", and unticking it hides its circle
+// while the line on layer 0 stays.
+TEST_F(DravloProgramTest, PropertiesNameTheLayersAsTheDrawingDoes) {
+  const std::string python = TestSupport::PythonWith("ezdxf");
+  if (python.empty()) GTEST_SKIP() << "python3-ezdxf is needed";
+  constexpr double e = 450000, n = 5500000;
+  for (const char* version : {"R2018", "R2000"}) {
+    SCOPED_TRACE(version);
+    const fs::path drawing = Home() / (std::string("layers") + version + ".dxf");
+    QProcess p;
+    p.start(QString::fromStdString(python),
+            {"-c",
+             "import ezdxf,sys\n"
+             "d=ezdxf.new(sys.argv[1]); m=d.modelspace(); d.layers.add('L\\u00e4yer_\\u00df')\n"
+             "m.add_circle((450000,5500000),50,dxfattribs={'layer':'L\\u00e4yer_\\u00df','color':5})\n"
+             "m.add_line((449900,5499980),(450100,5499980),dxfattribs={'color':1})\n"
+             "d.saveas(sys.argv[2])\n",
+             version, QString::fromStdString(drawing.string())});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    List({drawing.string()});
+    Start();
+    const QRgb red = qRgb(255, 0, 0), blue = qRgb(0, 0, 255);
+    const QImage before = Picture();
+    ASSERT_TRUE(DrawnAt(before, e, n + 50, blue));
+    ASSERT_TRUE(DrawnAt(before, e - 80, n - 20, red));
+    QStringList names;
+    Prompter().QueueForm([&names](QDialog* dialog) {
+      auto* properties = dynamic_cast<DataBase::CDxfPropertiesDlg*>(dialog);
+      if (!properties) return 0;
+      for (int i = 0; i < properties->Layers()->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = properties->Layers()->topLevelItem(i);
+        names << item->text(0);
+        if (item->text(0) == QString::fromUtf8("Läyer_ß")) item->setCheckState(0, Qt::Unchecked);
+      }
+      dialog->accept();
+      return dialog->result();
+    });
+    EXPECT_TRUE(Frame().OnCommand(Dravlo::ID_CHART_PROPERTIES));
+    EXPECT_TRUE(names.contains(QString::fromUtf8("Läyer_ß"))) << names.join('|').toStdString();
+    const QImage after = Picture();
+    EXPECT_FALSE(DrawnAt(after, e, n + 50, blue));
+    EXPECT_TRUE(DrawnAt(after, e - 80, n - 20, red));
+  }
+}
+
+// A drawing whose inserts expand to three million lines: the loader shows
+// its progress while the inserts expand, the window answers meanwhile (a
+// timer of the test runs), and Cancel there ends the load at once: the
+// drawing is told as cancelled and holds nothing.
+TEST_F(DravloProgramTest, ExpandingALargeDrawingShowsProgressAndCancels) {
+  std::string text = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nMany\n10\n0\n20\n0\n";
+  for (int i = 0; i < 1000; ++i)
+    text += "0\nLINE\n10\n" + std::to_string(i) + "\n20\n0\n11\n" + std::to_string(i) + "\n21\n1\n";
+  text += "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+  for (int i = 0; i < 3000; ++i)
+    text += "0\nINSERT\n2\nMany\n10\n" + std::to_string(450000 + (i % 100) * 1000) + "\n20\n" +
+            std::to_string(5500000 + (i / 100) * 10) + "\n";
+  text += "0\nENDSEC\n0\nEOF\n";
+  const std::string drawing = WriteFile("many.dxf", text).string();
+  List({drawing});
+  int seen = -1;
+  QString label;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* loading = qobject_cast<QProgressDialog*>(w);
+      // Past the reading's four fifths: the inserts are expanding.
+      if (!loading || !loading->isVisible() || loading->value() <= 800 || seen >= 0) continue;
+      seen = loading->value();
+      label = loading->labelText();
+      loading->cancel();
+    }
+  });
+  poll.start();
+  Start();
+  poll.stop();
+  EXPECT_GT(seen, 800);
+  EXPECT_LT(seen, 1000);
+  EXPECT_EQ(label, "Loading many.dxf");
+  ASSERT_EQ(Prompter().Records().size(), 1u);
+  EXPECT_NE(Prompter().Records()[0].text.find(drawing + ", cancelled"), std::string::npos)
+      << Prompter().Records()[0].text;
+  ASSERT_EQ(Frame().Digitized().Count(), 1u);
+  EXPECT_TRUE(static_cast<DataBase::CDxf*>(Frame().Digitized().Item(0))->m_entities.empty());
 }
 
 }  // namespace

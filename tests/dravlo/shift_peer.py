@@ -25,7 +25,8 @@ PROJ's cs2cs gives the expected positions.
       what is a position (it moves) and what a vector (it stays), a few
       kinds ezdxf can't translate are told by hand; a position must equal
       cs2cs of the input's within 1 mm, a vector must be kept exactly.
-      Prints per job the kinds seen, the positions and vectors compared and
+      Prints per job the kinds seen, the positions and vectors ezdxf's
+      roles ask for, the points the copy moved and kept, and
       what was wrong; with "expect_unknown", the entities that must be
       copied unchanged whole.
 """
@@ -378,7 +379,7 @@ def points(src, copy, cs2cs_args, dx=1000.0, dy=2000.0, expect_unknown=()):
     # Paper space holds sheet co-ordinates, no grid positions: kept.
     sheet = {e.dxf.handle for layout in a.layouts if layout.is_any_paperspace for e in layout}
     summary = {"counts_equal": counts(a) == counts(b), "kinds": sorted({k for k, _ in before.values()}),
-               "positions": 0, "vectors": 0, "worst_mm": 0.0, "bad": [],
+               "positions": 0, "vectors": 0, "moved": 0, "kept": 0, "worst_mm": 0.0, "bad": [],
                "untranslated": dict(untranslated)}
     jobs = []
     for handle, (kind, tags) in before.items():
@@ -414,6 +415,8 @@ def points(src, copy, cs2cs_args, dx=1000.0, dy=2000.0, expect_unknown=()):
                 continue
             if q[2] != p[2]:
                 summary["bad"].append([kind, handle, code, "z changed", p, q])
+            # What the copy did, to be told against what ezdxf's roles ask.
+            summary["kept" if q == p else "moved"] += 1
             if role == "vector":
                 summary["vectors"] += 1
                 if q != p:

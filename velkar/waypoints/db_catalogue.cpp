@@ -168,7 +168,16 @@ bool IsBareFileName(std::string_view name) {
 
 stdfs::path DataFilePath(const stdfs::path& indexPath, const std::string& fileName) {
   if (!IsBareFileName(fileName)) Platform::Raise(52, "Bad file name: \"" + fileName + "\"");
-  return Fs::Resolve(indexPath.parent_path(), fileName);
+  // The index is Windows-1252 text; the file system's names are its own.
+  // A file found by the index's very bytes (a name copied over as it was)
+  // is still taken.
+  const stdfs::path named = Fs::Resolve(indexPath.parent_path(), Fs::PathFromCp1252(fileName).native());
+  std::error_code ec;
+  if (!stdfs::exists(named, ec)) {
+    const stdfs::path raw = Fs::Resolve(indexPath.parent_path(), fileName);
+    if (stdfs::exists(raw, ec)) return raw;
+  }
+  return named;
 }
 
 bool IsDBNameUnused(const stdfs::path& indexPath, const std::string& name) {

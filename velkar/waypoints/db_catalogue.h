@@ -53,7 +53,9 @@ void AppendIndexEntry(const stdfs::path& indexPath, const DBIndexEntry& entry);
 // folder: no separator, no "..", not empty.
 bool IsBareFileName(std::string_view name);
 // The data file `fileName` beside the index (matched without regard to case;
-// as written when it does not exist). A name that is not bare raises 52.
+// as written when it does not exist). The index holds Windows-1252 text: the
+// name is taken in the file system's form (Fs::PathFromCp1252), or as its
+// very bytes where only those name a file. A name that is not bare raises 52.
 stdfs::path DataFilePath(const stdfs::path& indexPath, const std::string& fileName);
 
 bool IsDBNameUnused(const stdfs::path& indexPath, const std::string& name);

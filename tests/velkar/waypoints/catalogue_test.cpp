@@ -43,6 +43,31 @@ TEST_F(CatalogueTest, NextDataFileIsTheLowestFreeNumber) {
   }
 }
 
+// The index's file names are Windows-1252 text: a name with an accent finds
+// the file the file system names in its own bytes; a file named by the
+// index's very bytes is still found; a name found nowhere is the file
+// system's form, where a new data file is written.
+TEST_F(CatalogueTest, DataFilesAreFoundByTheIndexsWindows1252Names) {
+  const std::string raw = "Str\xF6m.way";  // the index's bytes
+  struct Case {
+    std::vector<std::string> files;
+    std::string found;
+  } cases[] = {
+      {{"Ström.way"}, "Ström.way"},
+      {{"STRÖM.WAY"}, "STRÖM.WAY"},
+      {{raw}, raw},
+      {{}, "Ström.way"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.found);
+    fs::remove_all(Folder());
+    Write(WaypointEnv::Index(), "");
+    for (const std::string& f : c.files) Write(Folder() / f, "x");
+    EXPECT_EQ(DBCatalogue::DataFilePath(WaypointEnv::Index(), raw), Folder() / c.found);
+  }
+  EXPECT_EQ(DBCatalogue::DataFilePath(WaypointEnv::Index(), "qlx00001.way"), Folder() / "qlx00001.way");
+}
+
 TEST_F(CatalogueTest, EmptyIndexAndExactNames) {
   EXPECT_EQ(fs::file_size(WaypointEnv::Index()), 0u);
   EXPECT_TRUE(DBCatalogue::IsDBNameUnused(WaypointEnv::Index(), "WPDB1"));
