@@ -41,14 +41,14 @@ bool CheckSetup(const ExportSetup& setup, const ExportProgress& progress, Export
 }
 
 bool WriteWhole(const fs::path& file, std::string_view bytes, ExportResult& result) {
-  // What an earlier write of this kind left when it was killed before its
-  // rename: our temporary shape for a file of this extension ("_" first
-  // for the grid-shift copies beside the drawings), nothing else.
+  // What an earlier write of this same file left when it was killed before
+  // its rename: our temporary shape for this name, nothing else. Other files'
+  // temporaries stay: the folder may be the plotter's, saving beside us.
   const std::string name = file.filename().string();
   const size_t dot = name.rfind('.');
   if (dot != std::string::npos && dot > 0) {
     Platform::Fs::LeftoverShapes shapes{{name.substr(dot + 1)}, false, {}, {}};
-    if (name.front() == '_') shapes.targetStart = "_";
+    shapes.targetStart = name;
     Platform::Fs::RemoveWriteLeftovers(file.parent_path(), shapes);
   }
   try {
