@@ -185,7 +185,17 @@ void CRS232PP::Drain(const std::shared_ptr<LineQueue>& queue) {
   }
   CRS232PP* page = queue->page;
   if (!page || !page->m_active) return;
-  for (const std::string& line : lines) page->m_monitor->AddData(line.data(), static_cast<int>(line.size()));
+  // Only the newest lines the page keeps are added: older ones would go
+  // again at once. They count as dropped.
+  if (lines.size() > static_cast<size_t>(kLineCap)) {
+    const size_t skipped = lines.size() - static_cast<size_t>(kLineCap);
+    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(skipped));
+    std::lock_guard lock(queue->mutex);
+    queue->dropped += skipped;
+    dropped = queue->dropped;
+  }
+  page->m_monitor->AddDataBatch(std::vector<std::string>(std::make_move_iterator(lines.begin()),
+                                                         std::make_move_iterator(lines.end())));
   if (dropped > 0 && !page->m_dropTold) {
     page->m_dropTold = true;
     page->ShowNote();

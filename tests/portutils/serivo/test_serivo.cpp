@@ -375,6 +375,10 @@ TEST_F(SerivoStarted, AFloodIsHeldWithinItsBoundAndTheNewestLineShows) {
     std::unique_ptr<TestSupport::Flood> flood;
     double before = 0, most = 0;
     int watchedInFlood = 0;
+    // The longest wait of the window's 50 ms timer in the flood: how late a
+    // click would be answered.
+    QElapsedTimer sinceWatched;
+    qint64 longestWait = 0;
     bool sent = false, goneSeen = false, done = false;
     QElapsedTimer sinceSent;
     qint64 shownAfter = -1;
@@ -408,6 +412,8 @@ TEST_F(SerivoStarted, AFloodIsHeldWithinItsBoundAndTheNewestLineShows) {
       dropped = page->DroppedLines();
       note = page->Note().text().toStdString();
       if (flood->Running()) {
+        if (sinceWatched.isValid()) longestWait = std::max(longestWait, sinceWatched.elapsed());
+        sinceWatched.start();
         ++watchedInFlood;
         return;
       }
@@ -445,6 +451,7 @@ TEST_F(SerivoStarted, AFloodIsHeldWithinItsBoundAndTheNewestLineShows) {
     ASSERT_TRUE(flood);
     flood.reset();
     EXPECT_GE(watchedInFlood, 2) << "the window's events ran in the flood";
+    EXPECT_LT(longestWait, 200) << "ms the window left its events waiting in the flood";
     EXPECT_LT(most - before, 16.0) << "MiB grown in the flood";
     EXPECT_GT(queuedMost, 0u);
     EXPECT_LE(queuedMost, CRS232PP::kMaxQueued);
