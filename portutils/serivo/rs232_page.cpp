@@ -14,7 +14,9 @@
 CRS232PP::CRS232PP(CRS232Port& port, CComsThread& reader, QWidget* parent)
     : QWidget(parent), m_port(port), m_reader(reader), m_queue(std::make_shared<LineQueue>()) {
   m_queue->page = this;
-  auto* layout = new QHBoxLayout(this);
+  auto* page = new QVBoxLayout(this);
+  auto* layout = new QHBoxLayout();
+  page->addLayout(layout, 1);
 
   m_modeGroup = new QGroupBox(ModeText(CDataMonitorList::Normal), this);
   auto* modeLayout = new QVBoxLayout(m_modeGroup);
@@ -54,11 +56,13 @@ CRS232PP::CRS232PP(CRS232Port& port, CComsThread& reader, QWidget* parent)
     ++row;
   }
   side->addWidget(settings);
-  m_note = new QLabel(this);
-  m_note->setWordWrap(true);
-  side->addWidget(m_note);
   side->addStretch(1);
   layout->addLayout(side);
+  // The note spans the page under the list and the settings, so a long one
+  // never squeezes the settings' column.
+  m_note = new QLabel(this);
+  m_note->setWordWrap(true);
+  page->addWidget(m_note);
 
   ShowValues();
   UpdateEnables();

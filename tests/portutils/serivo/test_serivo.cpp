@@ -9,6 +9,8 @@
 #include <QScrollBar>
 #include <QGroupBox>
 #include <QProcess>
+#include <QLabel>
+#include <QLayout>
 #include <QTabBar>
 #include <QThread>
 #include <chrono>
@@ -98,6 +100,32 @@ TEST_F(Serivo, OnePortIsTheSetupDialogWithoutTabs) {
   EXPECT_EQ(page.TermCharBox().itemText(13), "CR");
   EXPECT_EQ(page.TermCharBox().itemText(33), "!");
   SaveShot(*window, "serivo_setup.png");
+}
+
+// The note under the settings, at its longest, takes room of its own: the
+// settings keep their height and the note shows whole.
+TEST_F(Serivo, TheNoteNeverSqueezesTheSettings) {
+  MakePorts(1);
+  CSerivoApp app;
+  auto* dialog = dynamic_cast<CRS232SetupDlg*>(app.InitInstance());
+  ASSERT_NE(dialog, nullptr);
+  CRS232PP& page = dialog->Page();
+  auto* settings = qobject_cast<QWidget*>(page.BaudBox().parent());
+  ASSERT_NE(settings, nullptr);
+  dialog->show();
+  QCoreApplication::processEvents();
+  const int wanted = settings->sizeHint().height();
+  page.Note().setText("Device gone: the port is opened again once it is back\n"
+                      "485 half duplex: this port's driver has no RS-485 mode\n"
+                      "More data came than the window can show: the oldest lines were dropped");
+  QCoreApplication::processEvents();
+  dialog->layout()->activate();
+  QCoreApplication::processEvents();
+  EXPECT_GE(settings->height(), wanted) << "the settings squeezed";
+  QLabel& note = page.Note();
+  EXPECT_GE(note.height(), note.heightForWidth(note.width())) << "the note cut";
+  EXPECT_LE(note.mapTo(&page, QPoint(0, note.height())).y(), page.height()) << "the note below the page";
+  SaveShot(*dialog, "serivo_note.png");
 }
 
 TEST_F(Serivo, ThreePortsAreTabsAndTheShownPageTakesTheLines) {
