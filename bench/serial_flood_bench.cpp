@@ -24,6 +24,9 @@
 
 namespace {
 
+// Set when a run missed what it measures: the program then fails.
+bool g_failed = false;
+
 using Clock = std::chrono::steady_clock;
 
 double ResidentMb() {
@@ -87,9 +90,16 @@ void Flood(benchmark::State& state) {
     const std::string fix = "$GPGGA,120000,5030.123,N,00130.210,W,1,08,0.9,10.0,M,47.0,M,,*67\r\n";
     const auto sent = Clock::now();
     if (::write(master, fix.data(), fix.size()) < 0) state.SkipWithError("write failed");
-    int polls = 0;
-    while (!Poll(table, fix) && ++polls < 3000) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Thirty seconds without it: the fix never arrives.
+    bool seen = false;
+    for (int polls = 0; !(seen = Poll(table, fix)) && polls < 300; ++polls)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const double delay = std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
+    if (!seen) {
+      g_failed = true;
+      std::fprintf(stderr, "FAILED: the fix sent after the %s was not read within 30 s\n", burst ? "burst" : "quiet");
+      state.SkipWithError("the fix was never read");
+    }
     most = std::max(most, ResidentMb());
     state.counters["growth_MB"] = most - before;
     state.counters["fix_delay_ms"] = delay;
@@ -109,5 +119,5 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  return 0;
+  return g_failed ? 1 : 0;
 }

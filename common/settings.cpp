@@ -74,15 +74,25 @@ bool FitsOneLine(const char* text) { return std::strpbrk(text, "\r\n") == nullpt
 // more of the value above.
 // A ":" ends the name for readers that take it as "=", and they drop blanks
 // at its end, so that "k " would be "k" to them.
+// The file is Windows-1252, which readers that take it for UTF-8 (crudini,
+// python's reader by default) cannot read: section and value names are
+// printable ASCII (and tabs), which every reader takes alike. Names outside
+// it in a stored file are still read and kept.
+bool AsciiName(const char* name) {
+  for (const char* c = name; *c; ++c)
+    if (*c != '\t' && (*c < 0x20 || *c > 0x7e)) return false;
+  return true;
+}
+
 bool UsableValueName(const char* name) {
   const size_t size = std::strlen(name);
-  return size > 0 && FitsOneLine(name) && std::strpbrk(name, "=:") == nullptr && std::strchr("[;# \t", name[0]) == nullptr &&
-         name[size - 1] != ' ' && name[size - 1] != '\t';
+  return size > 0 && AsciiName(name) && std::strpbrk(name, "=:") == nullptr &&
+         std::strchr("[;# \t", name[0]) == nullptr && name[size - 1] != ' ' && name[size - 1] != '\t';
 }
 
 // "[P]x]" ends its header early for other readers.
 bool UsableSectionName(const char* section) {
-  return FitsOneLine(section) && std::strpbrk(section, "[]") == nullptr;
+  return AsciiName(section) && std::strpbrk(section, "[]") == nullptr;
 }
 
 int32_t ToInt32(const std::string& text) {

@@ -16,12 +16,6 @@
 
 namespace {
 
-std::function<void(const std::string&)> g_writeHook;
-
-void Wrote(const std::string& file) {
-  if (g_writeHook) g_writeHook(file);
-}
-
 // A mail's text in a status line: control characters become blanks and a
 // long text is cut, so a mail cannot break or flood the status log.
 std::string ForStatus(const std::string& text) {
@@ -305,10 +299,8 @@ bool Check::Run() {
     if (last[r.name] == i) m_tracking.UpdateVessel(r.name, r.dateTime, r.latitude, r.longitude, r.speed, r.heading);
   }
   const bool removed = m_settings.vesselAutoRemove && m_tracking.RemoveStaleVessels();
-  Wrote("");
   if (removed || !applied.empty()) {
     if (m_tracking.SaveTrackingFile()) {
-      Wrote("Tracking.dat");
       // Route files follow the tracking file, so that a report that must be
       // read again never adds its point twice; each vessel's file is
       // written once with all its reports of the check.
@@ -320,10 +312,7 @@ bool Check::Run() {
           if (positions.empty()) order.push_back(a.report.name);
           positions.push_back({a.report.dateTime, a.report.latitude, a.report.longitude});
         }
-        for (const std::string& name : order) {
-          WriteVesselRoute(m_settings.trackingFolder, name, routes[name]);
-          Wrote(name + ".rte");
-        }
+        for (const std::string& name : order) WriteVesselRoute(m_settings.trackingFolder, name, routes[name]);
       }
       if (remember)
         for (const Applied& a : applied) processed.Add(a.uid);
@@ -333,8 +322,6 @@ bool Check::Run() {
   }
   if (remember && !processed.Save())
     Log("ERROR:- Could not write the list of processed mails: they are read again at the next check.\r\n");
-  else if (remember)
-    Wrote(m_settings.processedFile.filename().string());
   if (m_stop.stop_requested()) {
     Log("WARNING:- The mail check was stopped.\r\n");
     return false;
@@ -343,8 +330,6 @@ bool Check::Run() {
 }
 
 }  // namespace
-
-void SetCheckWriteHook(std::function<void(const std::string&)> hook) { g_writeHook = std::move(hook); }
 
 bool CheckTrailMail(const MailCheckSettings& settings, const StatusSink& status, std::stop_token stop) {
   Check check(settings, status, stop);

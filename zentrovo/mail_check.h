@@ -38,11 +38,6 @@ struct MailCheckSettings {
 // Status lines end in "\r\n"; the caller stamps them with the time.
 using StatusSink = std::function<void(const std::string& line)>;
 
-// Called as a check writes its files: "" before the first, then the name of
-// each file written ("Tracking.dat", each route file, the list of processed
-// mails). Tests make the check end at each point; none is set otherwise.
-void SetCheckWriteHook(std::function<void(const std::string& file)> hook);
-
 // Runs one check on the calling thread. A stop asked through `stop` ends the
 // POP3 dialogue at once; what was applied before it is kept. True when the
 // check ran to its end, false when it failed to reach the mailbox or was

@@ -108,13 +108,23 @@ void CDataMonitorList::AddLine(const char* text, int length) {
   } else {
     AddItem(std::string(text, static_cast<size_t>(length)));
   }
+  if (m_batch == 0) TrimAndScroll();
+}
+
+void CDataMonitorList::AddDataBatch(const std::vector<std::string>& lines) {
+  ++m_batch;
+  for (const std::string& line : lines) AddData(line.data(), static_cast<int>(line.size()));
+  --m_batch;
+  TrimAndScroll();
+}
+
+void CDataMonitorList::TrimAndScroll() {
   const int visible = VisibleLines();
-  if (m_trim) {
-    while (count() > visible) delete takeItem(0);
-  }
-  if (m_lineCap > 0) {
-    while (count() > m_lineCap) delete takeItem(0);
-  }
+  int keep = count();
+  if (m_trim) keep = std::min(keep, visible);
+  if (m_lineCap > 0) keep = std::min(keep, m_lineCap);
+  // The oldest items in one removal, not one at a time.
+  if (count() > keep) model()->removeRows(0, count() - keep);
   // The newest item in view: the top item is (count - visible + 1), and
   // further down when the horizontal scroll bar would hide part of it.
   verticalScrollBar()->setValue(std::max(0, count() - visible + 1));

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QMenu;
 
@@ -39,6 +40,8 @@ class CDataMonitorList : public QListWidget {
   // The text as one item, or in pieces of the wrap width; then trims, and
   // scrolls so that the newest item is in view.
   void AddLine(const char* text, int length);
+  // Each line as AddData takes it, trimmed and scrolled once at the end.
+  void AddDataBatch(const std::vector<std::string>& lines);
   // The width in pixels of the widest item added (single-line text measure).
   int HorizontalExtent() const;
 
@@ -54,6 +57,7 @@ class CDataMonitorList : public QListWidget {
 
  private:
   void AddItem(const std::string& text);
+  void TrimAndScroll();
   void CopySelection();
 
   int m_wrapWidth = 0;
@@ -63,4 +67,5 @@ class CDataMonitorList : public QListWidget {
   Mode m_mode = Normal;
   bool m_modeMenu = true;
   int m_extent = 0;
+  int m_batch = 0;  // inside AddDataBatch: no trim or scroll per line
 };

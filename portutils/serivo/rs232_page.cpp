@@ -14,7 +14,9 @@
 CRS232PP::CRS232PP(CRS232Port& port, CComsThread& reader, QWidget* parent)
     : QWidget(parent), m_port(port), m_reader(reader), m_queue(std::make_shared<LineQueue>()) {
   m_queue->page = this;
-  auto* layout = new QHBoxLayout(this);
+  auto* page = new QVBoxLayout(this);
+  auto* layout = new QHBoxLayout();
+  page->addLayout(layout, 1);
 
   m_modeGroup = new QGroupBox(ModeText(CDataMonitorList::Normal), this);
   auto* modeLayout = new QVBoxLayout(m_modeGroup);
@@ -54,11 +56,13 @@ CRS232PP::CRS232PP(CRS232Port& port, CComsThread& reader, QWidget* parent)
     ++row;
   }
   side->addWidget(settings);
-  m_note = new QLabel(this);
-  m_note->setWordWrap(true);
-  side->addWidget(m_note);
   side->addStretch(1);
   layout->addLayout(side);
+  // The note spans the page under the list and the settings, so a long one
+  // never squeezes the settings' column.
+  m_note = new QLabel(this);
+  m_note->setWordWrap(true);
+  page->addWidget(m_note);
 
   ShowValues();
   UpdateEnables();
@@ -185,7 +189,17 @@ void CRS232PP::Drain(const std::shared_ptr<LineQueue>& queue) {
   }
   CRS232PP* page = queue->page;
   if (!page || !page->m_active) return;
-  for (const std::string& line : lines) page->m_monitor->AddData(line.data(), static_cast<int>(line.size()));
+  // Only the newest lines the page keeps are added: older ones would go
+  // again at once. They count as dropped.
+  if (lines.size() > static_cast<size_t>(kLineCap)) {
+    const size_t skipped = lines.size() - static_cast<size_t>(kLineCap);
+    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(skipped));
+    std::lock_guard lock(queue->mutex);
+    queue->dropped += skipped;
+    dropped = queue->dropped;
+  }
+  page->m_monitor->AddDataBatch(std::vector<std::string>(std::make_move_iterator(lines.begin()),
+                                                         std::make_move_iterator(lines.end())));
   if (dropped > 0 && !page->m_dropTold) {
     page->m_dropTold = true;
     page->ShowNote();

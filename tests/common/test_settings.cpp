@@ -149,6 +149,10 @@ TEST_F(SettingsTest, IniRefusesNamesOtherReadersRefuse) {
   const std::pair<const char*, const char*> refused[] = {
       {"P]x", "k"}, {"A]", "x"}, {"[A", "x"}, {"A", ""},   {"A", ";x"}, {"A", "#x"},
       {"A", " x"},  {"A", "\tx"}, {"A", "k:x"}, {"A", "k "}, {"A", "k\t"}, {"A", ":"},
+      // Outside printable ASCII: Windows-1252 letters, the same in UTF-8,
+      // control characters.
+      {"A", "Caf\xe9"}, {"Caf\xe9", "k"}, {"A", "k\xb0"}, {"A", "Caf\xc3\xa9"}, {"\xc9t\xe9", "x"},
+      {"A", "k\x01"}, {"A", "k\x7f"},
   };
   for (const auto& [section, name] : refused) {
     WriteFile("program/test.INI", before);
@@ -156,7 +160,8 @@ TEST_F(SettingsTest, IniRefusesNamesOtherReadersRefuse) {
     EXPECT_EQ(Text(), before) << section << "|" << name;
   }
   const bool crudini = !QStandardPaths::findExecutable("crudini").isEmpty();
-  const std::pair<const char*, const char*> kept[] = {{"P x", "k"}, {"A", "n;m"}, {"A", "n#m"}, {"A", "n m"}};
+  const std::pair<const char*, const char*> kept[] = {
+      {"P x", "k"}, {"A", "n;m"}, {"A", "n#m"}, {"A", "n m"}, {"~!@$%^&*()", "n~!@$%^&*()_+{}|\"'<>?,./"}};
   WriteFile("program/test.INI", before);
   for (const auto& [section, name] : kept) {
     ASSERT_TRUE(Ini().WriteString(section, name, "v")) << section << "|" << name;
@@ -164,7 +169,14 @@ TEST_F(SettingsTest, IniRefusesNamesOtherReadersRefuse) {
       EXPECT_EQ(Run("crudini", {"--get", QString::fromStdString(IniPath()), section, name}), "v\n");
     }
   }
-  EXPECT_EQ(PythonDump(IniPath()), "A|x=1\nA|n;m=v\nA|n#m=v\nA|n m=v\nP x|k=v\n");
+  EXPECT_EQ(PythonDump(IniPath()), "A|x=1\nA|n;m=v\nA|n#m=v\nA|n m=v\nP x|k=v\n"
+                                   "~!@$%^&*()|n~!@$%^&*()_+{}|\"'<>?,./=v\n");
+  // A stored file's name outside ASCII is still read, in either case, and
+  // kept as it is when another value is written.
+  WriteFile("program/test.INI", "[A]\r\nCaf\xe9=1\r\n");
+  EXPECT_EQ(Ini().GetString("A", "CAF\xc9", nullptr), "1");
+  ASSERT_TRUE(Ini().WriteString("A", "x", "2"));
+  EXPECT_EQ(Text(), "[A]\r\nCaf\xe9=1\r\nx=2\r\n");
   // Names that differ only in case are one name, the last written; python's
   // own reader (which folds case, and refuses a name given twice) and
   // crudini read every name back.

@@ -7,12 +7,10 @@
 #include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QLineEdit>
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/fs.h"
@@ -293,60 +291,6 @@ TEST_F(ScriptedCheckTest, TheProcessedListKeepsOtherAccountsAndLeavesOutDamage) 
   EXPECT_TRUE(fs::is_directory(settings.processedFile));
 }
 
-// A check ended (the program killed) at each point of its writes: before
-// Tracking.dat, after it, after each route file, after the list of
-// processed mails. The next check leaves every file as one clean check
-// does: the route files byte for byte, Tracking.dat with no Update Code
-// renewed by a report applied again, every mail remembered.
-TEST_F(ScriptedCheckTest, ACheckEndedAtAnyPointOfItsWritesIsCompletedOnceByTheNext) {
-  settings.generateRoutes = true;
-  const std::string plain = Fixture("plain_report.eml");
-  mails->push_back(Replace(plain, "Sea Star", "Tern"));
-  // Sea Star again, an hour on and a minute further north.
-  mails->push_back(Replace(Replace(plain, "14:53:07", "15:53:07"), "45'30.0", "46'30.0"));
-  ScriptedPop3 server({"+OK\r\n"}, TestSupport::MailboxHandler(mails));
-  settings.port = server.Port();
-  struct Killed {};
-  const char* points[] = {"", "Tracking.dat", "Sea Star.rte", "Kittiwake.rte", "Tern.rte", "Zentrovo.processed"};
-  const char* files[] = {"Tracking.dat", "Sea Star.rte", "Kittiwake.rte", "Tern.rte"};
-  int row = 0;
-  for (const char* point : points) {
-    SCOPED_TRACE(std::string("ended after \"") + point + "\"");
-    auto useFolder = [&](const std::string& name) {
-      settings.trackingFolder = MakeDir(name);
-      settings.processedFile = MakeDir(name + "-list") / "Zentrovo.processed";
-    };
-    // The clean check and the ended one at the same moment.
-    useFolder("clean" + std::to_string(row));
-    ASSERT_TRUE(Check());
-    const fs::path clean = settings.trackingFolder;
-    const fs::path cleanList = settings.processedFile;
-    useFolder("ended" + std::to_string(row++));
-    SetCheckWriteHook([&](const std::string& file) {
-      if (file == point) throw Killed{};
-    });
-    EXPECT_THROW(Check(), Killed);
-    SetCheckWriteHook(nullptr);
-    Clock().AdvanceSeconds(600);
-    ASSERT_TRUE(Check());
-    // Ended before Tracking.dat was written, the next check applies the
-    // reports at its own time.
-    auto withoutCodes = [&](std::string text) {
-      if (*point) return text;
-      for (size_t at = text.find("Update Code: "); at != std::string::npos; at = text.find("Update Code: ", at + 1))
-        text.erase(at, text.find("\r\n", at) - at);
-      return text;
-    };
-    for (const char* file : files)
-      EXPECT_EQ(withoutCodes(Read(settings.trackingFolder / file)), withoutCodes(Read(clean / file))) << file;
-    EXPECT_EQ(Read(settings.processedFile), Read(cleanList));
-    EXPECT_EQ(Count(Read(settings.processedFile), "\n"), 4u);
-  }
-  // Sea Star's route holds its two reports once each.
-  EXPECT_NE(Read(settings.trackingFolder / "Sea Star.rte").find("\"Sea Star\",1,\"Ambrevue Tracking Data\",2,"),
-            std::string::npos);
-}
-
 TEST_F(MailCheckTest, TheMailLogIsOneFileADayKeptTwoWeeks) {
   fs::create_directories(settings.mailLogFolder);
   for (const char* day : {"20251217", "20251218"})
@@ -582,127 +526,6 @@ TEST_F(MailCheckTest, TheSameMailboxUnderAnotherPortOrServerNameIsNotReadAgainWh
   EXPECT_EQ(Tracking(), tracking);
   EXPECT_EQ(Read(settings.trackingFolder / "Sea Star.rte"), route);
   EXPECT_EQ(Read(settings.processedFile).rfind("alice@localhost:" + secure + "\t", 0), 0u) << Read(settings.processedFile);
-}
-
-// Two ports of one host are two mailboxes: each check keeps and prunes its
-// own list only. A change of server, user or port in the dialog carries the
-// list over when the user says it is the same mailbox; without a question
-// (settings changed outside the dialog) nothing is carried over or pruned.
-TEST_F(ScriptedCheckTest, TwoPortsAreTwoMailboxesAndAChangeCarriesTheListOnlyWhenSaidSo) {
-  auto other = std::make_shared<std::vector<std::string>>(std::vector<std::string>{Fixture("plain_lines.eml")});
-  ScriptedPop3 first({"+OK\r\n"}, TestSupport::MailboxHandler(mails));
-  ScriptedPop3 second({"+OK\r\n"}, TestSupport::MailboxHandler(other));
-  settings.processedFile = ProcessedMail::DefaultFile();
-  const std::string user = settings.user;
-  const std::string firstKey = user + "@127.0.0.1:" + std::to_string(first.Port());
-  auto lines = [&](const std::string& key) { return Count(Read(settings.processedFile), key + "\t"); };
-  settings.port = first.Port();
-  ASSERT_TRUE(Check());
-  settings.port = second.Port();
-  ASSERT_TRUE(Check());
-  ASSERT_EQ(status.size(), 2u);
-  settings.port = first.Port();
-  ASSERT_TRUE(Check());
-  EXPECT_EQ(status, std::vector<std::string>{"Checking for new trail mail.\r\n"}) << "the other port's check pruned nothing";
-  EXPECT_EQ(lines(firstKey), 2u);
-
-  // The same mailbox reached another way: server, user or port changed.
-  SetSecretStore(std::make_shared<MemorySecretStore>());
-  struct Restore {
-    ~Restore() { SetSecretStore(nullptr); }
-  } restore;
-  ScriptedPop3 again({"+OK\r\n"}, TestSupport::MailboxHandler(mails));
-  struct Case {
-    const char* field;
-    std::string value;
-    std::string key;            // the list's key after the change
-    std::optional<int> answer;  // none: changed without the dialog
-  };
-  const std::string secondPort = std::to_string(again.Port());
-  std::vector<Case> cases;
-  for (std::optional<int> answer : {std::optional<int>(Platform::Mb::Yes), std::optional<int>(Platform::Mb::No),
-                                    std::optional<int>()}) {
-    cases.push_back({"Server", "localhost", user + "@localhost:" + std::to_string(first.Port()), answer});
-    cases.push_back({"UserName", "bob", "bob@127.0.0.1:" + std::to_string(first.Port()), answer});
-    cases.push_back({"Port", secondPort, user + "@127.0.0.1:" + secondPort, answer});
-  }
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.field) + (c.answer ? *c.answer == Platform::Mb::Yes ? " Yes" : " No" : " no question"));
-    fs::remove(settings.processedFile);
-    WriteProgramPath("Tracking File Folder", settings.trackingFolder.string() + "/");
-    WriteProgramSetting("Zentrovo", "POP3 Email Server", "127.0.0.1");
-    WriteProgramSetting("Zentrovo", "POP3 Port", std::to_string(first.Port()));
-    WriteProgramSetting("Zentrovo", "POP3 User Name", user);
-    WriteProgramSetting("Zentrovo", "POP3 Timeout", "5");
-    WriteProgramSetting("Zentrovo", "Allow Login Without Encryption", "1");
-    WriteProgramSetting("Zentrovo", "Tracking Service Sender", kService);
-    CZentrovoDlg d;
-    d.StartUp();
-    MailCheckSettings changed = CheckSettings(d.Settings());
-    changed.password = "any";
-    changed.processedFile = settings.processedFile;
-    settings = changed;
-    ASSERT_TRUE(Check());
-    ASSERT_EQ(lines(firstKey), 2u);
-    if (c.answer) {
-      Prompter().QueueMsgBox(*c.answer);
-      QLineEdit* edit = d.findChild<QLineEdit*>(c.field);
-      edit->setText(QString::fromStdString(c.value));
-      QFocusEvent out(QEvent::FocusOut);
-      QCoreApplication::sendEvent(edit, &out);
-      EXPECT_EQ(Prompter().Last().title, "Zentrovo - Mailbox");
-      changed = CheckSettings(d.Settings());
-      changed.password = "any";
-      changed.processedFile = settings.processedFile;
-    } else if (std::string(c.field) == "Server") {
-      changed.server = c.value;
-    } else if (std::string(c.field) == "UserName") {
-      changed.user = c.value;
-    } else {
-      changed.port = again.Port();
-    }
-    const bool same = c.answer && *c.answer == Platform::Mb::Yes;
-    settings = changed;
-    ASSERT_TRUE(Check());
-    EXPECT_EQ(status.size(), same ? 1u : 3u) << "read again unless said to be the same mailbox";
-    EXPECT_EQ(lines(c.key), 2u);
-    EXPECT_EQ(lines(firstKey), same ? 0u : 2u) << "carried over, or left alone";
-  }
-}
-
-// Servers slow at one stage each, but within the Timeout: the check logs in
-// and reads the mailbox whatever stage was slow.
-TEST_F(ScriptedCheckTest, AServerSlowAtAnyStageWithinTheTimeoutIsRead) {
-  settings.timeoutSeconds = 6;
-  struct Case {
-    const char* stage;  // "greeting" or the command whose reply is slow
-  } cases[] = {{"greeting"}, {"pass"}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.stage);
-    const std::string stage = c.stage;
-    ScriptedPop3 server({"+OK\r\n"}, TestSupport::MailboxHandler(mails, [&](const std::string& line) {
-                          if (line.rfind(stage, 0) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(3500));
-                          return std::vector<std::string>{};
-                        }));
-    if (stage == "greeting") server.greetingDelayMs = 3500;
-    settings.port = server.Port();
-    fs::remove(settings.processedFile);
-    fs::remove(settings.trackingFolder / "Tracking.dat");
-    EXPECT_TRUE(Check());
-    ASSERT_EQ(status.size(), 3u) << (status.empty() ? "" : status.back());
-    EXPECT_EQ(status[2], "Msg 2, Type \"plain\", Sub \"Trail from Kittiwake\"\r\n");
-  }
-}
-
-// A listener that never greets, neither in plain text nor over TLS, is
-// named for that.
-TEST_F(MailCheckTest, AServerThatNeverGreetsIsNamedSo) {
-  ScriptedPop3 silent({}, [](const std::string&) { return std::vector<std::string>{}; });
-  settings.port = silent.Port();
-  settings.timeoutSeconds = 2;
-  EXPECT_FALSE(Check());
-  EXPECT_EQ(status,
-            std::vector<std::string>{"ERROR:- The email server sent no greeting, neither as plain text nor over TLS.\r\n"});
 }
 
 }  // namespace

@@ -385,55 +385,85 @@ TEST_F(FixoraStarted, TheFirstTrialHearsNothingQueuedBeforeItsOpen) {
 // A device that floods the port with sentences that are no fix: the dialog
 // goes on handling its events, the process does not grow with the flood,
 // and the RMC sent after it is heard within a second or two (what the
-// device still holds comes first) in the first trial, which finds it.
+// device still holds comes first) in the first trial, which finds it. A
+// device unplugged as the flood ends and plugged back in is heard by the
+// next trial, which finds it.
 TEST_F(FixoraStarted, AFloodNeitherStallsTheDialogNorHidesTheFixAfterIt) {
-  std::unique_ptr<TestSupport::Flood> flood;
-  double before = 0, most = 0;
-  int watchedInFlood = 0;
-  bool fixSent = false;
-  QElapsedTimer sinceFix;
-  qint64 foundAfter = -1;
-  FixoraSearch::State state = FixoraSearch::Searching;
-  int trials = 0;
-  std::vector<std::string> result;
-  const int status = Run(12, [&](const CFixoraFinderDlg& dialog) {
-    if (!flood) {
-      before = TestSupport::ResidentMiB();
-      flood = std::make_unique<TestSupport::Flood>([&](const std::string& b) { return pty->PeerWrite(b); },
-                                                   "$GPTXT,01,01,02,NOISE*13\r\n");
+  struct Case {
+    const char* name;
+    bool replug;
+  } cases[] = {{"noise sentences", false}, {"unplugged as the flood ends", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!pty->Ready()) {
+      ASSERT_TRUE(pty->Replug());
     }
-    most = std::max(most, TestSupport::ResidentMiB());
-    if (flood->Running()) {
-      ++watchedInFlood;
-      return;
+    std::unique_ptr<TestSupport::Flood> flood;
+    double before = 0, most = 0;
+    int watchedInFlood = 0;
+    bool fixSent = false, replugged = false;
+    QElapsedTimer sinceFix;
+    qint64 foundAfter = -1;
+    FixoraSearch::State state = FixoraSearch::Searching;
+    int trials = 0, trialsAtReplug = 0;
+    std::vector<std::string> result;
+    const int status = Run(12, [&](const CFixoraFinderDlg& dialog) {
+      if (!flood) {
+        before = TestSupport::ResidentMiB();
+        flood = std::make_unique<TestSupport::Flood>([&](const std::string& b) { return pty->PeerWrite(b); },
+                                                     "$GPTXT,01,01,02,NOISE*13\r\n");
+      }
+      most = std::max(most, TestSupport::ResidentMiB());
+      if (flood->Running()) {
+        ++watchedInFlood;
+        return;
+      }
+      if (c.replug && !replugged) {
+        flood->Join();
+        pty->Unplug();
+        if (!pty->Replug()) return;
+        replugged = true;
+        // The trial at hand ends; the next opens the port again.
+        trialsAtReplug = dialog.Search().TrialsStarted();
+        Clock().AdvanceMs(6000);
+        return;
+      }
+      if (!fixSent) {
+        flood->Join();
+        if (c.replug && dialog.Search().TrialsStarted() == trialsAtReplug) return;
+        fixSent = pty->PeerWrite(kRmc);
+        sinceFix.start();
+      }
+      const Lines heard = dialog.Search().Heard();
+      if (foundAfter < 0 && std::find(heard.begin(), heard.end(), "RMC String Found") != heard.end()) {
+        foundAfter = sinceFix.elapsed();
+        Clock().AdvanceMs(6000);  // the trial ends at the next tick
+      }
+      state = dialog.Search().GetState();
+      trials = dialog.Search().TrialsStarted();
+      result = dialog.Search().ResultLines();
+    });
+    ASSERT_TRUE(flood);
+    EXPECT_GT(flood->Sent(), 64u * 1024) << "more than a tick takes";
+    EXPECT_GE(watchedInFlood, 10) << "the dialog's events ran in the flood";
+    EXPECT_LT(most - before, 16.0) << "MiB grown in the flood";
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(state, FixoraSearch::NmeaFound);
+    EXPECT_EQ(trials, c.replug ? 2 : 1);
+    ASSERT_EQ(result.size(), 4u);
+    EXPECT_EQ(result[0], "NMEA Data Found");
+    EXPECT_EQ(result[1], "COM Port 01");
+    if (!c.replug) {
+      EXPECT_EQ(result[2], "4800,N,8,1");
     }
-    if (!fixSent) {
-      flood->Join();
-      fixSent = pty->PeerWrite(kRmc);
-      sinceFix.start();
-    }
-    const Lines heard = dialog.Search().Heard();
-    if (foundAfter < 0 && std::find(heard.begin(), heard.end(), "RMC String Found") != heard.end()) {
-      foundAfter = sinceFix.elapsed();
-      Clock().AdvanceMs(6000);  // the trial ends at the next tick
-    }
-    state = dialog.Search().GetState();
-    trials = dialog.Search().TrialsStarted();
-    result = dialog.Search().ResultLines();
-  });
-  ASSERT_TRUE(flood);
-  EXPECT_GT(flood->Sent(), 64u * 1024) << "more than a tick takes";
-  EXPECT_GE(watchedInFlood, 10) << "the dialog's events ran in the flood";
-  EXPECT_LT(most - before, 16.0) << "MiB grown in the flood";
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(state, FixoraSearch::NmeaFound);
-  EXPECT_EQ(trials, 1);
-  EXPECT_EQ(result, (Lines{"NMEA Data Found", "COM Port 01", "4800,N,8,1", "RMC"}));
-  EXPECT_GE(foundAfter, 0);
-  EXPECT_LE(foundAfter, 2000) << "ms from the fix to hearing it";
-  const QImage picture(QString::fromStdString(shot.string()));
-  ASSERT_FALSE(picture.isNull()) << "the screenshot was saved";
-  EXPECT_GT(Pixels(picture, qRgb(0, 128, 0)), 200) << "the result in green";
+    EXPECT_EQ(result[3], "RMC");
+    EXPECT_GE(foundAfter, 0);
+    EXPECT_LE(foundAfter, 2000) << "ms from the fix to hearing it";
+    const QImage picture(QString::fromStdString(shot.string()));
+    ASSERT_FALSE(picture.isNull()) << "the screenshot was saved";
+    EXPECT_GT(Pixels(picture, qRgb(0, 128, 0)), 200) << "the result in green";
+    std::filesystem::remove(shot);
+  }
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <QScrollBar>
 #include <QGroupBox>
 #include <QProcess>
+#include <QLabel>
+#include <QLayout>
 #include <QTabBar>
 #include <QThread>
 #include <chrono>
@@ -98,6 +100,32 @@ TEST_F(Serivo, OnePortIsTheSetupDialogWithoutTabs) {
   EXPECT_EQ(page.TermCharBox().itemText(13), "CR");
   EXPECT_EQ(page.TermCharBox().itemText(33), "!");
   SaveShot(*window, "serivo_setup.png");
+}
+
+// The note under the settings, at its longest, takes room of its own: the
+// settings keep their height and the note shows whole.
+TEST_F(Serivo, TheNoteNeverSqueezesTheSettings) {
+  MakePorts(1);
+  CSerivoApp app;
+  auto* dialog = dynamic_cast<CRS232SetupDlg*>(app.InitInstance());
+  ASSERT_NE(dialog, nullptr);
+  CRS232PP& page = dialog->Page();
+  auto* settings = qobject_cast<QWidget*>(page.BaudBox().parent());
+  ASSERT_NE(settings, nullptr);
+  dialog->show();
+  QCoreApplication::processEvents();
+  const int wanted = settings->sizeHint().height();
+  page.Note().setText("Device gone: the port is opened again once it is back\n"
+                      "485 half duplex: this port's driver has no RS-485 mode\n"
+                      "More data came than the window can show: the oldest lines were dropped");
+  QCoreApplication::processEvents();
+  dialog->layout()->activate();
+  QCoreApplication::processEvents();
+  EXPECT_GE(settings->height(), wanted) << "the settings squeezed";
+  QLabel& note = page.Note();
+  EXPECT_GE(note.height(), note.heightForWidth(note.width())) << "the note cut";
+  EXPECT_LE(note.mapTo(&page, QPoint(0, note.height())).y(), page.height()) << "the note below the page";
+  SaveShot(*dialog, "serivo_note.png");
 }
 
 TEST_F(Serivo, ThreePortsAreTabsAndTheShownPageTakesTheLines) {
@@ -354,7 +382,21 @@ TEST_F(SerivoOnAPty, RowsAreOneLineHighAndCopyGivesOneLineEndEach) {
 // it stay within their bound, the drop is told once in the page's note, and
 // the line sent after the flood shows within a second; a device unplugged
 // in the flood is seen and read again once it is back.
-class SerivoStarted : public TestSupport::TestEnv {};
+class SerivoStarted : public TestSupport::TestEnv {
+ protected:
+  // Counts the rows added to a list within each call posted to the
+  // application object, and keeps the most.
+  class DrainRows : public QObject {
+   public:
+    void Added(int rows) { most = std::max(most, inCall += rows); }
+    bool eventFilter(QObject* object, QEvent* event) override {
+      if (object == QCoreApplication::instance() && event->type() == QEvent::MetaCall) inCall = 0;
+      return false;
+    }
+    int inCall = 0;
+    int most = 0;
+  };
+};
 
 TEST_F(SerivoStarted, AFloodIsHeldWithinItsBoundAndTheNewestLineShows) {
   if (!TestSupport::HaveSocat()) GTEST_SKIP() << "no socat";
@@ -375,6 +417,14 @@ TEST_F(SerivoStarted, AFloodIsHeldWithinItsBoundAndTheNewestLineShows) {
     std::unique_ptr<TestSupport::Flood> flood;
     double before = 0, most = 0;
     int watchedInFlood = 0;
+    // The longest wait of the window's 50 ms timer in the flood: how late a
+    // click would be answered.
+    QElapsedTimer sinceWatched;
+    qint64 longestWait = 0;
+    // The most rows one handing-over of waiting lines added to the list:
+    // each is a call posted to the application object.
+    DrainRows drainRows;
+    QCoreApplication::instance()->installEventFilter(&drainRows);
     bool sent = false, goneSeen = false, done = false;
     QElapsedTimer sinceSent;
     qint64 shownAfter = -1;
@@ -400,6 +450,8 @@ TEST_F(SerivoStarted, AFloodIsHeldWithinItsBoundAndTheNewestLineShows) {
       if (!page || done) return;
       if (!flood) {
         before = TestSupport::ResidentMiB();
+        QObject::connect(page->Monitor().model(), &QAbstractItemModel::rowsInserted, &drainRows,
+                         [&drainRows](const QModelIndex&, int first, int last) { drainRows.Added(last - first + 1); });
         flood = std::make_unique<TestSupport::Flood>([&](const std::string& b) { return pty->PeerWrite(b); },
                                                      "$GPTXT,01,01,02,NOISE*13\r\n");
       }
@@ -408,6 +460,8 @@ TEST_F(SerivoStarted, AFloodIsHeldWithinItsBoundAndTheNewestLineShows) {
       dropped = page->DroppedLines();
       note = page->Note().text().toStdString();
       if (flood->Running()) {
+        if (sinceWatched.isValid()) longestWait = std::max(longestWait, sinceWatched.elapsed());
+        sinceWatched.start();
         ++watchedInFlood;
         return;
       }
@@ -445,6 +499,10 @@ TEST_F(SerivoStarted, AFloodIsHeldWithinItsBoundAndTheNewestLineShows) {
     ASSERT_TRUE(flood);
     flood.reset();
     EXPECT_GE(watchedInFlood, 2) << "the window's events ran in the flood";
+    EXPECT_LT(longestWait, 1000) << "ms the window left its events waiting in the flood";
+    QCoreApplication::instance()->removeEventFilter(&drainRows);
+    EXPECT_GT(drainRows.most, 0);
+    EXPECT_LE(drainRows.most, CRS232PP::kLineCap) << "rows added at once, more than the list keeps";
     EXPECT_LT(most - before, 16.0) << "MiB grown in the flood";
     EXPECT_GT(queuedMost, 0u);
     EXPECT_LE(queuedMost, CRS232PP::kMaxQueued);

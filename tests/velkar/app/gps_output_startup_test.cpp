@@ -18,6 +18,8 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <functional>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -31,6 +33,7 @@
 #include "platform/clock.h"
 #include "platform/text.h"
 #include "platform/serial.h"
+#include "testenv/flood.h"
 #include "testenv/pty_pair.h"
 #include "testenv/test_env.h"
 #include "tests/velkar/app/started_program.h"
@@ -40,7 +43,9 @@
 #include "velkar/mainwindow/main_loop.h"
 #include "velkar/mainwindow/quorvel_main.h"
 #include "velkar/ports/comm.h"
+#include "velkar/ports/arpa_input.h"
 #include "velkar/ports/gps_fix.h"
+#include "velkar/ports/heading.h"
 #include "velkar/vessel/vessel.h"
 #include "velkar/waypoints/waypoint_db.h"
 
@@ -52,8 +57,12 @@ namespace Mb = Platform::Mb;
 class GpsOutputStartup : public TestSupport::TestEnv {
  protected:
   void TearDown() override {
-    Communications::CloseComPort(5);
+    for (int16_t port : {5, 6, 7, 8}) Communications::CloseComPort(port);
     pair.reset();
+    inputs.clear();
+    Communications::ClearAis();
+    Heading::Reset();
+    ArpaInput::Reset();
     QuorvelMain::Reset();
     MainLoop::Reset();
     Waypoints::Reset();
@@ -66,7 +75,9 @@ class GpsOutputStartup : public TestSupport::TestEnv {
   // The real start-up with the waypoint database WPDB1 (WP001 at
   // 50°30.123'N 1°30.21'W) and port 5, a pty, as the GPS port.
   // The port is mapped by the pair's link, which names it across an unplug.
-  bool Start(const char* wpMode = "0", const char* autopilotSettings = " 1535") {
+  // `more` writes further settings before the program starts.
+  bool Start(const char* wpMode = "0", const char* autopilotSettings = " 1535",
+             const std::function<void()>& more = {}) {
     if (!TestSupport::HaveSocat()) return false;
     pair = std::make_unique<TestSupport::PtyPair>(MakeDir("pty"));
     if (!pair->Ready()) return false;
@@ -81,6 +92,7 @@ class GpsOutputStartup : public TestSupport::TestEnv {
     Registry::WriteSetting(Registry::Setting::Fixora, " 5");
     Registry::WriteSetting(Registry::Setting::AutopilotSettings, autopilotSettings);  // 1535: the default and checksums
     Registry::WriteSetting(Registry::Setting::WPMode, wpMode);
+    if (more) more();
     StartedProgram::InstallAndAcceptDisclaimer(Prompter());
     if (!QuorvelMain::Main("NOSPLASH LAT=50.5 LON=-1.25 ROUTE=\"wpdb1\"")) return false;
     QApplication::processEvents();
@@ -170,6 +182,8 @@ class GpsOutputStartup : public TestSupport::TestEnv {
   void MagellanUploadToASilentReceiver(bool answersSignOn);
 
   std::unique_ptr<TestSupport::PtyPair> pair;
+  // The AIS, gyro and ARPA ports' devices (6, 7 and 8), when started with them.
+  std::map<int, std::unique_ptr<TestSupport::PtyPair>> inputs;
 };
 
 TEST_F(GpsOutputStartup, ExportDatabaseToGpsFromTheWaypointsMenu) {
@@ -257,37 +271,94 @@ TEST_F(GpsOutputStartup, TheReceiverIsReadAgainAfterAnUnplugWithTheOutputOn) {
   UnplugAndReplug(true);
 }
 
-// A burst of noise sentences on the GPS port in GPS mode: the main loop
-// goes on ticking, the fix sent after the burst is taken at the next tick,
-// and the user is told once that the oldest sentences were dropped.
-TEST_F(GpsOutputStartup, ABurstOnThePortNeitherBlindsTheReceiverNorPilesUp) {
-  if (!Start("0", " 0")) GTEST_SKIP() << "no socat pty pair, or the start failed";
-  ASSERT_TRUE(StartGpsMode());
-  std::atomic<bool> flooding = true;
-  std::thread sender([&] {
-    std::string burst;
-    for (int i = 0; i < 2000; ++i) burst += "$GPTXT,01,01,02,NOISE*13\r\n";
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
-    while (std::chrono::steady_clock::now() < end) pair->PeerWrite(burst);
-    flooding = false;
+// A flood of noise sentences on each input port in GPS mode (the GPS
+// receiver's, the AIS receiver's, the gyro's and the radar's, each a pty
+// of its own): the main loop goes on ticking, the process does not grow
+// with the flood (what waits is bounded per port), the sentence sent after
+// the flood is taken at the next tick, the user is told once per port that
+// the oldest sentences were dropped, and a receiver unplugged as the flood
+// ends is seen gone and read again once it is back.
+TEST_F(GpsOutputStartup, AFloodOnAnyInputPortIsBoundedAndTheNextSentenceIsTakenAtTheNextTick) {
+  auto line = [](const std::string& start, const std::string& body) {
+    return start + body + Comm::NMEAChecksum(body) + "\r\n";
+  };
+  const bool started = Start("0", " 0", [&] {
+    for (int port : {6, 7, 8}) {
+      inputs[port] = std::make_unique<TestSupport::PtyPair>(MakeDir("pty" + std::to_string(port)));
+      if (!inputs[port]->Ready()) return;
+      Platform::Serial::SetPortDevice(port, inputs[port]->Link());
+    }
+    Registry::WriteSetting(Registry::Setting::AISPort, " 6");
+    Registry::WriteSetting(Registry::Setting::AISEnable, "1");
+    Registry::WriteSetting(Registry::Setting::AISUseFixora, "False");
+    Registry::WriteSetting(Registry::Setting::GyroPort, " 7");
+    Registry::WriteSetting(Registry::Setting::GyroUseGyroPort, "True");
+    Registry::WriteSetting(Registry::Setting::ARPAPort, " 8");
+    Registry::WriteSetting(Registry::Setting::ARPAEnable, "1");
   });
-  int ticks = 0;
-  while (flooding) {
+  if (!started || inputs.size() != 3 || !inputs[8]->Ready()) GTEST_SKIP() << "no socat pty pairs, or the start failed";
+  ASSERT_TRUE(StartGpsMode());
+  for (int port : {6, 7, 8}) ASSERT_EQ(Communications::ComPortStatus(static_cast<int16_t>(port)), 1) << port;
+
+  struct Case {
+    const char* reader;
+    int port;
+    std::string next;               // the sentence sent after the flood
+    std::function<bool()> taken;    // whether the program took it
+    bool replug;                    // unplugged as the flood ends, then plugged back in
+  };
+  const Case cases[] = {
+      {"GPS", 5, line("$", "GPRMC,120000,A,5031.500,N,00130.210,W,5.0,90.0,150324,,") +
+           line("$", "GPGGA,120000,5031.500,N,00130.210,W,1,08,0.9,10.0,M,47.0,M,,"),
+       [&] { return std::abs(FixMinutes() - 31.5) < 1e-6; }, false},
+      {"GPS replugged", 5, line("$", "GPRMC,120000,A,5032.250,N,00130.210,W,5.0,90.0,150324,,") +
+           line("$", "GPGGA,120000,5032.250,N,00130.210,W,1,08,0.9,10.0,M,47.0,M,,"),
+       [&] { return std::abs(FixMinutes() - 32.25) < 1e-6; }, true},
+      {"AIS", 6, line("!", "AIVDM,1,1,,A,15RTgt0PAso;90TKcjM8h6g208CQ,0"),
+       [] { return Communications::GetNoAisTargets() == 1; }, false},
+      {"gyro", 7, line("$", "HEHDT,123.4,T"), [] { return std::abs(Heading::S().record.TrueHeading - 123.4) < 1e-3; },
+       false},
+      {"ARPA", 8, line("$", "RATTM,01,2.5,45.0,T,10.0,90.0,T,1.0,5.0,N,TGT01,T,,120000,A"),
+       [] { return ArpaInput::S().ArpaSentenceSeen; }, false},
+  };
+  auto device = [&](int port) -> TestSupport::PtyPair& { return port == 5 ? *pair : *inputs[port]; };
+  auto tick = [&] {
     QApplication::processEvents();
     Clock().AdvanceSeconds(1);
     MainLoop::MainTimerTick();
-    ++ticks;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reader);
+    ASSERT_FALSE(c.taken());
+    const double before = TestSupport::ResidentMiB();
+    double most = before;
+    int ticks = 0;
+    {
+      TestSupport::Flood flood([&](const std::string& b) { return device(c.port).PeerWrite(b); },
+                               "$GPTXT,01,01,02,NOISE*13\r\n");
+      while (flood.Running()) {
+        tick();
+        most = std::max(most, TestSupport::ResidentMiB());
+        ++ticks;
+      }
+    }
+    EXPECT_GT(ticks, 3) << "the ticks go on during the flood";
+    EXPECT_LT(most - before, 16.0) << "MiB grown in the flood";
+    if (c.replug) {
+      device(c.port).Unplug();
+      for (int i = 0; i < 5 && Communications::ComPortStatus(static_cast<int16_t>(c.port)) != 0; ++i) tick();
+      EXPECT_EQ(Communications::ComPortStatus(static_cast<int16_t>(c.port)), 0) << "the unplug is seen";
+      ASSERT_TRUE(device(c.port).Replug());
+      for (int i = 0; i < 5 && Communications::ComPortStatus(static_cast<int16_t>(c.port)) != 1; ++i) tick();
+      ASSERT_EQ(Communications::ComPortStatus(static_cast<int16_t>(c.port)), 1) << "the port opens again";
+    }
+    device(c.port).PeerWrite(c.next);
+    QThread::msleep(100);
+    tick();
+    EXPECT_TRUE(c.taken()) << "the sentence after the flood is taken at the next tick";
+    for (int i = 0; i < 2; ++i) tick();
+    EXPECT_EQ(NoticesSaying("Port " + std::to_string(c.port) + " received more data than it can keep"), 1);
   }
-  sender.join();
-  EXPECT_GT(ticks, 3) << "the ticks go on during the burst";
-  SendFix("31.500");
-  QThread::msleep(100);
-  QApplication::processEvents();
-  Clock().AdvanceSeconds(1);
-  MainLoop::MainTimerTick();
-  EXPECT_NEAR(FixMinutes(), 31.5, 1e-6) << "the fix after the burst is taken at the next tick";
-  for (int i = 0; i < 2; ++i) Tick("31.500");
-  EXPECT_EQ(NoticesSaying("Port 5 received more data than it can keep"), 1);
 }
 
 TEST_F(GpsOutputStartup, TheReceiverIsReadAgainAfterAnUnplugWithTheOutputOff) {
