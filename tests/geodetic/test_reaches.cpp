@@ -230,6 +230,60 @@ TEST_F(ReachTest, FarAndUndefinedLongitudesAnswerAtOnceOnEveryType) {
   }
 }
 
+// No conversion answers an infinite or undefined value as a success: every
+// row and method, forward at the origin's antipode, the poles and far
+// longitudes, inverse at far and huge grid values (the oblique stereographic
+// inverse once gave an infinite scale at the origin's antipode).
+TEST_F(ReachTest, NoConversionAnswersAnInfiniteOrUndefinedValue) {
+  CProjection projection;
+  projection.SetSpheroid(&m_spheroid);
+  const auto finite = [](std::initializer_list<double> values) {
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+  };
+  for (int type = 0; type < kProjectionTypes; ++type) {
+    for (int method = 0; method < 4; ++method) {
+      for (int index = 0; projection.SetProjection(index, type, 0); ++index) {
+        if (method > 0) {
+          if (type != PROJ_STEREOGRAPHIC && type != PROJ_MERCATOR && type != PROJ_LAMBERT) break;
+          projection.SetType(type, method);
+          projection.SetAll(projection.GetOriginLatitude(), projection.GetOriginLongitude(),
+                            projection.GetFalseEasting(), projection.GetFalseNorthing(), projection.GetScaleFactor());
+          if (!projection.ValueProblem().empty()) continue;
+        }
+        SCOPED_TRACE(std::to_string(type) + "/" + std::to_string(index) + " method " + std::to_string(method));
+        const double lat0 = projection.GetOriginLatitude(), lon0 = projection.GetOriginLongitude();
+        const std::pair<double, double> geographicals[] = {
+            {-lat0, lon0 + M_PI}, {-lat0, lon0 - M_PI}, {M_PI / 2, 0}, {-M_PI / 2, 0}, {-lat0, 1e15}, {0, 1e300}};
+        for (const auto& [phi, lambda] : geographicals) {
+          double E = 0, N = 0, gamma = 0, k = 0;
+          if (projection.GeographicalsToGridSimple(phi, lambda, &E, &N, &gamma, &k)) {
+            EXPECT_TRUE(finite({E, N, gamma, k})) << phi << " " << lambda << ": " << E << " " << N << " " << gamma
+                                                  << " " << k;
+          }
+        }
+        const double E0 = projection.GetFalseEasting(), N0 = projection.GetFalseNorthing();
+        for (double far : {1e7, 1e8, 1e12, 1e17, 1e300})
+          for (const auto& [dE, dN] : {std::pair{far, 0.0}, {0.0, far}, {-far, 0.0}, {0.0, -far}, {far, far}}) {
+            double phi = 0, lambda = 0, gamma = 0, k = 0;
+            if (projection.GridToGeographicals(E0 + dE, N0 + dN, phi, lambda, &gamma, &k)) {
+              EXPECT_TRUE(finite({phi, lambda, gamma, k})) << dE << " " << dN << ": " << phi << " " << lambda << " "
+                                                           << gamma << " " << k;
+            }
+          }
+        if (type == PROJ_STATE_PLANE && index > 40) index += 7;  // a sample of the 130 zones
+      }
+    }
+  }
+  // Through geoconv as it is started: the oblique and equatorial rows at
+  // the grid's far ends refuse rather than print an infinity.
+  for (const char* index : {"0", "1"}) {
+    const std::string out =
+        Run(Geoconv(), {"--type", "10", "--index", index, "--inverse"}, "1e17 41\n-1e17 41\n41 1e17\n1e300 0\n");
+    EXPECT_EQ(out.find("inf"), std::string::npos) << out;
+    EXPECT_EQ(out.find("nan"), std::string::npos) << out;
+  }
+}
+
 // A point the forward accepts comes back from the inverse of its printed
 // image: points on each limit and a hair inside it, through geoconv.
 TEST_F(ReachTest, PointsOnEachLimitComeBackFromTheirPrintedImage) {
