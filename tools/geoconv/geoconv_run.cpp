@@ -228,7 +228,7 @@ int Run(const std::vector<std::string>& args, const Reader& read, const Writer& 
       spheroid.SetAxes(a, a);
     else
       spheroid.SetAxisAndFlattening(a, invf);
-    if (const char* problem = CSpheroid::ShapeProblem(spheroid.GetSemiMajorAxis(), spheroid.GetSemiMinorAxis()))
+    if (const char* problem = spheroid.Problem())
       return Usage((std::string("--ellipsoid: ") + problem).c_str());
   }
   std::map<std::string, double> set;
