@@ -186,7 +186,8 @@ bool CProjection::GridToGeographicals(double E, double N, double& phi, double& l
     else
       ok = StereographicInverse(E, N, lat, lon) && std::fabs(lat) <= kHalfPi &&
            (m_method != 3 ||
-            Reach::AngleBetween(m_originLatitude, m_originLongitude, lat, lon) <= Reach::kRdPolynomial + kReachSlack) &&
+            Reach::AngleBetween(m_originLatitude, m_originLongitude, lat, lon) <=
+                Reach::kRdPolynomial + Reach::kRdRoundTrip) &&
            (!convergence && !scale ? true : StereographicDirection(lat, lon, gamma, k));
   } else if (m_type == PROJ_NORWEGIAN) {
     ok = NorwegianInverse(E, N, lat, lon, gamma, k);
