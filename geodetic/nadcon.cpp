@@ -1,5 +1,6 @@
 // NADCON grid shifts of CDatum: the region files, the bilinear step and its
 // inverse, and the datum type that chains them.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -223,16 +224,62 @@ bool CDatum::NadconForward(double latitude, double longitude, double& outLatitud
 
 bool CDatum::NadconInverse(double latitude, double longitude, double& outLatitude, double& outLongitude,
                            NadconRecord& record, int mode) const {
-  double phi = latitude, lambda = longitude;
   const double lambdaN = longitude > 0 ? longitude - 360 : longitude;
+  // The shifted point of an estimate. One just beyond the grid (a point the
+  // forward took at an edge, shifted across it) takes the shift of the
+  // nearest point inside the grid in hand; `exact` says whether the estimate
+  // itself is inside: the answer must be.
+  const auto shifted = [&](double phi, double lambda, double& phiF, double& lambdaF, bool& exact) {
+    const double lambdaW = lambda > 0 ? lambda - 360 : lambda;
+    // (outside the grid in hand the forward would search the regions and
+    // let go of it)
+    exact = NadconInGrid(phi, lambdaW, record) && NadconForward(phi, lambda, phiF, lambdaF, record, mode);
+    if (exact) return true;
+    const NadconHeader& h = record.header;
+    if (record.latitudeShifts.empty() || h.nc < 2 || h.nr < 2) return false;
+    const double dy = h.dy, dx = h.dx, inside = 1e-9;
+    const double phiIn = std::clamp(phi, h.ymin + inside * dy, h.ymin + (h.nr - 1 - inside) * dy);
+    const double lambdaIn = std::clamp(lambdaW, h.xmin + inside * dx, h.xmin + (h.nc - 1 - inside) * dx);
+    if (!NadconForward(phiIn, lambdaIn, phiF, lambdaF, record, mode)) return false;
+    phiF += phi - phiIn;
+    lambdaF += lambdaW - lambdaIn;
+    return true;
+  };
+  // The start: the region of the shifted point itself, or of a point a
+  // little away (NADCON's shifts are a few seconds of arc).
+  constexpr double kAway = 0.01;  // degrees
+  constexpr double kAround[][2] = {{0, 0},          {0, -kAway},    {0, kAway},      {-kAway, 0},   {kAway, 0},
+                                   {-kAway, -kAway}, {-kAway, kAway}, {kAway, -kAway}, {kAway, kAway}};
+  double phiF = 0, lambdaF = 0;
+  bool exact = false;
+  if (!NadconForward(latitude, longitude, phiF, lambdaF, record, mode)) {
+    // One more pass over the regions, for one whose grid holds a point
+    // around it.
+    bool found = false;
+    for (const NadconRegion& region : mode <= 1 ? ConterminousRegions() : HpgnRegions()) {
+      if (!LoadNadconRegion(region.name, record)) continue;
+      for (const auto& around : kAround)
+        found = found || NadconInGrid(latitude + around[0], lambdaN + around[1], record);
+      if (found) {
+        record.regionName = region.name;
+        record.description = region.description;
+        break;
+      }
+    }
+    if (!found) {
+      ClearNadconRecord(record);
+      record.description = "Not Selected";
+      return false;
+    }
+  }
+  double phi = latitude, lambda = longitude;
   for (int round = 0; round < kInverseRounds; ++round) {
-    double phiF = 0, lambdaF = 0;
-    if (!NadconForward(phi, lambda, phiF, lambdaF, record, mode)) return false;
+    if (!shifted(phi, lambda, phiF, lambdaF, exact)) return false;
     const double dPhi = latitude - phiF;
     const double dLambda = lambdaN - (lambdaF > 0 ? lambdaF - 360 : lambdaF);
     phi += dPhi;
     lambda += dLambda;
-    if (std::fabs(dPhi) < kInverseTolerance && std::fabs(dLambda) < kInverseTolerance) {
+    if (exact && std::fabs(dPhi) < kInverseTolerance && std::fabs(dLambda) < kInverseTolerance) {
       outLatitude = phi;
       outLongitude = lambda;
       return true;

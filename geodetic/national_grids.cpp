@@ -172,13 +172,13 @@ bool CProjection::NorwegianInverse(double E, double N, double& phi, double& lamb
 }
 
 bool CProjection::DanishForward(double phi, double lambda, double& E, double& N, double& convergence,
-                                double& scale) const {
+                                double& scale, double beyond) const {
   const int part = m_tableInts[0];
   if (part < 0 || part > 1) return false;
   const DanishPart& p = kDanishParts[part];
   double utmE = 0, utmN = 0, gamma = 0, k = 0;
   if (!TransverseMercatorGridFromGeographicals(phi, lambda, utmE, utmN, gamma, k)) return false;
-  if (std::hypot(utmN - p.n0, utmE - p.e0) > Reach::kDanishMetres[part]) return false;
+  if (std::hypot(utmN - p.n0, utmE - p.e0) > Reach::kDanishMetres[part] + beyond) return false;
   Complex derivative;
   const Complex w = Cubic(p.forward, Complex(utmN - p.n0, utmE - p.e0), &derivative);
   E = w.imag();
@@ -194,11 +194,11 @@ bool CProjection::DanishInverse(double E, double N, double& phi, double& lambda,
   if (part < 0 || part > 1) return false;
   const DanishPart& p = kDanishParts[part];
   const Complex utm = Cubic(p.inverse, Complex(N - 200000, E + 200000), nullptr);
-  if (!(std::hypot(utm.real() - p.n0, utm.imag() - p.e0) <= Reach::kDanishMetres[part] + Reach::kSlackMetres))
+  if (!(std::hypot(utm.real() - p.n0, utm.imag() - p.e0) <= Reach::kDanishMetres[part] + Reach::kDanishRoundTripMetres))
     return false;
   double gamma = 0, k = 0;
   if (!TransverseMercatorGeographicalsFromGrid(utm.imag(), utm.real(), phi, lambda, gamma, k)) return false;
   // Convergence and scale as the forward gives them at the point.
   double e = 0, n = 0;
-  return DanishForward(phi, lambda, e, n, convergence, scale);
+  return DanishForward(phi, lambda, e, n, convergence, scale, Reach::kDanishRoundTripMetres);
 }

@@ -1,5 +1,6 @@
 #include "geodetic/osgb_grid.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -162,18 +163,42 @@ bool COsgbGrid::Inverse(double E, double N, double H, double& outE, double& outN
     return false;
   };
   double se = 0, sn = 0, sg = 0;
-  if (!IsLoaded() || !Shifts(E, N, se, sn, sg)) return fail();
+  if (!IsLoaded()) return fail();
+  // The shifts at an estimate; one off the data (a point the forward took at
+  // the grid's or the data's edge, shifted across it) takes those of the
+  // nearest point of the last cell with data the estimates met. `exact`
+  // says whether the estimate itself has data: the answer must.
+  double cellE = 0, cellN = 0;
+  const auto shiftsNear = [&](double e, double n, bool& exact) {
+    exact = Shifts(e, n, se, sn, sg);
+    if (exact) {
+      cellE = 1000 * std::floor(e * 0.001);
+      cellN = 1000 * std::floor(n * 0.001);
+      return true;
+    }
+    return Shifts(std::clamp(e, cellE, cellE + 999.999), std::clamp(n, cellN, cellN + 999.999), se, sn, sg);
+  };
+  // The start: the shifts at the point, or a cell away from it.
+  constexpr double kAway[][2] = {{0, 0},         {-1000, 0},    {1000, 0},     {0, -1000},  {0, 1000},
+                                 {-1000, -1000}, {-1000, 1000}, {1000, -1000}, {1000, 1000}};
+  bool started = false, exact = false;
+  for (const auto& away : kAway)
+    if ((started = Shifts(E + away[0], N + away[1], se, sn, sg))) {
+      shiftsNear(E + away[0], N + away[1], exact);
+      break;
+    }
+  if (!started) return fail();
   double e1 = E - se, n1 = N - sn, h1 = H + sg;
   double u = 0, v = 0, t = 0;
   for (int round = 1; round <= 10; ++round) {
     e1 += u;
     n1 += v;
     h1 += t;
-    if (!Shifts(e1, n1, se, sn, sg)) return fail();
+    if (!shiftsNear(e1, n1, exact)) return fail();
     u = E - (se + e1);
     v = N - (sn + n1);
     t = H - (h1 - sg);
-    if (std::fabs(u) <= 0.001 && std::fabs(v) <= 0.001 && std::fabs(t) <= 0.001) {
+    if (exact && std::fabs(u) <= 0.001 && std::fabs(v) <= 0.001 && std::fabs(t) <= 0.001) {
       if (round == 10) break;
       outE = e1;
       outN = n1;

@@ -415,7 +415,9 @@ int CProjection::ValueFault(double* value) const {
     // The cone constant: the sine of the central parallel for the series,
     // n of the closed form.
     const double n = m_method == 2 ? m_table[L_N] : m_sin0;
-    if (!std::isfinite(n) || std::fabs(n) < 1e-9 || std::fabs(n) > 1 || (m_method != 2 && !(m_cos0 > 0)))
+    // (a cone constant of 1, both parallels at one pole, is no cone either:
+    // the closed form's constants are 0 / 0 there)
+    if (!std::isfinite(n) || std::fabs(n) < 1e-9 || std::fabs(n) >= 1 || (m_method != 2 && !(m_cos0 > 0)))
       return fault(kConeConstant, n);
   }
   if (derived) {
@@ -458,7 +460,7 @@ std::string CProjection::ValueProblem() const {
       std::snprintf(text, sizeof text,
                     "the standard parallels give a cone constant of %g: they must not be equal and opposite, "
                     "nor both on the equator or at a pole",
-                    v);
+                    v == 0 ? 0.0 : v);  // (never "-0")
       break;
   }
   return text;

@@ -167,7 +167,9 @@ class CProjection {
   // The national grids. The Norwegian forward records the axis it used.
   bool NorwegianForward(double phi, double lambda, double& E, double& N, double& convergence, double& scale) const;
   bool NorwegianInverse(double E, double N, double& phi, double& lambda, double& convergence, double& scale) const;
-  bool DanishForward(double phi, double lambda, double& E, double& N, double& convergence, double& scale) const;
+  // (beyond: metres the point may lie beyond the part's reach)
+  bool DanishForward(double phi, double lambda, double& E, double& N, double& convergence, double& scale,
+                     double beyond = 0) const;
   bool DanishInverse(double E, double N, double& phi, double& lambda, double& convergence, double& scale) const;
   bool LambertForward(double phi, double lambda, double& E, double& N, double& convergence, double& scale) const;
   bool LambertInverse(double E, double N, double& phi, double& lambda, double& convergence, double& scale) const;

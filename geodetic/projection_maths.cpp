@@ -157,7 +157,9 @@ bool CProjection::GeographicalsToGrid(double phi, double lambda, double sinPhi, 
         return false;
     }
   }
-  if (!ok || !std::isfinite(e) || !std::isfinite(n)) return false;
+  // An infinite or undefined convergence or scale (at a point where the
+  // projection's scale grows without bound) is no conversion either.
+  if (!ok || !std::isfinite(e) || !std::isfinite(n) || !std::isfinite(gamma) || !std::isfinite(k)) return false;
   if (E) *E = e;
   if (N) *N = n;
   if (convergence) *convergence = ClampPi(gamma);
@@ -184,7 +186,8 @@ bool CProjection::GridToGeographicals(double E, double N, double& phi, double& l
     else
       ok = StereographicInverse(E, N, lat, lon) && std::fabs(lat) <= kHalfPi &&
            (m_method != 3 ||
-            Reach::AngleBetween(m_originLatitude, m_originLongitude, lat, lon) <= Reach::kRdPolynomial + kReachSlack) &&
+            Reach::AngleBetween(m_originLatitude, m_originLongitude, lat, lon) <=
+                Reach::kRdPolynomial + Reach::kRdRoundTrip) &&
            (!convergence && !scale ? true : StereographicDirection(lat, lon, gamma, k));
   } else if (m_type == PROJ_NORWEGIAN) {
     ok = NorwegianInverse(E, N, lat, lon, gamma, k);
@@ -256,7 +259,9 @@ bool CProjection::GridToGeographicals(double E, double N, double& phi, double& l
         return false;
     }
   }
-  if (!ok || !std::isfinite(lat) || !std::isfinite(lon) || std::fabs(lat) > kHalfPi) return false;
+  if (!ok || !std::isfinite(lat) || !std::isfinite(lon) || std::fabs(lat) > kHalfPi || !std::isfinite(gamma) ||
+      !std::isfinite(k))
+    return false;
   lon = WrapPi(lon);
   phi = lat;
   lambda = lon;

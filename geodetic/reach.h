@@ -52,6 +52,10 @@ constexpr double kCassini = 8 * kDegree;
 // 4.5-5 and 29 km at 20-40. Points further than 4.5 degrees from the
 // origin are refused both ways.
 constexpr double kRdPolynomial = 4.5 * kDegree;
+// The RD inverse is a fit of its own, not the forward undone: on the limit
+// its answer lies up to 0.6 m from the point the forward took, so the
+// inverse lets a metre through beyond the reach.
+constexpr double kRdRoundTrip = 1.0 / 6378137;
 
 // The Guam form of the azimuthal equidistant (type 9). Against the exact
 // ellipsoidal projection (GeographicLib's AzimuthalEquidistant): 0.12 m at
@@ -87,6 +91,9 @@ constexpr double kNgoMetres = 600000;
 // Jylland's centre and 200 km from Seelland's; 0.1 m and 1.8 m at 6 to 8
 // degrees. Points further are refused both ways.
 constexpr double kDanishMetres[2] = {400000, 200000};
+// The inverse cubic's UTM point lies up to 1 cm from the one the forward
+// took at the limit: the inverse lets 5 cm through beyond the reach.
+constexpr double kDanishRoundTripMetres = 0.05;
 
 // Great-circle angle between two points on the sphere, for the reaches
 // counted from an origin.

@@ -152,6 +152,14 @@ const char* CSpheroid::ShapeProblem(double a, double b) {
   return nullptr;
 }
 
+const char* CSpheroid::ShapeProblem(double a, double b, double invf) {
+  if (const char* problem = ShapeProblem(a, b)) return problem;
+  constexpr double kAxesAgreement = 0.01;  // metres of the semi-minor axis
+  const bool agrees = a == b ? std::isinf(invf) && invf > 0
+                             : invf > 1 && std::isfinite(invf) && std::fabs(a * (1.0 - 1.0 / invf) - b) <= kAxesAgreement;
+  return agrees ? nullptr : "the inverse flattening must agree with the two axes";
+}
+
 void CSpheroid::ComputeConstants() {
   const double F = m_invf;
   if (F > 0) {
@@ -277,8 +285,7 @@ bool CSpheroid::LoadFile(const char* name) {
   if (!GetLine(bytes, at, fileName) || !GetLine(bytes, at, fileCountry) || bytes.size() - at != 24) return false;
   const double a = GetDouble(bytes, at), b = GetDouble(bytes, at + 8), invf = GetDouble(bytes, at + 16);
   // The file's shape by the one rule of every spheroid, its 1/f agreeing.
-  const bool sphere = std::isinf(invf) && invf > 0 && a == b;
-  if (!IsUsableShape(a, b) || !(sphere || (a != b && invf > 1 && std::isfinite(invf)))) return false;
+  if (ShapeProblem(a, b, invf)) return false;
   m_fileTitle = title;
   m_name = fileName;
   m_country = fileCountry;

@@ -71,10 +71,15 @@ class CSpheroid {
   // axis (6300 to 6400 km), the minor positive and not above the major, and
   // a flattening between 1/310 and 1/290 (the range the flattening edit
   // keeps) unless a sphere. The one rule of the editor, the files and every
-  // conversion; ShapeProblem says which part fails, or gives null.
-  bool IsUsable() const { return IsUsableShape(m_a, m_b); }
+  // conversion; ShapeProblem says which part fails, or gives null. With
+  // the inverse flattening as well, the stored 1/f must agree with the axes
+  // (+infinity for a sphere; else the b it gives within a centimetre of the
+  // stored b, which keeps axes rounded to the millimetre).
+  bool IsUsable() const { return Problem() == nullptr; }
+  const char* Problem() const { return ShapeProblem(m_a, m_b, m_invf); }
   static bool IsUsableShape(double a, double b) { return ShapeProblem(a, b) == nullptr; }
   static const char* ShapeProblem(double a, double b);
+  static const char* ShapeProblem(double a, double b, double invf);
   double GetWSquared(double s) const;
   double GetW(double s) const;
   double GetNu(double s) const;

@@ -25,19 +25,28 @@ namespace {
 
 // A button's caption in the buttons' own face: one too wide for the button
 // (the layout's 30 units hold "CSV" and "Print" but not "Spreadsheet") goes
-// on two lines, the first as long as the room takes ("Spread", "sheet").
+// on two lines, the first as long as the room takes; a word broken between
+// the lines ends its first part with a hyphen ("Spread-", "sheet").
 void FitCaption(QPushButton* button) {
   const QStyle* style = button->style();
-  const int room = button->width() - style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) -
-                   2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+  const int margin = style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+  const int room = button->width() - margin - 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
   const QFontMetrics metrics(button->font());
   const QString caption = button->text();
   if (caption.contains('\n') || metrics.horizontalAdvance(caption) <= room) return;
-  for (qsizetype cut = caption.size() - 1; cut > 0; --cut) {
-    const QString first = caption.left(cut).trimmed(), second = caption.mid(cut).trimmed();
-    if (metrics.horizontalAdvance(first) <= room && metrics.horizontalAdvance(second) <= room) {
-      button->setText(first + '\n' + second);
-      return;
+  // Between words first, then within one.
+  for (const bool withinWord : {false, true}) {
+    for (qsizetype cut = caption.size() - 1; cut > 0; --cut) {
+      const bool between = caption[cut - 1].isSpace() || caption[cut].isSpace();
+      if (between == withinWord) continue;
+      // (the hyphen may hang into the margin, but not onto the frame)
+      const QString first = caption.left(cut).trimmed(), second = caption.mid(cut).trimmed();
+      const QString shown = withinWord ? first + '-' : first;
+      if (metrics.horizontalAdvance(first) <= room && metrics.horizontalAdvance(shown) <= room + margin &&
+          metrics.horizontalAdvance(second) <= room) {
+        button->setText(shown + '\n' + second);
+        return;
+      }
     }
   }
 }

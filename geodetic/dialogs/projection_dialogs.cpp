@@ -231,8 +231,7 @@ void CProjectionParameterDialog::accept() {
   // The one check of every value; the dialog stays for it to be put right.
   std::string problem = m_projection.ValueProblem();
   if (problem.empty() && m_projection.GetSpheroid() && !m_projection.GetSpheroid()->IsUsable())
-    problem = CSpheroid::ShapeProblem(m_projection.GetSpheroid()->GetSemiMajorAxis(),
-                                      m_projection.GetSpheroid()->GetSemiMinorAxis());
+    problem = m_projection.GetSpheroid()->Problem();
   if (!problem.empty()) {
     problem[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(problem[0])));
     Platform::GetPrompter().MsgBox(problem + ".", Platform::Mb::OKOnly | Platform::Mb::Exclamation,

@@ -65,28 +65,31 @@ std::vector<CListEditor::Row> CSpheroidEditor::ListRows() {
   int index = kBuiltInSpheroids;
   for (const std::string& file : files) {
     Row row{"", index++, FileTitleOf(file.c_str(), kSpheroidExtension), 0, true};
-    row.displayName = Load(row).GetDisplayName();
+    CSpheroid s;
+    s.SetPath(m_folder);
+    row.readable = s.LoadFile(row.fileTitle.c_str());
+    // A file that cannot be read is listed under its title, as the other
+    // editors list theirs, never as the spheroid it falls back to.
+    row.displayName = row.readable ? s.GetDisplayName() : row.fileTitle;
     rows.push_back(row);
   }
   return rows;
 }
 
-CSpheroid CSpheroidEditor::Load(const Row& row) const {
+void CSpheroidEditor::DisplayRow(int k, const Row& listed) {
+  Row row = listed;
   CSpheroid s;
   s.SetPath(m_folder);
-  if (row.user) {
-    // A file that cannot be read shows as spheroid 0.
-    if (!s.LoadFile(row.fileTitle.c_str())) s.SetSpheroid(0);
-  } else {
-    s.SetSpheroid(row.index);
-  }
-  return s;
-}
-
-void CSpheroidEditor::DisplayRow(int k, const Row& row) {
-  const CSpheroid s = Load(row);
-  PutRow(k, row, s.GetName());
+  row.readable = !row.user || s.LoadFile(row.fileTitle.c_str());
   CMyListCtrl* list = List();
+  if (!row.readable) {
+    PutRow(k, row, row.fileTitle);
+    list->SetItemText(k, 1, "(file can not be read)");
+    for (int c = 2; c <= 7; ++c) list->SetItemText(k, c, "");
+    return;
+  }
+  if (!row.user) s.SetSpheroid(row.index);
+  PutRow(k, row, s.GetName());
   list->SetItemText(k, 1, s.GetCountry());
   list->SetItemText(k, 2, Format("%.2lf", MetresToUnits(s.GetSemiMajorAxis())));
   list->SetItemText(k, 3, Format("%.2lf", MetresToUnits(s.GetSemiMinorAxis())));
@@ -206,7 +209,7 @@ void CEditSpheroid::OnUnitsPreference() {
 }
 
 void CEditSpheroid::accept() {
-  if (const char* problem = CSpheroid::ShapeProblem(m_spheroid.GetSemiMajorAxis(), m_spheroid.GetSemiMinorAxis())) {
+  if (const char* problem = m_spheroid.Problem()) {
     // The dialog stays for the axes to be put right; nothing is written.
     std::string text = problem;
     text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));

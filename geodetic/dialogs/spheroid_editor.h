@@ -32,10 +32,6 @@ class CSpheroidEditor : public GeodeticDialogs::CListEditor {
   bool AddItem() override;
   bool EditItem(Row& row) override;
   std::string FileOf(const Row& row) const override;
-
- private:
-  // The spheroid of a row, read from the folder.
-  CSpheroid Load(const Row& row) const;
 };
 
 class CEditSpheroid : public QDialog {

@@ -207,8 +207,9 @@ TEST_F(DatumEditorTest, AddEditAndRemoveADatumWhoseTitleHoldsPoints) {
 namespace {
 
 // The three export buttons under the list keep one face; a caption wider
-// than its button goes on two lines that each fit ("Spreadsheet" was once
-// shrunk to half the size of "CSV" and "Print" instead).
+// than its button goes on two lines that each fit, a word broken between
+// them hyphenated ("Spreadsheet" was once shrunk to half the size of "CSV"
+// and "Print" instead, then shown as "Spread" over "sheet").
 TEST_F(DatumEditorTest, ExportButtonsShareOneFaceAndShowTheirWholeCaptions) {
   RunEditor([](CDatumEditor* e) {
     const struct {
@@ -222,7 +223,11 @@ TEST_F(DatumEditorTest, ExportButtonsShareOneFaceAndShowTheirWholeCaptions) {
       const QFontMetrics metrics(button->font());
       for (const QString& line : button->text().split('\n'))
         EXPECT_LT(metrics.horizontalAdvance(line), button->width()) << line.toStdString();
-      EXPECT_EQ(button->text().remove('\n').toStdString(), b.caption);
+      // A word broken between the lines shows its hyphen.
+      const QString shown = button->text();
+      for (qsizetype at = shown.indexOf('\n'); at >= 0; at = shown.indexOf('\n', at + 1))
+        EXPECT_EQ(shown.mid(at - 1, 1), "-") << shown.toStdString();
+      EXPECT_EQ(QString(shown).remove("-\n").toStdString(), b.caption) << shown.toStdString();
     }
   });
 }

@@ -112,6 +112,35 @@ TEST_F(NadconTest, ForwardAgreesWithHandAndProjAndInverseReturns) {
   }
 }
 
+// A point the forward takes a hair inside any edge of a grid comes back
+// from its shifted image, which the shift may carry across the edge.
+TEST_F(NadconTest, PointsAtEachGridEdgeComeBackFromTheirImages) {
+  struct Region {
+    NadconGrid grid;
+    int mode;
+  };
+  const Region regions[] = {{Conus(), 0}, {Alaska(), 0}, {Alabama(), 2}, {Guam(), 2}};
+  CDatum d;
+  for (const Region& region : regions) {
+    const NadconGrid& g = region.grid;
+    const double west = g.xmin, east = g.xmin + (g.nc - 1) * g.dx, south = g.ymin, north = g.ymin + (g.nr - 1) * g.dy;
+    const double midLon = (west + east) / 2, midLat = (south + north) / 2;
+    NadconRecord& record = d.GetNadconRecord(region.mode < 2 ? 0 : 1);
+    for (double hair : {1e-7, 1e-5})
+      for (const auto& [lon, lat] : {std::pair{west + hair, midLat}, {east - hair, midLat}, {midLon, south + hair},
+                                     {midLon, north - hair}, {west + hair, south + hair}, {east - hair, north - hair}}) {
+        double outLat = 0, outLon = 0, backLat = 0, backLon = 0;
+        ASSERT_TRUE(d.NadconForward(lat, lon, outLat, outLon, record, region.mode)) << lon << " " << lat;
+        ASSERT_TRUE(d.NadconInverse(outLat, outLon, backLat, backLon, record, region.mode)) << lon << " " << lat;
+        EXPECT_NEAR(backLat, lat, 1e-9) << lon << " " << lat;
+        EXPECT_NEAR(std::remainder(backLon - lon, 360.0), 0, 1e-9) << lon << " " << lat;
+      }
+  }
+  // Far beyond every grid the inverse still refuses.
+  double lat = 0, lon = 0;
+  EXPECT_FALSE(d.NadconInverse(35.5, -90, lat, lon, d.GetNadconRecord(0), 0));
+}
+
 TEST_F(NadconTest, GridLimitsAndRegionSearch) {
   CDatum d;
   NadconRecord& record = d.GetNadconRecord(0);

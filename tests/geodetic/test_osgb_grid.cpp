@@ -104,7 +104,7 @@ TEST_F(OsgbTest, TextLoadWritesTheNodeFileTheNextLoadReads) {
 }
 
 // Forward and inverse over the loaded cells, the grid's far edges and the
-// cell without data.
+// cell without data; a point at an edge comes back from its shifted image.
 TEST_F(OsgbTest, ForwardAndInverse) {
   Platform::Fs::AtomicWrite(Txt(), Text());
   COsgbGrid grid;
@@ -121,8 +121,10 @@ TEST_F(OsgbTest, ForwardAndInverse) {
       {400250, 300600, true, "middle cell"},
       {400800, 300150, true, "the same cell, elsewhere"},
       {699999.9, 1249999.9, true, "just inside the north-east corner"},
+      {400999.9, 300999.9, true, "the data's north-east corner, shifted off it"},
+      {400000.1, 300000.1, true, "the data's south-west corner, shifted off it"},
       {699500, 1249500, true, "north of 700 km"},
-      {700000, 1249500, false, "700 km east"},
+      {700000, 1249500, false, "700 km east (the image of a point 100 m inside)"},
       {699500, 1250000, false, "1250 km north"},
       {-0.1, 5000, false, "west of the grid"},
       {100500, 100500, false, "a cell with a node without data"},
@@ -135,14 +137,22 @@ TEST_F(OsgbTest, ForwardAndInverse) {
       EXPECT_EQ(E, 0) << c.what;
       EXPECT_EQ(N, 0) << c.what;
       EXPECT_EQ(H, 0) << c.what;
+      // The inverse answers only a point the forward gives from the data.
       double e = 1, n = 1, h = 1;
-      EXPECT_FALSE(grid.Inverse(c.E, c.N, 20, e, n, &h)) << c.what;
-      EXPECT_EQ(e, 0) << c.what;
-      EXPECT_EQ(h, 0) << c.what;
+      if (grid.Inverse(c.E, c.N, 20, e, n, &h)) {
+        EXPECT_EQ(c.E, 700000) << c.what;
+        ASSERT_TRUE(grid.Forward(e, n, h, E, N, &H)) << c.what;
+        EXPECT_NEAR(E, c.E, 0.001) << c.what;
+        EXPECT_NEAR(N, c.N, 0.001) << c.what;
+        EXPECT_NEAR(H, 20, 0.001) << c.what;
+      } else {
+        EXPECT_EQ(e, 0) << c.what;
+        EXPECT_EQ(h, 0) << c.what;
+      }
       continue;
     }
-    // Back from the forward result, away from the cell's edges.
-    if (c.E == 699999.9) continue;
+    // Back from the forward result, on the edges too (the grid's own, and
+    // the data's, which the shift moves the point across).
     double e = 0, n = 0, h = 0;
     ASSERT_TRUE(grid.Inverse(E, N, H, e, n, &h)) << c.what;
     EXPECT_NEAR(e, c.E, 0.001) << c.what;

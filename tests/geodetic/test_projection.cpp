@@ -243,6 +243,51 @@ TEST_F(ProjectionTest, GeoconvMethodAndNames) {
             Run(Geoconv(), {"--type", "4", "--index", "1"}, "19 -30\n"));
 }
 
+// geoconv's whole-number options take only whole numbers within their range:
+// anything else is a bad option, named, with nothing converted (a huge value
+// was once cast to int, a fraction cut short and -1 for a spheroid passed
+// over in silence).
+TEST_F(ProjectionTest, GeoconvWholeNumberOptionsTakeOnlyWholeNumbersInRange) {
+  const struct {
+    QStringList args;
+    const char* named;
+  } refusals[] = {
+      {{"--type", "1e300", "--index", "31"}, "--type"},
+      {{"--type", "1.9", "--index", "31"}, "--type"},
+      {{"--type", "-1", "--index", "31"}, "--type"},
+      {{"--type", "16", "--index", "31"}, "--type"},
+      {{"--type", "nan", "--index", "31"}, "--type"},
+      {{"--type", "1", "--index", "1e300"}, "--index"},
+      {{"--type", "1", "--index", "31.5"}, "--index"},
+      {{"--type", "1", "--index", "-2147483649"}, "--index"},
+      {{"--type", "1", "--index", "31", "--method", "1e300"}, "--method"},
+      {{"--type", "1", "--index", "31", "--method", "0.5"}, "--method"},
+      {{"--type", "1", "--index", "31", "--method", "-1"}, "--method"},
+      {{"--type", "1", "--index", "31", "--spheroid", "-1"}, "--spheroid"},
+      {{"--type", "1", "--index", "31", "--spheroid", "1.9"}, "--spheroid"},
+      {{"--type", "1", "--index", "31", "--spheroid", "1e300"}, "--spheroid"},
+      {{"--type", "1", "--index", "31", "--spheroid", "4294967297"}, "--spheroid"},
+      {{"--type", "1", "--index", "31", "--from-datum", "1e300,2,1"}, "--from-datum"},
+      {{"--type", "1", "--index", "31", "--from-datum", "1,2.5,1"}, "--from-datum"},
+      {{"--type", "1", "--index", "31", "--to-datum", "1,-4294967294,1"}, "--to-datum"},
+  };
+  for (const auto& r : refusals) {
+    const std::string what = r.args.join(' ').toStdString();
+    QProcess p;
+    p.start(Geoconv(), r.args);
+    p.write("3 52\n");
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(20000)) << what;
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << what;
+    EXPECT_EQ(p.exitCode(), 2) << what;
+    EXPECT_EQ(p.readAllStandardOutput().toStdString(), "") << what;
+    EXPECT_TRUE(p.readAllStandardError().startsWith(QByteArray("geoconv: ") + r.named)) << what;
+  }
+  // A whole number written with a point or an exponent is that number.
+  const std::string expected = Run(Geoconv(), {"--type", "1", "--index", "31", "--spheroid", "0"}, "3 52\n");
+  EXPECT_EQ(Run(Geoconv(), {"--type", "1.0", "--index", "3.1e1", "--spheroid", "0"}, "3 52\n"), expected);
+}
+
 // Convergence and point scale of the Transverse Mercator series against
 // GeographicLib's exact projection.
 TEST_F(ProjectionTest, ConvergenceAndScaleAgreeWithTransverseMercatorProj) {

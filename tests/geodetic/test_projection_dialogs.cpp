@@ -132,7 +132,8 @@ TEST_F(ProjectionDialogTest, ScaleFactorTakesNoMinus) {
 
 // OK with a value no projection can use says which and why, keeps the
 // dialog open and writes nothing: a scale factor of 5 on the Transverse
-// Mercator, a scale of 0.001 on the one-parallel Lambert at 30 degrees.
+// Mercator, a scale of 0.001 on the one-parallel Lambert at 30 degrees, a
+// pair of parallels that make no cone on the two-parallel Lambert.
 TEST_F(ProjectionDialogTest, OkWithAValueNoProjectionCanUseSaysWhyAndStays) {
   struct Case {
     bool lambert;
@@ -140,8 +141,13 @@ TEST_F(ProjectionDialogTest, OkWithAValueNoProjectionCanUseSaysWhyAndStays) {
     const char *first, *second;  // the parallels typed (the second: two of them), or none
     const char* named;
   };
+  // Two parallels that make no cone: equal and opposite, both on the
+  // equator, both at a pole.
   const Case cases[] = {{false, "5", nullptr, nullptr, "scale factor 5 is outside"},
-                        {true, "0.001", "30", nullptr, "scale factor 0.001 is outside"}};
+                        {true, "0.001", "30", nullptr, "scale factor 0.001 is outside"},
+                        {true, nullptr, "30", "3000000000S", "parallels give a cone constant of 0:"},  // 30N, 30S,
+                        {true, nullptr, "00", "00", "parallels give a cone constant of 0:"},
+                        {true, nullptr, "90", "90", "parallels give a cone constant of 1:"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.named);
     const auto body = [&](QDialog* d) {

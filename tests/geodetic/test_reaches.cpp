@@ -230,6 +230,60 @@ TEST_F(ReachTest, FarAndUndefinedLongitudesAnswerAtOnceOnEveryType) {
   }
 }
 
+// No conversion answers an infinite or undefined value as a success: every
+// row and method, forward at the origin's antipode, the poles and far
+// longitudes, inverse at far and huge grid values (the oblique stereographic
+// inverse once gave an infinite scale at the origin's antipode).
+TEST_F(ReachTest, NoConversionAnswersAnInfiniteOrUndefinedValue) {
+  CProjection projection;
+  projection.SetSpheroid(&m_spheroid);
+  const auto finite = [](std::initializer_list<double> values) {
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+  };
+  for (int type = 0; type < kProjectionTypes; ++type) {
+    for (int method = 0; method < 4; ++method) {
+      for (int index = 0; projection.SetProjection(index, type, 0); ++index) {
+        if (method > 0) {
+          if (type != PROJ_STEREOGRAPHIC && type != PROJ_MERCATOR && type != PROJ_LAMBERT) break;
+          projection.SetType(type, method);
+          projection.SetAll(projection.GetOriginLatitude(), projection.GetOriginLongitude(),
+                            projection.GetFalseEasting(), projection.GetFalseNorthing(), projection.GetScaleFactor());
+          if (!projection.ValueProblem().empty()) continue;
+        }
+        SCOPED_TRACE(std::to_string(type) + "/" + std::to_string(index) + " method " + std::to_string(method));
+        const double lat0 = projection.GetOriginLatitude(), lon0 = projection.GetOriginLongitude();
+        const std::pair<double, double> geographicals[] = {
+            {-lat0, lon0 + M_PI}, {-lat0, lon0 - M_PI}, {M_PI / 2, 0}, {-M_PI / 2, 0}, {-lat0, 1e15}, {0, 1e300}};
+        for (const auto& [phi, lambda] : geographicals) {
+          double E = 0, N = 0, gamma = 0, k = 0;
+          if (projection.GeographicalsToGridSimple(phi, lambda, &E, &N, &gamma, &k)) {
+            EXPECT_TRUE(finite({E, N, gamma, k})) << phi << " " << lambda << ": " << E << " " << N << " " << gamma
+                                                  << " " << k;
+          }
+        }
+        const double E0 = projection.GetFalseEasting(), N0 = projection.GetFalseNorthing();
+        for (double far : {1e7, 1e8, 1e12, 1e17, 1e300})
+          for (const auto& [dE, dN] : {std::pair{far, 0.0}, {0.0, far}, {-far, 0.0}, {0.0, -far}, {far, far}}) {
+            double phi = 0, lambda = 0, gamma = 0, k = 0;
+            if (projection.GridToGeographicals(E0 + dE, N0 + dN, phi, lambda, &gamma, &k)) {
+              EXPECT_TRUE(finite({phi, lambda, gamma, k})) << dE << " " << dN << ": " << phi << " " << lambda << " "
+                                                           << gamma << " " << k;
+            }
+          }
+        if (type == PROJ_STATE_PLANE && index > 40) index += 7;  // a sample of the 130 zones
+      }
+    }
+  }
+  // Through geoconv as it is started: the oblique and equatorial rows at
+  // the grid's far ends refuse rather than print an infinity.
+  for (const char* index : {"0", "1"}) {
+    const std::string out =
+        Run(Geoconv(), {"--type", "10", "--index", index, "--inverse"}, "1e17 41\n-1e17 41\n41 1e17\n1e300 0\n");
+    EXPECT_EQ(out.find("inf"), std::string::npos) << out;
+    EXPECT_EQ(out.find("nan"), std::string::npos) << out;
+  }
+}
+
 // A point the forward accepts comes back from the inverse of its printed
 // image: points on each limit and a hair inside it, through geoconv.
 TEST_F(ReachTest, PointsOnEachLimitComeBackFromTheirPrintedImage) {
@@ -245,12 +299,15 @@ TEST_F(ReachTest, PointsOnEachLimitComeBackFromTheirPrintedImage) {
       {"TM tables, 60 degrees", {"--type", "13", "--index", "0"}, "-25.8333333333 30\n-145.8333333333 40\n-25.83333334 30\n-145.83333332 40\n"},
       {"Guam", {"--type", "9", "--index", "0"}, ""},
       {"RD", {"--type", "10", "--index", "2"}, ""},
+      {"Danish, Jylland", {"--type", "15", "--index", "0"}, ""},
+      {"Danish, Seelland", {"--type", "15", "--index", "1"}, ""},
   };
   CProjection projection;
   projection.SetSpheroid(&m_spheroid);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::string points = c.points;
+    const bool round = c.args[1] == "9" || c.args[1] == "10" || c.args[1] == "15";
     if (points.empty()) {
       // Exactly the reach from the origin along the meridian or the parallel
       // (the tables' central parallel), and a hair inside.
@@ -261,12 +318,42 @@ TEST_F(ReachTest, PointsOnEachLimitComeBackFromTheirPrintedImage) {
       bool alongMeridian = false;
       if (c.args[1] == "7") reach = 9, alongMeridian = true;
       if (c.args[1] == "13") reach = 6, alongMeridian = true, lon0 = -98.5;
-      if (c.args[1] == "9") reach = 0.55, alongMeridian = true;
-      if (c.args[1] == "10") reach = 4.5, alongMeridian = true;
       std::ostringstream out;
       out.precision(15);
+      if (c.args[1] == "9" || c.args[1] == "10") {
+        // Reaches counted from the origin: all round the circle, where the
+        // RD inverse, a fit of its own, lands furthest from the forward.
+        reach = c.args[1] == "9" ? 0.55 : 4.5;
+        for (double bearing = 0; bearing < 360; bearing += 10)
+          for (double hair : {0.0, 1e-9, 1e-7, 1e-6}) {
+            double lat = 0, lon = 0;
+            Destination(lat0, lon0, reach - hair, bearing, lat, lon);
+            out << lon << ' ' << lat << '\n';
+          }
+      } else if (c.args[1] == "15") {
+        // The System 34 parts' reaches on the UTM zone 32 grid round each
+        // part's centre, and a few millimetres inside.
+        const double centre[2][3] = {{530000, 6231000, 400000}, {678000, 6131000, 200000}};
+        const double* p = centre[c.args[3].toInt()];
+        CSpheroid international;
+        international.SetSpheroid(2);
+        CProjection utm;
+        utm.SetSpheroid(&international);
+        ASSERT_EQ(utm.SetProjection(32, PROJ_UTM, 0), 1);
+        utm.SetSpheroid(&international);
+        utm.SetAll(0, 9 * kToRad, 500000, 0, 0.9996);
+        for (double bearing = 0; bearing < 360; bearing += 10)
+          for (double hair : {0.0, 0.001, 0.005, 0.02}) {
+            double phi = 0, lambda = 0;
+            const double r = p[2] - hair;
+            ASSERT_TRUE(utm.GridToGeographicals(p[0] + r * std::sin(bearing * kToRad),
+                                                p[1] + r * std::cos(bearing * kToRad), phi, lambda));
+            out << lambda / kToRad << ' ' << phi / kToRad << '\n';
+          }
+      }
       for (double hair : {0.0, 1e-9, 1e-7})
         for (double side : {-1.0, 1.0}) {
+          if (round) continue;
           if (alongMeridian)
             out << lon0 << ' ' << lat0 + side * (reach - hair) << '\n';
           else
@@ -285,9 +372,12 @@ TEST_F(ReachTest, PointsOnEachLimitComeBackFromTheirPrintedImage) {
       images << E << ' ' << N << '\n';
       ++taken;
     }
-    EXPECT_GE(taken, 2) << points;
+    // (round the circle, the limit's own points may print a rounding beyond it)
+    EXPECT_GE(taken, round ? 72 : 2) << points;
     std::istringstream inverse(Run(Geoconv(), QStringList(c.args) << "--inverse", images.str()));
-    for (std::string line; std::getline(inverse, line);) EXPECT_NE(line, "* *") << images.str();
+    std::istringstream image(images.str());
+    for (std::string line, from; std::getline(inverse, line) && std::getline(image, from);)
+      EXPECT_NE(line, "* *") << from;
   }
 }
 

@@ -180,6 +180,81 @@ TEST_F(SpheroidTest, SpheroidFilesRoundTripByteForByte) {
   EXPECT_EQ(s.GetName(), "Untitled");
 }
 
+// A file's 1/f must agree with its axes: every real spheroid loads, saved
+// by the editor (exact) or with its minor axis rounded to the millimetre;
+// one whose 1/f tells another shape is refused by the loader, the saver and
+// every conversion (it once loaded, and the axes said one spheroid while the
+// conversions used another).
+TEST_F(SpheroidTest, AFileWhoseFlatteningDisagreesWithItsAxesIsRefused) {
+  const auto spd = [](double a, double b, double invf) {
+    std::string bytes = "Name\nCountry\n";
+    for (double v : {a, b, invf}) bytes.append(reinterpret_cast<const char*>(&v), sizeof v);
+    return bytes;
+  };
+  struct Case {
+    std::string what;
+    double a, b, invf;
+    bool loads;
+  };
+  std::vector<Case> cases = {
+      {"Everest 1830 with b to the millimetre", 6377276.345, 6356075.413, 300.8017, true},
+      {"WGS 84 b with the 1/f of 300", 6378137, 6356752.314245, 300, false},
+      {"WGS 84 with a a metre longer", 6378138, 6356752.314245, 298.257223563, false},
+      {"b two centimetres off its 1/f", 6378137, 6356752.334245, 298.257223563, false},
+      {"a sphere with a finite 1/f", 6371000, 6371000, 298.257223563, false},
+      {"a spheroid with the sphere's 1/f", 6378137, 6356752.314245, INFINITY, false},
+      {"an undefined 1/f", 6378137, 6356752.314245, NAN, false},
+      {"a negative 1/f", 6378137, 6356752.314245, -298.257223563, false},
+  };
+  // Every ellipsoid PROJ knows of the Earth-sized shapes, as PROJ gives it:
+  // b from 1/f to the millimetre, or 1/f from the axes.
+  std::istringstream list(Run("proj", {"-le"}));
+  int fromProj = 0;
+  for (std::string line; std::getline(list, line);) {
+    std::istringstream fields(line);
+    std::string id, first, second;
+    fields >> id >> first >> second;
+    if (first.rfind("a=", 0) != 0) continue;
+    const double a = std::stod(first.substr(2)), v = std::stod(second.substr(second.find('=') + 1));
+    const bool byInvf = second.rfind("rf=", 0) == 0;
+    const double b = byInvf ? std::round(a * (1 - 1 / v) * 1000) / 1000 : v;
+    const double invf = byInvf ? v : a == b ? INFINITY : a / (a - b);
+    if (CSpheroid::IsUsableShape(a, b)) cases.push_back({"PROJ " + id, a, b, invf, true}), ++fromProj;
+  }
+  // Every built-in spheroid, saved and loaded back.
+  for (int i = 0; i < kBuiltInSpheroids; ++i) {
+    CSpheroid s;
+    ASSERT_TRUE(s.SetSpheroid(i));
+    cases.push_back({s.GetDisplayName(), s.GetSemiMajorAxis(), s.GetSemiMinorAxis(), s.GetInverseFlattening(), true});
+  }
+  EXPECT_GT(fromProj, 30) << "PROJ's list of ellipsoids was not read";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile("common/Global/Shape.SPD", spd(c.a, c.b, c.invf));
+    CSpheroid s;
+    s.SetSpheroid(3);
+    EXPECT_EQ(s.LoadFile("Shape"), c.loads);
+    EXPECT_EQ(s.GetSemiMajorAxis(), c.loads ? c.a : 6377563.39635);
+    if (c.loads) {
+      EXPECT_TRUE(s.IsUsable());
+      ASSERT_TRUE(s.SaveFile("Copy"));
+      EXPECT_EQ(Platform::Fs::ReadAll(Global() / "Copy.SPD"), spd(c.a, c.b, c.invf).replace(0, 12, "Name\nCountry"));
+    }
+  }
+  // A semi-major axis set alone leaves the axes and 1/f apart: nothing is
+  // saved and nothing converts until b or 1/f is set again.
+  CSpheroid s;
+  s.SetSpheroid(0);
+  s.SetSemiMajorAxis(6378000);
+  ASSERT_NE(s.Problem(), nullptr);
+  EXPECT_NE(std::string(s.Problem()).find("inverse flattening"), std::string::npos);
+  EXPECT_FALSE(s.SaveFile("Apart"));
+  EXPECT_FALSE(fs::exists(Global() / "Apart.SPD"));
+  s.SetInverseFlattening(298.257223563);
+  EXPECT_EQ(s.Problem(), nullptr);
+  EXPECT_TRUE(s.SaveFile("Apart"));
+}
+
 TEST_F(SpheroidTest, BadFilesAndUnknownNamesKeepTheSpheroid) {
   const std::string fixture = FromHex(kSpheroidFile);
   const std::string shortFile = fixture.substr(0, fixture.size() - 3);

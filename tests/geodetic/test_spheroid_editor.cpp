@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "common/data_folders.h"
 #include "common/settings.h"
@@ -145,6 +146,29 @@ TEST_F(SpheroidEditorTest, AddEditAndRemoveWorkInTheEditorsFolder) {
   EXPECT_EQ(Prompter().Unanswered(), 0);
 }
 
+// A file the loader refuses (here a 1/f that disagrees with its axes) is
+// listed under its title as one that can't be read, never as the WGS 84 it
+// falls back to; the good file beside it lists as itself.
+TEST_F(SpheroidEditorTest, AFileThatCannotBeReadIsListedUnderItsTitle) {
+  std::ofstream(fs::path(m_folder) / "Apart.SPD", std::ios::binary)
+      << SpdBytes("Apart", "Test", 6378137.0, 6356752.314245, 300.0);
+  std::ofstream(fs::path(m_folder) / "Whole.SPD", std::ios::binary)
+      << SpdBytes("Whole", "Test", 6378137.0, 6378137.0 * (1 - 1 / 300.0), 300.0);
+  RunEditor([&](CSpheroidEditor* e) {
+    const int apart = RowOfName(e, "Apart");
+    ASSERT_GE(apart, 0);
+    EXPECT_EQ(e->List()->GetItemText(apart, 1), "(file can not be read)");
+    EXPECT_EQ(e->List()->GetItemText(apart, 2), "");
+    const int whole = RowOfName(e, "Whole");
+    ASSERT_GE(whole, 0);
+    EXPECT_EQ(e->List()->GetItemText(whole, 1), "Test");
+    EXPECT_EQ(e->List()->GetItemText(whole, 4), "300.0000000000");
+    int wgs84 = 0;
+    for (int k = 0; k < e->List()->GetItemCount(); ++k) wgs84 += e->List()->GetItemText(k, 0) == "WGS 84";
+    EXPECT_EQ(wgs84, 1);  // the built-in row alone
+  });
+}
+
 TEST_F(SpheroidEditorTest, FeetShowInTheListAndTheDialogWhileTheFileKeepsMetres) {
   CSettings::WriteInt("Units", "Units Preference", 2);  // international feet
   CSpheroid s;
@@ -250,6 +274,15 @@ TEST_F(SpheroidEditorTest, ANonsenseShapeIsRefused) {
     EXPECT_EQ(Prompter().Last().kind, "MsgBox");
     EXPECT_NE(Prompter().Last().text.find("flattening"), std::string::npos);
     Type(b, "6356810.631");  // 1/f 301
+    // A semi-major axis typed alone keeps b and 1/f, which then tell two
+    // shapes: named, and the dialog stays until b is typed again.
+    Type(a, "6378100");
+    Prompter().QueueMsgBox(IDOK);
+    Child<QPushButton>(d, 1)->click();
+    EXPECT_NE(d->result(), QDialog::Accepted);
+    EXPECT_EQ(Prompter().Last().kind, "MsgBox");
+    EXPECT_NE(Prompter().Last().text.find("inverse flattening must agree"), std::string::npos);
+    Type(b, "6356810.631");
     Prompter().QueueForm([](QDialog*) { return static_cast<int>(QDialog::Accepted); });
     Child<QPushButton>(d, 1)->click();
     return d->result();

@@ -22,6 +22,11 @@
 
 namespace {
 
+// The largest whole number an option takes, and the highest method (the
+// Norwegian rows' eight axes).
+constexpr int kMaxWhole = std::numeric_limits<int>::max();
+constexpr int kMaxMethod = 7;
+
 constexpr const char* kUsage =
     "usage: geoconv --type T [--index I | --name N --country C] [--method M]\n"
     "               [--spheroid N | --ellipsoid A,INVF] [--set key=value,...]\n"
@@ -91,6 +96,15 @@ bool ParseNumber(const std::string& text, double& value) {
   return !text.empty() && end && *end == '\0' && std::isfinite(value);
 }
 
+// A whole number from lo to hi, written as a number (1, 1.0 and 1e0 alike);
+// anything else, a fraction or a value beyond the range fails.
+bool ParseWhole(const std::string& text, int lo, int hi, int& value) {
+  double v = 0;
+  if (!ParseNumber(text, v) || v != std::floor(v) || v < lo || v > hi) return false;
+  value = static_cast<int>(v);
+  return true;
+}
+
 // One side's datum with the common side it leads to.
 struct DatumSide {
   CDatum datum;
@@ -102,12 +116,12 @@ struct DatumSide {
   bool Select(const std::string& text) {
     std::istringstream in(text);
     std::string field;
-    double v[3] = {0, 0, 0};
-    for (double& x : v)
-      if (!std::getline(in, field, ',') || !ParseNumber(field, x) || x != std::floor(x)) return false;
+    int v[3] = {0, 0, 0};
+    for (int& x : v)
+      if (!std::getline(in, field, ',') || !ParseWhole(field, &x == &v[2] ? -1 : 0, kMaxWhole, x)) return false;
     if (std::getline(in, field) || (v[2] != 1 && v[2] != -1)) return false;
     datum.SetTo(&commonSpheroid, &commonProjection);
-    used = datum.SetDatum(static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]));
+    used = datum.SetDatum(v[0], v[1], v[2]);
     return used;
   }
   // Moves the geographicals from this datum's own spheroid to the common side
@@ -150,12 +164,25 @@ int Run(const std::vector<std::string>& args, const Reader& read, const Writer& 
       return 0;
     }
     const auto next = [&]() -> std::string { return i + 1 < argc ? argv(++i) : std::string(); };
+    // The whole-number options, each with its range.
+    const struct {
+      const char* name;
+      int lo, hi;
+      int* value;
+    } wholes[] = {{"--type", 0, kProjectionTypes - 1, &type},
+                  {"--index", 0, kMaxWhole, &index},
+                  {"--method", 0, kMaxMethod, &method},
+                  {"--spheroid", 0, kMaxWhole, &spheroidIndex}};
+    const auto whole = std::find_if(std::begin(wholes), std::end(wholes), [&](const auto& w) { return arg == w.name; });
+    if (whole != std::end(wholes)) {
+      if (!ParseWhole(next(), whole->lo, whole->hi, *whole->value))
+        return Usage(std::string(whole->name) + " wants a whole number from " + std::to_string(whole->lo) +
+                     (whole->hi == kMaxWhole ? std::string(" up") : " to " + std::to_string(whole->hi)));
+      methodGiven = methodGiven || whole->value == &method;
+      continue;
+    }
     double v = 0;
-    if (arg == "--type" && ParseNumber(next(), v)) type = static_cast<int>(v);
-    else if (arg == "--index" && ParseNumber(next(), v)) index = static_cast<int>(v);
-    else if (arg == "--method" && ParseNumber(next(), v)) { method = static_cast<int>(v); methodGiven = true; }
-    else if (arg == "--spheroid" && ParseNumber(next(), v)) spheroidIndex = static_cast<int>(v);
-    else if (arg == "--ellipsoid") ellipsoid = next();
+    if (arg == "--ellipsoid") ellipsoid = next();
     else if (arg == "--name") { name = Platform::Text::Utf8ToCp1252(next()); byName = true; }
     else if (arg == "--country") country = Platform::Text::Utf8ToCp1252(next());
     else if (arg == "--set") overrides = next();
@@ -201,7 +228,7 @@ int Run(const std::vector<std::string>& args, const Reader& read, const Writer& 
       spheroid.SetAxes(a, a);
     else
       spheroid.SetAxisAndFlattening(a, invf);
-    if (const char* problem = CSpheroid::ShapeProblem(spheroid.GetSemiMajorAxis(), spheroid.GetSemiMinorAxis()))
+    if (const char* problem = spheroid.Problem())
       return Usage((std::string("--ellipsoid: ") + problem).c_str());
   }
   std::map<std::string, double> set;
