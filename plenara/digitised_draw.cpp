@@ -104,8 +104,10 @@ void DrawDxfText(const CGridView& view, Platform::Dc* dc, const CDxfEntity& e, C
   if (!(pixels >= 1) || pixels > INT_MAX) return;
   double x = 0, y = 0;
   view.DGxy(f.anchor.x, f.anchor.y, x, y);
-  DrawTextLines(dc, x, y, lines, alignment.horizontal, alignment.vertical, colour, static_cast<int>(pixels), f.angle,
-                kMtextLineStep, f.along, f.span * scale);
+  // A turned view turns the text with its lines.
+  const double turn = view.GetOrientationMode() != NORTH_UP ? view.GetOrientationAngle() : 0;
+  DrawTextLines(dc, x, y, lines, alignment.horizontal, alignment.vertical, colour, static_cast<int>(pixels),
+                f.angle + turn, kMtextLineStep, f.along, f.span * scale);
 }
 
 // One entity with its pen selected, the context's state left to the caller.
