@@ -47,14 +47,46 @@ int DtmIndex(double value, double origin, double cell, int count) {
 
 constexpr double kMtextLineStep = 5.0 / 3;  // baselines a line and two thirds of the height apart
 
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::string WithoutTrailingSpace(std::string line) {
+  while (!line.empty() && IsSpace(line.back())) line.pop_back();
+  return line;
+}
+
+// A text's lines as DXF viewers break them. A TEXT is one line. An MTEXT
+// breaks at its line breaks and, with a wrap width, before a word that
+// would reach past it (a word longer than the width stands alone); spaces
+// that end a line go, as do those that begin any line but the first.
 std::vector<std::string> LinesOf(const CDxfEntity& e) {
+  if (e.name != "MTEXT") return {e.text};
   std::vector<std::string> lines;
-  for (size_t from = 0;;) {
-    const size_t to = e.text.find('\n', from);
-    lines.push_back(e.text.substr(from, to == std::string::npos ? std::string::npos : to - from));
-    if (to == std::string::npos) break;
-    from = to + 1;
+  std::string current;
+  const auto wider = [&](const std::string& line) {
+    return e.wrapWidth > 0 && DxfLineWidth(line) * e.height > e.wrapWidth;
+  };
+  for (size_t at = 0; at < e.text.size();) {
+    // The next piece: a line break, a run of spaces or a word.
+    const char first = e.text[at];
+    size_t end = at + 1;
+    if (first != '\n')
+      while (end < e.text.size() && e.text[end] != '\n' && IsSpace(e.text[end]) == IsSpace(first)) ++end;
+    const std::string piece = e.text.substr(at, end - at);
+    at = end;
+    const bool onFirstLine = lines.empty();
+    if (first == '\n') {
+      lines.push_back(WithoutTrailingSpace(std::move(current)));
+      current.clear();
+    } else if (IsSpace(first)) {
+      if (!current.empty() || onFirstLine) current += piece;
+    } else if (!current.empty() && wider(current + piece)) {
+      lines.push_back(WithoutTrailingSpace(std::move(current)));
+      current = piece;
+    } else {
+      current += piece;
+    }
   }
+  if (!WithoutTrailingSpace(current).empty()) lines.push_back(WithoutTrailingSpace(std::move(current)));
   return lines;
 }
 
@@ -98,6 +130,7 @@ void DrawDxfText(const CGridView& view, Platform::Dc* dc, const CDxfEntity& e, C
   const double scale = view.GetScaleFactor();
   if (!(e.height > 0) || !(scale > 0)) return;
   const std::vector<std::string> lines = LinesOf(e);
+  if (lines.empty()) return;
   const TextAlignment alignment = DxfTextAlignment(e.name == "MTEXT", e.justification);
   const TextFrame f = FrameOf(e, DxfLineWidth(lines[0], true) * e.height);
   const double pixels = e.height * f.across * scale;
@@ -107,7 +140,7 @@ void DrawDxfText(const CGridView& view, Platform::Dc* dc, const CDxfEntity& e, C
   // A turned view turns the text with its lines.
   const double turn = view.GetOrientationMode() != NORTH_UP ? view.GetOrientationAngle() : 0;
   DrawTextLines(dc, x, y, lines, alignment.horizontal, alignment.vertical, colour, static_cast<int>(pixels),
-                f.angle + turn, kMtextLineStep, f.along, f.span * scale);
+                f.angle + turn, kMtextLineStep * e.lineSpacing, f.along, f.span * scale);
 }
 
 // One entity with its pen selected, the context's state left to the caller.
@@ -182,9 +215,10 @@ int CGridView::EntityPen(const CDxf& dxf, const CDxfEntity& entity, bool* byLaye
 bool CGridView::DxfTextCorners(const CDxfEntity& e, std::array<tagXY, 4>& corners) {
   if (e.type != DataBase::kDxfText || !(e.height > 0) || !std::isfinite(e.height)) return false;
   const std::vector<std::string> lines = LinesOf(e);
+  if (lines.empty()) return false;
   const double h = e.height;
   const DxfTextFace& face = DxfFace();
-  const TextMeasures m{h, face.xHeight * h, face.descender * h, kMtextLineStep * h};
+  const TextMeasures m{h, face.xHeight * h, face.descender * h, kMtextLineStep * e.lineSpacing * h};
   std::vector<double> widths;
   for (const std::string& line : lines) widths.push_back(DxfLineWidth(line) * h);
   const TextAlignment alignment = DxfTextAlignment(e.name == "MTEXT", e.justification);

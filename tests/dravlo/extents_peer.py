@@ -4,7 +4,8 @@ where ezdxf puts them:
   extents_peer.py FOLDER
       writes FOLDER/texts.dxf: a line, TEXT of several alignments (one
       turned, one narrowed by its width factor, one aligned and one fitted
-      between two points) and a three-line MTEXT. Prints JSON
+      between two points), MTEXT of several lines and one whose words wrap
+      at its width, its lines spaced wider. Prints JSON
       {"file", "extents": [min x, min y, max x, max y], "texts": [{"text",
       "corners": [[x, y] x 4]}]}: each text's box as ezdxf's drawing add-on
       lays it out (its lines' advances to their last outline, from the last
@@ -52,6 +53,9 @@ def main(folder):
                               "attachment_point": MTextEntityAlignment.BOTTOM_RIGHT})
     msp.add_mtext("Above\\Pwest", dxfattribs={"insert": (E - 10, N + 20), "char_height": 5, "color": 1,
                                                 "attachment_point": MTextEntityAlignment.MIDDLE_RIGHT})
+    msp.add_mtext("A paragraph of words that wraps at the width of it\\Pand a line of its own",
+                  dxfattribs={"insert": (E + 20, N + 45), "char_height": 3, "color": 1, "width": 30,
+                              "line_spacing_factor": 1.5, "attachment_point": MTextEntityAlignment.TOP_CENTER})
     path = os.path.join(folder, "texts.dxf")
     doc.saveas(path)
     doc = ezdxf.readfile(path)
