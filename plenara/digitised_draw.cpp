@@ -132,7 +132,11 @@ void DrawDxfText(const CGridView& view, Platform::Dc* dc, const CDxfEntity& e, C
   const std::vector<std::string> lines = LinesOf(e);
   if (lines.empty()) return;
   const TextAlignment alignment = DxfTextAlignment(e.name == "MTEXT", e.justification);
-  const TextFrame f = FrameOf(e, DxfLineWidth(lines[0], true) * e.height);
+  // Only a fitted line's own length is needed here: the others are
+  // measured as they are drawn.
+  const int horizontal = e.justification % 8;
+  const bool fitted = e.name != "MTEXT" && (horizontal == 3 || horizontal == 5);
+  const TextFrame f = FrameOf(e, fitted ? DxfLineWidth(lines[0], true) * e.height : 0);
   const double pixels = e.height * f.across * scale;
   if (!(pixels >= 1) || pixels > INT_MAX) return;
   double x = 0, y = 0;
