@@ -62,8 +62,11 @@ std::vector<std::string> LinesOf(const CDxfEntity& e) {
   if (e.name != "MTEXT") return {e.text};
   std::vector<std::string> lines;
   std::string current;
-  const auto wider = [&](const std::string& line) {
-    return e.wrapWidth > 0 && DxfLineWidth(line) * e.height > e.wrapWidth;
+  // The line's width so far, piece by piece: a long paragraph costs its
+  // length once, not once a word.
+  double width = 0;
+  const auto measure = [&](const std::string& piece) {
+    return e.wrapWidth > 0 ? DxfLineWidth(piece) * e.height : 0.0;
   };
   for (size_t at = 0; at < e.text.size();) {
     // The next piece: a line break, a run of spaces or a word.
@@ -77,13 +80,16 @@ std::vector<std::string> LinesOf(const CDxfEntity& e) {
     if (first == '\n') {
       lines.push_back(WithoutTrailingSpace(std::move(current)));
       current.clear();
+      width = 0;
     } else if (IsSpace(first)) {
-      if (!current.empty() || onFirstLine) current += piece;
-    } else if (!current.empty() && wider(current + piece)) {
+      if (!current.empty() || onFirstLine) current += piece, width += measure(piece);
+    } else if (const double w = measure(piece); !current.empty() && e.wrapWidth > 0 && width + w > e.wrapWidth) {
       lines.push_back(WithoutTrailingSpace(std::move(current)));
       current = piece;
+      width = w;
     } else {
       current += piece;
+      width += w;
     }
   }
   if (!WithoutTrailingSpace(current).empty()) lines.push_back(WithoutTrailingSpace(std::move(current)));
