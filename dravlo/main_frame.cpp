@@ -292,6 +292,10 @@ void CMainFrame::LoadDigitizedData() {
     std::string error, warning;
     // The loader goes before a box that tells of its file.
     const bool loaded = DataBase::CLoadDxf(this).Load(*record, error, &warning);
+    // The extents take in the texts where the view places them, so that a
+    // zoom to extents shows every word whole.
+    if (loaded && record->Type() == DataBase::kDxfRecord)
+      CGridView::WidenExtentsByTexts(static_cast<DataBase::CDxf&>(*record));
     // The reader's messages quote paths and names in UTF-8; the box reads
     // Windows-1252.
     if (!loaded)

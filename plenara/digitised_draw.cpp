@@ -2,6 +2,7 @@
 // and terrain models, drawn in the background pass before the host's own
 // drawing.
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -44,34 +45,112 @@ int DtmIndex(double value, double origin, double cell, int count) {
   return static_cast<int>(f);
 }
 
-// A TEXT or MTEXT placed by its alignment as DXF viewers place it: an
-// MTEXT's lines (its line breaks) one below the other, each a line and two
-// thirds of the height below the one before, the block hung from, centred
-// on or stood on its insertion point by its attachment; a TEXT's one line
-// by its horizontal and vertical alignment about its alignment point.
-void DrawDxfText(const CGridView& view, Platform::Dc* dc, const CDxfEntity& e, COLORREF colour) {
-  const int pixels = static_cast<int>(e.height * view.GetScaleFactor());
-  if (pixels <= 0) return;
-  const int horizontal = e.justification % 8, vertical = e.justification / 8;
-  const TextAlignment alignment = DxfTextAlignment(e.name == "MTEXT", e.justification);
-  // Left on the baseline stands on the insertion point, aligned and fitted
-  // texts between it and the alignment point, the others on the alignment
-  // point; an MTEXT on its insertion point.
-  tagXY at{e.p[0].x, e.p[0].y};
-  if (e.name != "MTEXT") {
-    if (horizontal == 3 || horizontal == 5) at = {(e.p[0].x + e.p[1].x) / 2, (e.p[0].y + e.p[1].y) / 2};
-    else if (horizontal != 0 || vertical != 0) at = {e.p[1].x, e.p[1].y};
-  }
+constexpr double kMtextLineStep = 5.0 / 3;  // baselines a line and two thirds of the height apart
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::string WithoutTrailingSpace(std::string line) {
+  while (!line.empty() && IsSpace(line.back())) line.pop_back();
+  return line;
+}
+
+// A text's lines as DXF viewers break them. A TEXT is one line. An MTEXT
+// breaks at its line breaks and, with a wrap width, before a word that
+// would reach past it (a word longer than the width stands alone); spaces
+// that end a line go, as do those that begin any line but the first.
+std::vector<std::string> LinesOf(const CDxfEntity& e) {
+  if (e.name != "MTEXT") return {e.text};
   std::vector<std::string> lines;
-  for (size_t from = 0;;) {
-    const size_t to = e.text.find('\n', from);
-    lines.push_back(e.text.substr(from, to == std::string::npos ? std::string::npos : to - from));
-    if (to == std::string::npos) break;
-    from = to + 1;
+  std::string current;
+  // The line's width so far, piece by piece: a long paragraph costs its
+  // length once, not once a word.
+  double width = 0;
+  const auto measure = [&](const std::string& piece) {
+    return e.wrapWidth > 0 ? DxfLineWidth(piece) * e.height : 0.0;
+  };
+  for (size_t at = 0; at < e.text.size();) {
+    // The next piece: a line break, a run of spaces or a word.
+    const char first = e.text[at];
+    size_t end = at + 1;
+    if (first != '\n')
+      while (end < e.text.size() && e.text[end] != '\n' && IsSpace(e.text[end]) == IsSpace(first)) ++end;
+    const std::string piece = e.text.substr(at, end - at);
+    at = end;
+    const bool onFirstLine = lines.empty();
+    if (first == '\n') {
+      lines.push_back(WithoutTrailingSpace(std::move(current)));
+      current.clear();
+      width = 0;
+    } else if (IsSpace(first)) {
+      if (!current.empty() || onFirstLine) current += piece, width += measure(piece);
+    } else if (const double w = measure(piece); !current.empty() && e.wrapWidth > 0 && width + w > e.wrapWidth) {
+      lines.push_back(WithoutTrailingSpace(std::move(current)));
+      current = piece;
+      width = w;
+    } else {
+      current += piece;
+      width += w;
+    }
   }
+  if (!WithoutTrailingSpace(current).empty()) lines.push_back(WithoutTrailingSpace(std::move(current)));
+  return lines;
+}
+
+// Where a TEXT or MTEXT goes, as DXF viewers put it: the point its
+// alignment anchors, its angle in degrees and its stretch along and across
+// the text. An aligned or fitted TEXT lies between its insertion and
+// alignment points, turned to run from the one to the other, its line
+// stretched to span them (an aligned one across as well, keeping its
+// proportions); another TEXT is stretched by its width factor. Left on the
+// baseline stands on the insertion point, the other alignments on the
+// alignment point; an MTEXT on its insertion point.
+struct TextFrame {
+  tagXY anchor;
+  double angle = 0, along = 1, across = 1;
+  double span = 0;  // the length the line is fitted to; 0 when not fitted
+};
+
+TextFrame FrameOf(const CDxfEntity& e, double firstLineWidth) {
+  TextFrame f{{e.p[0].x, e.p[0].y}, e.rotation};
+  if (e.name == "MTEXT") return f;
+  const int horizontal = e.justification % 8, vertical = e.justification / 8;
+  if (horizontal == 3 || horizontal == 5) {
+    f.anchor = {(e.p[0].x + e.p[1].x) / 2, (e.p[0].y + e.p[1].y) / 2};
+    const double dx = e.p[1].x - e.p[0].x, dy = e.p[1].y - e.p[0].y, span = std::hypot(dx, dy);
+    // Two points as one leave the text as it is, centred on them.
+    if (span > 1e-9 * (1 + std::fabs(e.p[0].x) + std::fabs(e.p[0].y)) && firstLineWidth > 0 && std::isfinite(span)) {
+      f.angle = std::atan2(dy, dx) / kDegreesToRadians;
+      f.span = span;
+      f.along = span / firstLineWidth;
+      if (horizontal == 3) f.across = f.along;
+    }
+    return f;
+  }
+  if (horizontal != 0 || vertical != 0) f.anchor = {e.p[1].x, e.p[1].y};
+  // A width factor no text could be drawn with leaves the text unstretched.
+  if (e.width > 0.01 && e.width <= 100) f.along = e.width;
+  return f;
+}
+
+void DrawDxfText(const CGridView& view, Platform::Dc* dc, const CDxfEntity& e, COLORREF colour) {
+  const double scale = view.GetScaleFactor();
+  if (!(e.height > 0) || !(scale > 0)) return;
+  const std::vector<std::string> lines = LinesOf(e);
+  if (lines.empty()) return;
+  const TextAlignment alignment = DxfTextAlignment(e.name == "MTEXT", e.justification);
+  // Only a fitted line's own length is needed here: the others are
+  // measured as they are drawn.
+  const int horizontal = e.justification % 8;
+  const bool fitted = e.name != "MTEXT" && (horizontal == 3 || horizontal == 5);
+  const TextFrame f = FrameOf(e, fitted ? DxfLineWidth(lines[0], true) * e.height : 0);
+  const double pixels = e.height * f.across * scale;
+  if (!(pixels >= 1) || pixels > INT_MAX) return;
   double x = 0, y = 0;
-  view.DGxy(at.x, at.y, x, y);
-  DrawTextLines(dc, x, y, lines, alignment.horizontal, alignment.vertical, colour, pixels, e.rotation, 5.0 / 3);
+  view.DGxy(f.anchor.x, f.anchor.y, x, y);
+  // A turned view turns the text with its lines.
+  const double turn = view.GetOrientationMode() != NORTH_UP ? view.GetOrientationAngle() : 0;
+  DrawTextLines(dc, x, y, lines, alignment.horizontal, alignment.vertical, colour, static_cast<int>(pixels),
+                f.angle + turn, kMtextLineStep * e.lineSpacing, f.along, f.span * scale);
 }
 
 // One entity with its pen selected, the context's state left to the caller.
@@ -141,6 +220,50 @@ int CGridView::EntityPen(const CDxf& dxf, const CDxfEntity& entity, bool* byLaye
   const int pen = takesLayer ? std::abs(colour) + 8 : std::abs(colour);
   // A layer of colour 256 has no index colour of its own.
   return pen < static_cast<int>(DxfPens().size()) ? pen : kFallbackPen;
+}
+
+bool CGridView::DxfTextCorners(const CDxfEntity& e, std::array<tagXY, 4>& corners) {
+  if (e.type != DataBase::kDxfText || !(e.height > 0) || !std::isfinite(e.height)) return false;
+  const std::vector<std::string> lines = LinesOf(e);
+  if (lines.empty()) return false;
+  const double h = e.height;
+  const DxfTextFace& face = DxfFace();
+  const TextMeasures m{h, face.xHeight * h, face.descender * h, kMtextLineStep * e.lineSpacing * h};
+  std::vector<double> widths;
+  for (const std::string& line : lines) widths.push_back(DxfLineWidth(line) * h);
+  const TextAlignment alignment = DxfTextAlignment(e.name == "MTEXT", e.justification);
+  // A fitted line spans its two points to its last glyph's edge.
+  const int horizontal = e.justification % 8;
+  if (e.name != "MTEXT" && (horizontal == 3 || horizontal == 5)) widths[0] = DxfLineWidth(lines[0], true) * h;
+  TextBox box;
+  if (!PlacedTextBox(widths, PlaceTextLines(widths, alignment.horizontal, alignment.vertical, m), m, box)) return false;
+  const TextFrame f = FrameOf(e, widths[0]);
+  const double a = f.angle * kDegreesToRadians, c = std::cos(a), s = std::sin(a);
+  const tagXY frame[4] = {{box.left, box.bottom}, {box.right, box.bottom}, {box.right, box.top}, {box.left, box.top}};
+  for (size_t i = 0; i < 4; ++i) {
+    const double u = frame[i].x * f.along, v = frame[i].y * f.across;
+    corners[i] = {f.anchor.x + u * c - v * s, f.anchor.y + u * s + v * c};
+    if (!std::isfinite(corners[i].x) || !std::isfinite(corners[i].y)) return false;
+  }
+  return true;
+}
+
+void CGridView::WidenExtentsByTexts(CDxf& dxf) {
+  // All four at 0 is a drawing with no extents yet.
+  bool any = dxf.m_minEasting != 0 || dxf.m_minNorthing != 0 || dxf.m_maxEasting != 0 || dxf.m_maxNorthing != 0;
+  std::array<tagXY, 4> corners;
+  for (const CDxfEntity& e : dxf.m_entities) {
+    if (e.type != DataBase::kDxfText || !DxfTextCorners(e, corners)) continue;
+    for (const tagXY& p : corners) {
+      if (!any) {
+        dxf.m_minEasting = dxf.m_maxEasting = p.x;
+        dxf.m_minNorthing = dxf.m_maxNorthing = p.y;
+        any = true;
+      }
+      dxf.m_minEasting = std::min(dxf.m_minEasting, p.x), dxf.m_maxEasting = std::max(dxf.m_maxEasting, p.x);
+      dxf.m_minNorthing = std::min(dxf.m_minNorthing, p.y), dxf.m_maxNorthing = std::max(dxf.m_maxNorthing, p.y);
+    }
+  }
 }
 
 void CGridView::DrawDxf(Platform::Dc* dc, const CDxf* dxf) const {

@@ -385,6 +385,11 @@ class PLENARA_API CGridView : public QWidget {
   // The pen of an entity (pen 7 for a colour no pen stands for) and whether
   // it takes its layer's colour.
   static int EntityPen(const DataBase::CDxf& dxf, const DataBase::CDxfEntity& entity, bool* byLayer = nullptr);
+  // The corners of a TEXT or MTEXT as the view places it, in grid
+  // co-ordinates (false when it shows nothing), and a drawing's extents
+  // widened to take in each of its placed texts.
+  static bool DxfTextCorners(const DataBase::CDxfEntity& text, std::array<tagXY, 4>& corners);
+  static void WidenExtentsByTexts(DataBase::CDxf& dxf);
   void DrawDig(Platform::Dc* dc, const DataBase::CDig* dig) const;
   // Keeps the column and row last computed in the model.
   void DrawDtm(Platform::Dc* dc, DataBase::CDtm* dtm) const;

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QPainter>
 #include <QGuiApplication>
 #include <QPalette>
 #include <algorithm>
@@ -452,32 +453,119 @@ TextAlignment DxfTextAlignment(bool mtext, int justification) {
                                       : TextVAlign::Baseline};
 }
 
+namespace {
+
+constexpr const char* kDxfTextFont = "Verdana";
+constexpr int kMeasureSize = 1000;  // pixels: large enough for the hinting to matter nothing
+
+QFont MeasuringFont() {
+  QFont face(QString::fromLatin1(kDxfTextFont));
+  face.setPixelSize(kMeasureSize);
+  face.setWeight(QFont::Normal);
+  face.setHintingPreference(QFont::PreferNoHinting);
+  return face;
+}
+
+}  // namespace
+
+const DxfTextFace& DxfFace() {
+  static const DxfTextFace face = [] {
+    const QFontMetricsF m(MeasuringFont());
+    DxfTextFace f;
+    if (m.capHeight() > 0) f = {kMeasureSize / m.capHeight(), m.xHeight() / m.capHeight(), m.descent() / m.capHeight()};
+    return f;
+  }();
+  return face;
+}
+
+double DxfLineWidth(const std::string& utf8, bool ink) {
+  // Measured in the calling thread: a font's metrics belong to the thread
+  // that made them.
+  thread_local const QFontMetricsF metrics(MeasuringFont());
+  const double cap = metrics.capHeight();
+  if (!(cap > 0)) return 0;
+  const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+  return (ink ? std::max(0.0, metrics.tightBoundingRect(text).right()) : metrics.horizontalAdvance(text)) / cap;
+}
+
+bool PlacedTextBox(const std::vector<double>& widths, const std::vector<std::pair<double, double>>& placed,
+                   const TextMeasures& m, TextBox& box) {
+  bool any = false;
+  for (size_t i = 0; i < widths.size() && i < placed.size(); ++i) {
+    if (!(widths[i] > 0)) continue;
+    const double left = placed[i].first, right = left + widths[i];
+    box = any ? TextBox{std::min(box.left, left), box.bottom, std::max(box.right, right), box.top}
+              : TextBox{left, 0, right, 0};
+    any = true;
+  }
+  if (!any) return false;
+  // The first line's capitals and the last line's descenders, whatever
+  // their widths: an empty line still takes its place in the block.
+  box.top = placed.front().second + m.cap;
+  box.bottom = placed.back().second - m.descender;
+  return true;
+}
+
 void DrawTextLines(Dc* dc, double x, double y, const std::vector<std::string>& lines, int horizontal,
-                   TextVAlign vertical, COLORREF colour, int pixelHeight, double angle, double lineStep) {
+                   TextVAlign vertical, COLORREF colour, int pixelHeight, double angle, double lineStep,
+                   double stretch, double fitWidth) {
   if (lines.empty() || pixelHeight <= 0) return;
   StateGuard guard(dc);
   dc->SetBackMode(Platform::BackMode::Transparent);
   dc->SetTextColour(GetPaletteAdjustedColour(colour));
+  // The font whose capitals are the text's height, and its small letters
+  // and descenders in their proportions to them.
+  const DxfTextFace& face = DxfFace();
   Platform::FontChoice font;
-  font.face = "Verdana";
-  font.height = -pixelHeight;
+  font.face = kDxfTextFont;
+  font.height = -std::max(1, static_cast<int>(std::lround(pixelHeight * face.sizePerCap)));
   font.weight = 400;
   font.escapement = static_cast<int>(std::trunc(angle * 10));
   dc->SetFont(font);
-  // The small letters and descenders in the font's proportions to its
-  // capitals, for capitals of the text's height.
-  QFont face(QString::fromStdString(font.face));
-  face.setPixelSize(pixelHeight);
-  face.setWeight(QFont::Normal);
-  const QFontMetricsF heights(face);
-  const double toText = heights.capHeight() > 0 ? pixelHeight / heights.capHeight() : 1;
-  const TextMeasures m{static_cast<double>(pixelHeight), heights.xHeight() * toText, heights.descent() * toText,
+  const TextMeasures m{static_cast<double>(pixelHeight), face.xHeight * pixelHeight, face.descender * pixelHeight,
                        lineStep * pixelHeight};
+  if (!(stretch > 0) || !std::isfinite(stretch)) stretch = 1;
+  QPainter* painter = dc->Painter();
+  if ((fitWidth > 0 || std::fabs(stretch - 1) > 1e-3) && painter) {
+    // Stretched: the outlines of the font as it is measured free of the
+    // pixel grid, scaled to the text's capitals and stretched along the
+    // text, so that a fitted line's ink spans its length exactly.
+    std::vector<double> widths;
+    for (const std::string& line : lines) widths.push_back(DxfLineWidth(line) * pixelHeight);
+    // A fitted line is centred by, and stretched to, its length from its
+    // start to its last glyph's right edge.
+    if (fitWidth > 0) {
+      widths[0] = DxfLineWidth(lines[0], true) * pixelHeight;
+      if (widths[0] > 0) stretch = fitWidth / widths[0];
+    }
+    if (!(stretch > 0) || !std::isfinite(stretch)) return;
+    const std::vector<std::pair<double, double>> placed = PlaceTextLines(widths, horizontal, vertical, m);
+    const QFont outlines = MeasuringFont();
+    const double size = pixelHeight / QFontMetricsF(outlines).capHeight();
+    if (!(size > 0) || !std::isfinite(size)) return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setFont(outlines);
+    painter->setPen(QColor::fromRgb(Platform::ToQRgb(GetPaletteAdjustedColour(colour))));
+    painter->translate(x, y);
+    painter->rotate(-angle);
+    painter->scale(stretch, 1);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i].empty()) continue;
+      painter->save();
+      painter->translate(placed[i].first, -placed[i].second);
+      painter->scale(size, size);
+      painter->drawText(QPointF(0, 0), QString::fromUtf8(lines[i].data(), static_cast<qsizetype>(lines[i].size())));
+      painter->restore();
+    }
+    painter->restore();
+    return;
+  }
   std::vector<double> widths;
   for (const std::string& line : lines) widths.push_back(dc->TextExtent(line).cx);
   const std::vector<std::pair<double, double>> placed = PlaceTextLines(widths, horizontal, vertical, m);
-  const double a = angle * M_PI / 180, c = std::cos(a), s = std::sin(a);
   dc->SetTextAlign(Platform::Ta::Baseline | Platform::Ta::Left);
+  const double a = angle * M_PI / 180, c = std::cos(a), s = std::sin(a);
   for (size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].empty()) continue;
     // The text's frame has y up, the picture's y runs down.

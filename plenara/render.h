@@ -107,13 +107,38 @@ struct TextAlignment {
   TextVAlign vertical = TextVAlign::Baseline;
 };
 PLENARA_API TextAlignment DxfTextAlignment(bool mtext, int justification);
+// The font DXF texts are drawn in, chosen so that its capitals are the
+// text's height: its pixel size, small-letter height and descender for
+// capitals one unit high.
+struct DxfTextFace {
+  double sizePerCap = 1, xHeight = 0, descender = 0;
+};
+PLENARA_API const DxfTextFace& DxfFace();
+// A line's advance in that font for capitals one unit high, measured free
+// of any pixel grid (as the drawing's extents need it); with `ink`, from its
+// start to the right edge of its last glyph's outline, the length a fitted
+// line is stretched to span.
+PLENARA_API double DxfLineWidth(const std::string& utf8, bool ink = false);
+// The box the placed lines cover about their anchor, in the text's frame:
+// from the left end of the leftmost line to the right end of the rightmost,
+// from the last line's descenders to the first line's capitals. False when
+// no line has anything to show.
+struct TextBox {
+  double left = 0, bottom = 0, right = 0, top = 0;
+};
+PLENARA_API bool PlacedTextBox(const std::vector<double>& widths, const std::vector<std::pair<double, double>>& placed,
+                               const TextMeasures& m, TextBox& box);
 // The lines drawn so about the anchor (x, y) in pixels, turned by the angle
-// in degrees anticlockwise, placed for a text `pixelHeight` high (a DXF
-// text's height, its capitals) and drawn in a font of that character
-// height, baselines `lineStep` text heights apart.
+// in degrees anticlockwise, placed for capitals `pixelHeight` high (a DXF
+// text's height) in the DXF text font, baselines `lineStep` text heights
+// apart. Stretched along the text by `stretch` (a TEXT's width factor), or,
+// with `fitWidth` above 0, by what makes the first line that many pixels
+// long to the right edge of its last glyph (aligned and fitted TEXT); the
+// placement is stretched with the glyphs, about the anchor; stretched lines
+// are read as UTF-8, as the drawing reader keeps them.
 PLENARA_API void DrawTextLines(Platform::Dc* dc, double x, double y, const std::vector<std::string>& lines,
                                int horizontal, TextVAlign vertical, COLORREF colour, int pixelHeight, double angle,
-                               double lineStep);
+                               double lineStep, double stretch = 1, double fitWidth = 0);
 PLENARA_API void DrawSolidArrowHead(Platform::Dc* dc, int x, int y, double bearing, COLORREF colour, int length);
 // A framed white box with the text centred in it, placed by the code; the
 // selected pen, font and text colour draw it.

@@ -928,6 +928,11 @@ class Reader {
         }
         const int attach = static_cast<int>(value(71, 1));
         e.justification = attach >= 1 && attach <= 9 ? ((attach - 1) % 3) + 8 * (3 - (attach - 1) / 3) : 24;
+        // A width or spacing no text could take is left out: the text then
+        // breaks at its line breaks alone, its lines at the standard spacing.
+        const double wrap = value(41, 0), spacing = value(44, 1);
+        e.wrapWidth = wrap > 0 && wrap < 1e12 ? wrap : 0;
+        e.lineSpacing = spacing >= 0.25 && spacing <= 4 ? spacing : 1;
         e.width = 1;
       } else {
         e.text = PlainText(m_text.Utf8() ? DecodeUnicodeEscapes(e.text) : m_text(e.text));
@@ -1128,6 +1133,7 @@ class Reader {
           }
           e.rotation += x.rotation;
           e.height *= x.scaleY;
+          e.wrapWidth *= x.scaleY;
           if (++m_kept > m_limits.maxEntities) throw ReadError("more entities than can be kept (block \"" + insert.block + "\")");
           out.push_back(std::move(e));
           Progress();

@@ -94,6 +94,9 @@ class CDxfEntity {
   double radius = 0;
   double startAngle = 0, endAngle = 0;  // degrees, counter-clockwise
   double height = 0, width = 1, rotation = 0;  // text: height, width factor, degrees
+  // MTEXT: the width its words wrap at (0: only at its line breaks) and its
+  // line spacing as a share of the standard.
+  double wrapWidth = 0, lineSpacing = 1;
   int justification = 0;  // text: horizontal (72) + 8 * vertical (73) alignment; MTEXT's top 3, middle 2, bottom 1
   std::string text;
   int flags = 0;  // polylines: bit 0 closed

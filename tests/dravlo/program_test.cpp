@@ -21,7 +21,11 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -752,6 +756,112 @@ TEST_F(DravloProgramTest, TextsShowTheirSignsAndLetters) {
       EXPECT_GT(drawn, 50);
       EXPECT_LE(differ, drawn / 20) << "of " << drawn << " pixels of the words";
     }
+  }
+}
+
+// Texts reaching beyond a drawing's lines, of several alignments, turned,
+// narrowed, aligned and fitted between two points, and MTEXT blocks: each
+// text's box is where ezdxf lays it out, the drawing's extents are
+// ezdxf.bbox's, the start-up's view holds them, and the picture shows the
+// long label's last letters and the aligned and fitted texts' ink between
+// their two points.
+TEST_F(DravloProgramTest, TextsAreWithinTheExtentsWhereEzdxfPlacesThem) {
+  const std::string python = TestSupport::PythonWith("ezdxf");
+  if (python.empty()) GTEST_SKIP() << "python3-ezdxf is needed";
+  QProcess peer;
+  peer.start(QString::fromStdString(python),
+             {QString(TEST_SOURCE_DIR) + "/extents_peer.py", QString::fromStdString(Home().string())});
+  ASSERT_TRUE(peer.waitForFinished(60000));
+  ASSERT_EQ(peer.exitCode(), 0) << peer.readAllStandardError().toStdString();
+  const QJsonObject out = QJsonDocument::fromJson(peer.readAllStandardOutput()).object();
+  List({out["file"].toString().toStdString()});
+  Start();
+  ASSERT_TRUE(Prompter().Records().empty()) << Prompter().Records()[0].text;
+  const auto& dxf = static_cast<const DataBase::CDxf&>(*Frame().Digitized().Item(0));
+
+  // ezdxf measures its font's outlines, the view the same face's advances:
+  // they part by a letter's side bearing at most, under a tenth of a height
+  // of 3 to 6 m.
+  constexpr double kNear = 0.6;
+  const QJsonArray box = out["extents"].toArray();
+  const double peerMinE = box[0].toDouble(), peerMinN = box[1].toDouble(), peerMaxE = box[2].toDouble(),
+               peerMaxN = box[3].toDouble();
+  EXPECT_NEAR(dxf.m_minEasting, peerMinE, kNear);
+  EXPECT_NEAR(dxf.m_minNorthing, peerMinN, kNear);
+  EXPECT_NEAR(dxf.m_maxEasting, peerMaxE, kNear);
+  EXPECT_NEAR(dxf.m_maxNorthing, peerMaxN, kNear);
+  std::map<std::string, std::array<tagXY, 4>> placed;
+  for (const QJsonValue& t : out["texts"].toArray()) {
+    const std::string words = t["text"].toString().toStdString();
+    SCOPED_TRACE(words);
+    const auto e = std::find_if(dxf.m_entities.begin(), dxf.m_entities.end(),
+                                [&](const DataBase::CDxfEntity& x) { return x.text == words; });
+    ASSERT_NE(e, dxf.m_entities.end());
+    std::array<tagXY, 4> corners;
+    ASSERT_TRUE(CGridView::DxfTextCorners(*e, corners));
+    placed[words] = corners;
+    // Each corner of ezdxf's box has one of the view's beside it.
+    for (const QJsonValue& c : t["corners"].toArray()) {
+      double nearest = 1e300;
+      for (const tagXY& p : corners) nearest = std::min(nearest, std::hypot(p.x - c[0].toDouble(), p.y - c[1].toDouble()));
+      EXPECT_LT(nearest, kNear) << c[0].toDouble() << "," << c[1].toDouble();
+    }
+  }
+
+  // The first view holds the whole box, and the long label's last letter
+  // is drawn.
+  QImage image = Picture();
+  const tagDRect view = View().GetExtents();
+  EXPECT_LE(view.left, peerMinE);
+  EXPECT_LE(view.bottom, peerMinN);
+  EXPECT_GE(view.right, peerMaxE);
+  EXPECT_GE(view.top, peerMaxN);
+  const auto red = [](QRgb c) { return qRed(c) > 128 && qGreen(c) < 64 && qBlue(c) < 64; };
+  // The grid box of the red pixels within a grid window.
+  const auto inked = [&](double west, double south, double east, double north) {
+    long x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    View().Gxy(west, north, x0, y0);
+    View().Gxy(east, south, x1, y1);
+    tagDRect ink{1e300, 1e300, -1e300, -1e300};
+    for (long y = std::max(0L, y0); y <= std::min<long>(y1, image.height() - 1); ++y)
+      for (long x = std::max(0L, x0); x <= std::min<long>(x1, image.width() - 1); ++x) {
+        if (!red(image.pixel(static_cast<int>(x), static_cast<int>(y)))) continue;
+        double e = 0, n = 0;
+        View().GetEngAndNngFromXY({static_cast<int>(x), static_cast<int>(y)}, e, n);
+        ink = {std::min(ink.left, e), std::min(ink.bottom, n), std::max(ink.right, e), std::max(ink.top, n)};
+      }
+    return ink;
+  };
+  // (Small capitals on the pixel grid run a little shorter than their
+  // outlines: the last letters lie within the box's last tenth.)
+  const std::array<tagXY, 4>& label = placed["Long label reaching far beyond the lines"];
+  const double tenth = (label[1].x - label[0].x) / 10;
+  EXPECT_GT(inked(label[1].x - tenth, label[1].y, label[1].x, label[2].y).right, label[1].x - tenth)
+      << "the last letters";
+
+  // Closer, the aligned text runs from its first point to its second, as
+  // much taller as it is longer, the fitted one spans its two points at its
+  // own height: the ink ends at the second point, starts at the first (but
+  // for the first letter's side bearing, stretched too) and reaches the top
+  // of ezdxf's box.
+  View().ZoomExtents(449995, 5499930, 450105, 5499960);
+  image = Picture();
+  const struct {
+    const char* words;
+    tagXY first, second;
+    double west, south, east, north;  // the grid window of its ink
+  } fitted[] = {{"Aligned", {450000, 5499940}, {450040, 5499950}, 449990, 5499930, 450045, 5499959},
+                {"Fit", {450060, 5499940}, {450100, 5499940}, 450050, 5499938, 450110, 5499950}};
+  for (const auto& f : fitted) {
+    SCOPED_TRACE(f.words);
+    const std::array<tagXY, 4>& c = placed[f.words];
+    const tagDRect ink = inked(f.west, f.south, f.east, f.north);
+    double top = -1e300;
+    for (const tagXY& p : c) top = std::max(top, p.y);
+    EXPECT_NEAR(ink.right, f.second.x, 1.0);
+    EXPECT_GT(ink.left, f.first.x - 1.0);
+    EXPECT_LT(ink.left, f.first.x + (f.second.x - f.first.x) / 10);
+    EXPECT_NEAR(ink.top, top, 1.0);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <filesystem>
@@ -318,6 +319,80 @@ TEST_F(DigitisedDrawTest, MtextAttachmentsPlaceTheBlock) {
       EXPECT_GE(b, at.y - 0.5 * h);
     }
   }
+}
+
+// Texts drawn where their placed box says, upright and in turned views:
+// a TEXT plain, turned and narrowed, an aligned and a fitted TEXT and an
+// MTEXT block. Every lit pixel, taken back to the grid, lies in the text's
+// box (along its first side and up its second), and the ink fills most of
+// the box each way: a turned view turns the text with its lines, and a
+// fitted text spans its two points.
+TEST_F(DigitisedDrawTest, TextsLieInTheirPlacedBoxesInTurnedViews) {
+  const auto text = [](const char* kind, const char* words, double rotation, int justification, tagXY second = {0, 0},
+                       double width = 1) {
+    CDxfEntity e;
+    e.type = DataBase::kDxfText;
+    e.name = kind;
+    e.colour = 1;
+    e.p[0] = {kE - 20, kN - 5, 0};
+    e.p[1] = {kE - 20 + second.x, kN - 5 + second.y, 0};
+    e.height = 6;
+    e.rotation = rotation;
+    e.width = width;
+    e.justification = justification;
+    e.text = words;
+    return e;
+  };
+  const struct {
+    const char* what;
+    CDxfEntity e;
+  } texts[] = {
+      {"plain", text("TEXT", "Harbour quay", 0, 0)},
+      {"turned", text("TEXT", "Harbour quay", 30, 2 + 8 * 3, {10, 0})},
+      {"narrowed", text("TEXT", "Harbour quay", 0, 0, {0, 0}, 0.5)},
+      {"aligned", text("TEXT", "Quay", 0, 3, {40, 20})},
+      {"fitted", text("TEXT", "Quay", 0, 5, {50, 0})},
+      {"MTEXT", text("MTEXT", "North quay\nHarbour quay", 0, 1 + 8 * 2)},
+  };
+  for (const double turn : {0.0, 90.0, 45.0}) {
+    m_view->SetOrientationMode(turn == 0 ? NORTH_UP : VESSEL_RELATIVE, 0);
+    m_view->SetOrientationAngle(turn);
+    for (const auto& t : texts) {
+      SCOPED_TRACE(std::string(t.what) + " in a view turned " + std::to_string(turn));
+      CDxf dxf;
+      Distinct(dxf);
+      dxf.m_entities = {t.e};
+      Clear();
+      m_view->DrawDxf(m_dc.get(), &dxf);
+      std::array<tagXY, 4> c;
+      ASSERT_TRUE(CGridView::DxfTextCorners(t.e, c));
+      // The box's own axes: along its first side and up its last.
+      const double length = std::hypot(c[1].x - c[0].x, c[1].y - c[0].y);
+      const double height = std::hypot(c[3].x - c[0].x, c[3].y - c[0].y);
+      const tagXY along{(c[1].x - c[0].x) / length, (c[1].y - c[0].y) / length};
+      const tagXY up{(c[3].x - c[0].x) / height, (c[3].y - c[0].y) / height};
+      double u0 = 1e300, u1 = -1e300, v0 = 1e300, v1 = -1e300;
+      int outside = 0, lit = 0;
+      // Antialiasing and the ascenders over the capitals aside.
+      const double margin = 0.12 * height + 1.5 / m_view->GetScaleFactor();
+      for (int y = 0; y < m_image.height(); ++y)
+        for (int x = 0; x < m_image.width(); ++x) {
+          if ((m_image.pixel(x, y) & 0xFFFFFF) == 0) continue;
+          double e = 0, n = 0;
+          m_view->GetEngAndNngFromXY({x, y}, e, n);
+          const double u = (e - c[0].x) * along.x + (n - c[0].y) * along.y;
+          const double v = (e - c[0].x) * up.x + (n - c[0].y) * up.y;
+          u0 = std::min(u0, u), u1 = std::max(u1, u), v0 = std::min(v0, v), v1 = std::max(v1, v);
+          ++lit;
+          outside += u < -margin || u > length + margin || v < -margin || v > height + margin;
+        }
+      ASSERT_GT(lit, 0) << "nothing drawn";
+      EXPECT_EQ(outside, 0) << "of " << lit << " lit pixels";
+      EXPECT_GT(u1 - u0, 0.8 * length);
+      EXPECT_GT(v1 - v0, 0.7 * height);
+    }
+  }
+  m_view->SetOrientationMode(NORTH_UP, 0);
 }
 
 TEST_F(DigitisedDrawTest, DigitisedPointsByPenCode) {
