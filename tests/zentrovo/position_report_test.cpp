@@ -8,21 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "mail_texts.h"
 #include "platform/fs.h"
 #include "zentrovo/position_report.h"
 
 namespace {
 
-std::string Mail(const std::string& name) {
-  return Platform::Fs::ReadAll(std::filesystem::path(TEST_SOURCE_DIR) / "../fixtures/zentrovo" / name);
-}
-
-std::string Replace(std::string text, const std::string& from, const std::string& to) {
-  const size_t at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
+using TestSupport::Replace;
+const auto Mail = TestSupport::Fixture;
 
 struct Expected {
   bool accepted;

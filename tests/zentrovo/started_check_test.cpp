@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "mail_texts.h"
 #include "platform/fs.h"
 #include "pop3_peers.h"
 #include "testenv/test_env.h"
@@ -28,25 +29,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using TestSupport::ScriptedPop3;
+using TestSupport::Count;
+using TestSupport::Fixture;
+using TestSupport::Replace;
 
 constexpr const char* kService = "reports@ambrevue.example";
-
-std::string Fixture(const std::string& name) {
-  return Platform::Fs::ReadAll(fs::path(TEST_SOURCE_DIR) / "../fixtures/zentrovo" / name);
-}
-
-std::string Replace(std::string text, const std::string& from, const std::string& to) {
-  const size_t at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
-
-size_t Count(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
 
 std::string Read(const fs::path& file) { return fs::exists(file) ? Platform::Fs::ReadAll(file) : ""; }
 
