@@ -16,6 +16,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -71,13 +73,20 @@ Files Snapshot(const fs::path& root, const std::vector<std::string>& parts) {
   return files;
 }
 
-// The staging folders, update copies and their marks anywhere below the
-// chart folder.
+// A rewrite's temporary file: ".<name>.XXXXXX".
+bool TemporaryFile(const std::string& name) {
+  if (name.size() < 9 || name.front() != '.' || name[name.size() - 7] != '.') return false;
+  return std::all_of(name.end() - 6, name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
+
+// The staging folders, update copies, their marks and the temporary files
+// of rewrites anywhere below the chart folder.
 std::vector<std::string> Leftovers(const fs::path& root) {
   std::vector<std::string> found;
   for (const auto& e : fs::recursive_directory_iterator(root)) {
     const std::string name = e.path().filename().string();
-    if (name.rfind(".install-", 0) == 0 || name.rfind(".update-", 0) == 0 || name.rfind(".new.", 0) == 0)
+    if (name.rfind(".install-", 0) == 0 || name.rfind(".update-", 0) == 0 || name.rfind(".new.", 0) == 0 ||
+        TemporaryFile(name))
       found.push_back(fs::relative(e.path(), root).string());
   }
   return found;
@@ -419,7 +428,8 @@ TEST_F(InstallRepairStartup, AnOlderJournalOfAChartInstallEntersTheChartInCharts
 
 // A machine stopped between any two steps of an install (staged writes,
 // journal, renames, notice indexes, publication date, charts.dat, the
-// clean-up) and, for stops that leave each kind of work, between any two
+// clean-up; inside each rewrite of a file, with its temporary file made,
+// written, and renamed) and, for stops that leave each kind of work, between any two
 // steps of the repair at the next start: after the last start the catalogue,
 // notices, indexes, publication date, chart folders and charts.dat are byte
 // for byte wholly old or wholly new, the message names the CD or chart and
@@ -492,19 +502,23 @@ class KillTable : public InstallRepairStartup {
 
   static std::function<Expected(const std::vector<std::string>&, int)> Staged(const std::string& what) {
     return [what](const std::vector<std::string>& steps, int n) -> Expected {
-      EXPECT_GT(FindStep(steps, "write ", "/.install-", "/journal"), 0);
+      EXPECT_GT(FindStep(steps, "rename a temporary file over ", "/.install-", "/journal"), 0);
       if (n <= FindStep(steps, "name ", "/.install-", "")) return {"", false};
-      if (n <= FindStep(steps, "write ", "/.install-", "/journal"))
+      if (n <= FindStep(steps, "rename a temporary file over ", "/.install-", "/journal"))
         return {"The installation of " + what + " was interrupted before anything was changed; install it again.",
                 false};
+      // Once its done mark is gone the install is settled: what follows
+      // (the list made again from charts.dat) leaves the files as they are.
+      if (n > FindStep(steps, "remove ", "/.install-", ".done")) return {"", true};
       return {"The installation of " + what + " was interrupted; it has been completed.", true};
     };
   }
-  // A staging folder without its journal, dropped file by file, and one
-  // rolled forward whole (renames, indexes, date, charts.dat, clean-up).
+  // A staging folder without its journal (its temporary file written),
+  // dropped file by file, and one rolled forward whole (renames, indexes,
+  // date, charts.dat, clean-up).
   static std::set<int> StagedRepairKills(const std::vector<std::string>& steps) {
-    const int journal = FindStep(steps, "write ", "/.install-", "/journal");
-    return {journal, journal + 1};
+    return {FindStep(steps, "rename a temporary file over ", "/.install-", "/journal"),
+            FindStep(steps, "sync the folder of ", "/.install-", "/journal")};
   }
 };
 
@@ -543,7 +557,7 @@ TEST_F(KillTable, ChartUpdateWithItsCopy) {
          const int complete = FindStep(steps, "write ", "/.update-", "/complete");
          EXPECT_GT(complete, 0);
          if (n <= complete) return {"", false};
-         if (n <= FindStep(steps, "write ", "/.update-", ".done", complete))
+         if (n <= FindStep(steps, "rename a temporary file over ", "/.update-", ".done", complete))
            return {"The update of chart 4000 was interrupted; the chart has been put back as it was before the "
                    "update.",
                    false};
@@ -553,8 +567,8 @@ TEST_F(KillTable, ChartUpdateWithItsCopy) {
          // The copy put back over the updated chart, and a copy no longer
          // needed removed file by file.
          const int complete = FindStep(steps, "write ", "/.update-", "/complete");
-         const int done = FindStep(steps, "write ", "/.update-", ".done", complete);
-         return std::set<int>{done, done + 1};
+         return std::set<int>{FindStep(steps, "rename a temporary file over ", "/.update-", ".done", complete),
+                              FindStep(steps, "sync the folder of ", "/.update-", ".done", complete)};
        }});
 }
 
