@@ -431,6 +431,20 @@ std::vector<std::string> SplitLines(std::string_view text) {
 
 std::vector<std::string> ReadLines(const stdfs::path& file) { return SplitLines(ReadAll(file)); }
 
+namespace {
+std::function<void(const stdfs::path&, const char*)>& AtomicWriteHook() {
+  static std::function<void(const stdfs::path&, const char*)> hook;
+  return hook;
+}
+void AtomicWriteStep(const stdfs::path& file, const char* step) {
+  if (AtomicWriteHook()) AtomicWriteHook()(file, step);
+}
+}  // namespace
+
+void SetAtomicWriteHook(std::function<void(const stdfs::path& file, const char* step)> hook) {
+  AtomicWriteHook() = std::move(hook);
+}
+
 void AtomicWrite(const stdfs::path& requested, std::string_view bytes) {
   std::error_code ec;
   stdfs::path file = requested;
@@ -460,14 +474,17 @@ void AtomicWrite(const stdfs::path& requested, std::string_view bytes) {
   const mode_t mode = hadOld ? (old.st_mode & 07777) : NewFileMode();
   if (hadOld && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()))
     (void)!::fchown(fd, old.st_uid, old.st_gid);  // best effort: keep the owner
+  AtomicWriteStep(file, "fill");
   if (!WriteFully(fd, bytes) || ::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) {
     const int err = errno;
     ::close(fd);
     fail(err);
   }
   if (::close(fd) != 0) fail(errno);
+  AtomicWriteStep(file, "rename");
   if (::rename(tmpl.c_str(), file.c_str()) != 0) fail(errno);
   done = true;
+  AtomicWriteStep(file, "sync");
   // Make the rename itself durable.
   const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {

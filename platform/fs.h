@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,6 +72,12 @@ std::vector<std::string> SplitLines(std::string_view text);
 // and renames it over `file`. On any failure the old file is left untouched,
 // the temporary file removed, and VbError thrown (75, or 76 for a missing folder).
 void AtomicWrite(const stdfs::path& file, std::string_view bytes);
+// Tests: called inside every AtomicWrite before each of its steps, with the
+// file and the step: "fill" (the temporary file made, still empty),
+// "rename" (it is written and flushed, not yet renamed over the file) and
+// "sync" (renamed over the file, the folder not yet flushed). A process
+// ended there is a machine stopped inside the write.
+void SetAtomicWriteHook(std::function<void(const stdfs::path& file, const char* step)> hook);
 // The mode a file written in place of `file` gets: the old file's mode when
 // there is one, otherwise a new file's mode under the process umask.
 unsigned ModeForReplacing(const stdfs::path& file);

@@ -595,7 +595,29 @@ void RemoveUncommittedStaging(const stdfs::path& folder) {
 
 void SetCommitHook(std::function<void(int renamed)> hook) { CommitHook() = std::move(hook); }
 
-void SetStepHook(std::function<void(const std::string& step)> hook) { StepHook() = std::move(hook); }
+void SetStepHook(std::function<void(const std::string& step)> hook) {
+  StepHook() = std::move(hook);
+  if (!StepHook()) {
+    Platform::Fs::SetAtomicWriteHook(nullptr);
+    return;
+  }
+  // The steps inside each rewrite of a file below the chart folders (the
+  // journal, a done mark, the indexes, the date, charts.dat) are steps too.
+  Platform::Fs::SetAtomicWriteHook([](const stdfs::path& file, const char* step) {
+    const Globals::State& g = Globals::S();
+    auto below = [&file](const stdfs::path& folder) {
+      if (folder.empty()) return false;
+      const stdfs::path relative = Plain(file).lexically_relative(Plain(folder));
+      return !relative.empty() && *relative.begin() != "..";
+    };
+    if (!below(g.ChartDataFolder) && !below(g.ChartFolder)) return;
+    const std::string s = step;
+    const char* what = s == "fill"     ? "fill a temporary file for "
+                       : s == "rename" ? "rename a temporary file over "
+                                       : "sync the folder of ";
+    Step(what + file.string());
+  });
+}
 
 void InstallStep(const std::string& step) { Step(step); }
 

@@ -12,10 +12,13 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPushButton>
+#include <QThreadPool>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -50,6 +53,15 @@ namespace Setting = Registry::Setting;
 
 using Files = std::map<std::string, std::string>;
 
+// Before a fork: the thread pools' threads (which paint and convert pictures
+// in parts) joined, so that a child, which has none of them, starts its own
+// instead of waiting for threads it lacks.
+void JoinPoolThreads() {
+  QThreadPool::globalInstance()->waitForDone();
+  for (QThreadPool* pool : qApp->findChildren<QThreadPool*>()) pool->waitForDone();
+  std::fflush(nullptr);
+}
+
 std::string Bytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::stringstream s;
@@ -71,13 +83,20 @@ Files Snapshot(const fs::path& root, const std::vector<std::string>& parts) {
   return files;
 }
 
-// The staging folders, update copies and their marks anywhere below the
-// chart folder.
+// A rewrite's temporary file: ".<name>.XXXXXX".
+bool TemporaryFile(const std::string& name) {
+  if (name.size() < 9 || name.front() != '.' || name[name.size() - 7] != '.') return false;
+  return std::all_of(name.end() - 6, name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
+
+// The staging folders, update copies, their marks and the temporary files
+// of rewrites anywhere below the chart folder.
 std::vector<std::string> Leftovers(const fs::path& root) {
   std::vector<std::string> found;
   for (const auto& e : fs::recursive_directory_iterator(root)) {
     const std::string name = e.path().filename().string();
-    if (name.rfind(".install-", 0) == 0 || name.rfind(".update-", 0) == 0 || name.rfind(".new.", 0) == 0)
+    if (name.rfind(".install-", 0) == 0 || name.rfind(".update-", 0) == 0 || name.rfind(".new.", 0) == 0 ||
+        TemporaryFile(name))
       found.push_back(fs::relative(e.path(), root).string());
   }
   return found;
@@ -125,6 +144,12 @@ class InstallRepairStartup : public TestSupport::TestEnv {
   // The same installation started again; the messages of the start. The
   // repair's message comes before the disclaimer, `later` ones after it.
   std::vector<std::string> Restart(bool repaired = true, int later = 0) {
+    std::vector<std::string> out;
+    EXPECT_TRUE(StartAgain(repaired, later, out));
+    return out;
+  }
+  // Restart's start; false when the program did not start.
+  bool StartAgain(bool repaired, int later, std::vector<std::string>& out) {
     StartedProgram::ResetModules();
     ChartManager::Reset();
     ChartSet::Reset();
@@ -136,12 +161,11 @@ class InstallRepairStartup : public TestSupport::TestEnv {
     StartedProgram::InstallAndAcceptDisclaimer(Prompter());
     for (int k = 0; k < later; ++k) Prompter().QueueMsgBox(Mb::OK);
     Prompter().QueueMsgBox(Mb::No);  // asked when the machine has serial ports: no GPS
-    EXPECT_TRUE(QuorvelMain::Main("NOSPLASH"));
+    const bool started = QuorvelMain::Main("NOSPLASH");
     QApplication::processEvents();
-    std::vector<std::string> out;
     for (const auto& r : Prompter().Records())
       if (r.kind == "MsgBox" && r.text != "Do you want to connect to your GPS set now.") out.push_back(r.text);
-    return out;
+    return started;
   }
   // Chart Manager, "New Update CD" (Yes to a same-date question).
   void NewUpdateCd() {
@@ -181,6 +205,7 @@ class InstallRepairStartup : public TestSupport::TestEnv {
   // Runs `body` in a child process that ends itself where `SetCopyFault`
   // stages the last file (before the commit): a crash while staging.
   static bool EndChildWhileStaging(const std::function<void()>& body, const std::string& lastFile) {
+    JoinPoolThreads();
     const pid_t child = ::fork();
     if (child == 0) {
       ChartSet::SetCopyFault([lastFile](const fs::path& destination) {
@@ -208,7 +233,7 @@ std::vector<std::string> RecordSteps(const std::function<void()>& body) {
 // handler, no destructor) at the start of body's step `n` (1 on). False when
 // the body finished before that step.
 bool KillAtStep(const std::function<void()>& before, const std::function<void()>& body, int n) {
-  std::fflush(nullptr);
+  JoinPoolThreads();
   const pid_t child = ::fork();
   if (child == 0) {
     before();
@@ -419,7 +444,8 @@ TEST_F(InstallRepairStartup, AnOlderJournalOfAChartInstallEntersTheChartInCharts
 
 // A machine stopped between any two steps of an install (staged writes,
 // journal, renames, notice indexes, publication date, charts.dat, the
-// clean-up) and, for stops that leave each kind of work, between any two
+// clean-up; inside each rewrite of a file, with its temporary file made,
+// written, and renamed) and, for stops that leave each kind of work, between any two
 // steps of the repair at the next start: after the last start the catalogue,
 // notices, indexes, publication date, chart folders and charts.dat are byte
 // for byte wholly old or wholly new, the message names the CD or chart and
@@ -435,9 +461,15 @@ struct KilledInstall {
   std::function<std::set<int>(const std::vector<std::string>& steps)> repairKills;
 };
 
+// Which kills of a table a test takes: the kills of the install's first or
+// second half of steps, each followed by a start, or the earlier or the later
+// of the two kills whose repair is killed in turn at each of its steps (split
+// so that the suite runs them side by side).
+enum class Rows { FirstHalf, SecondHalf, RepairOfTheEarlierKill, RepairOfTheLaterKill };
+
 class KillTable : public InstallRepairStartup {
  protected:
-  void Run(const KilledInstall& install) {
+  void Run(const KilledInstall& install, Rows rows) {
     const fs::path charts = Start("charts");
     install.prepare();
     const fs::path tpl = Home() / "template";
@@ -448,6 +480,10 @@ class KillTable : public InstallRepairStartup {
     const Files installed = Snapshot(charts, install.parts);
     ASSERT_NE(installed, old);
     ASSERT_GT(steps.size(), 10u);
+    ASSERT_EQ(repairKills.size(), 2u);
+    ASSERT_EQ(repairKills.count(0), 0u);
+    const bool repair = rows == Rows::RepairOfTheEarlierKill || rows == Rows::RepairOfTheLaterKill;
+    const int repaired = rows == Rows::RepairOfTheEarlierKill ? *repairKills.begin() : *repairKills.rbegin();
     auto fresh = [&] {
       fs::remove_all(charts);
       fs::copy(tpl, charts, fs::copy_options::recursive);
@@ -458,30 +494,39 @@ class KillTable : public InstallRepairStartup {
       EXPECT_TRUE(Snapshot(charts, install.parts) == (isNew ? installed : old)) << (isNew ? "new" : "old");
       EXPECT_EQ(Leftovers(charts), std::vector<std::string>{});
     };
-    for (int n = 1; n <= static_cast<int>(steps.size()); ++n) {
+    const int count = static_cast<int>(steps.size());
+    for (int n = 1; n <= count; ++n) {
+      const bool firstHalf = n <= (count + 1) / 2;
+      if (repair ? n != repaired : firstHalf != (rows == Rows::FirstHalf)) continue;
       SCOPED_TRACE(testing::Message() << "killed before step " << n << ": " << steps[n - 1]);
       const auto [message, isNew] = install.expected(steps, n);
       fresh();
       EXPECT_EQ(Restart(false), std::vector<std::string>{});
       ASSERT_TRUE(KillAtStep([] {}, install.run, n));
-      if (!repairKills.count(n)) {
+      if (!repair) {
         check(message, isNew);
         continue;
       }
       // The repair killed between any two of its steps, then a start again.
       const fs::path killed = Home() / ("killed" + std::to_string(n));
       fs::copy(charts, killed, fs::copy_options::recursive);
+      const fs::path told = Home() / "told";
       for (int m = 1;; ++m) {
         SCOPED_TRACE(testing::Message() << "repair killed before its step " << m);
         fs::remove_all(charts);
         fs::copy(killed, charts, fs::copy_options::recursive);
-        // The repair as start-up runs it, in a child of this started program.
-        const bool stopped = KillAtStep([] {}, [this] {
-          Prompter().QueueMsgBox(Mb::OK);
-          ChartSet::RepairInterruptedInstalls();
+        fs::remove(told);
+        // A start, killed at its repair's step m; a start that ran whole
+        // leaves what it told.
+        const bool stopped = KillAtStep([] {}, [this, told] {
+          std::vector<std::string> out;
+          if (!StartAgain(true, 0, out)) return;
+          std::ofstream file(told, std::ios::binary);
+          for (const std::string& line : out) file << line << '\n';
         }, m);
         if (!stopped) {
           // The repair ran whole and told the user: the next start is clean.
+          EXPECT_EQ(Bytes(told), message + "\n");
           check("", isNew);
           break;
         }
@@ -492,70 +537,86 @@ class KillTable : public InstallRepairStartup {
 
   static std::function<Expected(const std::vector<std::string>&, int)> Staged(const std::string& what) {
     return [what](const std::vector<std::string>& steps, int n) -> Expected {
-      EXPECT_GT(FindStep(steps, "write ", "/.install-", "/journal"), 0);
+      EXPECT_GT(FindStep(steps, "rename a temporary file over ", "/.install-", "/journal"), 0);
       if (n <= FindStep(steps, "name ", "/.install-", "")) return {"", false};
-      if (n <= FindStep(steps, "write ", "/.install-", "/journal"))
+      if (n <= FindStep(steps, "rename a temporary file over ", "/.install-", "/journal"))
         return {"The installation of " + what + " was interrupted before anything was changed; install it again.",
                 false};
+      // Once its done mark is gone the install is settled: what follows
+      // (the list made again from charts.dat) leaves the files as they are.
+      if (n > FindStep(steps, "remove ", "/.install-", ".done")) return {"", true};
       return {"The installation of " + what + " was interrupted; it has been completed.", true};
     };
   }
-  // A staging folder without its journal, dropped file by file, and one
-  // rolled forward whole (renames, indexes, date, charts.dat, clean-up).
+  // A staging folder without its journal (its temporary file written),
+  // dropped file by file, and one rolled forward whole (renames, indexes,
+  // date, charts.dat, clean-up).
   static std::set<int> StagedRepairKills(const std::vector<std::string>& steps) {
-    const int journal = FindStep(steps, "write ", "/.install-", "/journal");
-    return {journal, journal + 1};
+    return {FindStep(steps, "rename a temporary file over ", "/.install-", "/journal"),
+            FindStep(steps, "sync the folder of ", "/.install-", "/journal")};
+  }
+  KilledInstall UpdateCd() {
+    return {{"ChartCat", "Temp_nm", "Dat/PubDate.dat", "Dat/tpnmc.dat", "Dat/tpnmg.dat", "Dat/charts.dat"},
+            [] {},
+            [this] { NewUpdateCd(); },
+            Staged("update CD WK50_26"),
+            StagedRepairKills};
+  }
+  KilledInstall ChartInstall() {
+    return {{"raschts/044", "Dat/charts.dat"},
+            [this] { NewUpdateCd(); },
+            [this] { InstallChart4400(); },
+            Staged("chart 4400"),
+            StagedRepairKills};
+  }
+  // The update of chart 4000 from an update CD that paints a square into
+  // it, with the copy of its folder taken first.
+  KilledInstall ChartUpdate() {
+    ChartKit::UpdateCdDescription weekly;
+    ChartKit::ChartDescription updated = ChartKit::DemoChart();
+    ChartKit::PaintIndexed(updated.image,
+                           [](QPainter& p) { p.fillRect(QRect(600, 400, 64, 64), ChartKit::Ink(ChartKit::Black)); });
+    weekly.updates = {{ChartKit::DemoChart(), updated}};
+    const std::string root = ChartKit::WriteUpdateCd(weekly, MakeDir("wk50").string()).root;
+    return {{"raschts/040", "Dat/charts.dat"},
+            [this, root] {
+              Registry::WriteSetting(Setting::PathUpdateCD, root);
+              NewUpdateCd();
+            },
+            [this] { UpdateChart4000(); },
+            [](const std::vector<std::string>& steps, int n) -> Expected {
+              const int complete = FindStep(steps, "write ", "/.update-", "/complete");
+              EXPECT_GT(complete, 0);
+              if (n <= complete) return {"", false};
+              if (n <= FindStep(steps, "rename a temporary file over ", "/.update-", ".done", complete))
+                return {"The update of chart 4000 was interrupted; the chart has been put back as it was before "
+                        "the update.",
+                        false};
+              return {"The update of chart 4000 was interrupted; it has been completed.", true};
+            },
+            [](const std::vector<std::string>& steps) {
+              // The copy put back over the updated chart, and a copy no
+              // longer needed removed file by file.
+              const int complete = FindStep(steps, "write ", "/.update-", "/complete");
+              return std::set<int>{FindStep(steps, "rename a temporary file over ", "/.update-", ".done", complete),
+                                   FindStep(steps, "sync the folder of ", "/.update-", ".done", complete)};
+            }};
   }
 };
 
-TEST_F(KillTable, NewUpdateCd) {
-  Run({{"ChartCat", "Temp_nm", "Dat/PubDate.dat", "Dat/tpnmc.dat", "Dat/tpnmg.dat", "Dat/charts.dat"},
-       [] {},
-       [this] { NewUpdateCd(); },
-       Staged("update CD WK50_26"),
-       StagedRepairKills});
-}
-
-TEST_F(KillTable, ChartInstall) {
-  Run({{"raschts/044", "Dat/charts.dat"},
-       [this] { NewUpdateCd(); },
-       [this] { InstallChart4400(); },
-       Staged("chart 4400"),
-       StagedRepairKills});
-}
-
-// The update of chart 4000 from an update CD that paints a square into it,
-// with the copy of its folder taken first.
-TEST_F(KillTable, ChartUpdateWithItsCopy) {
-  ChartKit::UpdateCdDescription weekly;
-  ChartKit::ChartDescription updated = ChartKit::DemoChart();
-  ChartKit::PaintIndexed(updated.image,
-                         [](QPainter& p) { p.fillRect(QRect(600, 400, 64, 64), ChartKit::Ink(ChartKit::Black)); });
-  weekly.updates = {{ChartKit::DemoChart(), updated}};
-  const std::string root = ChartKit::WriteUpdateCd(weekly, MakeDir("wk50").string()).root;
-  Run({{"raschts/040", "Dat/charts.dat"},
-       [this, root] {
-         Registry::WriteSetting(Setting::PathUpdateCD, root);
-         NewUpdateCd();
-       },
-       [this] { UpdateChart4000(); },
-       [](const std::vector<std::string>& steps, int n) -> Expected {
-         const int complete = FindStep(steps, "write ", "/.update-", "/complete");
-         EXPECT_GT(complete, 0);
-         if (n <= complete) return {"", false};
-         if (n <= FindStep(steps, "write ", "/.update-", ".done", complete))
-           return {"The update of chart 4000 was interrupted; the chart has been put back as it was before the "
-                   "update.",
-                   false};
-         return {"The update of chart 4000 was interrupted; it has been completed.", true};
-       },
-       [](const std::vector<std::string>& steps) {
-         // The copy put back over the updated chart, and a copy no longer
-         // needed removed file by file.
-         const int complete = FindStep(steps, "write ", "/.update-", "/complete");
-         const int done = FindStep(steps, "write ", "/.update-", ".done", complete);
-         return std::set<int>{done, done + 1};
-       }});
+TEST_F(KillTable, NewUpdateCdFirstHalf) { Run(UpdateCd(), Rows::FirstHalf); }
+TEST_F(KillTable, NewUpdateCdSecondHalf) { Run(UpdateCd(), Rows::SecondHalf); }
+TEST_F(KillTable, NewUpdateCdRepairKilledDropping) { Run(UpdateCd(), Rows::RepairOfTheEarlierKill); }
+TEST_F(KillTable, NewUpdateCdRepairKilledRollingForward) { Run(UpdateCd(), Rows::RepairOfTheLaterKill); }
+TEST_F(KillTable, ChartInstallFirstHalf) { Run(ChartInstall(), Rows::FirstHalf); }
+TEST_F(KillTable, ChartInstallSecondHalf) { Run(ChartInstall(), Rows::SecondHalf); }
+TEST_F(KillTable, ChartInstallRepairKilledDropping) { Run(ChartInstall(), Rows::RepairOfTheEarlierKill); }
+TEST_F(KillTable, ChartInstallRepairKilledRollingForward) { Run(ChartInstall(), Rows::RepairOfTheLaterKill); }
+TEST_F(KillTable, ChartUpdateWithItsCopyFirstHalf) { Run(ChartUpdate(), Rows::FirstHalf); }
+TEST_F(KillTable, ChartUpdateWithItsCopySecondHalf) { Run(ChartUpdate(), Rows::SecondHalf); }
+TEST_F(KillTable, ChartUpdateWithItsCopyRepairKilledPuttingBack) { Run(ChartUpdate(), Rows::RepairOfTheEarlierKill); }
+TEST_F(KillTable, ChartUpdateWithItsCopyRepairKilledRemovingTheCopy) {
+  Run(ChartUpdate(), Rows::RepairOfTheLaterKill);
 }
 
 }  // namespace

@@ -256,7 +256,7 @@ TEST_F(RoutePassageStartup, DoubleClickOnABestDepartureRowPlansThatTrialsDepartu
     Prompter().Clear();
     int16_t stateAfter = 0, stateAgain = 0;
     double trial = 0, best = 0, arrival = 0, departureAgain = 0, arrivalAgain = 0;
-    std::string cell, startTime, startDate, startCaption;
+    std::string cell, startTime, startDate, timeCaption, dateCaption, tabCaption;
     int tab = -1;
     bool bestTicked = true, setDeparture = false, startEnabled = false;
     Prompter().QueueForm([&](QDialog* d) {
@@ -269,8 +269,12 @@ TEST_F(RoutePassageStartup, DoubleClickOnABestDepartureRowPlansThatTrialsDepartu
       auto* basis = d->findChild<QRadioButton*>("OptCalcBasis1");
       auto* time = d->findChild<QLineEdit*>("TxtStartTime");
       auto* date = d->findChild<QLineEdit*>("TxtStartDate");
-      EXPECT_TRUE(speed && calc && bestDeparture && grid && scroll && tabs && basis && time && date);
-      if (!speed || !calc || !bestDeparture || !grid || !scroll || !tabs || !basis || !time || !date) return 0;
+      auto* timeLabel = d->findChild<QLabel*>("LabStartTime");
+      auto* dateLabel = d->findChild<QLabel*>("LabStartDate");
+      const bool found = speed && calc && bestDeparture && grid && scroll && tabs && basis && time && date &&
+                         timeLabel && dateLabel;
+      EXPECT_TRUE(found);
+      if (!found) return 0;
       speed->setText("4");
       bestDeparture->click();
       calc->click();
@@ -314,12 +318,14 @@ TEST_F(RoutePassageStartup, DoubleClickOnABestDepartureRowPlansThatTrialsDepartu
       stateAfter = PassagePlanning::GetPassagePlanState();
       arrival = PassagePlanning::Results().Legs.back().Arrival;
       tab = tabs->currentIndex();
+      tabCaption = tabs->tabText(tab).toStdString();
       bestTicked = bestDeparture->isChecked();
       setDeparture = basis->isChecked();
       startEnabled = time->isEnabled() && date->isEnabled();
       startTime = time->text().toStdString();
       startDate = date->text().toStdString();
-      if (auto* label = d->findChild<QLabel*>("LabStartTime")) startCaption = label->text().toStdString();
+      timeCaption = timeLabel->text().toStdString();
+      dateCaption = dateLabel->text().toStdString();
       calc->click();
       stateAgain = PassagePlanning::GetPassagePlanState();
       departureAgain = PassagePlanning::Results().PassageDeparture;
@@ -336,6 +342,7 @@ TEST_F(RoutePassageStartup, DoubleClickOnABestDepartureRowPlansThatTrialsDepartu
     EXPECT_EQ(PassagePlanning::Results().Legs.at(1).Departure, trial);
     // The window shows the departure it planned from.
     EXPECT_EQ(tab, 0);
+    EXPECT_EQ(tabCaption, "General");
     EXPECT_FALSE(bestTicked);
     EXPECT_TRUE(setDeparture);
     EXPECT_TRUE(startEnabled);
@@ -346,9 +353,8 @@ TEST_F(RoutePassageStartup, DoubleClickOnABestDepartureRowPlansThatTrialsDepartu
     QLocale::setDefault(QLocale::c());
     ASSERT_TRUE(typed.has_value()) << startDate << " " << startTime;
     EXPECT_NEAR(*typed, trial, 1.0 / 1440) << startDate << " " << startTime;
-    if (!startCaption.empty()) {
-      EXPECT_EQ(startCaption, "Dep Time");
-    }
+    EXPECT_EQ(timeCaption, "Dep Time");
+    EXPECT_EQ(dateCaption, "Dep Date");
     // A second Calc plans the same passage.
     EXPECT_EQ(stateAgain, PassagePlanning::kPassagePlan);
     EXPECT_EQ(departureAgain, trial);
