@@ -11,7 +11,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   Fuzz::Init(argc, argv);
-  Fuzz::Expect({"a layout read"});
+  Fuzz::Expect({"a layout read", "a boat outline read", "a boat fill read"});
   return 0;
 }
 
@@ -35,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const std::string folder = program.string() + "/";
       ReadBoatOutline(folder.c_str(), "boat");
       const auto& outline = Oravel::Symbols::TheBoatSymbol().outline;
+      if (!outline.empty()) Fuzz::Reached("a boat outline read");
       Oravel::Symbols::ScreenBoatShape(outline, 1.5f, 2.0f);
       Oravel::Symbols::PrintedBoatShape(outline, 1.5f, 2.0f, 4, 4);
       break;
@@ -42,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     default: {
       Oravel::Symbols::BoatFill fill;
       Oravel::Symbols::ApplyBoatFill(Platform::Fs::SplitLines(file), fill);
+      if (fill.style != Oravel::Symbols::BoatFill{}.style) Fuzz::Reached("a boat fill read");
       break;
     }
   }
