@@ -197,7 +197,7 @@ TEST_F(IpcTest, AFloodingPeerIsCutOffWithinTheBoundAndTheNextRequestIsAnswered) 
     EXPECT_LT(t.elapsed(), 1200) << "the flooding peer was not cut off";
   }
   ::close(fd);
-  EXPECT_LT(most - before, 16.0) << "MiB grown in the flood";
+  EXPECT_LT(most - before, TestSupport::kFloodGrowthMiB) << "MiB grown in the flood";
   Client next(server->SocketPath());
   EXPECT_EQ(next.Ask("EXECUTE YES"), "PROCESSED");
   EXPECT_EQ(executed, std::vector<std::string>{"YES"});

@@ -46,6 +46,17 @@ class Flood {
   std::thread m_thread;
 };
 
+// How much a flood may add to the process's resident memory, in MiB. Under
+// the address sanitizer freed blocks wait in its quarantine (256 MiB unless
+// ASAN_OPTIONS says otherwise) before they are reused, so resident memory
+// also holds what the program has already let go: the bound takes the
+// quarantine on top. The plain build checks the program's own bound.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr double kFloodGrowthMiB = 16.0 + 256.0;
+#else
+inline constexpr double kFloodGrowthMiB = 16.0;
+#endif
+
 // The process's resident memory now, in MiB (from /proc/self/statm).
 inline double ResidentMiB() {
   long pages = 0, resident = 0;

@@ -446,7 +446,7 @@ TEST_F(FixoraStarted, AFloodNeitherStallsTheDialogNorHidesTheFixAfterIt) {
     ASSERT_TRUE(flood);
     EXPECT_GT(flood->Sent(), 64u * 1024) << "more than a tick takes";
     EXPECT_GE(watchedInFlood, 10) << "the dialog's events ran in the flood";
-    EXPECT_LT(most - before, 16.0) << "MiB grown in the flood";
+    EXPECT_LT(most - before, TestSupport::kFloodGrowthMiB) << "MiB grown in the flood";
     EXPECT_EQ(status, 0);
     EXPECT_EQ(state, FixoraSearch::NmeaFound);
     EXPECT_EQ(trials, c.replug ? 2 : 1);

@@ -503,7 +503,7 @@ TEST_F(SerivoStarted, AFloodIsHeldWithinItsBoundAndTheNewestLineShows) {
     QCoreApplication::instance()->removeEventFilter(&drainRows);
     EXPECT_GT(drainRows.most, 0);
     EXPECT_LE(drainRows.most, CRS232PP::kLineCap) << "rows added at once, more than the list keeps";
-    EXPECT_LT(most - before, 16.0) << "MiB grown in the flood";
+    EXPECT_LT(most - before, TestSupport::kFloodGrowthMiB) << "MiB grown in the flood";
     EXPECT_GT(queuedMost, 0u);
     EXPECT_LE(queuedMost, CRS232PP::kMaxQueued);
     EXPECT_EQ(goneSeen, c.unplug);

@@ -343,7 +343,7 @@ TEST_F(GpsOutputStartup, AFloodOnAnyInputPortIsBoundedAndTheNextSentenceIsTakenA
       }
     }
     EXPECT_GT(ticks, 3) << "the ticks go on during the flood";
-    EXPECT_LT(most - before, 16.0) << "MiB grown in the flood";
+    EXPECT_LT(most - before, TestSupport::kFloodGrowthMiB) << "MiB grown in the flood";
     if (c.replug) {
       device(c.port).Unplug();
       for (int i = 0; i < 5 && Communications::ComPortStatus(static_cast<int16_t>(c.port)) != 0; ++i) tick();
