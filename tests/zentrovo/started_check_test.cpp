@@ -81,6 +81,12 @@ class StartedCheckTest : public TestSupport::TestEnv {
     if (!kill.empty()) {
       env.insert("LD_PRELOAD", KILL_AT_RENAME_PATH);
       env.insert("KILL_AT_RENAME", QString::fromStdString(kill));
+#if defined(__SANITIZE_ADDRESS__)
+      // The preloaded library comes before the sanitizer's runtime, which
+      // it leaves alone (it wraps rename only).
+      const QString asan = env.value("ASAN_OPTIONS");
+      env.insert("ASAN_OPTIONS", (asan.isEmpty() ? QString() : asan + ":") + "verify_asan_link_order=0");
+#endif
     }
     p.setProcessEnvironment(env);
     p.start(ZENTROVO_PATH, {});
