@@ -14,11 +14,11 @@ using RenameFn = int (*)(const char*, const char*);
 
 // True when `to` names the file KILL_AT_RENAME speaks of at `when`.
 bool Matches(const char* to, const char* when) {
-  const char* spec = std::getenv("KILL_AT_RENAME");
-  if (!spec) return false;
-  const char* colon = std::strchr(spec, ':');
-  if (!colon || std::strncmp(spec, when, static_cast<size_t>(colon - spec)) != 0 ||
-      std::strlen(when) != static_cast<size_t>(colon - spec))
+  const char* point = std::getenv("KILL_AT_RENAME");
+  if (!point) return false;
+  const char* colon = std::strchr(point, ':');
+  if (!colon || std::strncmp(point, when, static_cast<size_t>(colon - point)) != 0 ||
+      std::strlen(when) != static_cast<size_t>(colon - point))
     return false;
   const char* slash = std::strrchr(to, '/');
   return std::strcmp(slash ? slash + 1 : to, colon + 1) == 0;
